@@ -1,0 +1,35 @@
+# Thin wrapper over the CMake presets. The two commands users need: make play, make test.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: play test bench bootstrap build-release build-asan fuzz clean
+
+bootstrap:
+	@./scripts/bootstrap
+
+build-release: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+build-asan: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+play: build-release
+	@./build/release/skyport $(ARGS)
+
+test: build-release build-asan
+	@ctest --preset release -j $(JOBS)
+	@ctest --preset asan -j $(JOBS) -E '^scenario/'
+	@$(MAKE) --no-print-directory fuzz
+
+fuzz: bootstrap
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@./scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+bench: build-release
+	@./build/release/bench/skyport_bench $(ARGS)
+
+clean:
+	@rm -rf build
