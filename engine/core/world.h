@@ -125,6 +125,10 @@ public:
     std::unique_ptr<Object> releaseRoot(Object& o);
     int rootIndex(const Object& o) const;
     void wait(Sequence::Handle h, const Wait& w);
+    void runChild(Component& owner, Sequence::Handle child);
+    /// Named operations of a component's class, described once and cached per class.
+    using OpTable = std::map<std::string, OpInfo, std::less<>>;
+    const OpTable& opsOf(Component& c);
 
 private:
     struct SeqEntry {
@@ -138,12 +142,14 @@ private:
         float repeat;
     };
     struct HookList {
-        std::vector<Component*> items;
-        std::vector<Component*> added;  // joined after the current pass
+        int slot;                       // which of the component's hook slots this list uses
+        std::vector<Component*> items;  // null entries are holes left by components that left
+        std::vector<Component*> added;  // joined during a pass; folded in after it
         int dead = 0;
         bool iterating = false;
-        void add(Component* c);
-        void remove(Component* c);
+        void add(Component& c);
+        void remove(Component& c);
+        void settle();
         template <class F> void each(F&& f);
     };
     struct SceneEntry {
@@ -159,7 +165,9 @@ private:
     void registerHooks(Component& c);
     void unregisterHooks(Component& c);
     void runPendingStarts();
-    void resumeSequences(WaitKind phase);
+    void resumeSequences(bool physicsPhase);
+    void resume(Sequence::Handle h);
+    void compactSequences();
     void runDelayedCalls();
     void flushDestroys();
     void destroyNow(Object& o);
@@ -172,15 +180,15 @@ private:
     Random random_;
     Input input_;
     std::unique_ptr<PreferenceStore> prefs_;
-    std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::vector<std::unique_ptr<Object>> roots_;  // after systems_: objects go first on teardown
     std::map<std::type_index, WorldSystem*> systemByType_;
     std::map<int, SceneEntry> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
     std::vector<std::pair<std::shared_ptr<SceneLoad>, int>> asyncLoads_;  // load, frames left
 
-    HookList physicsHooks_, frameHooks_, afterFrameHooks_;
+    HookList physicsHooks_{0}, frameHooks_{1}, afterFrameHooks_{2};
     std::vector<Component*> pendingStarts_;
     std::vector<SeqEntry> sequences_;
     std::vector<Delayed> delayed_;
@@ -188,6 +196,8 @@ private:
     std::vector<Ref<Component>> componentDestroyQueue_;
     int batchDepth_ = 0;
     std::vector<Ref<Object>> batchRoots_;
+    std::map<std::type_index, OpTable> opCache_;
+    double accumulator_ = 0.0;
     bool inPhysicsStep_ = false;
     bool tearingDown_ = false;
 };
