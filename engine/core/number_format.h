@@ -5,11 +5,14 @@
 // that rounds to zero never shows a minus sign.
 #include <concepts>
 #include <string>
+#include <type_traits>
 
 namespace sky {
 
 namespace detail {
+/// Digits of `magnitude` with an optional sign, separators and `decimals` zeros after a point.
 std::string formatWhole(bool negative, unsigned long long magnitude, bool separators, int decimals);
+/// formatWhole for any integer type, the most negative value included.
 template <std::integral T>
 std::string formatInteger(T v, bool separators, int decimals) {
     if constexpr (std::is_signed_v<T>) {
@@ -24,8 +27,7 @@ std::string formatInteger(T v, bool separators, int decimals) {
 }
 }  // namespace detail
 
-/// Whole number with "," thousands separators, rounded half away from zero (12500 → "12,500",
-/// -1234.5 → "-1,235"); NaN and infinities read "NaN", "Infinity", "-Infinity".
+/// Whole number, "," separators, half away from zero (-1234.5 → "-1,235"); NaN/±inf → "NaN"/"Infinity"/"-Infinity".
 std::string formatN0(double value);
 /// formatN0 for a float; the tolerance at .5 matches float precision.
 std::string formatN0(float value);
@@ -36,8 +38,7 @@ std::string formatN0(T value) {
     return detail::formatInteger(value, true, 0);
 }
 
-/// Whole number without separators, rounded half away from zero (2.5 → "3", -2.5 → "-3");
-/// NaN and infinities read "NaN", "Infinity", "-Infinity".
+/// Whole number, no separators, half away from zero (-2.5 → "-3"); NaN/±inf → "NaN"/"Infinity"/"-Infinity".
 std::string formatF0(double value);
 /// formatF0 for a float; the tolerance at .5 matches float precision.
 std::string formatF0(float value);
@@ -48,8 +49,7 @@ std::string formatF0(T value) {
     return detail::formatInteger(value, false, 0);
 }
 
-/// One decimal without separators, rounded half away from zero (2.25 → "2.3", -0.04 → "0.0");
-/// NaN and infinities read "NaN", "Infinity", "-Infinity".
+/// One decimal, no separators, half away from zero (2.25 → "2.3", -0.04 → "0.0"); NaN/±inf as formatN0.
 std::string formatF1(double value);
 /// formatF1 for a float; the tolerance at .5 matches float precision.
 std::string formatF1(float value);

@@ -35,8 +35,7 @@ glm::vec3 right(const glm::quat& q);
 /// The rotated up axis (+y), unit length.
 glm::vec3 up(const glm::quat& q);
 
-/// Rotation whose forward is `forward` and whose up lies toward `up`; zero forward gives identity;
-/// when forward is parallel to up (or up is zero) the shortest rotation from +z to forward is used.
+/// Rotation facing `forward` with up toward `up`; zero forward → identity; forward ∥ up → shortest turn from +z.
 glm::quat lookRotation(glm::vec3 forward, glm::vec3 up = {0.0f, 1.0f, 0.0f});
 
 /// Spherical interpolation along the shorter arc; t is clamped to [0, 1]; result is unit length.
@@ -44,8 +43,7 @@ glm::quat slerp(const glm::quat& a, const glm::quat& b, float t);
 /// Spherical interpolation along the shorter arc; t outside [0, 1] extrapolates.
 glm::quat slerpUnclamped(const glm::quat& a, const glm::quat& b, float t);
 
-/// Rotates `from` toward `to` by at most `maxDegrees` (degrees); never overshoots; maxDegrees ≤ 0
-/// returns `from` unchanged.
+/// Turns `from` toward `to` by at most `maxDegrees` (degrees), never past it; maxDegrees ≤ 0 → `from`.
 glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
 /// Smallest angle in degrees [0, 180] between two rotations.
 float angle(const glm::quat& a, const glm::quat& b);
@@ -54,8 +52,7 @@ float angle(const glm::quat& a, const glm::quat& b);
 
 /// Unsigned angle in degrees [0, 180] between two directions; 0 when either is zero.
 float angleBetween(glm::vec3 a, glm::vec3 b);
-/// Angle in degrees (-180, 180] from `from` to `to`, positive when turning the way a positive
-/// rotation about `axis` turns (yaw right about +y is positive); 0 when either vector is zero.
+/// Degrees (−180, 180] from `from` to `to`, positive as a positive turn about `axis`; 0 for a zero vector.
 float signedAngle(glm::vec3 from, glm::vec3 to, glm::vec3 axis);
 /// `v` with its component along `normal` removed; `v` unchanged when normal is zero.
 glm::vec3 projectOnPlane(glm::vec3 v, glm::vec3 normal);
@@ -75,19 +72,14 @@ glm::vec3 lerpUnclamped(glm::vec3 a, glm::vec3 b, float t);
 /// Where `v` lies between a and b, clamped to [0, 1]; 0 when a == b.
 float inverseLerp(float a, float b, float v);
 
-/// Steps `current` toward `target` by at most `maxDelta` (same units); never overshoots; a
-/// negative maxDelta steps away.
+/// Steps `current` toward `target` by at most `maxDelta` (same units), never past it; negative steps away.
 float moveTowards(float current, float target, float maxDelta);
-/// Steps `current` toward `target` by at most `maxDelta` units of distance; never overshoots; a
-/// negative maxDelta steps away.
+/// Steps `current` toward `target` by at most `maxDelta` (distance), never past it; negative steps away.
 glm::vec3 moveTowards(glm::vec3 current, glm::vec3 target, float maxDelta);
-/// Steps an angle in degrees toward `target` along the shorter way by at most `maxDelta` degrees;
-/// the result is not wrapped (current ± step), or `target` itself once within reach.
+/// Steps degrees toward `target` the shorter way by ≤ `maxDelta` degrees; unwrapped, or `target` once in reach.
 float moveTowardsAngle(float current, float target, float maxDelta);
 
-/// Critically damped spring toward `target`: `velocity` (units/s) is carried between calls,
-/// `smoothTime` (s, ≥ 0.0001) is roughly the time to arrive, `dt` (s) the step, `maxSpeed` (units/s)
-/// caps the speed. Never overshoots the target; dt ≤ 0 returns `current` and keeps velocity.
+/// Critically damped approach (smoothTime, dt in s; velocity, maxSpeed in units/s), never past; dt ≤ 0 → current.
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
                  float maxSpeed = kInfinity);
 /// Vector version of smoothDamp; `maxSpeed` caps the length of the velocity (units/s).
