@@ -1,0 +1,67 @@
+// The 2D layer: text through the SDF atlas, clipping, UTF-8.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/render/draw_list_2d.h"
+#include "engine/render/font.h"
+
+using namespace sky;
+
+TEST(Font, MeasuresAndRasterisesGlyphsOnDemand) {
+    FontSet fonts;
+    Font* f = fonts.regular();
+    ASSERT_NE(f, nullptr);
+    const auto v0 = f->atlasVersion();
+    const float w = f->measure("Skyport", 24);
+    EXPECT_GT(w, 24.0f * 2);
+    EXPECT_LT(w, 24.0f * 7);
+    EXPECT_GT(f->atlasVersion(), v0);
+    EXPECT_NEAR(f->measure("Skyport", 48), w * 2, 1e-3f);
+    EXPECT_GT(fonts.bold()->measure("Skyport", 24), w);  // bold runs wider
+    EXPECT_GE(f->lineHeight(20), 20.0f);
+    EXPECT_GT(f->ascent(20), 0.0f);
+    EXPECT_LT(f->descent(20), 0.0f);
+
+    DrawList2D d;
+    const float dw = d.text(*f, "A B", {10, 10}, 20, {1, 1, 1, 1});
+    EXPECT_EQ(d.glyphCount(), 2);  // the space has no quad
+    EXPECT_NEAR(dw, f->measure("A B", 20), 1e-4f);
+    ASSERT_EQ(d.commands().size(), 1u);
+    EXPECT_EQ(d.commands()[0].texture.font, f);
+
+    LogCapture log;
+    FontSet missing;
+    missing.directory = "/nonexistent";
+    EXPECT_EQ(missing.regular(), nullptr);
+    EXPECT_EQ(missing.bold(), nullptr);
+    EXPECT_GE(log.count(LogLevel::Error), 1);
+}
+
+TEST(DrawList2D, NestedClipsIntersectAndSplitCommands) {
+    DrawList2D d;
+    d.rect({0, 0, 100, 100}, {1, 0, 0, 1}, 8);
+    d.pushClip({10, 10, 100, 100});
+    d.pushClip({50, 0, 100, 30});
+    d.rect({0, 0, 10, 10}, {0, 1, 0, 1});
+    d.popClip();
+    d.rect({0, 0, 10, 10}, {0, 0, 1, 1});
+    d.popClip();
+    ASSERT_EQ(d.commands().size(), 3u);
+    EXPECT_EQ(d.commands()[0].clip.z, -1.0f);
+    EXPECT_EQ(d.commands()[1].clip, glm::vec4(50, 10, 60, 20));
+    EXPECT_EQ(d.commands()[2].clip, glm::vec4(10, 10, 100, 100));
+    EXPECT_EQ(d.triangleCount(), 6u);
+    d.rect({0, 0, 0, 10}, {1, 1, 1, 1});  // empty: nothing added
+    EXPECT_EQ(d.triangleCount(), 6u);
+    LogCapture log;
+    d.popClip();
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+}
+
+TEST(Utf8, DecodesMultibyteAndReplacesBadBytes) {
+    const std::string s = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF\xC3";
+    std::size_t i = 0;
+    std::vector<char32_t> cps;
+    while (i < s.size()) cps.push_back(nextCodepoint(s, i));
+    EXPECT_EQ(cps, (std::vector<char32_t>{U'A', 0xE9, 0x20AC, 0x1F600, 0xFFFD, 0xFFFD}));
+}
