@@ -18,7 +18,7 @@ TEST(Font, MeasuresAndRasterisesGlyphsOnDemand) {
     EXPECT_GT(f->atlasVersion(), v0);
     EXPECT_NEAR(f->measure("Skyport", 48), w * 2, 1e-3f);
     EXPECT_GT(fonts.bold()->measure("Skyport", 24), w);  // bold runs wider
-    EXPECT_GE(f->lineHeight(20), 20.0f);
+    EXPECT_NEAR(f->lineHeight(20), 20.0f, 0.5f);
     EXPECT_GT(f->ascent(20), 0.0f);
     EXPECT_LT(f->descent(20), 0.0f);
 
