@@ -117,7 +117,6 @@ void ParticleSystem::applyPreset(ParticlePreset p) {
             bursts = {{0.0f, 70}, {0.15f, 30}};
             shape = EmitShape::Sphere;
             radius = 1.0f;
-            blend = BlendMode::Additive;
             break;
         case ParticlePreset::Fireworks:
             duration = 1.8f;

@@ -76,6 +76,24 @@ void RenderSystem::componentDestroyed(Component& c) {
     else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) remove(*p);
 }
 
+void RenderSystem::registerExisting() {
+    for (Object* root : world_.roots()) {
+        for (MeshRenderer* c : root->getComponentsInChildren<MeshRenderer>())
+            if (c->isActiveAndEnabled()) add(*c);
+        for (LineRenderer* c : root->getComponentsInChildren<LineRenderer>())
+            if (c->isActiveAndEnabled()) add(*c);
+        for (Camera* c : root->getComponentsInChildren<Camera>())
+            if (c->isActiveAndEnabled()) add(*c);
+        for (Light* c : root->getComponentsInChildren<Light>())
+            if (c->isActiveAndEnabled()) add(*c);
+        for (ParticleSystem* c : root->getComponentsInChildren<ParticleSystem>())
+            if (c->isActiveAndEnabled()) {
+                add(*c);
+                if (c->playOnAwake && !c->isEmitting()) c->play();
+            }
+    }
+}
+
 Camera* RenderSystem::mainCamera() const {
     for (Camera* c : cameras_)
         if (c->object().compareTag("MainCamera")) return c;

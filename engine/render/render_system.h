@@ -69,6 +69,10 @@ public:
     using Painter = std::function<void(DrawList2D&, glm::vec2 screenSize)>;
     void addPainter(Painter p) { painters_.push_back(std::move(p)); }
 
+    /// Registers every active renderer, camera, light and particle system already in the world
+    /// (for a system added after a scene was built; components register themselves otherwise).
+    void registerExisting();
+
     /// Collects the frame without drawing it (render() does this, then draws).
     const RenderFrame& collect();
     const RenderFrame& lastFrame() const { return frame_; }
