@@ -1,0 +1,164 @@
+#pragma once
+// describe(): each component lists its fields and named operations once. The same table serves
+// delayed calls, animation events, UI button bindings, dump and the automation script.
+#include <functional>
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace sky {
+
+class Component;
+class Object;
+
+/// An argument of a named operation: none, int, float, bool, string or a scene object.
+using Value = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
+
+/// Reads a Value as T, converting between numbers and parsing strings; false when it cannot.
+bool valueAs(const Value& v, int& out);
+bool valueAs(const Value& v, float& out);
+bool valueAs(const Value& v, bool& out);
+bool valueAs(const Value& v, std::string& out);
+bool valueAs(const Value& v, Ref<Object>& out);
+/// The Value as text (for messages and comparisons).
+std::string valueText(const Value& v);
+
+/// A described field: a pointer to the live value, or read-only JSON for anything else.
+struct FieldRef {
+    using Ptr = std::variant<int*, float*, bool*, std::string*, glm::vec2*, glm::vec3*, glm::vec4*>;
+    std::variant<std::monostate, Ptr> ptr;
+    std::function<nlohmann::json()> read;  // always set: the value as JSON
+    std::function<Object*()> object;       // set for references: the object they point at
+};
+
+/// Parses `text` into the field (int, float, bool, string, "x,y[,z[,w]]" vectors); false on bad text
+/// or a read-only field.
+bool setFieldFromText(const FieldRef& f, std::string_view text);
+
+/// The kind of argument an operation takes.
+enum class ArgKind { None, Int, Float, Bool, String, Object };
+
+/// A described operation: callable on any component of the class that described it.
+struct OpInfo {
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const Value&)> call;  // converts the Value; logs when it cannot
+};
+
+/// The visitor describe() is called with. Subclasses collect fields or operations.
+class Describer {
+public:
+    virtual ~Describer() = default;
+
+    /// Lists a field by name; `v` must live as long as the component.
+    template <class T>
+    void field(std::string_view name, T& v) {
+        if (!wantsFields()) return;
+        onField(name, makeFieldRef(v));
+    }
+
+    /// Lists a public operation taking no argument or one int, float, bool, string or object.
+    template <class C, class R>
+    void op(std::string_view name, R (C::*fn)()) {
+        if (!wantsOps()) return;
+        onOp(name, OpInfo{ArgKind::None, [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }});
+    }
+    template <class C, class R, class A>
+    void op(std::string_view name, R (C::*fn)(A)) {
+        if (!wantsOps()) return;
+        using Arg = std::remove_cvref_t<A>;
+        onOp(name, OpInfo{kindOf<Arg>(), [fn, n = std::string(name)](Component& c, const Value& v) {
+                              Arg a{};
+                              if (!convert(v, a, n)) return;
+                              (static_cast<C&>(c).*fn)(a);
+                          }});
+    }
+
+protected:
+    virtual bool wantsFields() const { return true; }
+    virtual bool wantsOps() const { return true; }
+    virtual void onField(std::string_view, const FieldRef&) {}
+    virtual void onOp(std::string_view, const OpInfo&) {}
+
+private:
+    template <class A>
+    static constexpr ArgKind kindOf() {
+        if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
+        else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
+        else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
+        else if constexpr (std::is_same_v<A, std::string>) return ArgKind::String;
+        else if constexpr (std::is_same_v<A, Ref<Object>>) return ArgKind::Object;
+        else static_assert(sizeof(A) == 0, "operation argument must be int, float, bool, std::string or Ref<Object>");
+    }
+    template <class A>
+    static bool convert(const Value& v, A& out, const std::string& op);
+
+    template <class T>
+    static FieldRef makeFieldRef(T& v);
+};
+
+namespace detail {
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+nlohmann::json objectJson(const Object* o);  // the object's path, or null
+void logBadArgument(const std::string& op, const Value& v);
+
+template <class T>
+nlohmann::json toJson(const T& v) {
+    if constexpr (IsRef<T>::value) {
+        if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<decltype(*v.get())>>) return objectJson(v.get());
+        else return v ? objectJson(&v->object()) : nlohmann::json();
+    } else if constexpr (IsVector<T>::value) {
+        auto arr = nlohmann::json::array();
+        for (const auto& e : v) arr.push_back(toJson(e));
+        return arr;
+    } else if constexpr (std::is_same_v<T, glm::vec2>) return {v.x, v.y};
+    else if constexpr (std::is_same_v<T, glm::vec3>) return {v.x, v.y, v.z};
+    else if constexpr (std::is_same_v<T, glm::vec4>) return {v.x, v.y, v.z, v.w};
+    else if constexpr (std::is_enum_v<T>) return static_cast<int>(v);
+    else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) return v;
+    else return "<" + std::string(typeid(T).name()) + ">";
+}
+}  // namespace detail
+
+template <class A>
+bool Describer::convert(const Value& v, A& out, const std::string& op) {
+    if (valueAs(v, out)) return true;
+    detail::logBadArgument(op, v);
+    return false;
+}
+
+template <class T>
+FieldRef Describer::makeFieldRef(T& v) {
+    FieldRef f;
+    f.read = [&v] { return detail::toJson(v); };
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+                  std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
+                  std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>) {
+        f.ptr = FieldRef::Ptr(&v);
+    } else if constexpr (detail::IsRef<T>::value) {
+        f.object = [&v]() -> Object* {
+            if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<decltype(*v.get())>>) return v.get();
+            else return v ? &v->object() : nullptr;
+        };
+    }
+    return f;
+}
+
+/// Finds one field of a component by name; empty FieldRef (no read) when absent.
+FieldRef findField(Component& c, std::string_view name);
+/// Finds an operation of a component's class by name (cached per class); nullptr when absent.
+const OpInfo* findOp(Component& c, std::string_view name);
+/// Calls a named operation; false and one log line when the component has no such operation.
+bool callOp(Component& c, std::string_view name, const Value& arg = {});
+/// Every described field of a component as a JSON object.
+nlohmann::json fieldsJson(Component& c);
+
+}  // namespace sky

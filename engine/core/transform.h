@@ -1,0 +1,90 @@
+#pragma once
+// Transform: an object's pose. Local values are stored; world values are derived through the
+// parent chain and cached until something above changes.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace sky {
+
+class Object;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(&owner) {}
+
+    /// Position relative to the parent (world units).
+    glm::vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(glm::vec3 p);
+    /// Rotation relative to the parent.
+    glm::quat localRotation() const { return localRot_; }
+    void setLocalRotation(glm::quat q);
+    /// Scale relative to the parent.
+    glm::vec3 localScale() const { return localScale_; }
+    void setLocalScale(glm::vec3 s);
+    /// Local Euler angles in degrees, each read back in [0, 360).
+    glm::vec3 localEulerAngles() const;
+    void setLocalEulerAngles(glm::vec3 degrees);
+
+    /// World position (world units).
+    glm::vec3 position() const;
+    void setPosition(glm::vec3 p);
+    /// World rotation.
+    glm::quat rotation() const;
+    void setRotation(glm::quat q);
+    /// World Euler angles in degrees, each in [0, 360).
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(glm::vec3 degrees);
+    /// Sets world position and rotation at once.
+    void setPositionAndRotation(glm::vec3 p, glm::quat q);
+    /// Approximate world scale (product of the chain's scales).
+    glm::vec3 lossyScale() const;
+
+    /// The body's world axes.
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+    /// Turns the object so its forward axis points along `dir` (ignored when zero).
+    void setForward(glm::vec3 dir);
+
+    /// Local-to-world matrix (cached).
+    const glm::mat4& localToWorld() const;
+    glm::mat4 worldToLocal() const;
+    glm::vec3 transformPoint(glm::vec3 local) const;
+    glm::vec3 inverseTransformPoint(glm::vec3 world) const;
+    /// Rotates a direction (no scale).
+    glm::vec3 transformDirection(glm::vec3 local) const;
+    glm::vec3 inverseTransformDirection(glm::vec3 world) const;
+    /// Rotates and scales a vector.
+    glm::vec3 transformVector(glm::vec3 local) const;
+
+    /// Moves by `delta`, in the object's own axes or in world axes.
+    void translate(glm::vec3 delta, Space space = Space::Self);
+    /// Rotates by Euler angles (degrees), about the object's own axes or the world axes.
+    void rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
+    /// Rotates by `degrees` about `axis`.
+    void rotate(glm::vec3 axis, float degrees, Space space = Space::Self);
+    /// Rotates about a world point and world axis by `degrees`, moving the position too.
+    void rotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
+    /// Turns forward toward a world point (no-op when it is the object's own position).
+    void lookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
+
+    /// Bumped whenever this pose or one above it changes (physics uses it to see code moves).
+    std::uint64_t version() const { return version_; }
+
+private:
+    friend class Object;
+    void markDirty();
+    const glm::mat4& parentMatrix() const;
+    Object* owner_;
+    glm::vec3 localPos_{0.0f};
+    glm::quat localRot_{1, 0, 0, 0};
+    glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable bool dirty_ = true;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,49 @@
+#pragma once
+// The frame's input state, filled by the platform (desktop devices, or a script/bot headless) before
+// the frame runs. Game code reads it; UI widgets consume pointers through the UI system.
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+/// One pointer (a finger, or the mouse with id 0), in screen pixels, origin bottom-left.
+struct Pointer {
+    int id = 0;
+    glm::vec2 position{0.0f};
+    bool down = false;          // held now
+    bool pressed = false;       // went down this frame
+    bool released = false;      // went up this frame
+};
+
+class Input {
+public:
+    /// Named axis ("Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", "Vertical"); 0 when unknown.
+    float axis(std::string_view name) const;
+    void setAxis(std::string_view name, float v) { axes_[std::string(name)] = v; }
+    /// Named button ("Fire1", "Jump"...), held now.
+    bool button(std::string_view name) const;
+    void setButton(std::string_view name, bool down) { buttons_[std::string(name)] = down; }
+    /// Pointer button 0-2 held now (0 = left mouse or any finger).
+    bool pointerButton(int index) const { return index >= 0 && index < 3 && pointerButtons_[index]; }
+    void setPointerButton(int index, bool down) { if (index >= 0 && index < 3) pointerButtons_[index] = down; }
+
+    /// Pointers this frame.
+    const std::vector<Pointer>& pointers() const { return pointers_; }
+    std::vector<Pointer>& pointers() { return pointers_; }
+    /// Screen size in pixels (the UI scales the 1280x720 reference canvas to it).
+    glm::vec2 screenSize{1280.0f, 720.0f};
+
+    /// Clears per-frame edges (pressed/released) and drops released pointers; call after a frame.
+    void endFrame();
+
+private:
+    std::map<std::string, float, std::less<>> axes_;
+    std::map<std::string, bool, std::less<>> buttons_;
+    bool pointerButtons_[3] = {false, false, false};
+    std::vector<Pointer> pointers_;
+};
+
+}  // namespace sky
