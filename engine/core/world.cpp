@@ -316,6 +316,7 @@ void World::runPendingStarts() {
 
 void World::frame(float realSeconds) {
     realSeconds = std::max(0.0f, realSeconds);
+    ++time_.frameCount;  // the frame in progress; a frame wait resumes in a later one
     time_.unscaledDeltaTime = realSeconds;
     time_.unscaledTime += realSeconds;
     const float scaled = realSeconds * std::max(0.0f, time_.timeScale);
@@ -356,7 +357,6 @@ void World::frame(float realSeconds) {
     prefs_->tick(realSeconds);
     for (auto& s : systems_) s->render();
     input_.endFrame();
-    ++time_.frameCount;
 }
 
 

@@ -142,6 +142,7 @@ private:
         float repeat;
     };
     struct HookList {
+        explicit HookList(int s) : slot(s) {}
         int slot;                       // which of the component's hook slots this list uses
         std::vector<Component*> items;  // null entries are holes left by components that left
         std::vector<Component*> added;  // joined during a pass; folded in after it

@@ -132,6 +132,10 @@ std::vector<std::string> PreferenceStore::keys() const {
 
 bool PreferenceStore::save() {
     if (!dirty_) return true;
+    if (file_.empty()) {  // a store without a file (worlds in tests) lives in memory only
+        dirty_ = false;
+        return true;
+    }
     dirtySeconds_ = 0.0f;
     if (!writeFileAtomic(file_, formatPreferences(values_))) return false;
     dirty_ = false;

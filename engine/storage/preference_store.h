@@ -29,7 +29,7 @@ std::string formatPreferences(const PreferenceValues& values);
 /// Flushed by save(), by tick() a short delay after a change, and on destruction.
 class PreferenceStore {
 public:
-    /// Loads `file`. A missing file gives an empty store; a file that cannot be parsed is renamed
+    /// Loads `file` (an empty path keeps the store in memory only). A missing file gives an empty store; a file that cannot be parsed is renamed
     /// to `<name>.corrupt` (one log line) and the store starts empty.
     explicit PreferenceStore(std::filesystem::path file);
     /// Flushes unsaved changes (a failure logs one line).
