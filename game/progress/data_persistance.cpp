@@ -11,6 +11,11 @@
 static_assert(std::is_same_v<int, std::int32_t>, "record slots are 32-bit");
 
 void DataPersistance::onCreate() {
+    // The store survives scene loads, yet the game scene brings a fresh one with every load: the
+    // newest wins, and the one it replaces goes, so reloads don't pile up survivors.
+    if (DataPersistance* old = instance.get(); old && old != this) {
+        if (&old->object() != &object()) world().destroy(old->object());
+    }
     if (instance.get() != this) instance = this;
     MySharedData::starsArraySize = persistanceArraySize;
     world().keepOnLoad(object());
