@@ -5,7 +5,6 @@
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
 
-#include <system_error>
 
 StarRecordFile::StarRecordFile(std::string fileName, std::string className)
     : fileName_(std::move(fileName)), className_(std::move(className)) {}
@@ -19,26 +18,17 @@ std::filesystem::path StarRecordFile::pathIn(const std::filesystem::path& dataDi
 StarRecord StarRecordFile::read(const std::filesystem::path& dataDir) const {
     StarRecord r;
     if (dataDir.empty()) return r;
-    const auto path = pathIn(dataDir);
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return r;
+    auto file = sky::readFileLimited(pathIn(dataDir), kMaxFileBytes);
+    if (file.status == sky::FileRead::Status::Missing) return r;
     r.state = StarRecord::State::Undecodable;
-    if (!std::filesystem::is_regular_file(status)) {
-        r.detail = "not a regular file";
-        return r;
+    switch (file.status) {
+        case sky::FileRead::Status::NotAFile: r.detail = "not a regular file"; return r;
+        case sky::FileRead::Status::TooLarge: r.detail = "far too large for a record file"; return r;
+        case sky::FileRead::Status::Failed: r.detail = "cannot be read"; return r;
+        default: break;
     }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxFileBytes) {
-        r.detail = fmt::format("{} bytes is far too large for a record file", size);
-        return r;
-    }
-    auto bytes = sky::readFile(path);
-    if (!bytes) {
-        r.detail = "cannot be read";
-        return r;
-    }
-    auto decoded = nrbf::readInt32ArrayRecord(*bytes, className_);
+    const std::string& bytes = file.bytes;
+    auto decoded = nrbf::readInt32ArrayRecord(bytes, className_);
     r.detail = std::move(decoded.detail);
     switch (decoded.status) {
         case nrbf::Int32RecordRead::Status::Ok:
