@@ -3,10 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/preference_store.h"
-#include "game/progress/data_persistance.h"
-#include "game/progress/data_persistance_for_level_comp_stars.h"
-#include "game/progress/progress_keys.h"
-#include "game/progress/star_record_file.h"
+#include "game/progress/DataPersistance.h"
+#include "game/progress/DataPersistanceForLevelCompStars.h"
+#include "game/progress/ProgressKeys.h"
+#include "game/progress/StarRecordFile.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 // The record stores: Load decodes the whole file on every call, SaveData decodes it once per
 // slot and then writes it atomically (fsync included), so both are measured on a real file.
 #include "engine/core/world.h"
-#include "game/progress/data_persistance_for_level_comp_stars.h"
-#include "game/progress/nrbf_reader.h"
-#include "game/progress/nrbf_writer.h"
+#include "game/progress/DataPersistanceForLevelCompStars.h"
+#include "game/progress/NrbfReader.h"
+#include "game/progress/NrbfWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the record-file decoder. Any crash, leak, hang or large allocation
 // is a bug; so is a record that decodes but does not survive being written back.
-#include "game/progress/nrbf_reader.h"
-#include "game/progress/nrbf_writer.h"
+#include "game/progress/NrbfReader.h"
+#include "game/progress/NrbfWriter.h"
 
 #include <cstddef>
 #include <cstdint>

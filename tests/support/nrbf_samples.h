@@ -1,7 +1,7 @@
 #pragma once
 // Sample record graphs shared by the decoder's tests and the fuzzer's seed corpus: graphs other
 // serialisers could write for our records, and malformed ones with the reason they must fail.
-#include "game/progress/nrbf_writer.h"
+#include "game/progress/NrbfWriter.h"
 
 #include <cstdint>
 #include <string>

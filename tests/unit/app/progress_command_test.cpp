@@ -1,6 +1,6 @@
 #include "app/progress_command.h"
 #include "engine/core/log.h"
-#include "game/progress/nrbf_writer.h"
+#include "game/progress/NrbfWriter.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "game/progress/nrbf_reader.h"
-#include "game/progress/nrbf_writer.h"
+#include "game/progress/NrbfReader.h"
+#include "game/progress/NrbfWriter.h"
 #include "support/nrbf_samples.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/atomic_file.h"
-#include "game/progress/data_persistance.h"
-#include "game/progress/data_persistance_for_level_comp_stars.h"
-#include "game/progress/nrbf_writer.h"
+#include "game/progress/DataPersistance.h"
+#include "game/progress/DataPersistanceForLevelCompStars.h"
+#include "game/progress/NrbfWriter.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "game/progress/star_record_file.h"
+#include "game/progress/StarRecordFile.h"
 
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
-#include "game/progress/nrbf_reader.h"
-#include "game/progress/nrbf_writer.h"
+#include "game/progress/NrbfReader.h"
+#include "game/progress/NrbfWriter.h"
 
 
 StarRecordFile::StarRecordFile(std::string fileName, std::string className)

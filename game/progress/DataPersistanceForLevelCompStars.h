@@ -3,7 +3,7 @@
 // of the game scene.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/progress/star_record_file.h"
+#include "game/progress/StarRecordFile.h"
 
 #include <vector>
 

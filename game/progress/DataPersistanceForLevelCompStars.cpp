@@ -1,4 +1,4 @@
-#include "game/progress/data_persistance_for_level_comp_stars.h"
+#include "game/progress/DataPersistanceForLevelCompStars.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"

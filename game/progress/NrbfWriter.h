@@ -1,7 +1,7 @@
 #pragma once
 // Writes the binary object-graph records (MS-NRBF, little-endian) of our record files.
 // Writer is the low-level byte builder; writeInt32ArrayRecord produces a whole record file.
-#include "game/progress/nrbf_types.h"
+#include "game/progress/NrbfTypes.h"
 
 #include <cstdint>
 #include <span>

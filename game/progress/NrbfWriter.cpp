@@ -1,4 +1,4 @@
-#include "game/progress/nrbf_writer.h"
+#include "game/progress/NrbfWriter.h"
 
 namespace nrbf {
 

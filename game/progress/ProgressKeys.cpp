@@ -1,4 +1,4 @@
-#include "game/progress/progress_keys.h"
+#include "game/progress/ProgressKeys.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // a standard serialiser writes, so a record file stays readable if another tool rewrote it, and
 // rejects everything else with a reason: no input can make it crash, hang or allocate more than
 // a small multiple of the input's size.
-#include "game/progress/nrbf_types.h"
+#include "game/progress/NrbfTypes.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/progress/nrbf_reader.h"
+#include "game/progress/NrbfReader.h"
 
 #include <fmt/format.h>
 #include <limits>

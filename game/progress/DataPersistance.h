@@ -2,7 +2,7 @@
 // Remembers which environment stars were collected ("/MySharedData.dat"). Survives scene loads.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/progress/star_record_file.h"
+#include "game/progress/StarRecordFile.h"
 
 #include <vector>
 

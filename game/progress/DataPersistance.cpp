@@ -1,4 +1,4 @@
-#include "game/progress/data_persistance.h"
+#include "game/progress/DataPersistance.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
