@@ -98,6 +98,7 @@ private:
     bool destroying_ = false;
     std::uint32_t hooks_ = 0;
     int sequences_ = 0;       // live timed sequences (lets deactivation skip the scheduler)
+    int hookSlot_[3] = {-1, -1, -1};  // index in the world's hook lists (-2: joining)
 };
 
 /// Declares the game-facing class name; use once in each component class body.

@@ -86,7 +86,6 @@ private:
     friend class Transform;
     friend class Component;
     void attach(std::unique_ptr<Component> c, std::uint32_t hooks);
-    void refreshActive(bool parentActive);  // recomputes activeInHierarchy_ for the subtree
     template <class T> void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     World* world_;
@@ -99,6 +98,7 @@ private:
     bool activeInHierarchy_ = false;  // false until the world brings it to life
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
+    bool alive_ = false;  // brought to life: hooks flow (false while its scene or template is built)
 };
 
 template <class T, class... A>

@@ -25,6 +25,8 @@ public:
         long long afterCount = 0;  // Frame / PhysicsStep: resume once the counter passes this
         std::function<bool()> condition;
         promise_type* parent = nullptr;  // resumed when this child finishes
+        bool running = false;            // inside resume(): a stop only marks it cancelled
+        bool cancelled = false;
 
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -56,7 +58,7 @@ public:
 
     /// Awaiting a sequence runs it as a child; the parent resumes when it finishes.
     bool await_ready() const noexcept { return !h_; }
-    void await_suspend(Handle parent);
+    bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
 
 private:

@@ -18,7 +18,7 @@ struct Time {
     float timeScale = 1.0f;
     /// Cap on physics steps in one frame, so a slow frame cannot spiral.
     int maxStepsPerFrame = 8;
-    /// Frames completed since the world started.
+    /// Number of the frame in progress (0 before the first frame).
     long long frameCount = 0;
     /// Physics steps completed since the world started.
     long long stepCount = 0;

@@ -125,6 +125,10 @@ public:
     std::unique_ptr<Object> releaseRoot(Object& o);
     int rootIndex(const Object& o) const;
     void wait(Sequence::Handle h, const Wait& w);
+    void runChild(Component& owner, Sequence::Handle child);
+    /// Named operations of a component's class, described once and cached per class.
+    using OpTable = std::map<std::string, OpInfo, std::less<>>;
+    const OpTable& opsOf(Component& c);
 
 private:
     struct SeqEntry {
@@ -138,12 +142,15 @@ private:
         float repeat;
     };
     struct HookList {
-        std::vector<Component*> items;
-        std::vector<Component*> added;  // joined after the current pass
+        explicit HookList(int s) : slot(s) {}
+        int slot;                       // which of the component's hook slots this list uses
+        std::vector<Component*> items;  // null entries are holes left by components that left
+        std::vector<Component*> added;  // joined during a pass; folded in after it
         int dead = 0;
         bool iterating = false;
-        void add(Component* c);
-        void remove(Component* c);
+        void add(Component& c);
+        void remove(Component& c);
+        void settle();
         template <class F> void each(F&& f);
     };
     struct SceneEntry {
@@ -159,10 +166,13 @@ private:
     void registerHooks(Component& c);
     void unregisterHooks(Component& c);
     void runPendingStarts();
-    void resumeSequences(WaitKind phase);
+    void resumeSequences(bool physicsPhase);
+    void resume(Sequence::Handle h);
+    void compactSequences();
     void runDelayedCalls();
     void flushDestroys();
     void destroyNow(Object& o);
+    void teardown(Object& o);  // hooks and lifetimes of a subtree; the caller frees it
     void destroyComponentNow(Component& c);
     void switchScene(int buildIndex);
     void advanceAsyncLoads();
@@ -172,22 +182,24 @@ private:
     Random random_;
     Input input_;
     std::unique_ptr<PreferenceStore> prefs_;
-    std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::vector<std::unique_ptr<Object>> roots_;  // after systems_: objects go first on teardown
     std::map<std::type_index, WorldSystem*> systemByType_;
     std::map<int, SceneEntry> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
     std::vector<std::pair<std::shared_ptr<SceneLoad>, int>> asyncLoads_;  // load, frames left
 
-    HookList physicsHooks_, frameHooks_, afterFrameHooks_;
-    std::vector<Component*> pendingStarts_;
+    HookList physicsHooks_{0}, frameHooks_{1}, afterFrameHooks_{2};
+    std::vector<Ref<Component>> pendingStarts_;
     std::vector<SeqEntry> sequences_;
     std::vector<Delayed> delayed_;
     std::vector<std::pair<Ref<Object>, double>> destroyQueue_;  // object, due game time
     std::vector<Ref<Component>> componentDestroyQueue_;
     int batchDepth_ = 0;
     std::vector<Ref<Object>> batchRoots_;
+    std::map<std::type_index, OpTable> opCache_;
+    double accumulator_ = 0.0;
     bool inPhysicsStep_ = false;
     bool tearingDown_ = false;
 };

@@ -1,0 +1,13 @@
+#pragma once
+#include <ostream>
+
+#include "app/options.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+/// Runs without a window at a fixed frame time: the script when one is given (exit 0 / 1 / 2 as
+/// the script's rules say), otherwise a short demo that prints what happens.
+int runHeadless(sky::World& world, const Options& options, std::ostream& out);
+
+}  // namespace app

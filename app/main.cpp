@@ -1,0 +1,27 @@
+// skyport: plays in a window, or headless for tests, bots and the demo.
+#include <cstdlib>
+#include <iostream>
+
+#include "app/game_app.h"
+#include "app/headless.h"
+#include "app/options.h"
+#include "engine/core/log.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "skyport: " << error << "\n";
+        return 2;
+    }
+    if (options->command == "help") {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (options->verbose) sky::setLogThreshold(sky::LogLevel::Debug);
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!hasDisplay) options->headless = true;
+
+    auto world = app::makeGameWorld(*options);
+    return app::runHeadless(*world, *options, std::cout);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The command line of skyport.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::filesystem::path dataDir;   // empty: the default data directory
+    std::uint64_t seed = 1;
+    std::string script;              // file, "-" for stdin, empty for none
+    float frameTime = 1.0f / 60.0f;  // headless frame time in seconds
+    std::string start;               // "free-flight", "story N", "quick N"
+    int plane = 0;                   // --plane N with --start free-flight
+    std::string screenshot;
+    float screenshotAt = 0.0f;
+    bool verbose = false;
+    std::string command;             // a sub-command such as "progress"
+};
+
+/// Parses argv; on a bad argument returns nullopt and sets `error` to one line.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+
+/// The usage text printed by --help.
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,121 @@
+#include "engine/core/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+
+namespace sky {
+
+namespace {
+glm::mat4 compose(glm::vec3 p, glm::quat r, glm::vec3 s) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(r), s);
+}
+}  // namespace
+
+void Transform::markDirty() {
+    dirty_ = true;
+    ++version_;
+    for (const auto& c : owner_->children_) c->transform_.markDirty();
+}
+
+const glm::mat4& Transform::parentMatrix() const {
+    static const glm::mat4 identity(1.0f);
+    return owner_->parent_ ? owner_->parent_->transform_.localToWorld() : identity;
+}
+
+const glm::mat4& Transform::localToWorld() const {
+    if (dirty_) {
+        world_ = parentMatrix() * compose(localPos_, localRot_, localScale_);
+        dirty_ = false;
+    }
+    return world_;
+}
+
+glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+void Transform::setLocalPosition(glm::vec3 p) { localPos_ = p; markDirty(); }
+void Transform::setLocalRotation(glm::quat q) { localRot_ = glm::normalize(q); markDirty(); }
+void Transform::setLocalScale(glm::vec3 s) { localScale_ = s; markDirty(); }
+glm::vec3 Transform::localEulerAngles() const { return math::toEuler(localRot_); }
+void Transform::setLocalEulerAngles(glm::vec3 d) { setLocalRotation(math::fromEuler(d)); }
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+void Transform::setPosition(glm::vec3 p) {
+    localPos_ = owner_->parent_ ? glm::vec3(glm::inverse(parentMatrix()) * glm::vec4(p, 1.0f)) : p;
+    markDirty();
+}
+
+glm::quat Transform::rotation() const {
+    glm::quat q = localRot_;
+    for (const Object* o = owner_->parent_; o; o = o->parent_) q = o->transform_.localRot_ * q;
+    return q;
+}
+
+void Transform::setRotation(glm::quat q) {
+    const glm::quat parentRot = owner_->parent_ ? owner_->parent_->transform_.rotation() : glm::quat(1, 0, 0, 0);
+    localRot_ = glm::normalize(glm::inverse(parentRot) * q);
+    markDirty();
+}
+
+glm::vec3 Transform::eulerAngles() const { return math::toEuler(rotation()); }
+void Transform::setEulerAngles(glm::vec3 d) { setRotation(math::fromEuler(d)); }
+
+void Transform::setPositionAndRotation(glm::vec3 p, glm::quat q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+glm::vec3 Transform::lossyScale() const {
+    glm::vec3 s = localScale_;
+    for (const Object* o = owner_->parent_; o; o = o->parent_) s *= o->transform_.localScale_;
+    return s;
+}
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::setForward(glm::vec3 dir) {
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    setRotation(math::lookRotation(dir, {0, 1, 0}));
+}
+
+glm::vec3 Transform::transformPoint(glm::vec3 l) const { return glm::vec3(localToWorld() * glm::vec4(l, 1.0f)); }
+glm::vec3 Transform::inverseTransformPoint(glm::vec3 w) const { return glm::vec3(worldToLocal() * glm::vec4(w, 1.0f)); }
+glm::vec3 Transform::transformDirection(glm::vec3 l) const { return rotation() * l; }
+glm::vec3 Transform::inverseTransformDirection(glm::vec3 w) const { return glm::inverse(rotation()) * w; }
+glm::vec3 Transform::transformVector(glm::vec3 l) const { return glm::vec3(localToWorld() * glm::vec4(l, 0.0f)); }
+
+void Transform::translate(glm::vec3 d, Space space) {
+    setPosition(position() + (space == Space::Self ? transformDirection(d) : d));
+}
+
+void Transform::rotate(glm::vec3 euler, Space space) {
+    const glm::quat r = math::fromEuler(euler);
+    if (space == Space::Self) setLocalRotation(localRot_ * r);
+    else setRotation(r * rotation());
+}
+
+void Transform::rotate(glm::vec3 axis, float degrees, Space space) {
+    if (glm::dot(axis, axis) < 1e-12f) return;
+    const glm::quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (space == Space::Self) setLocalRotation(localRot_ * r);
+    else setRotation(r * rotation());
+}
+
+void Transform::rotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
+    if (glm::dot(axis, axis) < 1e-12f) return;
+    const glm::quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    setPosition(point + r * (position() - point));
+    setRotation(r * rotation());
+}
+
+void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
+    const glm::vec3 d = target - position();
+    if (glm::dot(d, d) < 1e-12f) return;
+    setRotation(math::lookRotation(d, worldUp));
+}
+
+}  // namespace sky

@@ -1,0 +1,156 @@
+#include "engine/storage/preference_store.h"
+
+#include "engine/core/log.h"
+#include "engine/storage/atomic_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace sky {
+
+std::optional<PreferenceValues> parsePreferences(std::string_view json, std::string* why) {
+    auto fail = [&](std::string reason) -> std::optional<PreferenceValues> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return fail("not valid JSON");
+    if (!doc.is_object()) return fail("not a JSON object");
+    PreferenceValues out;
+    if (auto it = doc.find("ints"); it != doc.end()) {
+        if (!it->is_object()) return fail("\"ints\" is not an object");
+        for (const auto& [key, v] : it->items()) {
+            if (!v.is_number_integer()) return fail("int \"" + key + "\" is not an integer");
+            if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+                return fail("int \"" + key + "\" is out of range");
+            const auto n = v.get<long long>();
+            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+                return fail("int \"" + key + "\" is out of range");
+            out.ints.emplace(key, static_cast<int>(n));
+        }
+    }
+    if (auto it = doc.find("strings"); it != doc.end()) {
+        if (!it->is_object()) return fail("\"strings\" is not an object");
+        for (const auto& [key, v] : it->items()) {
+            if (!v.is_string()) return fail("string \"" + key + "\" is not a string");
+            if (out.ints.count(key)) return fail("key \"" + key + "\" is both an int and a string");
+            out.strings.emplace(key, v.get<std::string>());
+        }
+    }
+    return out;
+}
+
+std::string formatPreferences(const PreferenceValues& values) {
+    nlohmann::json doc = {{"ints", nlohmann::json::object()}, {"strings", nlohmann::json::object()}};
+    for (const auto& [k, v] : values.ints) doc["ints"][k] = v;
+    for (const auto& [k, v] : values.strings) doc["strings"][k] = v;
+    // Replace invalid UTF-8 rather than fail: a save must never be lost to one odd string.
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    auto bytes = readFile(file_);
+    if (!bytes) {
+        logError("cannot read preferences {}; starting empty", file_.string());
+        return;
+    }
+    std::string why;
+    if (auto parsed = parsePreferences(*bytes, &why)) {
+        values_ = std::move(*parsed);
+        return;
+    }
+    keepAsCorrupt(file_, why);
+}
+
+PreferenceStore::~PreferenceStore() {
+    if (dirty_) save();
+}
+
+int PreferenceStore::getInt(std::string_view key, int def) const {
+    auto it = values_.ints.find(key);
+    return it == values_.ints.end() ? def : it->second;
+}
+
+std::string PreferenceStore::getString(std::string_view key, std::string_view def) const {
+    auto it = values_.strings.find(key);
+    return it == values_.strings.end() ? std::string(def) : it->second;
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) {
+    if (auto s = values_.strings.find(key); s != values_.strings.end()) values_.strings.erase(s);
+    auto it = values_.ints.find(key);
+    if (it != values_.ints.end()) {
+        if (it->second == value) return;
+        it->second = value;
+    } else {
+        values_.ints.emplace(std::string(key), value);
+    }
+    touch();
+}
+
+void PreferenceStore::setString(std::string_view key, std::string_view value) {
+    if (auto i = values_.ints.find(key); i != values_.ints.end()) values_.ints.erase(i);
+    auto it = values_.strings.find(key);
+    if (it != values_.strings.end()) {
+        if (it->second == value) return;
+        it->second = std::string(value);
+    } else {
+        values_.strings.emplace(std::string(key), std::string(value));
+    }
+    touch();
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const {
+    return values_.ints.find(key) != values_.ints.end() || values_.strings.find(key) != values_.strings.end();
+}
+
+void PreferenceStore::deleteKey(std::string_view key) {
+    bool removed = false;
+    if (auto i = values_.ints.find(key); i != values_.ints.end()) values_.ints.erase(i), removed = true;
+    if (auto s = values_.strings.find(key); s != values_.strings.end()) values_.strings.erase(s), removed = true;
+    if (removed) touch();
+}
+
+void PreferenceStore::deleteAll() {
+    if (values_.ints.empty() && values_.strings.empty()) return;
+    values_ = {};
+    touch();
+}
+
+std::vector<std::string> PreferenceStore::keys() const {
+    std::vector<std::string> out;
+    out.reserve(values_.ints.size() + values_.strings.size());
+    for (const auto& [k, v] : values_.ints) out.push_back(k);
+    for (const auto& [k, v] : values_.strings) out.push_back(k);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool PreferenceStore::save() {
+    if (!dirty_) return true;
+    if (file_.empty()) {  // a store without a file (worlds in tests) lives in memory only
+        dirty_ = false;
+        return true;
+    }
+    dirtySeconds_ = 0.0f;
+    if (!writeFileAtomic(file_, formatPreferences(values_))) return false;
+    dirty_ = false;
+    return true;
+}
+
+void PreferenceStore::tick(float realSeconds) {
+    if (!dirty_) return;
+    dirtySeconds_ += realSeconds;
+    if (dirtySeconds_ >= autosaveDelay) save();
+}
+
+void PreferenceStore::touch() {
+    if (!dirty_) dirtySeconds_ = 0.0f;
+    dirty_ = true;
+}
+
+}  // namespace sky

@@ -1,0 +1,187 @@
+#include "engine/core/log.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/preference_store.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using skytest::readBytes;
+using skytest::ScratchDir;
+using skytest::writeBytes;
+
+TEST(PreferenceStore, ValuesSurviveAProcessRestart) {
+    ScratchDir dir;
+    const auto file = dir / "preferences.json";
+    {
+        sky::PreferenceStore store(file);
+        store.setInt("TotalCoins", 12500);
+        store.setInt("Negative", -7);
+        store.setString("Jet0", "Unlocked");
+        store.setString("PlayerName", "Ana \"Ace\" Ri\u00e7o");
+        store.setString("Empty", "");
+        EXPECT_TRUE(store.dirty());
+        EXPECT_TRUE(store.save());
+        EXPECT_FALSE(store.dirty());
+        store.setInt("Sound", 1);  // unsaved: the destructor flushes it
+    }
+    sky::PreferenceStore again(file);
+    EXPECT_EQ(again.getInt("TotalCoins"), 12500);
+    EXPECT_EQ(again.getInt("Negative"), -7);
+    EXPECT_EQ(again.getInt("Sound"), 1);
+    EXPECT_EQ(again.getString("Jet0"), "Unlocked");
+    EXPECT_EQ(again.getString("PlayerName"), "Ana \"Ace\" Ri\u00e7o");
+    EXPECT_TRUE(again.hasKey("Empty"));
+    EXPECT_FALSE(again.dirty());
+}
+
+TEST(PreferenceStore, AbsentKeysAndTypeMismatchesReadTheDefault) {
+    ScratchDir dir;
+    sky::PreferenceStore store(dir / "p.json");
+    EXPECT_EQ(store.getInt("TotalCoins"), 0);
+    EXPECT_EQ(store.getString("Jet0"), "");
+    EXPECT_EQ(store.getInt("TotalCoins", 5), 5);
+    EXPECT_FALSE(store.hasKey("TotalCoins"));
+
+    store.setString("Coins", "100");
+    EXPECT_EQ(store.getInt("Coins"), 0);
+    EXPECT_EQ(store.getInt("Coins", -1), -1);
+    store.setInt("Name", 3);
+    EXPECT_EQ(store.getString("Name"), "");
+    EXPECT_EQ(store.getString("Name", "x"), "x");
+
+    // A key holds one value: setting the other type replaces it.
+    store.setInt("Coins", 7);
+    EXPECT_EQ(store.getString("Coins", "gone"), "gone");
+    EXPECT_EQ(store.getInt("Coins"), 7);
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"Coins", "Name"}));
+}
+
+TEST(PreferenceStore, DeleteKeyAndDeleteAllPersist) {
+    ScratchDir dir;
+    const auto file = dir / "p.json";
+    {
+        sky::PreferenceStore store(file);
+        store.setInt("a", 1);
+        store.setString("b", "x");
+        store.setInt("c", 3);
+        store.save();
+        store.deleteKey("a");
+        store.deleteKey("b");
+        store.deleteKey("missing");
+    }
+    {
+        sky::PreferenceStore store(file);
+        EXPECT_EQ(store.keys(), std::vector<std::string>{"c"});
+        store.deleteAll();
+        EXPECT_TRUE(store.dirty());
+    }
+    EXPECT_TRUE(sky::PreferenceStore(file).keys().empty());
+}
+
+TEST(PreferenceStore, WritingTheSameValueDoesNotDirtyTheStore) {
+    ScratchDir dir;
+    sky::PreferenceStore store(dir / "p.json");
+    store.setInt("a", 1);
+    store.save();
+    store.setInt("a", 1);
+    store.deleteKey("nothing");
+    EXPECT_FALSE(store.dirty());
+}
+
+TEST(PreferenceStore, UnparsableFileIsKeptAsCorruptAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"truncated", "{\"ints\":{\"TotalCoins\":12"},
+        {"not an object", "[1,2]"},
+        {"int of wrong type", "{\"ints\":{\"TotalCoins\":\"12\"}}"},
+        {"fraction", "{\"ints\":{\"TotalCoins\":1.5}}"},
+        {"int out of range", "{\"ints\":{\"TotalCoins\":4294967296}}"},
+        {"string of wrong type", "{\"strings\":{\"Jet0\":1}}"},
+        {"key in both maps", "{\"ints\":{\"k\":1},\"strings\":{\"k\":\"v\"}}"},
+        {"binary junk", "\x01\x02\xff"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const auto file = dir / "preferences.json";
+        writeBytes(file, c.bytes);
+        sky::LogCapture log;
+        sky::PreferenceStore store(file);
+        EXPECT_TRUE(store.keys().empty());
+        EXPECT_EQ(log.count(sky::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.contains("preferences.json.corrupt"));
+        EXPECT_EQ(readBytes(sky::corruptPath(file)), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        // The store works normally afterwards and the corrupt copy is left alone.
+        store.setInt("TotalCoins", 1);
+        EXPECT_TRUE(store.save());
+        EXPECT_EQ(sky::PreferenceStore(file).getInt("TotalCoins"), 1);
+        EXPECT_EQ(readBytes(sky::corruptPath(file)), c.bytes);
+    }
+}
+
+TEST(PreferenceStore, ExtremeIntsAndUnknownSectionsAreAccepted) {
+    ScratchDir dir;
+    const auto file = dir / "p.json";
+    writeBytes(file, R"({"ints":{"min":-2147483648,"max":2147483647},"future":{"x":1}})");
+    sky::PreferenceStore store(file);
+    EXPECT_EQ(store.getInt("min"), -2147483647 - 1);
+    EXPECT_EQ(store.getInt("max"), 2147483647);
+}
+
+TEST(PreferenceStore, AutosaveWritesOnceTheDelayHasPassedSinceTheFirstChange) {
+    ScratchDir dir;
+    const auto file = dir / "p.json";
+    sky::PreferenceStore store(file);
+    store.autosaveDelay = 1.0f;
+    store.tick(5.0f);  // clean: the timer does not run
+    store.setInt("a", 1);
+    store.tick(0.6f);
+    store.setInt("a", 2);  // a second change does not restart the wait
+    EXPECT_FALSE(std::filesystem::exists(file));
+    store.tick(0.5f);
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(sky::PreferenceStore(file).getInt("a"), 2);
+
+    store.setInt("a", 3);
+    store.tick(0.9f);
+    EXPECT_TRUE(store.dirty());
+    store.tick(0.1f);
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(sky::PreferenceStore(file).getInt("a"), 3);
+}
+
+TEST(PreferenceStore, FailedSaveKeepsChangesAndTheOldFile) {
+    ScratchDir dir;
+    const auto file = dir / "p.json";
+    {
+        sky::PreferenceStore store(file);
+        store.setInt("a", 1);
+        ASSERT_TRUE(store.save());
+    }
+    const std::string before = readBytes(file);
+    std::filesystem::create_directory(sky::atomicTempPath(file));  // blocks the write
+    sky::LogCapture log;
+    {
+        sky::PreferenceStore store(file);
+        store.autosaveDelay = 1.0f;
+        store.setInt("a", 2);
+        EXPECT_FALSE(store.save());
+        EXPECT_TRUE(store.dirty());
+        EXPECT_EQ(store.getInt("a"), 2);
+        store.tick(0.5f);  // a failed save waits a full delay before retrying
+        EXPECT_EQ(log.count(sky::LogLevel::Error), 1);
+        std::filesystem::remove(sky::atomicTempPath(file));
+        store.tick(0.5f);
+        EXPECT_FALSE(store.dirty());
+    }
+    EXPECT_NE(readBytes(file), before);
+    EXPECT_EQ(sky::PreferenceStore(file).getInt("a"), 2);
+}
+
+}  // namespace
