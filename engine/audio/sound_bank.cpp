@@ -193,7 +193,10 @@ AudioClipPtr engineLoop() {
     body.tremoloRate = 25.0f;  // the firing beat
     body.tremoloDepth = 0.6f;
     s.add(body);
-    s.add(tone(Waveform::Square, 0.0f, 1.25f, 110.0f, 0.08f, flat));
+    Note growl = tone(Waveform::Square, 0.0f, 1.25f, 110.0f, 0.08f, flat);
+    growl.filter = FilterKind::LowPass;
+    growl.cutoff = 1200.0f;
+    s.add(growl);
     s.add(tone(Waveform::Sine, 0.0f, 1.25f, 220.0f, 0.1f, flat));
     s.add(noise(0.0f, 1.25f, 0.12f, FilterKind::LowPass, 700.0f, flat));
     return s.makeLoopable(0.25f, false).normalize(0.7f).clip("engine-loop");
