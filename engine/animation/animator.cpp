@@ -103,28 +103,18 @@ void Animator::collectEvents(const AnimatorState& st, double t0, double t1, bool
     const double lo = std::min(t0, t1), hi = std::max(t0, t1);
     // The edge playback starts from is included only on the first step in a state, so an event
     // sitting exactly where one step ends does not fire again at the start of the next.
-    auto inside = [&](double e) {
-        const bool atStart = forward ? e == t0 : e == t0;
-        if (atStart) return fresh;
-        return e >= lo && e <= hi;
-    };
-    if (!st.loop()) {
+    auto inside = [&](double e) { return e == t0 ? fresh : (e >= lo && e <= hi); };
+    std::vector<std::pair<double, const AnimationEvent*>> hits;
+    // Looping: pass k covers event times e + k. A huge step is capped so a stall cannot queue
+    // thousands of calls.
+    const double first = st.loop() ? std::floor(lo) : 0.0;
+    const double last = st.loop() ? std::min(std::floor(hi), first + 64.0) : 0.0;
+    for (double k = first; k <= last; k += 1.0)
         for (const auto& e : st.clip->events)
-            if (inside(e.normalizedTime)) out.push_back({&e});
-        return;
-    }
-    // Looping: each pass k covers event times e + k. A huge step is capped so a stall cannot
-    // queue thousands of calls.
-    const double first = std::floor(lo), last = std::min(std::floor(hi), first + 64.0);
-    if (forward) {
-        for (double k = first; k <= last; k += 1.0)
-            for (const auto& e : st.clip->events)
-                if (inside(e.normalizedTime + k)) out.push_back({&e});
-    } else {
-        for (double k = last; k >= first; k -= 1.0)
-            for (auto it = st.clip->events.rbegin(); it != st.clip->events.rend(); ++it)
-                if (inside(it->normalizedTime + k)) out.push_back({&*it});
-    }
+            if (inside(e.normalizedTime + k)) hits.emplace_back(e.normalizedTime + k, &e);
+    // In the order playback meets them.
+    std::stable_sort(hits.begin(), hits.end(), [forward](const auto& a, const auto& b) { return forward ? a.first < b.first : a.first > b.first; });
+    for (const auto& h : hits) out.push_back({h.second});
 }
 
 void Animator::runTransitions(int layer) {
