@@ -12,9 +12,12 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // Chamberlin state-variable filter: one structure for low, high and band pass.
 struct Svf {
     float low = 0.0f, band = 0.0f;
-    float step(float x, FilterKind kind, float cutoff, float resonance) {
-        const float f = 2.0f * std::sin(std::numbers::pi_v<float> * std::clamp(cutoff, 10.0f, kAudioSampleRate / 6.0f) / kAudioSampleRate);
-        const float q = 1.0f / std::clamp(resonance, 0.5f, 10.0f);
+    float f = 0.0f, q = 1.0f;
+    void tune(float cutoff, float resonance) {
+        f = 2.0f * std::sin(std::numbers::pi_v<float> * std::clamp(cutoff, 10.0f, kAudioSampleRate / 6.0f) / kAudioSampleRate);
+        q = 1.0f / std::clamp(resonance, 0.5f, 10.0f);
+    }
+    float step(float x, FilterKind kind) {
         low += f * band;
         const float high = x - low - q * band;
         band += f * high;
@@ -69,32 +72,41 @@ Synth& Synth::add(const Note& n) {
     const auto count = static_cast<std::ptrdiff_t>(std::lround(n.duration * kAudioSampleRate));
     if (count <= 0) return *this;
     const float f0 = std::max(1.0f, n.frequency);
-    const float f1 = n.frequencyEnd > 0.0f ? n.frequencyEnd : f0;
     const float c0 = std::max(10.0f, n.cutoff);
-    const float c1 = n.cutoffEnd > 0.0f ? n.cutoffEnd : c0;
+    // Exponential sweeps as a constant ratio per sample.
+    const double freqStep = std::pow(static_cast<double>(n.frequencyEnd > 0.0f ? n.frequencyEnd : f0) / f0, 1.0 / count);
+    const double cutStep = std::pow(static_cast<double>(n.cutoffEnd > 0.0f ? n.cutoffEnd : c0) / c0, 1.0 / count);
+    const bool sweepCut = cutStep != 1.0;
     Svf svf;
+    svf.tune(c0, n.resonance);
+    double freq = f0, cut = c0;
     float phase = 0.0f;
     for (std::ptrdiff_t k = 0; k < count; ++k) {
         const float t = static_cast<float>(k) / kAudioSampleRate;
-        const float u = static_cast<float>(k) / static_cast<float>(count);
-        float freq = f0 * std::pow(f1 / f0, u);
-        if (n.vibratoDepth != 0.0f) freq *= std::exp2(n.vibratoDepth / 12.0f * std::sin(kTwoPi * n.vibratoRate * t));
+        float fk = static_cast<float>(freq);
+        if (n.vibratoDepth != 0.0f) fk *= std::exp2(n.vibratoDepth / 12.0f * std::sin(kTwoPi * n.vibratoRate * t));
         const float noise = n.wave == Waveform::Noise ? random() * 2.0f - 1.0f : 0.0f;
         float x = wave(n.wave, phase, noise);
-        phase += freq / kAudioSampleRate;
+        phase += fk / kAudioSampleRate;
         phase -= std::floor(phase);
-        if (n.filter != FilterKind::None) x = svf.step(x, n.filter, c0 * std::pow(c1 / c0, u), n.resonance);
+        if (n.filter != FilterKind::None) {
+            if (sweepCut && (k & 31) == 0) svf.tune(static_cast<float>(cut), n.resonance);  // retune every 32 samples
+            x = svf.step(x, n.filter);
+        }
         float level = n.gain * n.envelope.at(t, n.duration);
         if (n.tremoloDepth != 0.0f) level *= 1.0f - n.tremoloDepth * 0.5f * (1.0f - std::cos(kTwoPi * n.tremoloRate * t));
         const std::ptrdiff_t at = first + k;
         if (at >= 0 && at < static_cast<std::ptrdiff_t>(samples_.size())) samples_[static_cast<std::size_t>(at)] += x * level;
+        freq *= freqStep;
+        cut *= cutStep;
     }
     return *this;
 }
 
 Synth& Synth::filter(FilterKind kind, float cutoff, float resonance) {
     Svf svf;
-    for (float& s : samples_) s = svf.step(s, kind, cutoff, resonance);
+    svf.tune(cutoff, resonance);
+    for (float& s : samples_) s = svf.step(s, kind);
     return *this;
 }
 

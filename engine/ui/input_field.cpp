@@ -155,7 +155,6 @@ void InputField::onPointerClick(const PointerEventData&) {
 }
 
 void InputField::onCreate() {
-    Selectable::onCreate();
     text_ = encode(decode(text_));
     updateVisuals();
 }

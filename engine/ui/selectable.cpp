@@ -42,8 +42,9 @@ void Selectable::onPointerUp(const PointerEventData&) {
     if (pressCount_ > 0) --pressCount_;
 }
 
-void Selectable::onCreate() {
-    if (!targetGraphic) targetGraphic = getComponent<Graphic>();
+const Graphic* Selectable::tintTarget() const {
+    if (const Graphic* g = targetGraphic.get()) return g;
+    return getComponent<Graphic>();
 }
 
 void Selectable::onDeactivate() { pressCount_ = 0; }

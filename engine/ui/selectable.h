@@ -25,8 +25,10 @@ public:
     /// covers what lies below it.
     bool interactable = true;
     ColorBlock colors;
-    /// The graphic the state tint applies to (defaults to the first graphic on this object).
+    /// The graphic the state tint applies to (when unset, the first graphic on this object).
     Ref<Graphic> targetGraphic;
+    /// targetGraphic, or the first graphic on this object, or nullptr.
+    const Graphic* tintTarget() const;
 
     State state() const;
     /// True while a pointer holds this control down.
@@ -40,7 +42,6 @@ public:
     unsigned pointerMask() const override;
     void onPointerDown(const PointerEventData&) override;
     void onPointerUp(const PointerEventData&) override;
-    void onCreate() override;
     void onDeactivate() override;
 
 protected:

@@ -69,7 +69,6 @@ void Slider::onPointerDown(const PointerEventData& e) {
 void Slider::onDrag(const PointerEventData& e) { setFromPointer(e); }
 
 void Slider::onCreate() {
-    Selectable::onCreate();
     value_ = clampValue(value_);
     updateVisuals();
 }

@@ -3,7 +3,7 @@
 namespace sky {
 
 const std::vector<TextRun>& Text::runs() const {
-    if (cachedText_ != text || cachedColor_ != color || cachedRich_ != richText || (runs_.empty() && !text.empty())) {
+    if (cachedText_ != text || cachedColor_ != color || cachedRich_ != richText) {
         cachedText_ = text;
         cachedColor_ = color;
         cachedRich_ = richText;

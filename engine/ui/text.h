@@ -35,7 +35,7 @@ public:
 
 private:
     mutable std::string cachedText_;
-    mutable Color cachedColor_{-1.0f};
+    mutable Color cachedColor_{-1.0f};  // no real colour: the first call always parses
     mutable bool cachedRich_ = false;
     mutable std::vector<TextRun> runs_;
 };

@@ -21,7 +21,6 @@ void Toggle::onPointerClick(const PointerEventData&) {
 }
 
 void Toggle::onCreate() {
-    Selectable::onCreate();
     updateVisuals();
 }
 

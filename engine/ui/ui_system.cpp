@@ -73,7 +73,7 @@ void UiSystem::collect(const Object& o, const UiFrame& parent, const Canvas& can
         if (!g || !g->enabled()) continue;
         UiDrawItem item{g, &canvas, rect, g->color, nullptr};
         for (const auto& other : o.components())
-            if (auto* s = dynamic_cast<const Selectable*>(other.get()); s && s->enabled() && s->targetGraphic.get() == g) {
+            if (auto* s = dynamic_cast<const Selectable*>(other.get()); s && s->enabled() && s->tintTarget() == g) {
                 item.control = s;
                 item.color *= s->tint();
             }

@@ -85,6 +85,12 @@ TEST_F(Widgets, NonInteractableButtonsIgnorePressesButStillCover) {
     EXPECT_TRUE(receiver.calls.empty());  // the disabled button swallows the tap
     EXPECT_EQ(downs, 0);
     EXPECT_EQ(button.state(), Selectable::State::Disabled);
+    // The renderer sees the disabled look on the button's own graphic.
+    for (const auto& item : ui.drawList())
+        if (&item.graphic->object() == &buttonObject) {
+            EXPECT_EQ(item.control, &button);
+            EXPECT_EQ(item.color, button.colors.disabled);
+        }
 
     std::string why;
     EXPECT_FALSE(button.press(&why));
@@ -246,6 +252,10 @@ TEST_F(Widgets, JoystickAndThrottleWithTwoFingers) {
     EXPECT_EQ(automationStick(world, 2.0f, 0.0f), "");
     EXPECT_EQ(stick.horizontal(), 1.0f);
     EXPECT_TRUE(stick.held());
+    stick.snapX = true;
+    EXPECT_EQ(automationStick(world, 0.5f, 0.3f), "");  // 59 degrees from up: x snaps, y stays raw
+    EXPECT_EQ(stick.horizontal(), 1.0f);
+    EXPECT_NEAR(stick.vertical(), 0.3f, 1e-6f);
     EXPECT_EQ(automationStick(world, 0.0f, 0.0f), "");
     EXPECT_FALSE(stick.held());
     EXPECT_TRUE(stick.setStick(0.0f, -1.0f));
