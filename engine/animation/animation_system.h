@@ -13,14 +13,17 @@ class Animator;
 
 class AnimationSystem : public WorldSystem {
 public:
+    /// Serves `world`; animators already alive in it join at once.
     explicit AnimationSystem(World& world);
     ~AnimationSystem() override;
 
     void endFrame() override;
 
     // ---- used by Animator ----
+    /// An animator became active / inactive (repeats are ignored).
     void add(Animator& a);
     void remove(Animator& a);
+    /// Animators that run each frame.
     std::size_t animatorCount() const { return animators_.size(); }
 
 private:

@@ -47,6 +47,7 @@ public:
     void componentDestroyed(Component& c) override;
 
     // ---- used by AudioSource ----
+    /// A source became active / inactive (repeats are ignored).
     void addSource(AudioSource& s);
     void removeSource(AudioSource& s);
     /// Records a request with the current real time.

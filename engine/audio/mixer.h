@@ -9,6 +9,7 @@ namespace sky {
 
 /// One playing clip.
 struct Voice {
+    /// What plays (a voice without samples is finished).
     AudioClipPtr clip;
     /// Read position in samples (fractional when pitched).
     double position = 0.0;

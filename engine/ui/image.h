@@ -14,7 +14,9 @@ public:
 
     /// Sprite handle the renderer resolves ("" draws a plain rectangle of `color`).
     std::string sprite;
+    /// Simple stretches the sprite; Sliced keeps its border (rounded panels); Filled shows fillAmount.
     Type type = Type::Simple;
+    /// How a Filled image grows from 0 to 1.
     FillMethod fillMethod = FillMethod::Horizontal;
     /// Part shown when `type` is Filled, 0..1.
     float fillAmount = 1.0f;

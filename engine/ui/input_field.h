@@ -18,6 +18,7 @@ class InputField : public Selectable {
 public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
 
+    /// Which characters typing accepts (Standard: any printable one).
     ContentType contentType = ContentType::Standard;
     /// Most characters (code points) the field takes; 0 for no limit.
     int characterLimit = 0;

@@ -24,10 +24,12 @@ public:
     float handleRange = 1.0f;
     /// Deflections (0..1) at or below this read as 0.
     float deadZone = 0.0f;
+    /// Both axes, or only one (the other reads 0).
     AxisOptions axisOptions = AxisOptions::Both;
     /// Snap an axis to -1, 0 or 1 by the stick's direction (8-way).
     bool snapX = false;
     bool snapY = false;
+    /// Where the base sits while a finger steers (see Mode).
     Mode mode = Mode::Fixed;
     /// Dynamic mode: deflection beyond which the background follows the finger.
     float moveThreshold = 1.0f;

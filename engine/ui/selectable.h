@@ -24,12 +24,14 @@ public:
     /// False: the control ignores the player (and scripted presses are refused) but still
     /// covers what lies below it.
     bool interactable = true;
+    /// Tints per state, applied by the renderer to the target graphic.
     ColorBlock colors;
     /// The graphic the state tint applies to (when unset, the first graphic on this object).
     Ref<Graphic> targetGraphic;
     /// targetGraphic, or the first graphic on this object, or nullptr.
     const Graphic* tintTarget() const;
 
+    /// Disabled when not interactable, Pressed while held, else Normal.
     State state() const;
     /// True while a pointer holds this control down.
     bool isPressed() const { return pressCount_ > 0 && interactable; }

@@ -16,10 +16,12 @@ class Slider : public Selectable {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+    /// The range; the value stays within it (either order works).
     float minValue = 0.0f;
     float maxValue = 1.0f;
     /// Round the value to whole numbers.
     bool wholeNumbers = false;
+    /// Which way the value grows along the slider's rect.
     Direction direction = Direction::LeftToRight;
     /// Fired with the new value each time it changes (not when set to what it already was).
     UiEvent<float> onValueChanged;
@@ -36,6 +38,7 @@ public:
     void setValueWithoutNotify(float v);
     /// The value as 0..1 of the range (0 when the range is empty).
     float normalizedValue() const;
+    /// Sets the value from 0..1 of the range (clamped); fires as setValue does.
     void setNormalizedValue(float t);
     /// Moves the slider to `v` the way a finger would; false with the reason when the slider is
     /// inactive, disabled or not interactable.

@@ -20,6 +20,7 @@ public:
     std::string text;
     /// Glyph height in canvas units.
     float fontSize = 24.0f;
+    /// Where the lines sit in the rect.
     TextAnchor alignment = TextAnchor::UpperLeft;
     /// Wrap lines at the rect's width (otherwise they overflow).
     bool wrap = true;

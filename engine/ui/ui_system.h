@@ -36,6 +36,7 @@ struct UiDrawItem {
 
 class UiSystem : public WorldSystem {
 public:
+    /// Serves `world`; canvases already alive in it join at once.
     explicit UiSystem(World& world);
     ~UiSystem() override;
 
@@ -68,12 +69,14 @@ public:
 
     /// The input field being typed into, or nullptr.
     InputField* focusedField() const { return focused_.get(); }
+    /// Makes `f` the field being typed into (ending another field's edit) / forgets it.
     void setFocus(InputField* f);
     void clearFocus(InputField* f);
 
     void beginFrame() override;
 
     // ---- used by Canvas ----
+    /// A canvas became active / inactive (repeats are ignored).
     void registerCanvas(Canvas& c);
     void unregisterCanvas(Canvas& c);
 
