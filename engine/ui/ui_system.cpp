@@ -176,10 +176,12 @@ void UiSystem::releaseOver(PointerState& s, Object* over, bool cancelled) {
 
 void UiSystem::beginFrame() {
     const std::vector<Pointer> pointers = world_.input().pointers();
-    // Fingers that vanished without a release (input reset, window lost) are cancelled.
+    // Fingers that vanished without a release (input reset, window lost) are cancelled, and so
+    // are scripted holds whose object is gone (a scene reload).
     for (std::size_t i = 0; i < pointers_.size();) {
         PointerState& s = pointers_[i];
-        const bool present = s.scripted || std::any_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return p.id == s.id; });
+        const bool present = s.scripted ? static_cast<bool>(s.scriptedOn)
+                                        : std::any_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return p.id == s.id; });
         if (present) { ++i; continue; }
         PointerState gone = s;
         pointers_.erase(pointers_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -69,6 +69,17 @@ TEST_F(Widgets, ClickNeedsUpOverTheSameButton) {
     move(0, {640, 360});
     up(0);
     EXPECT_TRUE(receiver.calls.empty());
+
+    // A finger that vanishes from the input without a release lets go without clicking.
+    down(4, {640, 360});
+    world.input().pointers().clear();
+    frame();
+    EXPECT_FALSE(button.isPressed());
+    EXPECT_TRUE(receiver.calls.empty());
+    // A tap quicker than a frame (down and up in one) still clicks.
+    world.input().pointers().push_back(Pointer{5, {640, 360}, false, true, true});
+    frame();
+    EXPECT_EQ(receiver.calls, Strings{"Plain"});
 }
 
 TEST_F(Widgets, NonInteractableButtonsIgnorePressesButStillCover) {
