@@ -8,6 +8,8 @@
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui_painter.h"
+#include "engine/ui/ui_system.h"
 
 namespace sky {
 
@@ -51,7 +53,11 @@ void RenderSystem::removeFrom(std::vector<T*>& list, T& item) {
 
 void RenderSystem::add(MeshRenderer& r) { addTo(meshes_, r); }
 void RenderSystem::add(LineRenderer& r) { addTo(lines_, r); }
-void RenderSystem::add(Camera& c) { addTo(cameras_, c); }
+void RenderSystem::add(Camera& c) {
+    addTo(cameras_, c);
+    // Images keep showing a map camera's texture while that camera is switched off.
+    if (c.targetTexture && !textures_.count(c.targetTexture->name())) textures_[c.targetTexture->name()] = c.targetTexture;
+}
 void RenderSystem::add(Light& l) { addTo(lights_, l); }
 void RenderSystem::add(ParticleSystem& p) { addTo(particles_, p); }
 void RenderSystem::remove(LineRenderer& r) { removeFrom(lines_, r); }
@@ -92,6 +98,18 @@ void RenderSystem::registerExisting() {
                 if (c->playOnAwake && !c->isEmitting()) c->play();
             }
     }
+}
+
+const RenderTexture* RenderSystem::texture(std::string_view name) const {
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    for (const Camera* c : cameras_)
+        if (c->targetTexture && c->targetTexture->name() == name) return c->targetTexture.get();
+    return nullptr;
+}
+
+void RenderSystem::setTexture(const std::string& name, RenderTexturePtr t) {
+    if (t) textures_[name] = std::move(t);
+    else textures_.erase(name);
 }
 
 Camera* RenderSystem::mainCamera() const {
@@ -243,6 +261,7 @@ const RenderFrame& RenderSystem::collect() {
     // 2D layer.
     f.ui.clear();
     const glm::vec2 screen(f.screen);
+    if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this);
     for (auto& p : painters_) p(f.ui, screen);
     f.ui.append(overlay_);
 

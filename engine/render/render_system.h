@@ -63,6 +63,11 @@ public:
     /// The active directional light, or null.
     Light* sun() const;
 
+    /// A render texture by name: a camera's target texture, or one given to setTexture (null when none).
+    const RenderTexture* texture(std::string_view name) const;
+    /// Names a texture UI images can show (null removes the name).
+    void setTexture(const std::string& name, RenderTexturePtr t);
+
     /// 2D drawing on top of everything this frame (cleared after each render).
     DrawList2D& overlay() { return overlay_; }
     /// Painters add the 2D layer each frame (the UI registers one); drawn in order, before the overlay.
@@ -107,6 +112,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particles_;
     std::vector<Painter> painters_;
+    std::map<std::string, RenderTexturePtr, std::less<>> textures_;
     DrawList2D overlay_;
     RenderFrame frame_;
     RenderStats stats_;

@@ -16,6 +16,11 @@
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "support/scratch_dir.h"
 
 using namespace sky;
@@ -25,7 +30,7 @@ namespace {
 constexpr int kW = 640, kH = 360;
 const char* kChildFlag = "SKYPORT_RENDER_CHILD";
 
-struct Image {
+struct Picture {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;  // RGB, top row first
     glm::ivec3 at(int x, int y) const {  // y from the top
@@ -34,8 +39,8 @@ struct Image {
     }
 };
 
-Image loadPng(const std::filesystem::path& p) {
-    Image img;
+Picture loadPng(const std::filesystem::path& p) {
+    Picture img;
     int n = 0;
     unsigned char* data = stbi_load(p.string().c_str(), &img.w, &img.h, &n, 3);
     if (data) {
@@ -110,13 +115,28 @@ void buildScene(World& w, bool particles) {
     auto* rs = w.system<RenderSystem>();
     rs->settings.skybox = Material::makeSky(SkyKind::Day);
     rs->settings.skybox->sky.clouds = 0.0f;  // a plain gradient to test against
-    rs->addPainter([rs](DrawList2D& d, glm::vec2 screen) {
-        d.text(*rs->fonts.bold(), "SKYPORT 123", {screen.x * 0.5f, screen.y - 60}, 40, {1, 1, 1, 1}, TextAlign::Center);
-    });
+
+    // The HUD: a text line across the top, a pause button in the top-right corner.
+    Object& canvas = w.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    Object& title = w.createObject("Title", &canvas);
+    title.addComponent<RectTransform>().place({0.5f, 1.0f}, {800, 80}, {0, -80});
+    Text& t = title.addComponent<Text>("SKYPORT <color=#FFD000>123</color>");
+    t.fontSize = 80;
+    t.alignment = TextAnchor::MiddleCenter;
+    Object& pause = w.createObject("Pause", &canvas);
+    pause.addComponent<RectTransform>().place({1.0f, 1.0f}, {100, 100}, {-70, -70});
+    sky::Image& panel = pause.addComponent<sky::Image>();
+    panel.sprite = "panel";
+    panel.color = {0.1f, 0.15f, 0.6f, 1.0f};
+    Object& icon = w.createObject("Icon", &pause);
+    icon.addComponent<RectTransform>().stretch(20);
+    icon.addComponent<sky::Image>().sprite = "icon/pause";
 }
 
-Image render(const std::filesystem::path& dir, const char* name, bool particles) {
+Picture render(const std::filesystem::path& dir, const char* name, bool particles) {
     World w;
+    w.addSystem(std::make_unique<UiSystem>(w));
     w.addSystem(std::make_unique<RenderSystem>(w));
     buildScene(w, particles);
     app::DesktopOptions o;
@@ -143,7 +163,7 @@ TEST(RenderGl, SceneDrawsSkyGroundRedBoxTextAndParticles) {
         return;
     }
 
-    const Image img = render(dir.path(), "scene.png", true);
+    const Picture img = render(dir.path(), "scene.png", true);
     ASSERT_EQ(img.w, kW);
     ASSERT_EQ(img.h, kH);
     if (const char* keep = std::getenv("SKYPORT_RENDER_KEEP")) std::filesystem::copy_file(dir / "scene.png", keep, std::filesystem::copy_options::overwrite_existing);
@@ -171,11 +191,28 @@ TEST(RenderGl, SceneDrawsSkyGroundRedBoxTextAndParticles) {
             const glm::ivec3 c = img.at(x, y);
             if (c.r > 235 && c.g > 235 && c.b > 235) ++whiteBeside;
         }
-    EXPECT_GT(white, 400) << "text line";
+    EXPECT_GT(white, 300) << "text line";
     EXPECT_EQ(whiteBeside, 0);
+    int yellow = 0;
+    for (int y = 20; y < 62; ++y)
+        for (int x = kW / 2; x < kW / 2 + 150; ++x) {
+            const glm::ivec3 c = img.at(x, y);
+            if (c.r > 220 && c.g > 180 && c.b < 60) ++yellow;
+        }
+    EXPECT_GT(yellow, 100) << "the rich-text colour run";
+
+    // The pause button: a blue rounded panel with two white bars; its corner is rounded off.
+    const glm::ivec3 panel = img.at(kW - 35 - 14, 35);
+    EXPECT_LT(panel.r, 60);
+    EXPECT_GT(panel.b, 120);
+    const glm::ivec3 bar = img.at(kW - 35 - 6, 35);
+    EXPECT_GT(bar.r + bar.g + bar.b, 700) << "pause icon";
+    const glm::ivec3 corner = img.at(kW - 60 + 1, 11);
+    EXPECT_GT(corner.b, corner.r + 40) << "rounded corner shows the sky";
+    EXPECT_GT(corner.r, 60);
 
     // Particles: the same scene without the effect differs around the explosion, and only there.
-    const Image plain = render(dir.path(), "plain.png", false);
+    const Picture plain = render(dir.path(), "plain.png", false);
     ASSERT_EQ(plain.w, kW);
     int changedLeft = 0, changedRight = 0;
     for (int y = 0; y < kH; ++y)

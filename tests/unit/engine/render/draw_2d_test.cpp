@@ -65,3 +65,45 @@ TEST(Utf8, DecodesMultibyteAndReplacesBadBytes) {
     while (i < s.size()) cps.push_back(nextCodepoint(s, i));
     EXPECT_EQ(cps, (std::vector<char32_t>{U'A', 0xE9, 0x20AC, 0x1F600, 0xFFFD, 0xFFFD}));
 }
+
+#include "engine/render/icons.h"
+#include "engine/render/ui_painter.h"
+
+TEST(TextBlock, WrapsAtTheRectWidthAndKeepsRunColours) {
+    FontSet fonts;
+    Font& f = *fonts.regular();
+    const std::vector<TextRun> runs = {{"Fly to the ", {1, 1, 1, 1}}, {"marked", {1, 0.5f, 0, 1}}, {" airport\nand land", {1, 1, 1, 1}}};
+    DrawList2D d;
+    const float width = f.measure("Fly to the marked", 20) + 2;
+    EXPECT_EQ(drawTextBlock(d, f, runs, {0, 0, width, 200}, 20, TextAnchor::UpperLeft, true), 3);
+    int orange = 0;
+    for (const Vertex2D& v : d.vertices()) orange += v.color == glm::vec4(1, 0.5f, 0, 1);
+    EXPECT_EQ(orange, 6 * 4);  // four vertices per glyph of "marked"
+    d.clear();
+    EXPECT_EQ(drawTextBlock(d, f, runs, {0, 0, width, 200}, 20, TextAnchor::UpperLeft, false), 2);  // only the explicit break
+    // Middle-centre: the block's glyphs sit around the rect's centre.
+    d.clear();
+    drawTextBlock(d, f, {runs.data(), 1}, {100, 100, 400, 100}, 20, TextAnchor::MiddleCenter, true);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const Vertex2D& v : d.vertices()) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    EXPECT_NEAR((lo.x + hi.x) * 0.5f, 300.0f, 4.0f);
+    EXPECT_NEAR((lo.y + hi.y) * 0.5f, 150.0f, 8.0f);
+}
+
+TEST(Icons, EveryNamedIconDrawsAndUnknownNamesDoNot) {
+    for (std::string_view name : iconNames()) {
+        DrawList2D d;
+        EXPECT_TRUE(drawIcon(d, name, {0, 0, 64, 64}, {1, 1, 1, 1})) << name;
+        EXPECT_GT(d.triangleCount(), 0u) << name;
+        for (const Vertex2D& v : d.vertices()) {  // stays within its square
+            EXPECT_GE(v.position.x, -2.0f) << name;
+            EXPECT_LE(v.position.x, 66.0f) << name;
+        }
+    }
+    DrawList2D d;
+    EXPECT_FALSE(drawIcon(d, "no-such-icon", {0, 0, 64, 64}, {1, 1, 1, 1}));
+    EXPECT_EQ(d.triangleCount(), 0u);
+}
