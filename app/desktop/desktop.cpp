@@ -7,8 +7,11 @@
 #include "app/desktop/device_input.h"
 #include "app/desktop/gl_backend.h"
 #include "app/desktop/screenshot.h"
+#include "app/desktop/sound_device.h"
+#include "engine/audio/audio_system.h"
 #include "app/desktop/stats_overlay.h"
 #include "engine/render/render_system.h"
+#include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
 
 namespace app {
@@ -35,6 +38,12 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     if (added) rs->registerExisting();
     FrameProbe& probe = world.addSystem(std::make_unique<FrameProbe>());
 
+    sky::AudioSystem* audio = world.system<sky::AudioSystem>();
+    if (audio && options.audio) {
+        if (auto sound = SoundDevice::open(error)) audio->setDevice(std::move(sound));
+        else sky::logWarning("{}; playing silently", error);
+    }
+
     StatsOverlay stats;
     stats.visible = options.showStats;
     DeviceInput devices;
@@ -58,7 +67,12 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
             if (e.type == SDL_QUIT) running = false;
             else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) window->toggleFullscreen();
             else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) stats.visible = !stats.visible;
-            else if (e.type == SDL_APP_WILLENTERBACKGROUND) world.prefs().save();
+            else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+                world.prefs().save();
+                if (audio) audio->setSuspended(true);
+            } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+                if (audio) audio->setSuspended(false);
+            }
             else devices.handle(e, world.input(), size, drawable);
         }
         if (!running) break;
@@ -86,6 +100,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     SDL_StopTextInput();
     // The GL objects must go while the context still exists.
     rs->setBackend(nullptr);
+    if (audio) audio->setDevice(nullptr);
     return result;
 }
 

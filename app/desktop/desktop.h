@@ -16,6 +16,8 @@ struct DesktopOptions {
     /// Seconds per frame; 0 runs in real time (a screenshot run uses 1/60 when this is 0, so the
     /// picture does not depend on how fast the machine is).
     float fixedFrameTime = 0.0f;
+    /// Play sound through the sound card (falls back to silence when there is none).
+    bool audio = true;
     /// Show the F3 stats overlay from the start.
     bool showStats = false;
     /// Stop after this many frames (0: run until the window closes).
@@ -26,7 +28,8 @@ struct DesktopOptions {
 
 /// Runs the world in a window until it is closed (or the screenshot is written). Returns 0, or 1
 /// with one line on stderr when no window or GL context can be had or the screenshot cannot be
-/// written. Adds a RenderSystem to the world when it has none.
+/// written. Adds a RenderSystem to the world when it has none; feeds the world's AudioSystem (if
+/// any) to the sound card. Both go back to their null devices when it returns.
 int runDesktop(sky::World& world, const DesktopOptions& options);
 
 }  // namespace app

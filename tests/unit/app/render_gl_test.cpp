@@ -145,6 +145,7 @@ Picture render(const std::filesystem::path& dir, const char* name, bool particle
     o.window.vsync = false;
     o.screenshot = (dir / name).string();
     o.screenshotAt = 0.3f;
+    o.audio = false;
     EXPECT_EQ(app::runDesktop(w, o), 0);
     return loadPng(dir / name);
 }
