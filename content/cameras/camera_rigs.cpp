@@ -1,0 +1,61 @@
+#include "content/cameras/camera_rigs.h"
+
+#include "content/cameras/camera_tuning.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "game/cameras/CameraMultiTarget.h"
+#include "game/cameras/CamraRotate.h"
+
+namespace content {
+
+sky::Object& buildOrbitCamRig(sky::World& world) {
+    const OrbitCamTuning& t = kOrbitCamTuning;
+    sky::Object& rig = world.createObject("oribitCam");
+    rig.setActive(false);
+
+    sky::Object& camObj = world.createObject("Camera", &rig);
+    camObj.tag = "MainCamera";
+    auto& lens = camObj.addComponent<sky::Camera>();
+    lens.fieldOfView = t.fieldOfView;
+    lens.nearClipPlane = t.nearClip;
+    lens.farClipPlane = t.farClip;
+    auto& frame = camObj.addComponent<CameraMultiTarget>();
+    frame.Pitch = t.pitch;
+    frame.Roll = t.roll;
+    frame.PaddingLeft = t.paddingLeft;
+    frame.PaddingRight = t.paddingRight;
+    frame.PaddingUp = t.paddingUp;
+    frame.PaddingDown = t.paddingDown;
+    frame.MoveSmoothTime = t.moveSmoothTime;
+    frame.xRotatingSpeed = t.xRotatingSpeed;
+    frame.yRotatingSpeed = t.yRotatingSpeed;
+    frame.externalPadupVal = t.externalPadupVal;
+    frame.externalLerpSpeed = t.externalLerpSpeed;
+    frame.Targets = {sky::Ref<sky::Object>()};  // element 0: the plane, set by the game
+
+    sky::Object& confetti = world.createObject("Confetti", &camObj);
+    confetti.transform().setLocalPosition(t.confettiOffset);
+    confetti.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Confetti);
+    confetti.setActive(false);
+    return rig;
+}
+
+sky::Object& buildPlaneSelectionCam(sky::World& world) {
+    const SelectionCamTuning& t = kSelectionCamTuning;
+    sky::Object& cam = world.createObject("dummyPlaneCam");
+    cam.setActive(false);
+    cam.tag = "MainCamera";
+    auto& lens = cam.addComponent<sky::Camera>();
+    lens.fieldOfView = t.fieldOfView;
+    lens.nearClipPlane = t.nearClip;
+    lens.farClipPlane = t.farClip;
+    auto& rotate = cam.addComponent<CamraRotate>();
+    rotate.distance = t.distance;
+    rotate.xSpeed = t.xSpeed;
+    rotate.ySpeed = t.ySpeed;
+    rotate.yMinLimit = t.yMinLimit;
+    rotate.yMaxLimit = t.yMaxLimit;
+    return cam;
+}
+
+}  // namespace content

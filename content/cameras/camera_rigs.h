@@ -1,0 +1,22 @@
+#pragma once
+// The camera rigs of scene 1.
+//
+// buildOrbitCamRig: root "oribitCam" (built inactive; activating it starts the flight view), its
+// child 0 "Camera" (tagged "MainCamera") carrying the Camera and CameraMultiTarget (Targets holds
+// one empty element for the plane), and under that an inactive "Confetti" particle effect that
+// plays when activated. Bind the gameplay UI's drag area to CameraMultiTarget "beginDragUI" (begin
+// drag) and "endDragUI" (end drag).
+//
+// buildPlaneSelectionCam: root "dummyPlaneCam" (built inactive, tagged "MainCamera") carrying the
+// Camera and CamraRotate; pinPoint is set when a plane is shown. Bind the selection screen's drag
+// area to CamraRotate "Rotate" (drag).
+#include "engine/core/world.h"
+
+namespace content {
+
+/// Builds the orbit camera rig and returns its root "oribitCam".
+sky::Object& buildOrbitCamRig(sky::World& world);
+/// Builds the plane-selection camera and returns it ("dummyPlaneCam").
+sky::Object& buildPlaneSelectionCam(sky::World& world);
+
+}  // namespace content

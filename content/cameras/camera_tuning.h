@@ -1,0 +1,51 @@
+#pragma once
+// Designer numbers of the camera rigs: lenses, framing margins and drag speeds.
+#include <glm/glm.hpp>
+
+namespace content {
+
+/// The orbit camera that frames the plane in flight (CameraMultiTarget).
+struct OrbitCamTuning {
+    float fieldOfView = 60.0f;  // degrees
+    float nearClip = 0.3f;
+    float farClip = 6000.0f;
+    float pitch = 10.0f;  // looking a little down on the plane
+    float roll = 0.0f;
+    /// Margins around the plane (world units): with the upper margin at 10 while following, the
+    /// camera stands about 14 m behind a plane and a little above it.
+    float paddingLeft = 7.0f;
+    float paddingRight = 7.0f;
+    float paddingUp = 10.0f;
+    float paddingDown = 6.0f;
+    /// The glide restarts from rest every frame, so the camera trails a moving plane by about
+    /// speed × 0.08 s with this value (with the component's 0.19 it trails by speed × 1.2 s, which
+    /// leaves a fast jet a speck in the distance).
+    float moveSmoothTime = 0.04f;
+    /// Drag: degrees of yaw, and units of upper margin, per second at one unit of pointer axis
+    /// (the desktop gives one unit for 10 pixels of mouse motion in a frame).
+    float xRotatingSpeed = 120.0f;
+    float yRotatingSpeed = 12.0f;
+    /// Landing shots: the upper margin they steer to and their steering speed (a twentieth per frame).
+    float externalPadupVal = 10.0f;
+    float externalLerpSpeed = 20.0f;
+    /// Where the celebration confetti bursts, in the camera's axes.
+    glm::vec3 confettiOffset{0.0f, 3.0f, 12.0f};
+};
+
+/// The showroom camera of the plane selection (CamraRotate). Each plane's display model sets its
+/// own distance when it is shown; this one holds until then.
+struct SelectionCamTuning {
+    float fieldOfView = 50.0f;
+    float nearClip = 0.3f;
+    float farClip = 3000.0f;
+    float distance = 25.0f;
+    float xSpeed = 120.0f;
+    float ySpeed = 120.0f;
+    float yMinLimit = 2.0f;  // never below the apron
+    float yMaxLimit = 60.0f;
+};
+
+inline constexpr OrbitCamTuning kOrbitCamTuning{};
+inline constexpr SelectionCamTuning kSelectionCamTuning{};
+
+}  // namespace content
