@@ -8,6 +8,7 @@
 #include "engine/physics/bullet_util.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/ray_shapes.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
 
@@ -44,51 +45,20 @@ void PhysicsWorld::frameFromObject(const RigidBody& b, glm::vec3& pos, glm::quat
     pos = t.position() + rot * b.appliedCom_;
 }
 
-// Ray query over the Bullet world with the engine's filters: layer mask, triggers, and an optional
-// body to ignore (a wheel's own). Collects the nearest hit or every hit.
-struct PhysicsWorld::RayCollector : btCollisionWorld::RayResultCallback {
-    std::uint32_t mask = kDefaultRaycastLayers;
-    bool triggers = false;
-    bool all = false;
-    const RigidBody* ignore = nullptr;
-    float length = 0.0f;
-    btVector3 from, dir;
-    std::vector<RaycastHit> hits;  // all: every hit; otherwise at most the nearest
-
-    static bool acceptsForQuery(const Collider& c, std::uint32_t mask, bool triggers) {
-        if (c.appliedTrigger_ && !triggers) return false;
-        return (mask & layerBit(c.object().layer)) != 0;
+// Every object whose bounds a ray crosses; the exact test per shape follows.
+struct PhysicsWorld::RayCandidates : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*> objects;
+    RayCandidates(const btVector3& from, const btVector3& to) {
+        const btVector3 d = (to - from).normalized();
+        for (int a = 0; a < 3; ++a) m_rayDirectionInverse[a] = d[a] == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / d[a];
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = d.dot(to - from);
     }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* h = detail::handleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!h) return false;
-        if (ignore && h->body == ignore) return false;
-        if (h->collider) return acceptsForQuery(*h->collider, mask, triggers);
-        return h->body != nullptr;  // a compound: its children are filtered one by one
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const auto* h = detail::handleOf(r.m_collisionObject);
-        Collider* c = ContactTracker::colliderAt(h, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!c || !acceptsForQuery(*c, mask, triggers)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() > 0) n.normalize();
-        RaycastHit hit;
-        hit.distance = static_cast<float>(r.m_hitFraction) * length;
-        hit.point = detail::toGlm(from + dir * hit.distance);
-        hit.normal = detail::toGlm(n);
-        hit.collider = Ref<Collider>(c);
-        if (all) {
-            hits.push_back(std::move(hit));
-            return m_closestHitFraction;
-        }
-        hits.clear();
-        hits.push_back(std::move(hit));
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        return r.m_hitFraction;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
 };
 
@@ -796,16 +766,42 @@ void PhysicsWorld::castRay(glm::vec3 origin, glm::vec3 dir, float length, std::u
                            bool all, const RigidBody* ignore, std::vector<RaycastHit>& out) const {
     out.clear();
     if (!(length > 0.0f)) return;
-    RayCollector cb;
-    cb.mask = mask;
-    cb.triggers = triggers;
-    cb.all = all;
-    cb.ignore = ignore;
-    cb.length = length;
-    cb.from = detail::toBt(origin);
-    cb.dir = detail::toBt(dir);
-    dynamics_->rayTest(cb.from, cb.from + cb.dir * length, cb);
-    out = std::move(cb.hits);
+    const btVector3 from = detail::toBt(origin), d = detail::toBt(dir);
+    const btVector3 to = from + d * length;
+    RayCandidates candidates(from, to);
+    broadphase_->rayTest(from, to, candidates);
+    // Live fields: a trigger flag or layer set a moment ago already counts for queries.
+    const auto accepts = [&](const Collider& c) {
+        return (triggers || !c.isTrigger) && (mask & layerBit(c.object().layer)) != 0;
+    };
+    const auto test = [&](Collider& c, const btTransform& xf, const btCollisionObject* owner) {
+        if (!accepts(c)) return;
+        btScalar t = 0;
+        btVector3 n;
+        if (!detail::rayShape(c.shape_.get(), xf, owner, from, d, length, t, n)) return;
+        if (!all && !out.empty()) {
+            const RaycastHit& best = out.front();
+            if (t > best.distance || (t == best.distance && c.id_ > best.collider->id_)) return;
+            out.clear();
+        }
+        RaycastHit hit;
+        hit.distance = static_cast<float>(t);
+        hit.point = detail::toGlm(from + d * t);
+        hit.normal = detail::toGlm(n);
+        hit.collider = Ref<Collider>(c);
+        out.push_back(std::move(hit));
+    };
+    for (const btCollisionObject* obj : candidates.objects) {
+        const auto* h = detail::handleOf(obj);
+        if (!h || (ignore && h->body == ignore)) continue;
+        if (h->collider) {
+            test(*h->collider, obj->getWorldTransform(), obj);
+        } else if (h->body) {
+            const auto* comp = static_cast<const btCompoundShape*>(h->body->compound_.get());
+            for (std::size_t i = 0; i < h->body->shapes_.size(); ++i)
+                test(*h->body->shapes_[i], obj->getWorldTransform() * comp->getChildTransform(static_cast<int>(i)), obj);
+        }
+    }
 }
 
 bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance,

@@ -113,7 +113,7 @@ private:
     friend class WheelCollider;
     friend class ContactTracker;
     class PairFilter;
-    struct RayCollector;
+    struct RayCandidates;
     struct SweepCollector;
 
     /// The world's physics, enabled on first use (with a warning) when content forgot to.

@@ -106,7 +106,10 @@ float WheelCollider::suspensionForce(float dt, int groundedWheels) {
     const btVector3 p = detail::toBt(hit_.point);
     const btVector3 rel = p - rb->getCenterOfMassPosition();
     const glm::vec3 v = detail::toGlm(rb->getVelocityInLocalPoint(rel)) - groundVelocity(hit_);
-    const float compressing = -glm::dot(v, up);
+    // How fast the ray's hit distance shrinks: motion toward the ground, not along the tilted strut
+    // (a pitched body rolling fast would otherwise read its forward speed as compression).
+    const float facing = glm::dot(up, hit_.normal);
+    const float compressing = facing > 0.1f ? -glm::dot(v, hit_.normal) / facing : -glm::dot(v, up);
 
     // The mass this wheel carries, at most: its share of the body, or less where the body turns easily.
     const float denom = rb->computeImpulseDenominator(p, detail::toBt(up));
@@ -127,14 +130,17 @@ float WheelCollider::suspensionForce(float dt, int groundedWheels) {
     const float beyond = (suspensionDistance + radius - hitDistance_) - suspensionDistance;
     float f = k * compression_ + c * compressing + (beyond > 0.0f ? beyond * kMax : 0.0f);
     f = std::max(0.0f, f);
+    // The ground pushes along its normal; the strut's sideways share is carried by the wheel's
+    // linkage, so a tilted body at rest is not pushed along the runway.
     if (f > 0.0f) {
-        rb->applyForce(detail::toBt(up * f), rel);
-        pushGround(hit_, up * f, false);
+        rb->applyForce(detail::toBt(hit_.normal * f), rel);
+        pushGround(hit_, hit_.normal * f, false);
     }
     return f;
 }
 
 void WheelCollider::applyGrip(float dt, float share) {
+    grip_ = glm::vec3(0.0f);
     btRigidBody* rb = body_->bt();
     const Transform& t = transform();
     const glm::vec3 n = hit_.normal;
@@ -173,11 +179,7 @@ void WheelCollider::applyGrip(float dt, float share) {
         jf *= s;
         js *= s;
     }
-    const glm::vec3 j = fwd * jf + side * js;
-    if (j != glm::vec3(0.0f)) {
-        rb->applyImpulse(detail::toBt(j), rel);
-        pushGround(hit_, j, true);
-    }
+    grip_ = fwd * jf + side * js;  // applied by stepBody once every wheel has been computed
 
     hit_.forwardDir = fwd;
     hit_.sidewaysDir = side;
@@ -203,8 +205,15 @@ void WheelCollider::stepBody(RigidBody& body, float dt) {
     float total = 0.0f;
     for (WheelCollider* w : body.wheels_)
         if (w->grounded_) total += (w->load_ = w->suspensionForce(dt, grounded));
+    // All grip impulses are worked out from the same velocities, then applied together, so no
+    // wheel's order among its siblings biases the body.
     for (WheelCollider* w : body.wheels_)
         if (w->grounded_) w->applyGrip(dt, total > 0.0f ? w->load_ / total : 1.0f / static_cast<float>(grounded));
+    for (WheelCollider* w : body.wheels_) {
+        if (!w->grounded_ || w->grip_ == glm::vec3(0.0f)) continue;
+        rb->applyImpulse(detail::toBt(w->grip_), detail::toBt(w->hit_.point) - rb->getCenterOfMassPosition());
+        pushGround(w->hit_, w->grip_, true);
+    }
 }
 
 }  // namespace sky

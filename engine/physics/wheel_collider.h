@@ -91,7 +91,8 @@ private:
     bool probe();
     /// Suspension force for this step (newtons along the wheel's up), kept stable for light bodies.
     float suspensionForce(float dt, int groundedWheels);
-    /// Drive, brake, rolling resistance and sideways grip; `share` is this wheel's part of the load.
+    /// Works out the drive, brake, rolling resistance and sideways grip impulse (kept in grip_);
+    /// `share` is this wheel's part of the load.
     void applyGrip(float dt, float share);
 
     PhysicsWorld* physics_ = nullptr;
@@ -99,6 +100,7 @@ private:
     int slot_ = -1;
     bool grounded_ = false;
     float load_ = 0.0f;          // suspension force of this step, newtons
+    glm::vec3 grip_{0.0f};       // tyre impulse of this step, N·s
     WheelHit hit_;
     float hitDistance_ = 0.0f;
     float compression_ = 0.0f;
