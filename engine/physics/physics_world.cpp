@@ -31,6 +31,7 @@ constexpr float kSleepLinear = 0.05f;   // units/s below which a body may fall a
 constexpr float kSleepAngular = 0.05f;  // radians/s
 constexpr float kSweepPenetration = 0.01f;  // a swept body is left this far into what it hit
 constexpr float kMaxRayLength = 1.0e7f;
+constexpr int kRebalanceAfter = 64;  // static colliders added before the broadphase is rebuilt
 
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -251,6 +252,8 @@ void PhysicsWorld::attach(Collider& c, RigidBody* body) {
     } else {
         c.slot_ = static_cast<int>(statics_.size());
         statics_.push_back(&c);
+        ++staticsSinceRebalance_;
+        quietSteps_ = 0;
     }
 }
 
@@ -620,10 +623,20 @@ void PhysicsWorld::applyDrag(float dt) {
     }
 }
 
+void PhysicsWorld::rebalance() {
+    // Colliders added one by one leave the broadphase trees lopsided; ray casts walk them, so a
+    // scene's worth of new statics earns a rebuild.
+    // Wait a few steps: Bullet files unmoving proxies into its fixed tree over its first steps.
+    if (staticsSinceRebalance_ < kRebalanceAfter || ++quietSteps_ < 4) return;
+    staticsSinceRebalance_ = 0;
+    static_cast<btDbvtBroadphase*>(broadphase_.get())->optimize();
+}
+
 void PhysicsWorld::physicsStep(float dt) {
     if (!(dt > 0.0f)) return;
     lastDt_ = dt;
     syncTransforms();
+    rebalance();
     sortBodies();
     applyDrag(dt);
     for (RigidBody* b : bodies_) {
@@ -751,15 +764,17 @@ void PhysicsWorld::beginFrame() {
 Object* RaycastHit::object() const { return collider ? &collider->object() : nullptr; }
 RigidBody* RaycastHit::rigidBody() const { return collider ? collider->attachedRigidBody() : nullptr; }
 
-float PhysicsWorld::rayLength(glm::vec3 origin, float maxDistance) const {
+float PhysicsWorld::rayLength(glm::vec3 origin, glm::vec3 dir, float maxDistance) const {
     if (std::isfinite(maxDistance)) return std::min(maxDistance, kMaxRayLength);
-    // An endless ray only needs to leave the world's bounds.
+    // An endless ray only needs to reach where it leaves the world's bounds.
     btVector3 lo, hi;
     broadphase_->getBroadphaseAabb(lo, hi);
-    const glm::vec3 l = detail::toGlm(lo), h = detail::toGlm(hi);
-    const glm::vec3 far = glm::max(glm::abs(origin - l), glm::abs(h - origin));
-    const float len = glm::length(far) + 1.0f;
-    return std::isfinite(len) ? std::min(len, kMaxRayLength) : kMaxRayLength;
+    float exit = kMaxRayLength;
+    for (int a = 0; a < 3; ++a) {
+        if (dir[a] > 0.0f) exit = std::min(exit, (hi[a] - origin[a]) / dir[a]);
+        else if (dir[a] < 0.0f) exit = std::min(exit, (lo[a] - origin[a]) / dir[a]);
+    }
+    return std::isfinite(exit) ? std::clamp(exit + 1.0f, 0.0f, kMaxRayLength) : kMaxRayLength;
 }
 
 void PhysicsWorld::castRay(glm::vec3 origin, glm::vec3 dir, float length, std::uint32_t mask, bool triggers,
@@ -811,7 +826,7 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
     SKY_CHECK(len > 0.0f && std::isfinite(len), "raycast: direction must be non-zero and finite", false);
     SKY_CHECK(!std::isnan(maxDistance), "raycast: maxDistance is NaN", false);
     std::vector<RaycastHit> hits;
-    castRay(origin, direction / len, rayLength(origin, maxDistance), layerMask, triggers == TriggerQuery::Collide,
+    castRay(origin, direction / len, rayLength(origin, direction / len, maxDistance), layerMask, triggers == TriggerQuery::Collide,
             false, nullptr, hits);
     if (hits.empty()) return false;
     hit = std::move(hits.front());
@@ -840,7 +855,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 dir
     const float len = glm::length(direction);
     SKY_CHECK(len > 0.0f && std::isfinite(len), "raycastAll: direction must be non-zero and finite", hits);
     SKY_CHECK(!std::isnan(maxDistance), "raycastAll: maxDistance is NaN", hits);
-    castRay(origin, direction / len, rayLength(origin, maxDistance), layerMask, triggers == TriggerQuery::Collide,
+    castRay(origin, direction / len, rayLength(origin, direction / len, maxDistance), layerMask, triggers == TriggerQuery::Collide,
             true, nullptr, hits);
     const auto idOf = [](const RaycastHit& h) { return h.collider ? h.collider->id_ : 0; };
     std::sort(hits.begin(), hits.end(), [&](const RaycastHit& x, const RaycastHit& y) {

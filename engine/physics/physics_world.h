@@ -138,7 +138,7 @@ private:
     void applySettings(RigidBody& b);
     void teleport(RigidBody& b);
     static void frameFromObject(const RigidBody& b, glm::vec3& pos, glm::quat& rot);
-    float rayLength(glm::vec3 origin, float maxDistance) const;
+    float rayLength(glm::vec3 origin, glm::vec3 dir, float maxDistance) const;
     void castRay(glm::vec3 origin, glm::vec3 dir, float length, std::uint32_t mask, bool triggers, bool all,
                  const RigidBody* ignore, std::vector<RaycastHit>& out) const;
     void applyDrag(float dt);
@@ -146,6 +146,7 @@ private:
     void writeBack();
     void recordVersions(RigidBody& b);
     void sortBodies();
+    void rebalance();
 
     World& world_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -165,6 +166,8 @@ private:
     double stepClock_ = 0.0;               // game time the last step reached
     float lastDt_ = 0.02f;
     bool bodiesSorted_ = true;
+    int staticsSinceRebalance_ = 0;
+    int quietSteps_ = 0;
 };
 
 /// Gives a world its physics (adds a PhysicsWorld unless it has one) and returns it.
