@@ -5,7 +5,9 @@
 #include "app/game_app.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/progress_command.h"
 #include "engine/core/log.h"
+#include "engine/storage/data_dir.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->verbose) sky::setLogThreshold(sky::LogLevel::Debug);
+    if (options->command == "progress")
+        return runProgressCommand(options->dataDir.empty() ? sky::defaultDataDirectory() : options->dataDir, std::cout);
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!hasDisplay) options->headless = true;
 

@@ -1,8 +1,11 @@
 #include "content/game_scene.h"
 
+#include "content/progress_stores.h"
+
 namespace content {
 
 void buildGameScene(sky::World& world) {
+    placeProgressStores(world);
     sky::Object& ground = world.createObject("Ground");
     ground.tag = "Ground";
     ground.transform().setLocalScale({4000.0f, 1.0f, 4000.0f});

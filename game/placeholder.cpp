@@ -1,1 +1,1 @@
-// placeholder
+// Placeholder so the layer library has a source until its components land.

@@ -32,7 +32,10 @@ std::string jsonText(const nlohmann::json& j) {
     if (j.is_string()) return j.get<std::string>();
     if (j.is_array()) {
         std::string s;
-        for (const auto& e : j) s += (s.empty() ? "" : ",") + jsonText(e);
+        for (const auto& e : j) {
+            if (!s.empty()) s += ',';
+            s += jsonText(e);
+        }
         return s;
     }
     return j.dump();

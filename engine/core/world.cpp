@@ -91,7 +91,8 @@ World::World(WorldConfig config) : config_(std::move(config)), random_(config_.s
 
 World::~World() {
     tearingDown_ = true;
-    while (!roots_.empty()) destroyNow(*roots_.back());
+    for (const auto& r : roots_) teardown(*r);
+    roots_.clear();
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
@@ -276,7 +277,7 @@ void World::activateComponent(Component& c) {
     if (c.started_) registerHooks(c);
     else if (!c.startQueued_) {
         c.startQueued_ = true;
-        pendingStarts_.push_back(&c);
+        pendingStarts_.emplace_back(c);
     }
 }
 
@@ -302,7 +303,8 @@ void World::unregisterHooks(Component& c) {
 void World::runPendingStarts() {
     auto starts = std::move(pendingStarts_);
     pendingStarts_.clear();
-    for (Component* c : starts) {
+    for (auto& ref : starts) {
+        Component* c = ref.get();
         if (!c) continue;
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled() || !c->activeSent_) continue;
@@ -549,6 +551,15 @@ void collectSubtree(Object& o, std::vector<Object*>& out) {
 }  // namespace
 
 void World::destroyNow(Object& o) {
+    teardown(o);
+    if (Object* p = o.parent_) {
+        std::erase_if(p->children_, [&](const auto& c) { return c.get() == &o; });
+    } else {
+        auto owned = releaseRoot(o);  // freed here
+    }
+}
+
+void World::teardown(Object& o) {
     std::vector<Object*> subtree;
     collectSubtree(o, subtree);
     for (Object* s : subtree) s->destroyPending_ = true;
@@ -566,16 +577,9 @@ void World::destroyNow(Object& o) {
             c->destroying_ = true;
             if (c->created_) c->onDestroy();
             for (auto& sys : systems_) sys->componentDestroyed(*c);
-            std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
             c->lifetime_.end();
         }
     for (Object* s : subtree) s->lifetime_.end();
-    if (Object* p = o.parent_) {
-        auto& sib = p->children_;
-        std::erase_if(sib, [&](const auto& c) { return c.get() == &o; });
-    } else {
-        auto owned = releaseRoot(o);  // freed here
-    }
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -585,7 +589,6 @@ void World::destroyComponentNow(Component& c) {
     c.destroying_ = true;
     if (c.created_) c.onDestroy();
     for (auto& sys : systems_) sys->componentDestroyed(c);
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
     c.lifetime_.end();
     auto& list = c.object().components_;
     std::erase_if(list, [&](const auto& p) { return p.get() == &c; });
@@ -636,7 +639,8 @@ void World::switchScene(int buildIndex) {
     std::vector<Object*> doomed;
     for (const auto& r : roots_)
         if (!r->keepOnLoad_) doomed.push_back(r.get());
-    for (Object* o : doomed) destroyNow(*o);
+    for (Object* o : doomed) teardown(*o);
+    std::erase_if(roots_, [](const auto& r) { return !r->lifetime().alive(); });
     activeScene_ = buildIndex;
     Batch batch(*this);
     it->second.build(*this);

@@ -172,6 +172,7 @@ private:
     void runDelayedCalls();
     void flushDestroys();
     void destroyNow(Object& o);
+    void teardown(Object& o);  // hooks and lifetimes of a subtree; the caller frees it
     void destroyComponentNow(Component& c);
     void switchScene(int buildIndex);
     void advanceAsyncLoads();
@@ -190,7 +191,7 @@ private:
     std::vector<std::pair<std::shared_ptr<SceneLoad>, int>> asyncLoads_;  // load, frames left
 
     HookList physicsHooks_{0}, frameHooks_{1}, afterFrameHooks_{2};
-    std::vector<Component*> pendingStarts_;
+    std::vector<Ref<Component>> pendingStarts_;
     std::vector<SeqEntry> sequences_;
     std::vector<Delayed> delayed_;
     std::vector<std::pair<Ref<Object>, double>> destroyQueue_;  // object, due game time

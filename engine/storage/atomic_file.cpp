@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,26 +93,51 @@ bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
     return true;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& file) {
+FileRead readFileLimited(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+    FileRead r;
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return std::nullopt;
+    if (!fd.ok()) {
+        r.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Failed;
+        return r;
+    }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    std::string out;
-    out.resize(static_cast<size_t>(st.st_size));
+    if (::fstat(fd.get(), &st) != 0) return r;
+    if (!S_ISREG(st.st_mode)) {
+        r.status = FileRead::Status::NotAFile;
+        return r;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        r.status = FileRead::Status::TooLarge;
+        return r;
+    }
+    // One byte more than the size: a read that comes back short has reached the end, so the
+    // usual extra read that returns 0 is not needed. A file that grew meanwhile keeps reading.
+    std::string out(static_cast<std::size_t>(st.st_size) + 1, '\0');
     size_t got = 0;
     for (;;) {
-        if (got == out.size()) out.resize(out.size() + 4096);  // the file may have grown
         ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return r;
         }
-        if (n == 0) break;
         got += static_cast<size_t>(n);
+        if (n == 0 || got < out.size()) break;
+        if (got > maxBytes) {
+            r.status = FileRead::Status::TooLarge;
+            return r;
+        }
+        out.resize(out.size() * 2);
     }
     out.resize(got);
-    return out;
+    r.status = FileRead::Status::Ok;
+    r.bytes = std::move(out);
+    return r;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    FileRead r = readFileLimited(file, std::numeric_limits<std::uintmax_t>::max() / 4);
+    if (r.status != FileRead::Status::Ok) return std::nullopt;
+    return std::move(r.bytes);
 }
 
 bool keepAsCorrupt(const std::filesystem::path& file, std::string_view why) {

@@ -51,6 +51,7 @@ std::string formatPreferences(const PreferenceValues& values) {
 }
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+    if (file_.empty()) return;
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     auto bytes = readFile(file_);

@@ -29,6 +29,21 @@ TEST(AtomicFile, MissingOrUnreadableFileReadsAsNothing) {
     EXPECT_EQ(sky::readFile(dir.path()), std::nullopt);  // a folder is not a file
 }
 
+TEST(AtomicFile, LimitedReadTellsWhyThereAreNoBytes) {
+    ScratchDir dir;
+    writeBytes(dir / "ten", "0123456789");
+    writeBytes(dir / "empty", "");
+    using S = sky::FileRead::Status;
+    const std::pair<std::filesystem::path, S> cases[] = {
+        {dir / "absent", S::Missing}, {dir / "absent" / "below", S::Missing}, {dir.path(), S::NotAFile},
+        {dir / "ten", S::TooLarge},   {dir / "empty", S::Ok},
+    };
+    for (const auto& [path, status] : cases) EXPECT_EQ(sky::readFileLimited(path, 9).status, status) << path;
+    const auto ten = sky::readFileLimited(dir / "ten", 10);
+    EXPECT_EQ(ten.status, S::Ok);
+    EXPECT_EQ(ten.bytes, "0123456789");
+}
+
 TEST(AtomicFile, FailedWriteLeavesThePreviousFileIntact) {
     ScratchDir dir;
     const auto file = dir / "prefs.json";

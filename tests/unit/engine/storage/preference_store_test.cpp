@@ -125,6 +125,18 @@ TEST(PreferenceStore, UnparsableFileIsKeptAsCorruptAndTheStoreStartsEmpty) {
     }
 }
 
+TEST(PreferenceStore, EmptyPathKeepsTheStoreInMemory) {
+    sky::LogCapture log;
+    {
+        sky::PreferenceStore store{std::filesystem::path()};
+        store.setInt("a", 1);
+        EXPECT_TRUE(store.save());
+        EXPECT_EQ(store.getInt("a"), 1);
+        store.setInt("a", 2);
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST(PreferenceStore, ExtremeIntsAndUnknownSectionsAreAccepted) {
     ScratchDir dir;
     const auto file = dir / "p.json";

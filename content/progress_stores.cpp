@@ -1,0 +1,14 @@
+#include "content/progress_stores.h"
+
+#include "game/progress/DataPersistance.h"
+#include "game/progress/DataPersistanceForLevelCompStars.h"
+
+namespace content {
+
+void placeProgressStores(sky::World& world) {
+    world.createObject("DataPersistance").addComponent<DataPersistance>(kEnvironmentStarSlots);
+    world.createObject("DataPersistanceForLevelCompStars")
+        .addComponent<DataPersistanceForLevelCompStars>(kStoryLevelSlots);
+}
+
+}  // namespace content

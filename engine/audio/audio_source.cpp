@@ -1,0 +1,100 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace sky {
+namespace {
+float clampVolume(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clampPitch(float p) { return std::clamp(p, 0.0f, 3.0f); }
+}  // namespace
+
+AudioSystem* AudioSource::audio() const { return world().system<AudioSystem>(); }
+
+bool AudioSource::heldByPause() const {
+    const AudioSystem* a = audio();
+    return a && (a->suspended() || (a->paused() && !ignoreListenerPause));
+}
+
+void AudioSource::play() {
+    SKY_CHECK(clip, fmt::format("AudioSource on {}: play() without a clip", object().path()));
+    SKY_CHECK(isActiveAndEnabled(), fmt::format("AudioSource on {}: play() while inactive", object().path()));
+    main_ = Voice{clip, 0.0, 1.0f, loop};
+    playing_ = true;
+    if (auto* a = audio())
+        a->record({AudioEventKind::Play, object().path(), clip->name, clampVolume(volume), pitch, loop,
+                   !heldByPause() && volume > 0.0f, 0.0});
+}
+
+void AudioSource::stop() {
+    const std::string clipName = main_.clip ? main_.clip->name : (clip ? clip->name : std::string());
+    playing_ = false;
+    main_ = Voice{};
+    oneShots_.clear();
+    if (auto* a = audio()) a->record({AudioEventKind::Stop, object().path(), clipName, clampVolume(volume), pitch, loop, false, 0.0});
+}
+
+void AudioSource::playOneShot(const AudioClipPtr& c, float volumeScale) {
+    SKY_CHECK(c, fmt::format("AudioSource on {}: playOneShot() without a clip", object().path()));
+    SKY_CHECK(isActiveAndEnabled(), fmt::format("AudioSource on {}: playOneShot() while inactive", object().path()));
+    const bool held = heldByPause();
+    const float v = clampVolume(volumeScale);
+    if (!held) oneShots_.push_back(Voice{c, 0.0, v, false});
+    if (auto* a = audio())
+        a->record({AudioEventKind::PlayOneShot, object().path(), c->name, v * clampVolume(volume), pitch, false,
+                   !held && v * volume > 0.0f, 0.0});
+}
+
+bool AudioSource::isPlaying() const {
+    if (playing_ && main_.active()) return true;
+    return std::any_of(oneShots_.begin(), oneShots_.end(), [](const Voice& v) { return v.active(); });
+}
+
+float AudioSource::time() const {
+    if (!playing_ || !main_.clip) return 0.0f;
+    return static_cast<float>(main_.position / kAudioSampleRate);
+}
+
+void AudioSource::describe(Describer& d) {
+    d.field("loop", loop);
+    d.field("volume", volume);
+    d.field("pitch", pitch);
+    d.field("ignoreListenerPause", ignoreListenerPause);
+    d.field("playOnActivate", playOnActivate);
+    d.op("Play", &AudioSource::play);
+    d.op("Stop", &AudioSource::stop);
+}
+
+void AudioSource::onActivate() {
+    if (auto* a = audio()) a->addSource(*this);
+    if (playOnActivate && clip) play();
+}
+
+void AudioSource::onDeactivate() {
+    // A silenced object stops its sound, as a switched-off speaker would.
+    playing_ = false;
+    main_ = Voice{};
+    oneShots_.clear();
+    if (auto* a = audio()) a->removeSource(*this);
+}
+
+void AudioSource::onDestroy() {
+    if (auto* a = audio()) a->removeSource(*this);
+}
+
+void AudioSource::mixInto(std::span<float> out, float masterGain) {
+    const float gain = clampVolume(volume) * masterGain;
+    const float p = clampPitch(pitch);
+    if (playing_) {
+        main_.loop = loop;  // loop may be switched while playing
+        if (!mixVoice(main_, out, gain, p)) playing_ = false;
+    }
+    for (auto& v : oneShots_) mixVoice(v, out, gain, p);
+    std::erase_if(oneShots_, [](const Voice& v) { return !v.active(); });
+}
+
+}  // namespace sky

@@ -1,0 +1,29 @@
+#pragma once
+// The software mixer's building block: a voice plays one clip from a position at a pitch and adds
+// itself into a stereo buffer.
+#include <span>
+
+#include "engine/audio/audio_clip.h"
+
+namespace sky {
+
+/// One playing clip.
+struct Voice {
+    /// What plays (a voice without samples is finished).
+    AudioClipPtr clip;
+    /// Read position in samples (fractional when pitched).
+    double position = 0.0;
+    /// Gain 0..1 of this voice on its own (a one-shot's volume; 1 for a source's main clip).
+    float gain = 1.0f;
+    bool loop = false;
+
+    /// True while there is something left to play.
+    bool active() const { return clip && !clip->samples.empty() && (loop || position < clip->samples.size()); }
+};
+
+/// Adds `voice` into interleaved stereo `out` at `gain` (both channels), reading the clip at
+/// `pitch` samples per output frame (linear interpolation; pitch <= 0 plays nothing and holds the
+/// position). Advances the voice; returns false once a non-looping voice has run out.
+bool mixVoice(Voice& voice, std::span<float> out, float gain, float pitch);
+
+}  // namespace sky

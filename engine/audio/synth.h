@@ -1,0 +1,82 @@
+#pragma once
+// Synth: a small offline synthesiser that lays notes (tones or noise, with envelopes, pitch and
+// filter sweeps) into a buffer and turns it into a clip. Deterministic: the same notes and seed
+// give the same samples on every run.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace sky {
+
+enum class Waveform { Sine, Square, Saw, Triangle, Noise };
+enum class FilterKind { None, LowPass, HighPass, BandPass };
+
+/// Attack-decay-sustain-release. Times in seconds, sustain a level 0..1; the release ends the note.
+struct Envelope {
+    float attack = 0.005f;
+    float decay = 0.0f;
+    float sustain = 1.0f;
+    float release = 0.02f;
+    /// The level 0..1 at `t` seconds into a note of `duration` seconds.
+    float at(float t, float duration) const;
+};
+
+/// One sound laid into the buffer.
+struct Note {
+    Waveform wave = Waveform::Sine;
+    /// Start and length, seconds.
+    float start = 0.0f;
+    float duration = 0.1f;
+    /// Pitch at the start and at the end (0: no sweep), Hz; the sweep is exponential.
+    float frequency = 440.0f;
+    float frequencyEnd = 0.0f;
+    /// Peak level 0..1.
+    float gain = 0.5f;
+    Envelope envelope;
+    /// A resonant filter whose cutoff sweeps from `cutoff` to `cutoffEnd` (0: fixed), Hz.
+    FilterKind filter = FilterKind::None;
+    float cutoff = 1000.0f;
+    float cutoffEnd = 0.0f;
+    /// 0.5 (soft) .. 10 (ringing).
+    float resonance = 0.7f;
+    /// Pitch wobble: rate in Hz, depth in semitones.
+    float vibratoRate = 0.0f;
+    float vibratoDepth = 0.0f;
+    /// Level wobble: rate in Hz, depth 0..1.
+    float tremoloRate = 0.0f;
+    float tremoloDepth = 0.0f;
+};
+
+class Synth {
+public:
+    /// A silent buffer of `seconds` (at least one sample); `seed` drives the noise.
+    explicit Synth(float seconds, std::uint32_t seed = 1);
+
+    /// Adds a note; the part past the buffer's end is cut off.
+    Synth& add(const Note& n);
+    /// Runs the whole buffer through a filter (cutoff in Hz).
+    Synth& filter(FilterKind kind, float cutoff, float resonance = 0.7f);
+    /// Blends the last `seconds` into the start so the clip loops without a click; the clip
+    /// gets shorter by that much. Equal-power blending suits noise; a linear blend suits tones
+    /// that repeat exactly.
+    Synth& makeLoopable(float seconds, bool equalPower = true);
+    /// Scales so the loudest sample is `peak` (no change for silence).
+    Synth& normalize(float peak = 0.9f);
+
+    /// A uniform random number in [0, 1) from the synth's own seeded source (for recipes that
+    /// scatter notes).
+    float random();
+
+    std::span<const float> samples() const { return samples_; }
+    /// The buffer as a shared clip.
+    AudioClipPtr clip(std::string name) const;
+
+private:
+    std::vector<float> samples_;
+    std::uint32_t rng_;
+};
+
+}  // namespace sky

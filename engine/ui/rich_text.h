@@ -1,0 +1,28 @@
+#pragma once
+// Rich-text colour tags: "<color=orange>Reduce</color> speed" is drawn as coloured runs. Only
+// colour tags are markup; anything else in angle brackets is ordinary text.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/color.h"
+
+namespace sky {
+
+/// A stretch of visible text drawn in one colour.
+struct TextRun {
+    std::string text;
+    Color color{1.0f};
+    friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+/// Splits `text` into coloured runs. `<color=NAME>`, `<color=#RRGGBB[AA]>` (value optionally in
+/// quotes) open a colour, `</color>` closes the innermost; tags nest. A tag that is malformed,
+/// names an unknown colour, closes nothing or lacks its '>' stays literal text. A colour left
+/// open runs to the end. Adjacent runs of one colour are merged; empty runs are dropped.
+std::vector<TextRun> parseRichText(std::string_view text, Color base);
+
+/// The visible characters of `text` with its colour tags removed.
+std::string stripRichText(std::string_view text);
+
+}  // namespace sky

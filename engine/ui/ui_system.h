@@ -1,0 +1,117 @@
+#pragma once
+// UiSystem: the world's UI. Each frame it turns the input layer's pointers into widget events
+// (several fingers at once, each by id), keeps the draw list the renderer walks, and offers the
+// scripted presses the automation runner uses.
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/ref.h"
+#include "engine/core/system.h"
+#include "engine/ui/color.h"
+#include "engine/ui/pointer_target.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/rect_transform.h"
+
+namespace sky {
+
+class World;
+class Object;
+class Canvas;
+class Graphic;
+class Selectable;
+class InputField;
+
+/// One graphic to draw, back to front.
+struct UiDrawItem {
+    const Graphic* graphic = nullptr;
+    const Canvas* canvas = nullptr;
+    /// Where it goes, canvas units (multiply by the canvas's scaleFactor() for pixels).
+    Rect rect;
+    /// The graphic's colour times the state tint of the control it belongs to.
+    Color color{1.0f};
+    /// The control whose target graphic this is (pressed / disabled look), or nullptr.
+    const Selectable* control = nullptr;
+};
+
+class UiSystem : public WorldSystem {
+public:
+    /// Serves `world`; canvases already alive in it join at once.
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    /// Played by every button press that has no clip of its own (none when unset).
+    AudioClipPtr defaultClickClip;
+    /// Screen pixels a pointer must move before a drag begins (for targets that use it).
+    float dragThreshold = 10.0f;
+
+    /// Root canvases in draw order (sort order, then scene order).
+    std::vector<Canvas*> canvases() const;
+    /// Every visible graphic in draw order; rebuilt on each call.
+    const std::vector<UiDrawItem>& drawList();
+    /// The object of the topmost raycast-target graphic at a screen point, or nullptr.
+    Object* hitTest(glm::vec2 screen);
+    /// True when a screen point lies on some raycast-target graphic.
+    bool isOverUi(glm::vec2 screen) { return hitTest(screen) != nullptr; }
+    /// True while pointer `pointerId` is held on a UI control (button, slider, toggle, input
+    /// field, joystick); drag areas do not count.
+    bool pointerHeldByControl(int pointerId) const;
+    /// True while any pointer (or a scripted press) is held on a UI control.
+    bool anyPointerHeldByControl() const;
+
+    /// Scripted presses on an object, exactly as a finger would do them (events go to the
+    /// object's press handler, which may sit on a parent). False with the reason in `why` when
+    /// the object is inactive, its control disabled or not interactable, or it has nothing to
+    /// press; release() also refuses when the object is not held down.
+    bool click(Object& o, std::string* why = nullptr);
+    bool pressDown(Object& o, std::string* why = nullptr);
+    bool release(Object& o, std::string* why = nullptr);
+
+    /// The input field being typed into, or nullptr.
+    InputField* focusedField() const { return focused_.get(); }
+    /// Makes `f` the field being typed into (ending another field's edit) / forgets it.
+    void setFocus(InputField* f);
+    void clearFocus(InputField* f);
+
+    void beginFrame() override;
+
+    // ---- used by Canvas ----
+    /// A canvas became active / inactive (repeats are ignored).
+    void registerCanvas(Canvas& c);
+    void unregisterCanvas(Canvas& c);
+
+private:
+    struct PointerState {
+        int id = 0;
+        bool scripted = false;
+        Ref<Object> scriptedOn;  // the object a scripted press holds
+        glm::vec2 position{0.0f};
+        glm::vec2 pressPosition{0.0f};
+        glm::vec2 lastDelta{0.0f};
+        Ref<Object> rawPress;  // what the pointer landed on
+        Ref<Object> press;     // receives up and click
+        Ref<Object> drag;      // receives the drag stream
+        bool dragging = false;
+        bool eligibleForClick = false;
+        bool useDragThreshold = true;
+    };
+
+    PointerEventData eventData(const PointerState& s) const;
+    void send(Object* target, PointerEventKind kind, const PointerEventData& e);
+    Object* findHandler(Object* from, PointerEventKind kind) const;
+    bool holdsControl(const PointerState& s) const;
+    void pressAt(PointerState& s, Object* hit);
+    void moveTo(PointerState& s, glm::vec2 position);
+    void releaseOver(PointerState& s, Object* over, bool cancelled);
+    bool checkPressable(Object& o, std::string* why) const;
+    void collect(const Object& o, const UiFrame& parent, const Canvas& canvas);
+
+    World& world_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<PointerState> pointers_;
+    std::vector<UiDrawItem> drawList_;
+    Ref<InputField> focused_;
+    int nextScriptedId_ = -1;
+};
+
+}  // namespace sky

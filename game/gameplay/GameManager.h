@@ -1,0 +1,137 @@
+#pragma once
+// The controller of the game scene: the state of a play and the references to the scene's players,
+// vehicles, cameras, panels and level objects. One header; the operations live in one source file
+// per concern (GameManager_core.cpp, _outcome.cpp, _cockpit.cpp, _quickLevels.cpp, _vehicles.cpp,
+// _selection.cpp, _missions.cpp).
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace sky {
+class AudioSource;
+class Button;
+class Image;
+class Text;
+class Animator;
+}  // namespace sky
+
+class GameManager : public sky::Component {
+    SKY_COMPONENT(GameManager)
+public:
+    static inline GameManager* instance = nullptr;
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onDestroy() override;
+    void describe(sky::Describer& d) override;
+
+    // ---- state of a play ------------------------------------------------------------------
+    int levelNum = 0;
+    int onGoingLevel = 0;
+    bool isSmallLevelsMode = false;
+    bool isMissionFlight = false;
+    sky::Ref<sky::Object> activeJet;
+    sky::Ref<sky::Object> activePlayer;
+    int activePlaneNum = 0;
+    int planeNum = 0;
+    bool engineStrted = false;
+    bool CompletelyOutFromCar = true;
+    bool shouldCheckEnterExitBtn = true;
+    bool LevelGotFailed = false;
+    int checkPointsCollected = 0;
+    int checkPointsCollectedSmallLevels = 0;
+    float timeSpent = 0.0f;
+    bool opponentReached = false;
+    bool spawnDummyPlaneForLanding = false;
+    bool dummyForLandSpawned = false;
+    sky::Ref<sky::Object> landingPlane;
+    bool runLevel6DisCheckOnce = false;
+    bool jetDestroyed = false;
+    bool crashedInWater = false;
+    bool level5WaterCollision = false;
+    bool tyresClosed = false;
+    bool inAir = false;
+    int charIndex = 1;
+    sky::Ref<sky::Object> nearestMission;
+    sky::Ref<sky::Object> nearestPlane;
+    sky::Ref<sky::Object> dummyObj;
+    sky::Ref<sky::Object> ActiveCar;
+    sky::Ref<sky::Object> ActiveCarWayPoints;
+    sky::Ref<sky::Object> playerSitPosition;
+    sky::Ref<sky::Object> playerStandPosition;
+
+    // ---- scene references (set in content) -------------------------------------------------
+    sky::Ref<sky::Object> Player;
+    sky::Ref<sky::Object> playerControls;
+    sky::Ref<sky::Object> PlayerCam;
+    sky::Ref<sky::Object> oribitCam;
+    sky::Ref<sky::Object> dummyPlaneCam;
+    sky::Ref<sky::Object> canvasUI;
+    sky::Ref<sky::Object> canvasPlane;
+    sky::Ref<sky::Object> planesPanel;
+    sky::Ref<sky::Object> freeFlightPanel;
+    sky::Ref<sky::Button> missionBtn;
+    sky::Ref<sky::Object> EnterExitBtn;
+    sky::Ref<sky::Object> EnterExitAeroplaneBtn;
+    sky::Ref<sky::Image> engImg;
+    sky::Ref<sky::Object> holdForImg;
+    sky::Ref<sky::Text> enginebtnDownText;
+    std::vector<sky::Ref<sky::Object>> levelStartGO;
+    std::vector<sky::Ref<sky::Object>> levelEndPos;
+    std::vector<sky::Ref<sky::Object>> playerPosNearLevels;
+    sky::Ref<sky::Object> levelsOnMap;
+    sky::Ref<sky::Object> StarsInEnv;
+    sky::Ref<sky::Object> map;
+    sky::Ref<sky::Object> mapOutline;
+    sky::Ref<sky::Object> miniMap;
+    sky::Ref<sky::Object> mapGuideLine;
+    sky::Ref<sky::Object> locationSign;
+    sky::Ref<sky::Object> tutorialHand;
+    sky::Ref<sky::Object> StartIntructionPanel;
+    sky::Ref<sky::Object> StartIntructionText;
+
+    // ---- core operations -------------------------------------------------------------------
+    void updateStarsText();
+    void PlaneActivation(int planeNum, sky::Ref<sky::Object> pos, bool hasCutScene);
+    void DelayForCam();
+
+    // ---- outcome (GameManager_outcome.cpp) -------------------------------------------------
+
+    // ---- cockpit (GameManager_cockpit.cpp) -------------------------------------------------
+
+private:
+    float EnginePointerDownTime = 3.0f;
+    bool isEnteredInPlane = false;
+    bool isEnteredInCar = false;
+    float delay = 0.0f;
+    float distanceTravelled = 0.0f;
+    glm::vec3 vehiclePosForFlightReward{0.0f};
+    bool levelFinished = false;
+    int levelCompStarsEarned = 1;
+    bool fastenSeatBelt = false;
+    bool doorsClosed = false;
+    bool lightsOn = false;
+    int lightsCount = 0;
+    float smalllevelCompTime = 0.0f;
+    bool smallLevelPlayOnce = false;
+    float delayForDisCheck = 0.0f;
+    int totalStars = 0;
+    std::vector<sky::Ref<sky::Object>> opponentPlane;
+    glm::vec3 jetChildPos{0.0f};
+    float timeDelayToShowPanel = 0.0f;
+    float smallLevelReward = 0.0f;
+    sky::Ref<sky::Object> dummyPlane;
+    sky::Ref<sky::Object> tempPlane;
+    sky::Ref<sky::Text> SpeedText;
+    std::vector<sky::Ref<sky::Object>> Planes;
+    std::vector<sky::Ref<sky::Object>> planesBtns;
+    std::vector<sky::Ref<sky::Object>> activePlaneLights;
+    sky::Ref<sky::Text> totalStarsCollectedText1;
+    sky::Ref<sky::Text> totalStarsCollectedText2;
+    sky::Ref<sky::Text> RemainingTimeText;
+
+    // Content sets the private scene references through this friend, as a scene editor would.
+    friend struct GameManagerWiring;
+};

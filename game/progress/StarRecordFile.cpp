@@ -1,0 +1,69 @@
+#include "game/progress/StarRecordFile.h"
+
+#include "engine/core/log.h"
+#include "engine/storage/atomic_file.h"
+#include "game/progress/NrbfReader.h"
+#include "game/progress/NrbfWriter.h"
+
+
+StarRecordFile::StarRecordFile(std::string fileName, std::string className)
+    : fileName_(std::move(fileName)), className_(std::move(className)) {}
+
+std::filesystem::path StarRecordFile::pathIn(const std::filesystem::path& dataDir) const {
+    std::string name = fileName_;
+    if (!name.empty() && name.front() == '/') name.erase(0, 1);
+    return dataDir / name;
+}
+
+StarRecord StarRecordFile::read(const std::filesystem::path& dataDir) const {
+    StarRecord r;
+    if (dataDir.empty()) return r;
+    auto file = sky::readFileLimited(pathIn(dataDir), kMaxFileBytes);
+    if (file.status == sky::FileRead::Status::Missing) return r;
+    r.state = StarRecord::State::Undecodable;
+    switch (file.status) {
+        case sky::FileRead::Status::NotAFile: r.detail = "not a regular file"; return r;
+        case sky::FileRead::Status::TooLarge: r.detail = "far too large for a record file"; return r;
+        case sky::FileRead::Status::Failed: r.detail = "cannot be read"; return r;
+        default: break;
+    }
+    const std::string& bytes = file.bytes;
+    auto decoded = nrbf::readInt32ArrayRecord(bytes, className_);
+    r.detail = std::move(decoded.detail);
+    switch (decoded.status) {
+        case nrbf::Int32RecordRead::Status::Ok:
+            r.state = StarRecord::State::Ok;
+            r.stars = std::move(decoded.values);
+            break;
+        case nrbf::Int32RecordRead::Status::OtherClass: r.state = StarRecord::State::OtherClass; break;
+        case nrbf::Int32RecordRead::Status::Undecodable: break;
+    }
+    return r;
+}
+
+int StarRecordFile::load(const std::filesystem::path& dataDir, int index) {
+    const StarRecord r = read(dataDir);
+    if (r.state == StarRecord::State::Undecodable && !warned_) {
+        warned_ = true;
+        sky::logWarning("{} cannot be decoded ({}); its slots read 0 and the next save keeps it as {}",
+                        pathIn(dataDir).string(), r.detail, sky::corruptPath(pathIn(dataDir)).filename().string());
+    }
+    if (r.state != StarRecord::State::Ok || index < 0 || static_cast<std::size_t>(index) >= r.stars.size()) return 0;
+    return r.stars[static_cast<std::size_t>(index)];
+}
+
+bool StarRecordFile::write(const std::filesystem::path& dataDir, std::span<const std::int32_t> stars) {
+    if (dataDir.empty()) {
+        sky::logError("cannot save {}: no data directory", fileName_);
+        return false;
+    }
+    const auto path = pathIn(dataDir);
+    // Never overwrite what we cannot read: it may be a damaged save someone wants back.
+    const StarRecord current = read(dataDir);
+    if (current.state == StarRecord::State::Undecodable) {
+        if (!sky::keepAsCorrupt(path, current.detail)) return false;
+    } else if (current.state == StarRecord::State::OtherClass) {
+        if (!sky::keepAsCorrupt(path, "its root object is " + current.detail + ", not " + className_)) return false;
+    }
+    return sky::writeFileAtomic(path, nrbf::writeInt32ArrayRecord(className_, stars));
+}

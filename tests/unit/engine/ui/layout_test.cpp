@@ -1,0 +1,114 @@
+#include "engine/ui/text.h"
+#include "ui_fixture.h"
+
+using namespace sky;
+using uitest::UiFixture;
+
+namespace {
+void expectRect(const Rect& r, glm::vec2 min, glm::vec2 size) {
+    EXPECT_NEAR(r.min.x, min.x, 1e-3f);
+    EXPECT_NEAR(r.min.y, min.y, 1e-3f);
+    EXPECT_NEAR(r.size.x, size.x, 1e-3f);
+    EXPECT_NEAR(r.size.y, size.y, 1e-3f);
+}
+}  // namespace
+
+using Layout = UiFixture;
+
+TEST_F(Layout, AnchorsPivotSizeAndOffset) {
+    auto& corner = world.createObject("Corner", &canvas);
+    auto& rt = corner.addComponent<RectTransform>();
+    rt.place({1, 1}, {200, 100}, {-10, -10}, {1, 1});  // top-right, 10 units in
+    expectRect(rt.rect(), {1070, 610}, {200, 100});
+
+    auto& fill = world.createObject("Fill", &corner);
+    auto& frt = fill.addComponent<RectTransform>();
+    frt.stretch(20);
+    expectRect(frt.rect(), {1090, 630}, {160, 60});
+
+    // Anchors spanning part of the parent, plus extra size and an offset.
+    frt.anchorMin = {0, 0.5f};
+    frt.anchorMax = {0.5f, 1};
+    frt.sizeDelta = {10, 0};
+    frt.anchoredPosition = {5, 0};
+    expectRect(frt.rect(), {1070 - 5 + 5, 660}, {110, 50});
+
+    // The transform's local position adds an offset; its scale scales about the pivot, children too.
+    corner.transform().setLocalScale({0.5f, 0.5f, 1});
+    expectRect(rt.rect(), {1170, 660}, {100, 50});
+    corner.transform().setLocalScale({1, 1, 1});
+    corner.transform().setLocalPosition({-100, 0, 0});
+    expectRect(rt.rect(), {970, 610}, {200, 100});
+
+    // An object without a RectTransform is a plain group sharing its parent's rect.
+    auto& group = world.createObject("Group", &canvas);
+    auto& inGroup = world.createObject("InGroup", &group);
+    auto& g = inGroup.addComponent<RectTransform>();
+    g.stretch();
+    expectRect(g.rect(), {0, 0}, {1280, 720});
+}
+
+TEST_F(Layout, ReferenceCanvasScalesToTheScreen) {
+    auto& rt = world.createObject("TopRight", &canvas).addComponent<RectTransform>();
+    rt.place({1, 1}, {100, 100}, {0, 0}, {1, 1});
+    const Canvas& c = *canvas.getComponent<Canvas>();
+    struct Case {
+        glm::vec2 screen;
+        float scale;
+    };
+    for (const Case& k : {Case{{1280, 720}, 1.0f}, Case{{2560, 1440}, 2.0f}, Case{{640, 360}, 0.5f},
+                          Case{{1920, 720}, std::sqrt(1.5f)}, Case{{2340, 1080}, std::sqrt(2340.0f / 1280 * 1.5f)}}) {
+        world.input().screenSize = k.screen;
+        EXPECT_NEAR(c.scaleFactor(), k.scale, 1e-4f) << k.screen.x;
+        // Whatever the screen, the top-right widget touches the top-right corner of the screen.
+        const glm::vec2 corner = c.canvasToScreen(rt.rect().max());
+        EXPECT_NEAR(corner.x, k.screen.x, 1e-2f);
+        EXPECT_NEAR(corner.y, k.screen.y, 1e-2f);
+        EXPECT_NEAR(c.screenToCanvas(k.screen).x, c.size().x, 1e-2f);
+    }
+    EXPECT_EQ(Canvas::scaleFor({0, 0}, {1280, 720}, 0.5f), 1.0f);  // a window being minimised
+}
+
+TEST_F(Layout, HitOnlyWhereVisibleActiveAndOnTop) {
+    auto& a = widget("A", {400, 300}, {200, 200});
+    auto& b = widget("B", {500, 300}, {200, 200});  // later sibling: drawn over A
+    const glm::vec2 overlap{450, 300}, onlyA{320, 300}, onlyB{580, 300}, nothing{100, 600};
+    EXPECT_EQ(ui.hitTest(overlap), &b);
+    EXPECT_EQ(ui.hitTest(onlyA), &a);
+    EXPECT_EQ(ui.hitTest(onlyB), &b);
+    EXPECT_EQ(ui.hitTest(nothing), nullptr);
+
+    b.getComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(ui.hitTest(overlap), &a);
+    b.getComponent<Image>()->raycastTarget = true;
+    b.getComponent<Image>()->setEnabled(false);
+    EXPECT_EQ(ui.hitTest(overlap), &a);
+    b.getComponent<Image>()->setEnabled(true);
+    b.setActive(false);
+    EXPECT_EQ(ui.hitTest(overlap), &a);
+    b.setActive(true);
+
+    // A child of an inactive parent is not hit even though it is active itself.
+    auto& panel = world.createObject("Panel", &canvas);
+    auto& child = widget("Child", {450, 300}, {50, 50}, &panel);
+    EXPECT_EQ(ui.hitTest(overlap), &child);
+    panel.setActive(false);
+    EXPECT_EQ(ui.hitTest(overlap), &b);
+
+    // A canvas with a higher sort order covers one that comes earlier in the scene.
+    auto& top = world.createObject("Top");
+    top.addComponent<Canvas>().sortOrder = 5;
+    auto& cover = widget("Cover", {450, 300}, {10, 10}, &top);
+    EXPECT_EQ(ui.hitTest(overlap), &cover);
+    canvas.getComponent<Canvas>()->sortOrder = 10;
+    EXPECT_EQ(ui.hitTest(overlap), &b);
+
+    // The draw list runs back to front in the same order.
+    std::vector<std::string> order;
+    for (const auto& item : ui.drawList()) order.push_back(item.graphic->object().name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Cover", "A", "B"}));
+
+    // Hits follow the screen size through the canvas scale.
+    world.input().screenSize = {2560, 1440};
+    EXPECT_EQ(ui.hitTest(overlap * 2.0f), &b);
+}
