@@ -185,7 +185,9 @@ void PhysicsWorld::removeCollider(Collider& c, bool endContacts) {
     RigidBody* formerBody = c.body_;
     detach(c);
     c.physics_ = nullptr;
-    if (endContacts) contacts_->colliderRemoved(c, formerBody);
+    // A scene being unloaded ends its contacts silently: its other objects are going too, and
+    // their handlers must not run against a half-destroyed scene.
+    if (endContacts && !world_.tearingDown()) contacts_->colliderRemoved(c, formerBody);
     else contacts_->forget(c);
 }
 

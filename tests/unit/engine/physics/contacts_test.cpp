@@ -321,3 +321,25 @@ TEST_F(PhysicsTest, ATriggerChangedToSolidStartsColliding) {
     EXPECT_EQ(log.count("CollisionEnter:Ground"), 1);
     EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
 }
+
+TEST_F(TriggerTest, ASceneUnloadEndsContactsWithoutHooks) {
+    // Unloading a scene must not run handlers against objects that are going away with it.
+    world.registerScene(1, "Level", [](World& w) {
+        Object& zone = w.createObject("Zone");
+        zone.addComponent<BoxCollider>(glm::vec3(4.0f)).isTrigger = true;
+    });
+    world.loadSceneNow(1);
+    Object& ball = object("Ball", {0, 0, 0});
+    ball.addComponent<SphereCollider>(0.5f);
+    ball.addComponent<RigidBody>().useGravity = false;
+    auto& log = ball.addComponent<ContactLog>();
+    world.keepOnLoad(ball);
+    steps(2);
+    EXPECT_EQ(log.count("TriggerEnter:Zone"), 1);
+    world.loadScene(1);
+    steps(1);  // the old zone goes at the end of this frame, a new one takes its place
+    EXPECT_EQ(log.count("TriggerExit:Zone"), 0);
+    steps(1);
+    EXPECT_EQ(log.count("TriggerEnter:Zone"), 2);  // the new scene's zone
+    EXPECT_EQ(physics.staticColliderCount(), 1u);
+}
