@@ -27,8 +27,8 @@ void Collider::describe(Describer& d) {
     d.field("center", center);
 }
 
-Bounds Collider::bounds() const {
-    Bounds b;
+ColliderBounds Collider::bounds() const {
+    ColliderBounds b;
     if (!physics_ || !shape_) return b;
     btVector3 lo, hi;
     if (object_) {

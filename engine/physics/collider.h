@@ -22,6 +22,7 @@ class RigidBody;
 
 /// One point of a collision contact, in world space.
 struct ContactPoint {
+    /// Where the surfaces meet, world units.
     glm::vec3 point{0.0f};
     /// Unit normal pointing from the other collider toward this one.
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
@@ -31,6 +32,7 @@ struct ContactPoint {
 
 /// What a collision hook receives: the other party and the contact, as seen from this collider.
 struct Collision {
+    /// Most contact points a collision carries.
     static constexpr int kMaxPoints = 4;
     /// The other collider.
     Ref<Collider> collider;
@@ -42,17 +44,20 @@ struct Collision {
     Ref<Collider> thisCollider;
     /// Velocity of the other collider relative to this one at the contact, before the step (units/s).
     glm::vec3 relativeVelocity{0.0f};
+    /// Storage of the contact points; the first pointCount are valid.
     std::array<ContactPoint, kMaxPoints> points{};
     int pointCount = 0;
     /// The contact points (at most kMaxPoints).
     std::span<const ContactPoint> contacts() const { return {points.data(), static_cast<std::size_t>(pointCount)}; }
 };
 
-/// A world-space axis-aligned box.
-struct Bounds {
+/// A world-space axis-aligned box around a collider, world units.
+struct ColliderBounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
+    /// Middle of the box.
     glm::vec3 center() const { return (min + max) * 0.5f; }
+    /// Edge lengths.
     glm::vec3 size() const { return max - min; }
 };
 
@@ -66,7 +71,9 @@ struct GeometryKey {
 
 class Collider : public Component {
 public:
+    /// Colliders are added with Object::addComponent of a concrete shape.
     Collider();
+    /// Leaves the physics world (without hooks) if still in it.
     ~Collider() override;
 
     /// Trigger colliders report enter/stay/exit and let everything pass; edits apply at the next step.
@@ -77,7 +84,7 @@ public:
     /// The rigid body this collider is part of, or nullptr when static (or not in a physics world).
     RigidBody* attachedRigidBody() const { return body_; }
     /// World-space bounds of the shape as last synchronised; a zero box when not in a physics world.
-    Bounds bounds() const;
+    ColliderBounds bounds() const;
     /// True while the collider takes part in a physics world.
     bool inPhysicsWorld() const { return physics_ != nullptr; }
 

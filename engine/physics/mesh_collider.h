@@ -17,10 +17,12 @@ namespace sky {
 class MeshCollider : public Collider {
     SKY_COMPONENT(MeshCollider)
 public:
+    /// An empty mesh collider (no shape until setMesh).
     MeshCollider();
     /// A mesh collider from vertices (object-local, before scale) and triangle indices (three per
     /// triangle; may be empty for a convex hull).
     MeshCollider(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices, bool convex = false);
+    /// Leaves the physics world before its triangle data goes.
     ~MeshCollider() override;
 
     /// Use the convex hull of the vertices instead of the triangles.
@@ -29,7 +31,9 @@ public:
     /// Replaces the mesh; takes effect at the next step. Bad input (indices out of range, a count
     /// not divisible by three, non-finite vertices) leaves the collider without a shape, logged.
     void setMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
+    /// The mesh's vertices, object-local before scale.
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    /// The mesh's triangle indices, three per triangle.
     const std::vector<std::uint32_t>& indices() const { return indices_; }
 
     void describe(Describer& d) override;

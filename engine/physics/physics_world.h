@@ -67,15 +67,19 @@ struct RaycastHit {
 
 class PhysicsWorld : public WorldSystem {
 public:
+    /// Physics for `world` (use enablePhysics to add it); Bullet runs single-threaded, fixed-step.
     explicit PhysicsWorld(World& world);
+    /// Detaches any component still registered, then frees Bullet's world.
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    /// The world this physics belongs to.
     World& world() const { return world_; }
 
     /// Gravity acceleration, world units/s² (default (0, -9.81, 0)); non-finite values are refused.
     glm::vec3 gravity() const { return gravity_; }
+    /// Sets gravity for every body that uses it; a non-finite value is logged and ignored.
     void setGravity(glm::vec3 g);
 
     /// Nearest hit along a ray within maxDistance (infinity allowed); false on no hit, and with a

@@ -38,7 +38,9 @@ enum class Freeze : std::uint8_t {
     Rotation = RotationX | RotationY | RotationZ,
     All = Position | Rotation,
 };
+/// Combines frozen axes.
 constexpr Freeze operator|(Freeze a, Freeze b) { return Freeze(std::uint8_t(a) | std::uint8_t(b)); }
+/// The axes frozen in both.
 constexpr Freeze operator&(Freeze a, Freeze b) { return Freeze(std::uint8_t(a) & std::uint8_t(b)); }
 /// True when every axis of `flag` is frozen in `set`.
 constexpr bool has(Freeze set, Freeze flag) { return (std::uint8_t(set) & std::uint8_t(flag)) == std::uint8_t(flag); }
@@ -46,7 +48,9 @@ constexpr bool has(Freeze set, Freeze flag) { return (std::uint8_t(set) & std::u
 class RigidBody : public Component {
     SKY_COMPONENT(RigidBody)
 public:
+    /// A body of 1 kg with gravity; it joins the world's physics when its object is active.
     RigidBody();
+    /// Leaves the physics world if still in it.
     ~RigidBody() override;
 
     // Settings: plain fields; edits apply at the next step or the next call below, whichever is first.

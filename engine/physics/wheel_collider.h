@@ -23,13 +23,15 @@ struct WheelHit {
     glm::vec3 point{0.0f};
     /// Ground normal at the point.
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
-    /// The tyre's rolling and sideways directions along the ground.
+    /// The tyre's rolling direction along the ground (steer included).
     glm::vec3 forwardDir{0.0f, 0.0f, 1.0f};
+    /// The tyre's sideways direction along the ground (to its right).
     glm::vec3 sidewaysDir{1.0f, 0.0f, 0.0f};
     /// Suspension force this step, newtons.
     float force = 0.0f;
-    /// Rolling speed and sideways slip speed of the contact, units/s.
+    /// Rolling speed of the contact along forwardDir, units/s.
     float forwardSlip = 0.0f;
+    /// Sliding speed of the contact along sidewaysDir, units/s.
     float sidewaysSlip = 0.0f;
     /// The ground collider.
     Ref<Collider> collider;
@@ -38,7 +40,9 @@ struct WheelHit {
 class WheelCollider : public Component {
     SKY_COMPONENT(WheelCollider)
 public:
+    /// A wheel with the default tyre and suspension below.
     WheelCollider() = default;
+    /// Leaves the physics world if still in it.
     ~WheelCollider() override;
 
     /// Tyre radius, world units.

@@ -199,7 +199,7 @@ TEST_F(PhysicsTest, ShapeEditsTakeEffectAtTheNextStep) {
     steps(1);
     ASSERT_TRUE(physics.raycast({0, 10, 0}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);
-    const Bounds b = box.bounds();
+    const ColliderBounds b = box.bounds();
     EXPECT_NEAR(b.min.y, -1.0f, 1e-3f);
     EXPECT_NEAR(b.max.y, 3.0f, 1e-3f);
 
