@@ -340,6 +340,9 @@ void PhysicsWorld::refreshMassProps(RigidBody& b) {
 
 void PhysicsWorld::addBody(RigidBody& b) {
     if (b.physics_) return;
+    for (const auto& comp : b.object().components())
+        if (auto* other = dynamic_cast<RigidBody*>(comp.get()); other && other != &b && other->physics_ == this)
+            logWarning("{} has two rigid bodies; the second one gets no colliders", b.object().path());
     b.physics_ = this;
     if (b.id_ == 0) b.id_ = nextId_++;
     b.handle_ = {nullptr, &b};

@@ -343,3 +343,44 @@ TEST_F(TriggerTest, ASceneUnloadEndsContactsWithoutHooks) {
     EXPECT_EQ(log.count("TriggerEnter:Zone"), 2);  // the new scene's zone
     EXPECT_EQ(physics.staticColliderCount(), 1u);
 }
+
+TEST_F(PhysicsTest, ContactsNameTheChildThatTouches) {
+    ground();
+    Object& cart = object("Cart", {0, 2, 0});
+    cart.addComponent<RigidBody>().mass = 10.0f;
+    Object& roof = object("Roof", {0, 1, 0}, &cart);
+    roof.addComponent<BoxCollider>(glm::vec3(2, 0.2f, 2));
+    Object& skid = object("Skid", {0, -0.5f, 0}, &cart);
+    skid.addComponent<BoxCollider>(glm::vec3(2, 0.2f, 2));
+    auto& cartLog = cart.addComponent<ContactLog>();
+    auto& roofLog = roof.addComponent<ContactLog>();
+    auto& skidLog = skid.addComponent<ContactLog>();
+    steps(100);
+    EXPECT_EQ(skidLog.count("CollisionEnter:Ground"), 1);
+    EXPECT_EQ(roofLog.countPrefix("Collision"), 0);
+    ASSERT_EQ(cartLog.count("CollisionEnter:Ground"), 1);
+    EXPECT_EQ(cartLog.collisions.front().thisCollider.get(), skid.getComponent<Collider>());
+}
+
+TEST_F(PhysicsTest, ParkingAsKinematicAndReleasingKeepsThePose) {
+    // The engine-start logic parks a slow plane as kinematic and frees it when the throttle opens.
+    ground();
+    Object& plane = dynamicBox("Plane", {0, 0.5f, 0}, {2, 1, 4}, 500.0f);
+    auto& log = plane.addComponent<ContactLog>();
+    steps(50);
+    const glm::vec3 parked = plane.transform().position();
+    RigidBody& rb = body(plane);
+    rb.isKinematic = true;
+    rb.wakeUp();
+    steps(50);
+    EXPECT_EQ(plane.transform().position(), parked);
+    EXPECT_EQ(log.count("CollisionExit:Ground"), 1);  // kinematic on static ground: no contact
+    rb.isKinematic = false;
+    rb.wakeUp();
+    rb.addForce({0, 0, 5000});
+    steps(1);
+    EXPECT_GT(rb.velocity().z, 0.1f);
+    EXPECT_NEAR(plane.transform().position().y, parked.y, 0.01f);
+    steps(5);
+    EXPECT_EQ(log.count("CollisionEnter:Ground"), 2);
+}
