@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/bullet_util.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
 
 namespace sky {
 
@@ -17,6 +19,10 @@ constexpr float kHullMargin = 0.01f;
 }  // namespace
 
 MeshCollider::MeshCollider() = default;
+
+MeshCollider::MeshCollider(bool isConvex) : convex(isConvex) {}
+
+MeshCollider::MeshCollider(const Mesh& mesh, bool isConvex) : convex(isConvex) { setMesh(mesh); }
 
 MeshCollider::MeshCollider(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices, bool isConvex)
     : convex(isConvex), vertices_(std::move(vertices)), indices_(std::move(indices)) {}
@@ -29,6 +35,18 @@ void MeshCollider::setMesh(std::vector<glm::vec3> vertices, std::vector<std::uin
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     ++revision_;
+}
+
+void MeshCollider::setMesh(const Mesh& mesh) {
+    std::vector<glm::vec3> v;
+    v.reserve(mesh.vertices().size());
+    for (const Vertex& x : mesh.vertices()) v.push_back(x.position);
+    setMesh(std::move(v), std::vector<std::uint32_t>(mesh.indices().begin(), mesh.indices().end()));
+}
+
+void MeshCollider::takeRendererMesh() {
+    if (!vertices_.empty()) return;
+    if (const auto* r = object().getComponent<MeshRenderer>(); r && r->mesh) setMesh(*r->mesh);
 }
 
 void MeshCollider::describe(Describer& d) {
@@ -44,6 +62,7 @@ bool MeshCollider::valid() const {
 }
 
 detail::ShapePtr MeshCollider::makeShape(glm::vec3 scale, bool onBody) {
+    takeRendererMesh();
     SKY_CHECK(!vertices_.empty(), fmt::format("MeshCollider on {}: the mesh has no vertices", object().path()), nullptr);
     SKY_CHECK(valid(), fmt::format("MeshCollider on {}: the mesh has bad indices or non-finite vertices", object().path()),
               nullptr);
@@ -89,7 +108,10 @@ detail::ShapePtr MeshCollider::makeShape(glm::vec3 scale, bool onBody) {
 }
 
 detail::GeometryKey MeshCollider::geometryKey() const {
-    return {{convex ? 1.0f : 0.0f, static_cast<float>(revision_)}};
+    // While it has no mesh, a renderer's mesh turning up counts as an edit.
+    const auto* r = vertices_.empty() ? object().getComponent<MeshRenderer>() : nullptr;
+    const bool waiting = r && r->mesh && !r->mesh->vertices().empty();
+    return {{convex ? 1.0f : 0.0f, static_cast<float>(revision_), waiting ? 1.0f : 0.0f}};
 }
 
 float MeshCollider::thickness(glm::vec3 scale) const {

@@ -11,14 +11,20 @@ class btTriangleMesh;
 
 namespace sky {
 
+class Mesh;
+
 /// A collider built from a mesh. Convex: the hull of the vertices (works on rigid bodies, e.g. for
 /// debris). Not convex: the exact triangles, for static terrain only (on a rigid body it falls back
-/// to the hull, with a log line).
+/// to the hull, with a log line). Given no mesh, it takes the mesh of a MeshRenderer on its object.
 class MeshCollider : public Collider {
     SKY_COMPONENT(MeshCollider)
 public:
-    /// An empty mesh collider (no shape until setMesh).
+    /// A mesh collider that takes its object's MeshRenderer mesh (no shape while there is none).
     MeshCollider();
+    /// The same, as a convex hull or not.
+    explicit MeshCollider(bool convex);
+    /// A mesh collider from a render mesh's positions and triangles.
+    explicit MeshCollider(const Mesh& mesh, bool convex = false);
     /// A mesh collider from vertices (object-local, before scale) and triangle indices (three per
     /// triangle; may be empty for a convex hull).
     MeshCollider(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices, bool convex = false);
@@ -31,6 +37,8 @@ public:
     /// Replaces the mesh; takes effect at the next step. Bad input (indices out of range, a count
     /// not divisible by three, non-finite vertices) leaves the collider without a shape, logged.
     void setMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
+    /// Replaces the mesh with a render mesh's positions and triangles.
+    void setMesh(const Mesh& mesh);
     /// The mesh's vertices, object-local before scale.
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     /// The mesh's triangle indices, three per triangle.
@@ -46,6 +54,7 @@ protected:
 
 private:
     bool valid() const;
+    void takeRendererMesh();
     std::vector<glm::vec3> vertices_;
     std::vector<std::uint32_t> indices_;
     std::unique_ptr<btTriangleMesh> triangles_;   // kept alive for the triangle shape

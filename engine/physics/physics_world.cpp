@@ -192,10 +192,10 @@ void PhysicsWorld::removeCollider(Collider& c, bool endContacts) {
 }
 
 bool PhysicsWorld::buildShape(Collider& c) {
-    c.appliedKey_ = c.geometryKey();
     c.appliedCenter_ = c.center;
     c.appliedScale_ = absScale(c.transform());
     c.shape_ = c.makeShape(c.appliedScale_, c.body_ != nullptr);
+    c.appliedKey_ = c.geometryKey();  // after: making the shape may have filled in the geometry
     c.thickness_ = c.shape_ ? c.thickness(c.appliedScale_) : 0.0f;
     if (!c.shape_) {
         c.shape_ = detail::makeShape<btEmptyShape>();  // keeps its place until the geometry is fixed

@@ -1,5 +1,7 @@
 // Ray casts, line casts and all-hits casts; the shapes they see (compound children, meshes).
 #include "engine/core/log.h"
+#include "engine/render/procedural_mesh.h"
+#include "engine/render/renderer.h"
 #include "physics_fixture.h"
 
 using namespace sky;
@@ -211,4 +213,31 @@ TEST_F(PhysicsTest, ShapeEditsTakeEffectAtTheNextStep) {
     steps(1);
     ASSERT_TRUE(physics.raycast({5, 0, 10}, {0, 0, -1}, hit));
     EXPECT_NEAR(hit.distance, 9.5f, 5e-3f);
+}
+
+TEST_F(PhysicsTest, AMeshColliderTakesItsRenderersMesh) {
+    // Debris: each model piece gets a convex mesh collider and a rigid body at crash time.
+    ground();
+    Object& piece = object("BodyPiece", {0, 4, 0});
+    piece.addComponent<MeshRenderer>().mesh = meshes::box({2, 1, 1});
+    auto& collider = piece.addComponent<MeshCollider>(true);
+    piece.addComponent<RigidBody>().mass = 20.0f;
+    EXPECT_EQ(collider.vertices().size(), meshes::box({2, 1, 1})->vertices().size());
+    steps(150);
+    EXPECT_NEAR(piece.transform().position().y, 0.5f, 0.03f);
+
+    // A mesh that turns up after the collider is picked up at the next step.
+    LogCapture log;
+    Object& late = object("Late", {10, 0, 0});
+    auto& lateCollider = late.addComponent<MeshCollider>();
+    EXPECT_TRUE(log.contains("has no vertices"));
+    auto& renderer = late.addComponent<MeshRenderer>();
+    RaycastHit hit;
+    EXPECT_FALSE(physics.raycast({10, 5, 0}, {0, -1, 0}, hit, 4.0f));
+    renderer.mesh = meshes::box({1, 2, 1});
+    steps(1);
+    ASSERT_TRUE(physics.raycast({10, 5, 0}, {0, -1, 0}, hit, 4.5f));
+    EXPECT_EQ(hit.object(), &late);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_FALSE(lateCollider.vertices().empty());
 }
