@@ -127,10 +127,18 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the world (rare: objects normally go first) drop their Bullet side.
     contacts_->clear();
+    const auto release = [](Collider& c) {
+        c.object_.reset();
+        c.physics_ = nullptr;
+        c.body_ = nullptr;
+    };
     for (RigidBody* b : bodies_) {
-        for (Collider* c : b->shapes_) c->physics_ = nullptr, c->body_ = nullptr;
-        for (Collider* c : b->triggers_) c->physics_ = nullptr, c->body_ = nullptr, c->object_.reset();
-        for (WheelCollider* w : b->wheels_) w->physics_ = nullptr, w->body_ = nullptr;
+        for (Collider* c : b->shapes_) release(*c);
+        for (Collider* c : b->triggers_) release(*c);
+        for (WheelCollider* w : b->wheels_) {
+            w->physics_ = nullptr;
+            w->body_ = nullptr;
+        }
         b->shapes_.clear();
         b->triggers_.clear();
         b->wheels_.clear();
@@ -138,7 +146,7 @@ PhysicsWorld::~PhysicsWorld() {
         b->compound_.reset();
         b->physics_ = nullptr;
     }
-    for (Collider* c : statics_) c->physics_ = nullptr, c->object_.reset();
+    for (Collider* c : statics_) release(*c);
     for (WheelCollider* w : idleWheels_) w->physics_ = nullptr;
 }
 
@@ -544,12 +552,13 @@ void PhysicsWorld::teleport(RigidBody& b) {
     b.syncedVersion_ = t.version();
 }
 
-// Returns true when the collider must be rebuilt from scratch (its trigger flag changed).
-bool PhysicsWorld::syncCollider(Collider& c) {
-    if (c.isTrigger != c.appliedTrigger_) return true;
+PhysicsWorld::SyncResult PhysicsWorld::syncCollider(Collider& c) {
+    if (c.isTrigger != c.appliedTrigger_) return SyncResult::Rebuild;
     const bool reshaped = c.geometryKey() != c.appliedKey_ || c.center != c.appliedCenter_;
     const std::uint64_t v = c.transform().version();
-    if (!reshaped && v == c.syncedVersion_) return false;
+    if (!reshaped && v == c.syncedVersion_) return SyncResult::Kept;
+    // A move may be a re-parenting that puts the collider under another body (or none).
+    if (v != c.syncedVersion_ && nearestBody(c.object()) != c.body_) return SyncResult::Rehome;
     c.syncedVersion_ = v;
     if (reshaped || absScale(c.transform()) != c.appliedScale_) {
         buildShape(c);
@@ -560,7 +569,7 @@ bool PhysicsWorld::syncCollider(Collider& c) {
         }
         placeCollider(c);
         if (c.body_) c.body_->compoundDirty_ = true;  // new child shape, or a new sweep threshold
-        return false;
+        return SyncResult::Kept;
     }
     placeCollider(c);
     if (c.body_ && !c.appliedTrigger_ && !c.body_->compoundDirty_) {
@@ -568,26 +577,31 @@ bool PhysicsWorld::syncCollider(Collider& c) {
         comp->updateChildTransform(c.slot_, detail::toBt(c.localPos_, c.localRot_), true);
         c.body_->massDirty_ = true;
     }
-    return false;
+    return SyncResult::Kept;
 }
 
 void PhysicsWorld::syncTransforms() {
-    std::vector<Collider*> rebuild;
+    std::vector<std::pair<Collider*, SyncResult>> redo;
+    const auto sync = [&](Collider* c) {
+        if (const SyncResult r = syncCollider(*c); r != SyncResult::Kept) redo.emplace_back(c, r);
+    };
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         RigidBody& b = *bodies_[i];
         applySettings(b);
         if (b.transform().version() != b.syncedVersion_) teleport(b);
-        for (Collider* c : b.shapes_)
-            if (syncCollider(*c)) rebuild.push_back(c);
-        for (Collider* c : b.triggers_)
-            if (syncCollider(*c)) rebuild.push_back(c);
+        for (Collider* c : b.shapes_) sync(c);
+        for (Collider* c : b.triggers_) sync(c);
         if (b.compoundDirty_) rebuildCompound(b);
         else if (b.massDirty_) refreshMassProps(b);
         b.massDirty_ = false;
     }
-    for (Collider* c : statics_)
-        if (syncCollider(*c)) rebuild.push_back(c);
-    for (Collider* c : rebuild) {
+    for (Collider* c : statics_) sync(c);
+    for (auto [c, r] : redo) {
+        if (r == SyncResult::Rehome) {  // its contacts carry on: the pairs are the same colliders
+            detach(*c);
+            attach(*c, nearestBody(c->object()));
+            continue;
+        }
         // A collider changing between solid and trigger ends its contacts like a removal.
         removeCollider(*c, true);
         if (c->isActiveAndEnabled()) addCollider(*c);

@@ -138,7 +138,8 @@ private:
     void refreshMassProps(RigidBody& b);
     void placeCollider(Collider& c);        // sets its local or world pose from the transforms
     bool buildShape(Collider& c);           // (re)makes c.shape_; false when it has no geometry
-    bool syncCollider(Collider& c);         // true: the trigger flag changed, rebuild it
+    enum class SyncResult { Kept, Rehome, Rebuild };
+    SyncResult syncCollider(Collider& c);   // Rehome: another body is nearest now; Rebuild: trigger flag changed
     void applySettings(RigidBody& b);
     void teleport(RigidBody& b);
     static void frameFromObject(const RigidBody& b, glm::vec3& pos, glm::quat& rot);

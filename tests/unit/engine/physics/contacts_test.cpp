@@ -384,3 +384,23 @@ TEST_F(PhysicsTest, ParkingAsKinematicAndReleasingKeepsThePose) {
     steps(5);
     EXPECT_EQ(log.count("CollisionEnter:Ground"), 2);
 }
+
+TEST_F(PhysicsTest, ReparentingMovesAColliderToItsNewBody) {
+    Object& crate = staticBox("Crate", {5, 0, 0}, glm::vec3(1.0f));
+    auto& box = *crate.getComponent<BoxCollider>();
+    Object& truck = object("Truck", {0, 10, 0});
+    auto& rb = truck.addComponent<RigidBody>();
+    rb.useGravity = false;
+    steps(1);
+    EXPECT_EQ(box.attachedRigidBody(), nullptr);
+    crate.setParent(&truck);  // loaded onto the truck
+    steps(1);
+    EXPECT_EQ(box.attachedRigidBody(), &rb);
+    rb.setVelocity({0, 0, 10});
+    steps(10);
+    EXPECT_NEAR(crate.transform().position().z, 2.0f, 1e-3f);
+    crate.setParent(nullptr);  // unloaded
+    steps(1);
+    EXPECT_EQ(box.attachedRigidBody(), nullptr);
+    EXPECT_EQ(physics.staticColliderCount(), 1u);
+}
