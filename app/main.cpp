@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/desktop/desktop.h"
 #include "app/game_app.h"
 #include "app/headless.h"
 #include "app/options.h"
@@ -24,8 +25,19 @@ int main(int argc, char** argv) {
     if (options->command == "progress")
         return runProgressCommand(options->dataDir.empty() ? sky::defaultDataDirectory() : options->dataDir, std::cout);
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!hasDisplay) options->headless = true;
+    // Scripts drive the frames themselves, so they always run headless.
+    if (!hasDisplay || !options->script.empty()) options->headless = true;
+    if (options->headless && !options->screenshot.empty()) {
+        std::cerr << "skyport: --screenshot needs a window (a display, and no --headless or --script)\n";
+        return 2;
+    }
 
     auto world = app::makeGameWorld(*options);
-    return app::runHeadless(*world, *options, std::cout);
+    if (options->headless) return app::runHeadless(*world, *options, std::cout);
+
+    app::DesktopOptions desktop;
+    desktop.screenshot = options->screenshot;
+    desktop.screenshotAt = options->screenshotAt;
+    desktop.onStart = [&](sky::World& w) { app::startGame(w, *options); };
+    return app::runDesktop(*world, desktop);
 }
