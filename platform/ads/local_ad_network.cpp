@@ -88,16 +88,19 @@ glm::vec2 bannerAnchor(BannerPosition p) {
 
 // ---- set-up ------------------------------------------------------------------------------------
 
-void LocalAdNetwork::onCreate() {
+void LocalAdNetwork::onCreate() { hideIdle(); }
+
+void LocalAdNetwork::hideIdle() {
+    // Whatever is not on screen starts hidden (an ad asked for before the first frame stays up).
     syncSizes();
-    if (houseAdPanel) houseAdPanel->setActive(false);
-    for (const auto& b : banners)
-        if (b.strip) b.strip->setActive(false);
+    if (houseAdPanel && !showing_.active) houseAdPanel->setActive(false);
+    for (std::size_t i = 0; i < banners.size(); ++i)
+        if (banners[i].strip && !bannerStates_[i].showing) banners[i].strip->setActive(false);
 }
 
 void LocalAdNetwork::onStart() {
+    hideIdle();
     // A network loads its full-screen placements as soon as it is up.
-    syncSizes();
     for (auto kind : {FullScreenKind::AppOpen, FullScreenKind::Interstitial, FullScreenKind::Rewarded,
                       FullScreenKind::RewardedInterstitial})
         for (int i = 0; i < placementCount(kind); ++i) load(kind, i);

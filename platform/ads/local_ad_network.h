@@ -137,6 +137,7 @@ private:
     void updateTimerText();
     double now() const;
     void syncSizes();
+    void hideIdle();
 
     bool testMode_ = false;
     std::vector<BannerState> bannerStates_;
