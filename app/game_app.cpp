@@ -1,6 +1,9 @@
 #include "app/game_app.h"
 
 #include "content/scenes.h"
+#include "engine/animation/animation_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/ui/ui_system.h"
 #include "engine/storage/data_dir.h"
 
 namespace app {
@@ -11,6 +14,9 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
     config.seed = options.seed;
     config.headless = options.headless;
     auto world = std::make_unique<sky::World>(config);
+    world->addSystem(std::make_unique<sky::UiSystem>(*world));
+    world->addSystem(std::make_unique<sky::AudioSystem>(*world));  // the desktop swaps in a real device
+    world->addSystem(std::make_unique<sky::AnimationSystem>(*world));
     content::registerScenes(*world);
     return world;
 }

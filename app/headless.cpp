@@ -7,6 +7,7 @@
 #include "app/game_app.h"
 #include "app/script/runner.h"
 #include "app/script/script.h"
+#include "app/script/ui_drivers.h"
 
 namespace app {
 
@@ -36,7 +37,7 @@ int runScript(sky::World& world, const Options& options, std::ostream& out) {
         return 2;
     }
     startGame(world, options);
-    ScriptRunner runner(world, options.frameTime, out);
+    ScriptRunner runner(world, options.frameTime, out, uiDrivers(world));
     return runner.run(*commands, name);
 }
 
