@@ -52,6 +52,14 @@ int addCoins(int balance, long long coins) {
 
 MenuScript* menu() { return MenuScript::instance; }
 
+// "x" and the amount with thousands separators, as coin rewards are shown.
+template <class N>
+std::string rewardText(N amount) {
+    std::string s = sky::formatN0(amount);
+    s.insert(s.begin(), 'x');
+    return s;
+}
+
 }  // namespace
 
 // ---- deciding ---------------------------------------------------------------------------------
@@ -189,7 +197,7 @@ void GameManager::CalculateLevelCompStats() {
     }
 
     const double coins = std::ceil(static_cast<double>(levelNum + 1) * levelCompStarsEarned * levelCompCoinsPerStar);
-    setText(levelCompCoinsText, "x" + sky::formatN0(coins));
+    setText(levelCompCoinsText, rewardText(coins));
     prefs.setInt(ProgressKeys::TotalCoins, addCoins(prefs.getInt(ProgressKeys::TotalCoins, 0), static_cast<long long>(coins)));
     if (auto* m = menu()) m->updateTotalCoinsText();
 
@@ -241,10 +249,10 @@ sky::Sequence GameManager::CompRewardEffect() {
     while (c < smallLevelReward - rewardCountSnap) {
         const float f = std::clamp(world().time().unscaledDeltaTime, 0.0f, 1.0f);
         c += (smallLevelReward - c) * f;
-        setText(smallLevelRewardText, "x" + sky::formatN0(std::ceil(c)));
+        setText(smallLevelRewardText, rewardText(std::ceil(c)));
         co_await sky::nextFrame();
     }
-    setText(smallLevelRewardText, "x" + sky::formatN0(smallLevelReward));
+    setText(smallLevelRewardText, rewardText(smallLevelReward));
     stopAllSequences();
 }
 
