@@ -19,8 +19,10 @@ class Text;
 
 /// One banner slot: unit ids, where it sits, how big it is, and the strip that draws it.
 struct BannerSlot {
+    /// Unit ids reported with each impression (Android's on every build but iOS).
     std::string androidUnitId;
     std::string iosUnitId;
+    /// Where the strip sits and its size: the standard size in dp times canvasUnitsPerDp.
     BannerPosition position = BannerPosition::Bottom;
     BannerSize size = BannerSize::Banner;
     /// The house banner drawn for this slot (an object with a RectTransform on an ads canvas).
@@ -29,6 +31,7 @@ struct BannerSlot {
 
 /// One full-screen placement: its unit ids.
 struct FullScreenPlacement {
+    /// Unit ids reported with each impression (Android's on every build but iOS).
     std::string androidUnitId;
     std::string iosUnitId;
 };
@@ -37,7 +40,9 @@ class LocalAdNetwork : public AdNetwork {
     SKY_COMPONENT(LocalAdNetwork)
 public:
     // ---- configuration (set in content) ------------------------------------------------------
+    /// Banner slots by number; a slot outside the list logs and shows nothing.
     std::vector<BannerSlot> banners;
+    /// Full-screen placements of each kind, by number.
     std::vector<FullScreenPlacement> appOpenAds;
     std::vector<FullScreenPlacement> interstitials;
     std::vector<FullScreenPlacement> rewardedAds;
@@ -51,7 +56,8 @@ public:
     float adSeconds = 5.0f;
     /// False: rewarded ads run to their end still grant nothing (the network withholds it).
     bool grantRewards = true;
-    /// Low-memory switch: when set, devices below minimumMemoryGB get no ads at all.
+    /// Low-memory switch: when set, devices below minimumMemoryGB (gigabytes, compared as
+    /// megabytes against GB x 1024) get no ads at all.
     bool lowMemoryCheck = false;
     float minimumMemoryGB = 1.0f;
     /// Device memory in MB for the low-memory switch; below 0 reads the device.
@@ -70,6 +76,7 @@ public:
     std::string rewardedMessage;
 
     // ---- AdNetwork ------------------------------------------------------------------------------
+    /// The house ads carry a "Test ad" mark in test mode.
     void setTestMode(bool on) override { testMode_ = on; }
     int bannerSlotCount() const override { return static_cast<int>(banners.size()); }
     void showBanner(int slot) override;
