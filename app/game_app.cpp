@@ -3,6 +3,7 @@
 #include "content/scenes.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "engine/storage/data_dir.h"
 
@@ -17,6 +18,7 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
     world->addSystem(std::make_unique<sky::UiSystem>(*world));
     world->addSystem(std::make_unique<sky::AudioSystem>(*world));  // the desktop swaps in a real device
     world->addSystem(std::make_unique<sky::AnimationSystem>(*world));
+    world->addSystem(std::make_unique<sky::RenderSystem>(*world));  // the desktop swaps in the GL backend
     content::registerScenes(*world);
     return world;
 }

@@ -14,7 +14,33 @@ bool Input::button(std::string_view name) const {
     return it != buttons_.end() && it->second;
 }
 
+bool Input::action(std::string_view name) const {
+    auto it = actions_.find(name);
+    return it != actions_.end() && it->second.down;
+}
+
+bool Input::actionPressed(std::string_view name) const {
+    auto it = actions_.find(name);
+    return it != actions_.end() && it->second.pressed;
+}
+
+bool Input::actionReleased(std::string_view name) const {
+    auto it = actions_.find(name);
+    return it != actions_.end() && it->second.released;
+}
+
+void Input::setAction(std::string_view name, bool down) {
+    auto it = actions_.find(name);
+    if (it == actions_.end()) it = actions_.emplace(std::string(name), ActionState{}).first;
+    ActionState& a = it->second;
+    if (down && !a.down) a.pressed = true;
+    if (!down && a.down) a.released = true;
+    a.down = down;
+}
+
 void Input::endFrame() {
+    for (auto& [name, a] : actions_) a.pressed = a.released = false;
+    typed.clear();
     std::erase_if(pointers_, [](const Pointer& p) { return p.released && !p.down; });
     for (auto& p : pointers_) p.pressed = p.released = false;
 }

@@ -30,9 +30,22 @@ public:
     bool pointerButton(int index) const { return index >= 0 && index < 3 && pointerButtons_[index]; }
     void setPointerButton(int index, bool down) { if (index >= 0 && index < 3) pointerButtons_[index] = down; }
 
+    /// Named action of the keyboard and gamepad bindings ("Engine", "Gear", "Brake", "AirBrakes",
+    /// "Map", "Pause"), held now; false for an unknown name. The HUD presses its own on-screen
+    /// widgets from these, so game code reads one input path.
+    bool action(std::string_view name) const;
+    /// The action went down (or up) during this frame.
+    bool actionPressed(std::string_view name) const;
+    bool actionReleased(std::string_view name) const;
+    /// Holds or releases an action (the platform's bindings call this); edges follow.
+    void setAction(std::string_view name, bool down);
+
     /// Pointers this frame.
     const std::vector<Pointer>& pointers() const { return pointers_; }
     std::vector<Pointer>& pointers() { return pointers_; }
+    /// Text typed during this frame (UTF-8; cleared by endFrame). Editing keys arrive as the
+    /// actions "Backspace", "Delete" and "Submit".
+    std::string typed;
     /// Screen size in pixels (the UI scales the 1280x720 reference canvas to it).
     glm::vec2 screenSize{1280.0f, 720.0f};
 
@@ -40,6 +53,10 @@ public:
     void endFrame();
 
 private:
+    struct ActionState {
+        bool down = false, pressed = false, released = false;
+    };
+    std::map<std::string, ActionState, std::less<>> actions_;
     std::map<std::string, float, std::less<>> axes_;
     std::map<std::string, bool, std::less<>> buttons_;
     bool pointerButtons_[3] = {false, false, false};

@@ -1,0 +1,107 @@
+#include "app/desktop/desktop.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <iostream>
+
+#include "app/desktop/device_input.h"
+#include "app/desktop/gl_backend.h"
+#include "app/desktop/screenshot.h"
+#include "app/desktop/sound_device.h"
+#include "engine/audio/audio_system.h"
+#include "app/desktop/stats_overlay.h"
+#include "engine/render/render_system.h"
+#include "engine/core/log.h"
+#include "engine/storage/preference_store.h"
+
+namespace app {
+
+int runDesktop(sky::World& world, const DesktopOptions& options) {
+    std::string error;
+    auto window = Window::open(options.window, error);
+    if (!window) {
+        std::cerr << "skyport: " << error << "\n";
+        return 1;
+    }
+    auto backend = GlRenderBackend::create(window->isEs());
+    if (!backend) {
+        std::cerr << "skyport: the renderer's shaders cannot be built on this GL driver\n";
+        return 1;
+    }
+    GlRenderBackend* gl = backend.get();
+
+    sky::RenderSystem* rs = world.system<sky::RenderSystem>();
+    const bool added = !rs;
+    if (!rs) rs = &world.addSystem(std::make_unique<sky::RenderSystem>(world));
+    auto previousBackend = std::move(backend);
+    rs->setBackend(std::move(previousBackend));
+    if (added) rs->registerExisting();
+    FrameProbe& probe = world.addSystem(std::make_unique<FrameProbe>());
+
+    sky::AudioSystem* audio = world.system<sky::AudioSystem>();
+    if (audio && options.audio) {
+        if (auto sound = SoundDevice::open(error)) audio->setDevice(std::move(sound));
+        else sky::logWarning("{}; playing silently", error);
+    }
+
+    StatsOverlay stats;
+    stats.visible = options.showStats;
+    DeviceInput devices;
+    SDL_StartTextInput();
+
+    world.input().screenSize = glm::vec2(window->drawableSize());
+    if (options.onStart) options.onStart(world);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const bool shooting = !options.screenshot.empty();
+    const float fixed = options.fixedFrameTime > 0.0f ? options.fixedFrameTime : (shooting ? 1.0f / 60.0f : 0.0f);
+    int result = 0;
+    bool running = true;
+    for (int frame = 0; running; ++frame) {
+        const glm::ivec2 drawable = window->drawableSize();
+        const glm::ivec2 size = window->windowSize();
+        devices.beginFrame(world.input());
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) window->toggleFullscreen();
+            else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) stats.visible = !stats.visible;
+            else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+                world.prefs().save();
+                if (audio) audio->setSuspended(true);
+            } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+                if (audio) audio->setSuspended(false);
+            }
+            else devices.handle(e, world.input(), size, drawable);
+        }
+        if (!running) break;
+        const auto now = Clock::now();
+        const float real = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        stats.addFrame(real);
+        const float dt = fixed > 0.0f ? fixed : real;
+        devices.endFrame(world.input(), dt);
+        world.input().screenSize = glm::vec2(drawable);
+        stats.draw(rs->overlay(), *rs, &probe, float(drawable.y));
+        world.frame(dt);
+
+        if (shooting && world.time().time + 1e-6 >= options.screenshotAt) {
+            const auto px = gl->readPixels(drawable.x, drawable.y);
+            if (!writePng(options.screenshot, drawable.x, drawable.y, px, error)) {
+                std::cerr << "skyport: " << error << "\n";
+                result = 1;
+            }
+            break;
+        }
+        window->swap();
+        if (options.maxFrames > 0 && frame + 1 >= options.maxFrames) break;
+    }
+    SDL_StopTextInput();
+    // The GL objects must go while the context still exists.
+    rs->setBackend(nullptr);
+    if (audio) audio->setDevice(nullptr);
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,187 @@
+#include "app/desktop/device_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+struct ActionKey {
+    SDL_Scancode key;
+    SDL_GameControllerButton pad;
+    const char* action;
+};
+constexpr ActionKey kActions[] = {
+    {SDL_SCANCODE_E, SDL_CONTROLLER_BUTTON_A, "Engine"},
+    {SDL_SCANCODE_G, SDL_CONTROLLER_BUTTON_Y, "Gear"},
+    {SDL_SCANCODE_B, SDL_CONTROLLER_BUTTON_X, "Brake"},
+    {SDL_SCANCODE_SPACE, SDL_CONTROLLER_BUTTON_B, "AirBrakes"},
+    {SDL_SCANCODE_M, SDL_CONTROLLER_BUTTON_BACK, "Map"},
+    {SDL_SCANCODE_ESCAPE, SDL_CONTROLLER_BUTTON_START, "Pause"},
+};
+
+float stepToward(float v, float target, float maxStep) {
+    if (std::abs(target - v) <= maxStep) return target;
+    return v + (target > v ? maxStep : -maxStep);
+}
+
+}  // namespace
+
+DeviceInput::DeviceInput() { openPads(); }
+
+DeviceInput::~DeviceInput() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+}
+
+void DeviceInput::openPads() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        if (SDL_GameController* pad = SDL_GameControllerOpen(i))
+            pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    }
+}
+
+glm::vec2 DeviceInput::toPixels(float x, float y, glm::ivec2 window, glm::ivec2 drawable) const {
+    const glm::vec2 k = glm::vec2(drawable) / glm::vec2(window);
+    return {x * k.x, float(drawable.y) - y * k.y};  // SDL counts from the top, the engine from the bottom
+}
+
+void DeviceInput::beginFrame(sky::Input& in) {
+    mouseDelta_ = glm::vec2(0.0f);
+    wheel_ = 0.0f;
+    (void)in;
+}
+
+void DeviceInput::setPointer(sky::Input& in, int id, glm::vec2 pos, int phase) {
+    auto& ps = in.pointers();
+    auto it = std::find_if(ps.begin(), ps.end(), [id](const sky::Pointer& p) { return p.id == id; });
+    if (phase == 1) {
+        if (it == ps.end()) {
+            ps.push_back({});
+            it = ps.end() - 1;
+        }
+        it->id = id;
+        it->position = pos;
+        it->down = true;
+        it->pressed = true;
+        return;
+    }
+    if (it == ps.end()) return;
+    it->position = pos;
+    if (phase == 2) {
+        it->down = false;
+        it->released = true;
+    }
+}
+
+void DeviceInput::key(SDL_Scancode sc, bool down, sky::Input& in) {
+    if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
+    keys_[sc] = down;
+    for (const auto& a : kActions)
+        if (a.key == sc) in.setAction(a.action, down);
+    if (sc == SDL_SCANCODE_LCTRL) in.setButton("Fire1", down || in.pointerButton(0));
+    if (sc == SDL_SCANCODE_BACKSPACE) in.setAction("Backspace", down);
+    if (sc == SDL_SCANCODE_DELETE) in.setAction("Delete", down);
+    if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) in.setAction("Submit", down);
+}
+
+void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, glm::ivec2 drawable) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!e.key.repeat) key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, in);
+            break;
+        case SDL_TEXTINPUT:
+            in.typed += e.text.text;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
+            mouseDelta_ += glm::vec2(float(e.motion.xrel), -float(e.motion.yrel)) *
+                           (glm::vec2(drawable) / glm::vec2(window));
+            setPointer(in, 0, toPixels(float(e.motion.x), float(e.motion.y), window, drawable), 0);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const int index = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                              : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            if (index < 0) break;
+            in.setPointerButton(index, down);
+            if (index == 0) {
+                in.setButton("Fire1", down || keys_[SDL_SCANCODE_LCTRL]);
+                setPointer(in, 0, toPixels(float(e.button.x), float(e.button.y), window, drawable), down ? 1 : 2);
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            wheel_ += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const glm::vec2 pos(e.tfinger.x * float(drawable.x), (1.0f - e.tfinger.y) * float(drawable.y));
+            if (e.type == SDL_FINGERDOWN) {
+                const int id = fingers_[e.tfinger.fingerId] = nextFinger_++;
+                setPointer(in, id, pos, 1);
+                in.setPointerButton(0, true);
+            } else if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+                setPointer(in, it->second, pos, e.type == SDL_FINGERUP ? 2 : 0);
+                if (e.type == SDL_FINGERUP) {
+                    fingers_.erase(it);
+                    if (fingers_.empty()) in.setPointerButton(0, false);
+                }
+            }
+            if (nextFinger_ > 1000000) nextFinger_ = 1;
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            for (const auto& a : kActions)
+                if (a.pad == e.cbutton.button) in.setAction(a.action, e.type == SDL_CONTROLLERBUTTONDOWN || keys_[a.key]);
+            break;
+        default:
+            break;
+    }
+}
+
+void DeviceInput::endFrame(sky::Input& in, float dt) {
+    in.setAxis("Mouse X", mouseDelta_.x * 0.1f);
+    in.setAxis("Mouse Y", mouseDelta_.y * 0.1f);
+    in.setAxis("Mouse ScrollWheel", wheel_ * 0.1f);
+
+    auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys_[a] || keys_[b]; };
+    const glm::vec2 target(float(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) - float(held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A)),
+                           float(held(SDL_SCANCODE_UP, SDL_SCANCODE_W)) - float(held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S)));
+    for (int k = 0; k < 2; ++k) {
+        // Reversing snaps through zero, as a stick would.
+        if (target[k] != 0.0f && stick_[k] * target[k] < 0.0f) stick_[k] = 0.0f;
+        stick_[k] = stepToward(stick_[k], target[k], keySensitivity * dt);
+    }
+    glm::vec2 stick = stick_;
+    float throttle = float(held(SDL_SCANCODE_PAGEUP, SDL_SCANCODE_R)) - float(held(SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_F));
+    for (auto& [id, pad] : pads_) {
+        const glm::vec2 s(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                          -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
+        if (glm::length(s) > deadZone) stick = glm::clamp(s, -1.0f, 1.0f);
+        const float t = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f -
+                        SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.0f;
+        if (std::abs(t) > 0.1f) throttle = std::clamp(t, -1.0f, 1.0f);
+    }
+    in.setAxis("Horizontal", stick.x);
+    in.setAxis("Vertical", stick.y);
+    in.setAxis("Throttle", throttle);
+}
+
+}  // namespace app

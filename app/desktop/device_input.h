@@ -1,0 +1,57 @@
+#pragma once
+// Desktop input devices → sky::Input. The mouse is a finger (pointer 0 while the left button is
+// held), touches are pointers with their own ids, and the keyboard and gamepad drive the same
+// axes and named actions the touch HUD offers:
+//
+//   "Horizontal", "Vertical"  arrows / WASD, gamepad left stick (smoothed like a stick)
+//   "Throttle" (-1..1)        PageUp/PageDown or R/F, gamepad right/left trigger
+//   action "Engine"           E (hold), gamepad A        action "Gear"       G, gamepad Y
+//   action "Brake"            B, gamepad X               action "AirBrakes"  Space, gamepad B
+//   action "Map"              M, gamepad Back            action "Pause"      Esc, gamepad Start
+//   "Mouse X", "Mouse Y"      mouse motion this frame, 0.1 per pixel (y up)
+//   "Mouse ScrollWheel"       0.1 per wheel notch       button "Fire1"      left mouse or left Ctrl
+//
+// The HUD reads the actions and presses its own on-screen widgets, so game code sees one path.
+#include <SDL.h>
+#include <glm/glm.hpp>
+#include <map>
+
+#include "engine/input/input.h"
+
+namespace app {
+
+class DeviceInput {
+public:
+    DeviceInput();
+    ~DeviceInput();
+    DeviceInput(const DeviceInput&) = delete;
+    DeviceInput& operator=(const DeviceInput&) = delete;
+
+    /// Call once a frame before the events: starts the frame's deltas.
+    void beginFrame(sky::Input& in);
+    /// Feeds one SDL event. `window` and `drawable` are the window's sizes in points and pixels.
+    void handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, glm::ivec2 drawable);
+    /// Call once a frame after the events: smooths the stick axes over `dt` real seconds.
+    void endFrame(sky::Input& in, float dt);
+
+    /// Rate (per second) at which keyboard stick axes move toward their target and back to 0.
+    float keySensitivity = 3.0f;
+    /// Gamepad stick dead zone (fraction of full travel).
+    float deadZone = 0.19f;
+
+private:
+    glm::vec2 toPixels(float x, float y, glm::ivec2 window, glm::ivec2 drawable) const;
+    void setPointer(sky::Input& in, int id, glm::vec2 pos, int phase);  // phase: 0 move, 1 down, 2 up
+    void key(SDL_Scancode sc, bool down, sky::Input& in);
+    void openPads();
+
+    glm::vec2 mouseDelta_{0.0f};
+    float wheel_ = 0.0f;
+    bool keys_[SDL_NUM_SCANCODES] = {};
+    glm::vec2 stick_{0.0f};  // smoothed keyboard stick
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 1;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+};
+
+}  // namespace app

@@ -1,0 +1,608 @@
+#include "app/desktop/gl_backend.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "app/desktop/gl_shaders.h"
+#include "engine/core/log.h"
+#include "engine/render/font.h"
+#include "engine/render/render_texture.h"
+
+namespace app {
+
+namespace {
+
+using namespace sky;
+
+GLuint compile(GLenum kind, bool es, const char* body, const char* name) {
+    const std::string src = std::string(shaders::glslPrefix(es)) + shaders::kNoise + body;
+    const char* p = src.c_str();
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048] = {};
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        logError("shader {} does not compile: {}", name, buf);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint u(const char* name) {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) return it->second;
+        return uniforms[name] = glGetUniformLocation(id, name);
+    }
+};
+
+bool link(Program& prog, bool es, const char* vs, const char* fs, const char* name) {
+    GLuint v = compile(GL_VERTEX_SHADER, es, vs, name);
+    GLuint f = compile(GL_FRAGMENT_SHADER, es, fs, name);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return false;
+    }
+    prog.id = glCreateProgram();
+    glAttachShader(prog.id, v);
+    glAttachShader(prog.id, f);
+    glLinkProgram(prog.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(prog.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048] = {};
+        glGetProgramInfoLog(prog.id, sizeof buf, nullptr, buf);
+        logError("shader program {} does not link: {}", name, buf);
+        return false;
+    }
+    return true;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    long long lastUsed = 0;
+};
+
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    long long lastUsed = 0;
+};
+
+struct GpuFont {
+    GLuint tex = 0;
+    std::uint64_t version = 0;
+};
+
+struct LineVertex {
+    glm::vec3 position;
+    glm::vec4 color;
+};
+
+int textureKind(ProceduralTexture t) { return static_cast<int>(t); }
+
+void setBlend(BlendMode b) {
+    if (b == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    } else {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        if (b == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+}  // namespace
+
+struct GlRenderBackend::Impl {
+    Program mesh, sky, particle, line, ui;
+    GLuint emptyVao = 0;
+    GLuint instanceVbo = 0;
+    GLuint particleVao = 0, particleCornerVbo = 0, particleVbo = 0;
+    GLuint lineVao = 0, lineVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint white = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::unordered_map<std::uint64_t, GpuTarget> targets;
+    std::unordered_map<const Font*, GpuFont> fonts;
+    std::vector<glm::mat4> instances;
+    std::vector<LineVertex> lineVerts;
+    long long frame = 0;
+    BackendStats stats;
+
+    ~Impl() {
+        for (auto& [id, m] : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
+        for (auto& [id, t] : targets) {
+            glDeleteFramebuffers(1, &t.fbo);
+            glDeleteTextures(1, &t.color);
+            glDeleteRenderbuffers(1, &t.depth);
+        }
+        for (auto& [f, t] : fonts) glDeleteTextures(1, &t.tex);
+        for (Program* p : {&mesh, &sky, &particle, &line, &ui})
+            if (p->id) glDeleteProgram(p->id);
+        GLuint vaos[] = {emptyVao, particleVao, lineVao, uiVao};
+        glDeleteVertexArrays(4, vaos);
+        GLuint bufs[] = {instanceVbo, particleCornerVbo, particleVbo, lineVbo, uiVbo, uiIbo};
+        glDeleteBuffers(6, bufs);
+        glDeleteTextures(1, &white);
+    }
+
+    bool init(bool es) {
+        if (!link(mesh, es, shaders::kMeshVs, shaders::kMeshFs, "mesh") ||
+            !link(sky, es, shaders::kSkyVs, shaders::kSkyFs, "sky") ||
+            !link(particle, es, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
+            !link(line, es, shaders::kLineVs, shaders::kLineFs, "line") ||
+            !link(ui, es, shaders::kUiVs, shaders::kUiFs, "ui"))
+            return false;
+        glGenVertexArrays(1, &emptyVao);
+        glGenBuffers(1, &instanceVbo);
+
+        // Particles: a unit quad per instance.
+        glGenVertexArrays(1, &particleVao);
+        glBindVertexArray(particleVao);
+        glGenBuffers(1, &particleCornerVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, particleCornerVbo);
+        const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+        glGenBuffers(1, &particleVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        const GLsizei ps = sizeof(ParticleInstance);
+        static_assert(sizeof(ParticleInstance) == 48, "particle instances are three vec4s");
+        for (int i = 0; i < 3; ++i) {
+            glEnableVertexAttribArray(1 + i);
+            glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(std::uintptr_t(i * 16)));
+            glVertexAttribDivisor(1 + i, 1);
+        }
+
+        glGenVertexArrays(1, &lineVao);
+        glBindVertexArray(lineVao);
+        glGenBuffers(1, &lineVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(12));
+
+        glGenVertexArrays(1, &uiVao);
+        glBindVertexArray(uiVao);
+        glGenBuffers(1, &uiVbo);
+        glGenBuffers(1, &uiIbo);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        const GLsizei us = sizeof(Vertex2D);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Vertex2D, shape)));
+        glBindVertexArray(0);
+
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        const std::uint8_t px[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return true;
+    }
+
+    GpuMesh& gpuMesh(const Mesh& m) {
+        auto [it, fresh] = meshes.try_emplace(m.id());
+        GpuMesh& g = it->second;
+        g.lastUsed = frame;
+        if (!fresh) return g;
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices().size_bytes()), m.vertices().data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices().size_bytes()), m.indices().data(), GL_STATIC_DRAW);
+        const GLsizei vs = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (int i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribDivisor(4 + i, 1);
+        }
+        glBindVertexArray(0);
+        return g;
+    }
+
+    GpuTarget& gpuTarget(const RenderTexture& t) {
+        auto [it, fresh] = targets.try_emplace(t.id());
+        GpuTarget& g = it->second;
+        g.lastUsed = frame;
+        if (!fresh) return g;
+        g.width = t.width();
+        g.height = t.height();
+        glGenTextures(1, &g.color);
+        glBindTexture(GL_TEXTURE_2D, g.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &g.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, g.width, g.height);
+        glGenFramebuffers(1, &g.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            logError("render texture '{}' ({}x{}) cannot be drawn into", t.name(), g.width, g.height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return g;
+    }
+
+    GLuint fontTexture(const Font& f) {
+        GpuFont& g = fonts[&f];
+        if (!g.tex) {
+            glGenTextures(1, &g.tex);
+            glBindTexture(GL_TEXTURE_2D, g.tex);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        if (g.version != f.atlasVersion()) {
+            glBindTexture(GL_TEXTURE_2D, g.tex);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f.atlasSize(), f.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE, f.atlas().data());
+            g.version = f.atlasVersion();
+        }
+        return g.tex;
+    }
+
+    void collectGarbage() {
+        // Meshes and render textures not drawn for a while are gone from the scene (or soon will be).
+        constexpr long long kKeepFrames = 600;
+        std::erase_if(meshes, [&](auto& kv) {
+            if (frame - kv.second.lastUsed < kKeepFrames) return false;
+            glDeleteVertexArrays(1, &kv.second.vao);
+            glDeleteBuffers(1, &kv.second.vbo);
+            glDeleteBuffers(1, &kv.second.ibo);
+            return true;
+        });
+        std::erase_if(targets, [&](auto& kv) {
+            if (frame - kv.second.lastUsed < kKeepFrames) return false;
+            glDeleteFramebuffers(1, &kv.second.fbo);
+            glDeleteTextures(1, &kv.second.color);
+            glDeleteRenderbuffers(1, &kv.second.depth);
+            return true;
+        });
+    }
+
+    void setFog(Program& p, const Environment& env) {
+        glUniform1i(p.u("uFog"), env.fog ? 1 : 0);
+        glUniform3fv(p.u("uFogColor"), 1, &env.fogColor.x);
+        glUniform1f(p.u("uFogDensity"), env.fogDensity);
+    }
+
+    void drawSky(const CameraPass& pass, const Environment& env) {
+        glUseProgram(sky.id);
+        const glm::mat4 inv = glm::inverse(pass.projection * pass.view);
+        glUniformMatrix4fv(sky.u("uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
+        glUniform3fv(sky.u("uZenith"), 1, &env.sky.zenith.x);
+        glUniform3fv(sky.u("uHorizon"), 1, &env.sky.horizon.x);
+        glUniform3fv(sky.u("uGround"), 1, &env.sky.ground.x);
+        glUniform1f(sky.u("uStars"), env.sky.stars);
+        glUniform1f(sky.u("uClouds"), env.sky.clouds);
+        glUniform1f(sky.u("uSun"), env.sky.sun);
+        glUniform1i(sky.u("uHasLight"), env.hasLight ? 1 : 0);
+        glUniform3fv(sky.u("uLightDir"), 1, &env.lightDirection.x);
+        glUniform3fv(sky.u("uLightColor"), 1, &env.lightColor.x);
+        glUniform1f(sky.u("uTime"), env.time);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);  // the screen triangle winds the other way
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    }
+
+    void setMaterial(const Material& m) {
+        glUniform4fv(mesh.u("uColor"), 1, &m.color.x);
+        glUniform4fv(mesh.u("uEmission"), 1, &m.emission.x);
+        glUniform1f(mesh.u("uMetallic"), m.metallic());
+        glUniform1f(mesh.u("uGloss"), m.glossiness());
+        glUniform1i(mesh.u("uTexKind"), textureKind(m.texture));
+        glUniform2fv(mesh.u("uTexScale"), 1, &m.textureScale.x);
+        glUniform2fv(mesh.u("uTexOffset"), 1, &m.textureOffset.x);
+        glUniform4fv(mesh.u("uTexColor"), 1, &m.textureColor.x);
+        glUniform1i(mesh.u("uLit"), m.shader == ShaderKind::Standard ? 1 : 0);
+        if (m.doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        setBlend(m.blend);
+    }
+
+    void drawItems(const CameraPass& pass, const Environment& env) {
+        if (pass.opaque.empty() && pass.transparent.empty()) return;
+        instances.clear();
+        for (const auto* list : {&pass.opaque, &pass.transparent})
+            for (const DrawItem& d : *list) instances.push_back(d.model);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(glm::mat4)), instances.data(), GL_STREAM_DRAW);
+
+        glUseProgram(mesh.id);
+        const glm::mat4 vp = pass.projection * pass.view;
+        glUniformMatrix4fv(mesh.u("uViewProj"), 1, GL_FALSE, &vp[0][0]);
+        glUniform3fv(mesh.u("uCameraPos"), 1, &pass.position.x);
+        glUniform1i(mesh.u("uHasLight"), env.hasLight ? 1 : 0);
+        glUniform3fv(mesh.u("uLightDir"), 1, &env.lightDirection.x);
+        glUniform3fv(mesh.u("uLightColor"), 1, &env.lightColor.x);
+        glUniform3fv(mesh.u("uAmbient"), 1, &env.ambient.x);
+        glUniform1f(mesh.u("uTime"), env.time);
+        setFog(mesh, env);
+
+        const Material* current = nullptr;
+        std::size_t base = 0;
+        for (const auto* list : {&pass.opaque, &pass.transparent}) {
+            const bool merge = list == &pass.opaque;  // transparent items keep their back-to-front order
+            for (std::size_t i = 0; i < list->size();) {
+                const DrawItem& d = (*list)[i];
+                std::size_t n = 1;
+                while (merge && i + n < list->size() && (*list)[i + n].mesh == d.mesh &&
+                       (*list)[i + n].material == d.material && (*list)[i + n].submesh == d.submesh)
+                    ++n;
+                if (d.material != current) {
+                    setMaterial(*d.material);
+                    current = d.material;
+                }
+                GpuMesh& g = gpuMesh(*d.mesh);
+                glBindVertexArray(g.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+                for (int k = 0; k < 4; ++k)
+                    glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                          reinterpret_cast<void*>((base + i) * sizeof(glm::mat4) + std::size_t(k) * 16));
+                const Submesh& s = d.mesh->submeshes()[d.submesh];
+                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
+                                        reinterpret_cast<void*>(std::uintptr_t(s.firstIndex) * 4), GLsizei(n));
+                ++stats.drawCalls;
+                stats.triangles += int(s.indexCount / 3 * n);
+                i += n;
+            }
+            base += list->size();
+        }
+        glEnable(GL_CULL_FACE);
+        setBlend(BlendMode::Opaque);
+    }
+
+    void drawLines(const CameraPass& pass, const RenderFrame& f) {
+        lineVerts.clear();
+        const glm::vec3 camForward = glm::vec3(glm::inverse(pass.view)[2]);
+        const bool ortho = pass.projection[3][3] == 1.0f;
+        for (const LineStrip& s : f.lines) {
+            if (s.layer < 0 || s.layer > 31 || !((pass.cullingMask >> s.layer) & 1u)) continue;
+            for (std::uint32_t i = 0; i + 1 < s.count; ++i) {
+                const glm::vec3 a = f.linePoints[s.first + i], b = f.linePoints[s.first + i + 1];
+                const float ta = float(i) / float(s.count - 1), tb = float(i + 1) / float(s.count - 1);
+                const glm::vec3 mid = (a + b) * 0.5f;
+                const glm::vec3 toCam = ortho ? -camForward : pass.position - mid;
+                glm::vec3 side = glm::cross(b - a, toCam);
+                if (glm::dot(side, side) < 1e-12f) continue;
+                side = glm::normalize(side) * 0.5f;
+                const float wa = s.startWidth + (s.endWidth - s.startWidth) * ta;
+                const float wb = s.startWidth + (s.endWidth - s.startWidth) * tb;
+                const glm::vec4 ca = s.startColor + (s.endColor - s.startColor) * ta;
+                const glm::vec4 cb = s.startColor + (s.endColor - s.startColor) * tb;
+                const LineVertex q[4] = {{a - side * wa, ca}, {b - side * wb, cb}, {b + side * wb, cb}, {a + side * wa, ca}};
+                lineVerts.insert(lineVerts.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+            }
+        }
+        if (lineVerts.empty()) return;
+        glUseProgram(line.id);
+        const glm::mat4 vp = pass.projection * pass.view;
+        glUniformMatrix4fv(line.u("uViewProj"), 1, GL_FALSE, &vp[0][0]);
+        glUniform3fv(line.u("uCameraPos"), 1, &pass.position.x);
+        setFog(line, f.env);
+        glDisable(GL_CULL_FACE);
+        setBlend(BlendMode::Transparent);
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lineVerts.size() * sizeof(LineVertex)), lineVerts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(lineVerts.size()));
+        ++stats.drawCalls;
+        stats.triangles += int(lineVerts.size() / 3);
+        glEnable(GL_CULL_FACE);
+        setBlend(BlendMode::Opaque);
+    }
+
+    void drawParticles(const CameraPass& pass, const RenderFrame& f) {
+        if (f.particles.empty()) return;
+        glUseProgram(particle.id);
+        glUniformMatrix4fv(particle.u("uView"), 1, GL_FALSE, &pass.view[0][0]);
+        glUniformMatrix4fv(particle.u("uProj"), 1, GL_FALSE, &pass.projection[0][0]);
+        setFog(particle, f.env);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.particles.size() * sizeof(ParticleInstance)), f.particles.data(), GL_STREAM_DRAW);
+        glDisable(GL_CULL_FACE);
+        for (const ParticleBatch& b : f.particleBatches) {
+            if (b.layer < 0 || b.layer > 31 || !((pass.cullingMask >> b.layer) & 1u) || b.count == 0) continue;
+            setBlend(b.blend == BlendMode::Opaque ? BlendMode::Transparent : b.blend);
+            glUniform1i(particle.u("uLook"), static_cast<int>(b.look));
+            glUniform1i(particle.u("uStreak"), b.look == ParticleLook::Streak ? 1 : 0);
+            glUniform1i(particle.u("uAdditive"), b.blend == BlendMode::Additive ? 1 : 0);
+            for (int k = 0; k < 3; ++k)
+                glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                                      reinterpret_cast<void*>(std::size_t(b.first) * sizeof(ParticleInstance) + std::size_t(k) * 16));
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(b.count));
+            ++stats.drawCalls;
+            stats.triangles += int(b.count * 2);
+        }
+        glEnable(GL_CULL_FACE);
+        setBlend(BlendMode::Opaque);
+    }
+
+    void drawPass(const CameraPass& pass, const RenderFrame& f) {
+        if (pass.viewport.z <= 0 || pass.viewport.w <= 0) return;
+        GLuint fbo = 0;
+        if (pass.target) fbo = gpuTarget(*pass.target).fbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
+        glDepthMask(GL_TRUE);
+        switch (pass.clear) {
+            case CameraClear::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawSky(pass, f.env);
+                break;
+            case CameraClear::SolidColor:
+                glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
+        }
+        drawItems(pass, f.env);  // opaque, then transparent back to front
+        drawLines(pass, f);
+        drawParticles(pass, f);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void drawUi(const DrawList2D& list, glm::ivec2 screen) {
+        if (list.commands().empty()) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screen.x, screen.y);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        setBlend(BlendMode::Transparent);
+        glUseProgram(ui.id);
+        const glm::vec2 s(screen);
+        glUniform2fv(ui.u("uScreen"), 1, &s.x);
+        glUniform1i(ui.u("uTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size_bytes()), list.vertices().data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices().size_bytes()), list.indices().data(), GL_STREAM_DRAW);
+        for (const DrawCommand2D& c : list.commands()) {
+            if (c.indexCount == 0) continue;
+            GLuint tex = white;
+            if (c.texture.font) tex = fontTexture(*c.texture.font);
+            else if (c.texture.target) tex = gpuTarget(*c.texture.target).color;
+            glBindTexture(GL_TEXTURE_2D, tex);
+            if (c.clip.z >= 0.0f) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(GLint(c.clip.x), GLint(c.clip.y), GLsizei(c.clip.z), GLsizei(c.clip.w));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::uintptr_t(c.firstIndex) * 4));
+            ++stats.drawCalls;
+            stats.triangles += int(c.indexCount / 3);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        setBlend(BlendMode::Opaque);
+    }
+};
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(bool es) {
+    std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
+    b->impl_ = std::make_unique<Impl>();
+    if (!b->impl_->init(es)) return nullptr;
+    return b;
+}
+
+GlRenderBackend::~GlRenderBackend() = default;
+
+void GlRenderBackend::draw(const RenderFrame& f) {
+    Impl& m = *impl_;
+    ++m.frame;
+    m.stats = {};
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the engine's triangles wind clockwise as seen from their front
+
+    bool screenDrawn = false;
+    for (const CameraPass& p : f.passes) {
+        if (!p.target && !screenDrawn) {
+            // Whatever no screen camera covers stays black, not last frame's picture.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            screenDrawn = true;
+        }
+        m.drawPass(p, f);
+    }
+    if (!screenDrawn) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    m.drawUi(f.ui, f.screen);
+    if (m.frame % 120 == 0) m.collectGarbage();
+    stats_ = m.stats;
+}
+
+std::vector<std::uint8_t> GlRenderBackend::readPixels(int width, int height) const {
+    std::vector<std::uint8_t> px(std::size_t(std::max(0, width)) * std::max(0, height) * 4);
+    if (px.empty()) return px;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL rows run bottom-up; images run top-down.
+    const std::size_t row = std::size_t(width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = px.data() + std::size_t(y) * row;
+        std::uint8_t* b = px.data() + std::size_t(height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return px;
+}
+
+}  // namespace app

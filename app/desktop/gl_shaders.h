@@ -1,0 +1,319 @@
+#pragma once
+// GLSL sources of the GL backend, written once for GLSL 3.30 core and GLSL ES 3.00: each is compiled
+// after a version prefix (see glslPrefix), so only features both share are used.
+
+namespace app::shaders {
+
+/// The first lines of every shader: version and, on ES, default precision.
+inline const char* glslPrefix(bool es) {
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+// Value noise shared by the surface and sky programs.
+inline constexpr const char* kNoise = R"(
+float hash(vec2 p) { p = fract(p * vec2(123.34, 456.21)); p += dot(p, p + 45.32); return fract(p.x * p.y); }
+float hash3(vec3 p) { p = fract(p * 0.3183099 + 0.1); p *= 17.0; return fract(p.x * p.y * p.z * (p.x + p.y + p.z)); }
+float noise(vec2 p) {
+    vec2 i = floor(p); vec2 f = fract(p); vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+float fbm(vec2 p) { return 0.5 * noise(p) + 0.25 * noise(p * 2.03 + 1.7) + 0.125 * noise(p * 4.01 + 3.1) + 0.125 * noise(p * 8.1 + 5.3); }
+)";
+
+inline constexpr const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aM0;
+layout(location = 5) in vec4 aM1;
+layout(location = 6) in vec4 aM2;
+layout(location = 7) in vec4 aM3;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 m = mat4(aM0, aM1, aM2, aM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    // Inverse-transpose of a rotation-and-scale matrix without inverting it.
+    vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
+    vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = w.xyz;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform float uMetallic;
+uniform float uGloss;
+uniform int uTexKind;
+uniform vec2 uTexScale;
+uniform vec2 uTexOffset;
+uniform vec4 uTexColor;
+uniform int uLit;
+uniform int uHasLight;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uTime;
+
+vec4 pattern(vec2 uv) {
+    if (uTexKind == 1) {  // checker
+        return mix(vec4(1.0), uTexColor, mod(floor(uv.x) + floor(uv.y), 2.0));
+    } else if (uTexKind == 2) {  // grass, with mowing stripes
+        float n = fbm(uv * 3.0);
+        return vec4(vec3(0.8 + 0.32 * n + 0.06 * step(0.5, fract(uv.x * 0.25))), 1.0);
+    } else if (uTexKind == 3) {  // asphalt
+        return vec4(vec3(0.88 + 0.2 * noise(uv * 60.0)), 1.0);
+    } else if (uTexKind == 4) {  // runway: u across (0..1), v along in runway widths
+        vec4 c = vec4(vec3(0.88 + 0.2 * noise(uv * 60.0)), 1.0);
+        float x = uv.x;
+        float mark = step(x, 0.025) + step(0.975, x);
+        mark += step(abs(x - 0.5), 0.012) * step(fract(uv.y * 0.8), 0.5);
+        float ax = abs(x - 0.5);
+        mark += step(0.1, uv.y) * step(uv.y, 0.6) * step(0.08, ax) * step(ax, 0.42) * step(fract(x * 12.0), 0.55);
+        return mix(c, uTexColor, clamp(mark, 0.0, 1.0));
+    } else if (uTexKind == 5) {  // water
+        float n = fbm(uv * 2.0 + vec2(uTime * 0.03, uTime * 0.02));
+        return mix(vec4(vec3(0.85 + 0.25 * n), 1.0), uTexColor, smoothstep(0.62, 0.72, n) * 0.6);
+    } else if (uTexKind == 6) {  // concrete slabs
+        vec2 f = fract(uv);
+        float joint = clamp(step(f.x, 0.02) + step(f.y, 0.02), 0.0, 1.0);
+        return vec4(vec3((0.92 + 0.12 * noise(uv * 25.0)) * (1.0 - 0.25 * joint)), 1.0);
+    } else if (uTexKind == 7) {  // sand
+        return vec4(vec3(0.9 + 0.15 * noise(uv * 40.0) + 0.05 * sin(uv.x * 6.0 + noise(uv * 3.0) * 4.0)), 1.0);
+    } else if (uTexKind == 8) {  // stripes
+        return mix(vec4(1.0), uTexColor, step(0.5, fract(uv.x)));
+    }
+    return vec4(1.0);
+}
+
+void main() {
+    vec4 base = uColor * vColor * pattern(vUv * uTexScale + uTexOffset);
+    vec3 col = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 lit = uAmbient * (0.8 + 0.2 * n.y) * (1.0 - 0.5 * uMetallic);
+        vec3 spec = vec3(0.0);
+        if (uHasLight == 1) {
+            vec3 l = -uLightDir;
+            float d = max(dot(n, l), 0.0);
+            vec3 h = normalize(l + normalize(uCameraPos - vWorld));
+            float s = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, uGloss)) * uGloss * mix(0.12, 1.0, uMetallic) * step(0.0001, d);
+            lit += uLightColor * d * (1.0 - 0.6 * uMetallic);
+            spec = uLightColor * s * mix(vec3(1.0), base.rgb, uMetallic);
+        }
+        col = col * lit + spec;
+    }
+    col += uEmission.rgb;
+    if (uFog == 1) {
+        float f = exp(-pow(uFogDensity * length(uCameraPos - vWorld), 2.0));
+        col = mix(uFogColor, col, f);
+    }
+    fragColor = vec4(col, base.a);
+}
+)";
+
+// A triangle covering the screen; the sky is computed per pixel from the view ray.
+inline constexpr const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFs = R"(
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uStars;
+uniform float uClouds;
+uniform float uSun;
+uniform int uHasLight;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uTime;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float y = dir.y;
+    vec3 col = y >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(y, 0.0, 1.0), 0.6))
+                        : mix(uHorizon, uGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.5));
+    if (uHasLight == 1 && uSun > 0.0) {
+        float s = max(dot(dir, -uLightDir), 0.0);
+        col += uLightColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.18) * uSun;
+    }
+    if (uStars > 0.0 && y > 0.0) {
+        vec3 g = dir * 220.0;
+        float h = hash3(floor(g));
+        float star = step(1.0 - 0.012 * uStars, h);
+        float d = length(fract(g) - 0.5);
+        col += vec3(star * smoothstep(0.35, 0.0, d) * (0.6 + 0.4 * sin(uTime * 2.0 + h * 60.0)) * smoothstep(0.0, 0.15, y));
+    }
+    if (uClouds > 0.0 && y > 0.0) {
+        vec2 p = dir.xz / (y + 0.08) * 1.5 + vec2(uTime * 0.01, 0.0);
+        float n = fbm(p);
+        float c = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.2, y);
+        col = mix(col, mix(uHorizon, vec3(1.0), 0.6) * (0.85 + 0.15 * n), c * 0.85);
+    }
+    fragColor = vec4(col, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPosSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aAxisRot;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform int uStreak;
+out vec2 vUv;
+out vec4 vColor;
+out float vDist;
+void main() {
+    vec4 c = uView * vec4(aPosSize.xyz, 1.0);
+    vec4 p = c;
+    if (uStreak == 1) {
+        vec4 a = uView * vec4(aPosSize.xyz - aAxisRot.xyz * 0.5, 1.0);
+        vec4 b = uView * vec4(aPosSize.xyz + aAxisRot.xyz * 0.5, 1.0);
+        vec2 along = b.xy - a.xy;
+        float len = length(along);
+        vec2 side = len > 1e-5 ? vec2(-along.y, along.x) / len : vec2(1.0, 0.0);
+        p = mix(a, b, aCorner.y + 0.5);
+        p.xy += side * aCorner.x * aPosSize.w;
+    } else {
+        float r = aAxisRot.w;
+        vec2 k = vec2(cos(r) * aCorner.x - sin(r) * aCorner.y, sin(r) * aCorner.x + cos(r) * aCorner.y);
+        p.xy += k * aPosSize.w;
+    }
+    vUv = aCorner + 0.5;
+    vColor = aColor;
+    vDist = length(c.xyz);
+    gl_Position = uProj * p;
+}
+)";
+
+inline constexpr const char* kParticleFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDist;
+layout(location = 0) out vec4 fragColor;
+uniform int uLook;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uAdditive;
+void main() {
+    vec2 q = vUv * 2.0 - 1.0;
+    float r = length(q);
+    float a = 1.0;
+    if (uLook == 0) a = smoothstep(1.0, 0.0, r);
+    else if (uLook == 2) a = min(1.0, pow(clamp(1.0 - r, 0.0, 1.0), 1.5) * 1.6);
+    else if (uLook == 3) a = smoothstep(1.0, 0.0, abs(q.x));
+    vec4 c = vColor;
+    c.a *= a;
+    if (c.a < 0.003) discard;
+    float f = uFog == 1 ? exp(-pow(uFogDensity * vDist, 2.0)) : 1.0;
+    if (uAdditive == 1) c.rgb *= f;
+    else c.rgb = mix(uFogColor, c.rgb, f);
+    fragColor = c;
+}
+)";
+
+// Lines: camera-facing ribbons built on the CPU, coloured per vertex.
+inline constexpr const char* kLineVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec4 vColor;
+out float vDist;
+void main() {
+    vColor = aColor;
+    vDist = length(aPos - uCameraPos);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kLineFs = R"(
+in vec4 vColor;
+in float vDist;
+layout(location = 0) out vec4 fragColor;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+void main() {
+    float f = uFog == 1 ? exp(-pow(uFogDensity * vDist, 2.0)) : 1.0;
+    fragColor = vec4(mix(uFogColor, vColor.rgb, f), vColor.a);
+}
+)";
+
+inline constexpr const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTex;
+void main() {
+    float mode = vShape.x;
+    vec4 c = vColor;
+    if (mode < 0.5) {
+    } else if (mode < 1.5) {  // SDF glyph: 0.5 is the outline
+        float d = texture(uTex, vUv).r;
+        float w = max(fwidth(d), 1e-4) * 0.75;
+        c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    } else if (mode < 2.5 || mode > 9.5) {  // rounded rectangle, or its outline
+        vec2 q = abs(vUv) - vShape.yz + vShape.w;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;
+        float a = clamp(0.5 - d, 0.0, 1.0);
+        if (mode > 9.5) a *= clamp(0.5 + d + (mode - 10.0), 0.0, 1.0);
+        c.a *= a;
+    } else {
+        c *= texture(uTex, vUv);
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+}  // namespace app::shaders

@@ -1,0 +1,131 @@
+#include "engine/render/font.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stb_truetype.h>
+
+#include "engine/core/log.h"
+
+namespace sky {
+
+struct Font::Impl {
+    stbtt_fontinfo info{};
+};
+
+char32_t nextCodepoint(std::string_view s, std::size_t& i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = len == 1 ? c : c & (0x7f >> len);
+    for (int k = 1; k < len; ++k) {
+        if ((b(i + k) & 0xc0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b(i + k) & 0x3f);
+    }
+    i += len;
+    return cp;
+}
+
+std::unique_ptr<Font> Font::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        logError("font {}: cannot be read", file.string());
+        return nullptr;
+    }
+    std::unique_ptr<Font> f(new Font());
+    f->fileData_.assign(std::istreambuf_iterator<char>(in), {});
+    f->impl_ = std::make_unique<Impl>();
+    const int offset = f->fileData_.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->fileData_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&f->impl_->info, f->fileData_.data(), offset)) {
+        logError("font {}: not a TrueType font", file.string());
+        return nullptr;
+    }
+    f->scale_ = stbtt_ScaleForPixelHeight(&f->impl_->info, kBaseSize);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&f->impl_->info, &asc, &desc, &gap);
+    f->ascent_ = float(asc) * f->scale_;
+    f->descent_ = float(desc) * f->scale_;
+    f->lineGap_ = float(gap) * f->scale_;
+    f->atlas_.assign(std::size_t(kAtlasSize) * kAtlasSize, 0);
+    return f;
+}
+
+Font::~Font() = default;
+
+const Font::Glyph& Font::glyph(char32_t cp) {
+    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
+    Glyph g;
+    const stbtt_fontinfo& info = impl_->info;
+    const int index = stbtt_FindGlyphIndex(&info, int(cp));
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
+    g.advance = float(adv) * scale_;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale_, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+    if (sdf && w > 0 && h > 0) {
+        if (shelfX_ + w + 1 > kAtlasSize) {  // next shelf
+            shelfX_ = 1;
+            shelfY_ += shelfH_ + 1;
+            shelfH_ = 0;
+        }
+        if (shelfY_ + h + 1 > kAtlasSize) {
+            if (!fullLogged_) logWarning("font atlas is full; further glyphs are not drawn");
+            fullLogged_ = true;
+        } else {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&atlas_[std::size_t(shelfY_ + y) * kAtlasSize + shelfX_], sdf + std::size_t(y) * w, std::size_t(w));
+            g.uv0 = {float(shelfX_) / kAtlasSize, float(shelfY_) / kAtlasSize};
+            g.uv1 = {float(shelfX_ + w) / kAtlasSize, float(shelfY_ + h) / kAtlasSize};
+            g.offset = {float(xoff), float(-yoff)};
+            g.size = {float(w), float(h)};
+            g.visible = true;
+            shelfX_ += w + 1;
+            shelfH_ = std::max(shelfH_, h);
+            ++version_;
+        }
+    }
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    return glyphs_.emplace(cp, g).first->second;
+}
+
+float Font::kerning(char32_t a, char32_t b) const {
+    return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(a), int(b))) * scale_;
+}
+
+float Font::measure(std::string_view s, float size) {
+    float x = 0.0f;
+    char32_t prev = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const char32_t cp = nextCodepoint(s, i);
+        if (prev) x += kerning(prev, cp);
+        x += glyph(cp).advance;
+        prev = cp;
+    }
+    return x * size / kBaseSize;
+}
+
+Font* FontSet::regular() {
+    if (!triedRegular_) {
+        triedRegular_ = true;
+        regular_ = Font::load(directory / "DejaVuSans.ttf");
+    }
+    return regular_.get();
+}
+
+Font* FontSet::bold() {
+    if (!triedBold_) {
+        triedBold_ = true;
+        bold_ = Font::load(directory / "DejaVuSans-Bold.ttf");
+    }
+    return bold_ ? bold_.get() : regular();
+}
+
+}  // namespace sky

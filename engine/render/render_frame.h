@@ -1,0 +1,103 @@
+#pragma once
+// RenderFrame: everything one frame draws, collected by the render system and handed to a backend.
+// Plain data: the backend needs nothing else from the scene.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/draw_list_2d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
+
+namespace sky {
+
+/// One submesh to draw.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    glm::mat4 model{1.0f};
+    std::uint32_t submesh = 0;
+    /// Distance from the camera along its view (for sorting), world units.
+    float depth = 0.0f;
+};
+
+/// One camera's view.
+struct CameraPass {
+    const Camera* camera = nullptr;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+    /// Viewport in target pixels (x, y, width, height), origin bottom-left.
+    glm::ivec4 viewport{0};
+    /// Null: the screen.
+    const RenderTexture* target = nullptr;
+    CameraClear clear = CameraClear::Skybox;
+    glm::vec4 background{0.0f};
+    std::uint32_t cullingMask = 0xffffffffu;
+    /// Opaque items sorted by material then mesh; transparent ones back to front.
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;
+    /// Renderers this camera could see by layer that lay outside its frustum.
+    int culled = 0;
+};
+
+/// A line renderer's polyline, world space (points in RenderFrame::linePoints).
+struct LineStrip {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    float startWidth = 1.0f, endWidth = 1.0f;
+    glm::vec4 startColor{1.0f}, endColor{1.0f};
+    int layer = 0;
+};
+
+/// One particle as drawn: world position, size in world units, colour, spin, and for streaks the
+/// world-space segment it spans.
+struct ParticleInstance {
+    glm::vec3 position{0.0f};
+    float size = 1.0f;
+    glm::vec4 color{1.0f};
+    glm::vec3 axis{0.0f};
+    float rotation = 0.0f;  // radians
+};
+
+/// A particle system's particles (in RenderFrame::particles).
+struct ParticleBatch {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    ParticleLook look = ParticleLook::Soft;
+    BlendMode blend = BlendMode::Transparent;
+    int layer = 0;
+};
+
+/// Light, sky and fog of the frame.
+struct Environment {
+    SkyParams sky;
+    bool hasLight = false;
+    /// Direction the sunlight travels (unit), world space.
+    glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
+    glm::vec3 lightColor{1.0f};
+    glm::vec3 ambient{0.5f};
+    bool fog = true;
+    glm::vec3 fogColor{0.7f};
+    float fogDensity = 0.0f;
+    /// Game clock in seconds (animated patterns).
+    float time = 0.0f;
+};
+
+struct RenderFrame {
+    /// Screen size in pixels.
+    glm::ivec2 screen{1280, 720};
+    Environment env;
+    /// Passes in drawing order: render-texture cameras first, then the screen's by depth.
+    std::vector<CameraPass> passes;
+    std::vector<glm::vec3> linePoints;
+    std::vector<LineStrip> lines;
+    std::vector<ParticleInstance> particles;
+    std::vector<ParticleBatch> particleBatches;
+    /// The 2D layer, drawn over the screen's passes.
+    DrawList2D ui;
+};
+
+}  // namespace sky

@@ -1,0 +1,22 @@
+#pragma once
+// The scene's look beyond its objects: the sky material, ambient light and distance fog.
+#include <glm/glm.hpp>
+
+#include "engine/render/material.h"
+
+namespace sky {
+
+struct RenderSettings {
+    /// The sky material (a Sky-shader material; null draws the day preset).
+    MaterialPtr skybox;
+    /// Take ambient light and fog colour from the sky material (so night darkens the scene).
+    bool followSky = true;
+    /// Used when followSky is off.
+    glm::vec4 ambientLight{0.50f, 0.55f, 0.62f, 1.0f};
+    glm::vec4 fogColor{0.70f, 0.80f, 0.90f, 1.0f};
+    bool fog = true;
+    /// Exponential-squared fog density per world unit.
+    float fogDensity = 0.0012f;
+};
+
+}  // namespace sky

@@ -1,0 +1,319 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/frustum.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/ui_painter.h"
+#include "engine/ui/ui_system.h"
+
+namespace sky {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+float msSince(Clock::time_point t0) { return std::chrono::duration<float, std::milli>(Clock::now() - t0).count(); }
+
+const Material& defaultMaterial() {
+    static const Material m("Default", glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
+    return m;
+}
+
+bool seesLayer(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+}  // namespace
+
+RenderSystem::RenderSystem(World& world, std::unique_ptr<RenderBackend> backend) : world_(world) {
+    setBackend(std::move(backend));
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::setBackend(std::unique_ptr<RenderBackend> b) {
+    backend_ = b ? std::move(b) : std::make_unique<NullRenderBackend>();
+}
+
+template <class T>
+void RenderSystem::addTo(std::vector<T*>& list, T& item) {
+    if (item.slot_ >= 0) return;
+    item.slot_ = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+
+template <class T>
+void RenderSystem::removeFrom(std::vector<T*>& list, T& item) {
+    if (item.slot_ < 0 || item.slot_ >= static_cast<int>(list.size()) || list[item.slot_] != &item) return;
+    // Keep registration order (the first camera or light found must stay first).
+    list.erase(list.begin() + item.slot_);
+    for (std::size_t i = static_cast<std::size_t>(item.slot_); i < list.size(); ++i) list[i]->slot_ = static_cast<int>(i);
+    item.slot_ = -1;
+}
+
+void RenderSystem::add(MeshRenderer& r) { addTo(meshes_, r); }
+void RenderSystem::add(LineRenderer& r) { addTo(lines_, r); }
+void RenderSystem::add(Camera& c) {
+    addTo(cameras_, c);
+    // Images keep showing a map camera's texture while that camera is switched off.
+    if (c.targetTexture && !textures_.count(c.targetTexture->name())) textures_[c.targetTexture->name()] = c.targetTexture;
+}
+void RenderSystem::add(Light& l) { addTo(lights_, l); }
+void RenderSystem::add(ParticleSystem& p) { addTo(particles_, p); }
+void RenderSystem::remove(LineRenderer& r) { removeFrom(lines_, r); }
+void RenderSystem::remove(Camera& c) { removeFrom(cameras_, c); }
+void RenderSystem::remove(Light& l) { removeFrom(lights_, l); }
+void RenderSystem::remove(ParticleSystem& p) { removeFrom(particles_, p); }
+
+void RenderSystem::remove(MeshRenderer& r) {
+    // Many renderers, order irrelevant: swap with the last.
+    if (r.slot_ < 0 || r.slot_ >= static_cast<int>(meshes_.size()) || meshes_[r.slot_] != &r) return;
+    meshes_[r.slot_] = meshes_.back();
+    meshes_[r.slot_]->slot_ = r.slot_;
+    meshes_.pop_back();
+    r.slot_ = -1;
+}
+
+void RenderSystem::componentDestroyed(Component& c) {
+    if (auto* m = dynamic_cast<MeshRenderer*>(&c)) remove(*m);
+    else if (auto* l = dynamic_cast<LineRenderer*>(&c)) remove(*l);
+    else if (auto* cam = dynamic_cast<Camera*>(&c)) remove(*cam);
+    else if (auto* li = dynamic_cast<Light*>(&c)) remove(*li);
+    else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) remove(*p);
+}
+
+void RenderSystem::registerExisting() {
+    for (Object* root : world_.roots()) {
+        for (MeshRenderer* c : root->getComponentsInChildren<MeshRenderer>())
+            if (c->isActiveAndEnabled()) add(*c);
+        for (LineRenderer* c : root->getComponentsInChildren<LineRenderer>())
+            if (c->isActiveAndEnabled()) add(*c);
+        for (Camera* c : root->getComponentsInChildren<Camera>())
+            if (c->isActiveAndEnabled()) add(*c);
+        for (Light* c : root->getComponentsInChildren<Light>())
+            if (c->isActiveAndEnabled()) add(*c);
+        for (ParticleSystem* c : root->getComponentsInChildren<ParticleSystem>())
+            if (c->isActiveAndEnabled()) {
+                add(*c);
+                if (c->playOnAwake && !c->isEmitting()) c->play();
+            }
+    }
+}
+
+const RenderTexture* RenderSystem::texture(std::string_view name) const {
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    for (const Camera* c : cameras_)
+        if (c->targetTexture && c->targetTexture->name() == name) return c->targetTexture.get();
+    return nullptr;
+}
+
+void RenderSystem::setTexture(const std::string& name, RenderTexturePtr t) {
+    if (t) textures_[name] = std::move(t);
+    else textures_.erase(name);
+}
+
+Camera* RenderSystem::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->object().compareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+Light* RenderSystem::sun() const {
+    for (Light* l : lights_)
+        if (l->type == LightType::Directional && l->intensity > 0.0f) return l;
+    return nullptr;
+}
+
+void RenderSystem::endFrame() {
+    const float dt = world_.time().deltaTime;
+    for (ParticleSystem* p : particles_) p->simulate(dt);
+}
+
+void RenderSystem::collectPass(CameraPass& pass, const Camera& cam) {
+    pass.camera = &cam;
+    pass.view = cam.viewMatrix();
+    pass.projection = cam.projectionMatrix();
+    pass.position = cam.transform().position();
+    const glm::vec4 r = cam.pixelRect();
+    pass.viewport = glm::ivec4(glm::round(r));
+    pass.target = cam.targetTexture.get();
+    pass.clear = cam.clearFlags;
+    pass.background = cam.backgroundColor;
+    pass.cullingMask = cam.cullingMask;
+    pass.opaque.clear();
+    pass.transparent.clear();
+    pass.culled = 0;
+    const Frustum frustum(pass.projection * pass.view);
+    const glm::vec3 ahead = cam.transform().forward();
+    for (const MeshRenderer* mr : meshes_) {
+        const Mesh* mesh = mr->mesh.get();
+        if (!mesh || mesh->indices().empty() || !seesLayer(cam.cullingMask, mr->object().layer)) continue;
+        const Bounds& b = mr->worldBounds();
+        if (!frustum.intersects(b)) {
+            ++pass.culled;
+            continue;
+        }
+        const glm::mat4& model = mr->transform().localToWorld();
+        const float depth = glm::dot(b.center() - pass.position, ahead);
+        const auto subs = mesh->submeshes();
+        const auto& mats = mr->sharedMaterials;
+        for (std::uint32_t i = 0; i < subs.size(); ++i) {
+            if (subs[i].indexCount == 0) continue;
+            const Material* mat = mats.empty() ? nullptr : mats[std::min<std::size_t>(i, mats.size() - 1)].get();
+            if (!mat) mat = &defaultMaterial();
+            DrawItem item{mesh, mat, model, i, depth};
+            (mat->blend == BlendMode::Opaque ? pass.opaque : pass.transparent).push_back(item);
+        }
+    }
+    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.submesh < b.submesh;
+    });
+    std::sort(pass.transparent.begin(), pass.transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+const RenderFrame& RenderSystem::collect() {
+    const auto t0 = Clock::now();
+    RenderFrame& f = frame_;
+    f.screen = glm::ivec2(glm::max(world_.input().screenSize, glm::vec2(1.0f)));
+
+    // Light, sky, fog.
+    Environment& env = f.env;
+    const Material* sky = settings.skybox.get();
+    env.sky = sky ? sky->sky : Material::skyPreset(SkyKind::Day);
+    const Light* light = sun();
+    env.hasLight = light != nullptr;
+    if (light) {
+        env.lightDirection = light->transform().forward();
+        env.lightColor = glm::vec3(light->color) * light->intensity;
+    }
+    env.ambient = glm::vec3(settings.followSky ? env.sky.ambient : settings.ambientLight);
+    env.fogColor = glm::vec3(settings.followSky ? env.sky.fog : settings.fogColor);
+    env.fog = settings.fog;
+    env.fogDensity = settings.fogDensity;
+    env.time = static_cast<float>(world_.time().time);
+
+    // Cameras: render textures first (their images are shown by the screen's passes), then by depth.
+    order_.clear();
+    for (const Camera* c : cameras_) order_.push_back(c);
+    std::stable_sort(order_.begin(), order_.end(), [](const Camera* a, const Camera* b) {
+        const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
+    f.passes.resize(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) collectPass(f.passes[i], *order_[i]);
+
+    // Lines.
+    f.linePoints.clear();
+    f.lines.clear();
+    for (const LineRenderer* lr : lines_) {
+        if (lr->positionCount() < 2) continue;
+        LineStrip s;
+        s.first = static_cast<std::uint32_t>(f.linePoints.size());
+        const glm::mat4& m = lr->transform().localToWorld();
+        for (const glm::vec3& p : lr->positions())
+            f.linePoints.push_back(lr->useWorldSpace ? p : glm::vec3(m * glm::vec4(p, 1.0f)));
+        s.count = static_cast<std::uint32_t>(lr->positions().size());
+        s.startWidth = lr->startWidth;
+        s.endWidth = lr->endWidth;
+        s.startColor = lr->startColor;
+        s.endColor = lr->endColor;
+        if (const Material* mat = lr->sharedMaterials.empty() ? nullptr : lr->sharedMaterials.front().get()) {
+            s.startColor *= mat->color;
+            s.endColor *= mat->color;
+        }
+        s.layer = lr->object().layer;
+        f.lines.push_back(s);
+    }
+
+    // Particles.
+    f.particles.clear();
+    f.particleBatches.clear();
+    for (const ParticleSystem* ps : particles_) {
+        if (ps->particles_.empty()) continue;
+        ParticleBatch b;
+        b.first = static_cast<std::uint32_t>(f.particles.size());
+        b.look = ps->look;
+        b.blend = ps->blend;
+        b.layer = ps->object().layer;
+        const glm::mat4& m = ps->transform().localToWorld();
+        for (const Particle& p : ps->particles_) {
+            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            ParticleInstance pi;
+            pi.position = ps->worldSpace ? p.position : glm::vec3(m * glm::vec4(p.position, 1.0f));
+            pi.size = p.size * (1.0f + (ps->endSizeScale - 1.0f) * t);
+            pi.color = p.color * (glm::vec4(1.0f) + (ps->endColor - glm::vec4(1.0f)) * t);
+            pi.color.a *= std::min(1.0f, t * 10.0f);  // a quick fade-in hides popping
+            pi.rotation = glm::radians(p.rotation);
+            if (ps->look == ParticleLook::Streak) {
+                const glm::vec3 v = ps->worldSpace ? p.velocity : glm::mat3(m) * p.velocity;
+                pi.axis = v * ps->streakSeconds;
+            }
+            f.particles.push_back(pi);
+        }
+        b.count = static_cast<std::uint32_t>(f.particles.size()) - b.first;
+        f.particleBatches.push_back(b);
+    }
+
+    // 2D layer.
+    f.ui.clear();
+    const glm::vec2 screen(f.screen);
+    if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this);
+    for (auto& p : painters_) p(f.ui, screen);
+    f.ui.append(overlay_);
+
+    stats_.passes = static_cast<int>(f.passes.size());
+    stats_.meshesDrawn = stats_.meshesCulled = stats_.triangles = 0;
+    for (const auto& p : f.passes) {
+        stats_.meshesDrawn += static_cast<int>(p.opaque.size() + p.transparent.size());
+        stats_.meshesCulled += p.culled;
+        for (const auto* list : {&p.opaque, &p.transparent})
+            for (const DrawItem& d : *list) stats_.triangles += static_cast<int>(d.mesh->submeshes()[d.submesh].indexCount / 3);
+    }
+    stats_.particles = static_cast<int>(f.particles.size());
+    stats_.lines = static_cast<int>(f.lines.size());
+    stats_.uiTriangles = static_cast<int>(f.ui.triangleCount());
+    stats_.collectMs = msSince(t0);
+    return f;
+}
+
+void RenderSystem::render() {
+    collect();
+    const auto t0 = Clock::now();
+    backend_->draw(frame_);
+    stats_.backendMs = msSince(t0);
+    stats_.drawCalls = backend_->lastStats().drawCalls;
+    overlay_.clear();
+}
+
+void NullRenderBackend::draw(const RenderFrame& frame) {
+    ++frames_;
+    passes_.clear();
+    stats_ = {};
+    for (const CameraPass& p : frame.passes) {
+        PassRecord r;
+        r.camera = p.camera;
+        r.target = p.target;
+        r.opaque = static_cast<int>(p.opaque.size());
+        r.transparent = static_cast<int>(p.transparent.size());
+        r.culled = p.culled;
+        for (const auto* list : {&p.opaque, &p.transparent})
+            for (const DrawItem& d : *list) {
+                r.meshes.push_back(d.mesh);
+                stats_.triangles += static_cast<int>(d.mesh->submeshes()[d.submesh].indexCount / 3);
+            }
+        stats_.drawCalls += r.opaque + r.transparent;
+        passes_.push_back(std::move(r));
+    }
+    particles_ = static_cast<int>(frame.particles.size());
+    lines_ = static_cast<int>(frame.lines.size());
+    uiTriangles_ = static_cast<int>(frame.ui.triangleCount());
+    glyphs_ = frame.ui.glyphCount();
+    sky_ = frame.env.sky;
+    lightOn_ = frame.env.hasLight;
+}
+
+}  // namespace sky

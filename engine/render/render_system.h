@@ -1,0 +1,122 @@
+#pragma once
+// RenderSystem: each frame it advances particle effects (game time), then collects what every
+// enabled camera sees — culled against its frustum, sorted for drawing — plus lines, particles and
+// the 2D layer, and hands the frame to its backend. It knows the scene only through the renderers,
+// cameras, lights and particle systems that register with it while active.
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/system.h"
+#include "engine/render/font.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/render_settings.h"
+
+namespace sky {
+
+class World;
+class MeshRenderer;
+class LineRenderer;
+class Light;
+
+/// Counts of the last frame, for the stats overlay and tests.
+struct RenderStats {
+    int passes = 0;
+    int meshesDrawn = 0;
+    int meshesCulled = 0;
+    int triangles = 0;
+    int particles = 0;
+    int lines = 0;
+    int uiTriangles = 0;
+    /// From the backend (instancing makes this smaller than meshesDrawn).
+    int drawCalls = 0;
+    /// CPU time to collect the frame and to run the backend, milliseconds.
+    float collectMs = 0.0f;
+    float backendMs = 0.0f;
+};
+
+class RenderSystem : public WorldSystem {
+public:
+    /// Draws through `backend` (a NullRenderBackend when none is given).
+    explicit RenderSystem(World& world, std::unique_ptr<RenderBackend> backend = nullptr);
+    ~RenderSystem() override;
+
+    /// Sky, ambient light and fog.
+    RenderSettings settings;
+    /// The faces text is drawn with.
+    FontSet fonts;
+
+    RenderBackend& backend() { return *backend_; }
+    /// Swaps the backend (null puts back a NullRenderBackend).
+    void setBackend(std::unique_ptr<RenderBackend> b);
+    /// The backend as its concrete type, or null.
+    template <class B> B* backendAs() { return dynamic_cast<B*>(backend_.get()); }
+
+    /// The first enabled camera tagged "MainCamera" (null when none).
+    Camera* mainCamera() const;
+    /// Enabled cameras on active objects, in registration order.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    /// The active directional light, or null.
+    Light* sun() const;
+
+    /// A render texture by name: a camera's target texture, or one given to setTexture (null when none).
+    const RenderTexture* texture(std::string_view name) const;
+    /// Names a texture UI images can show (null removes the name).
+    void setTexture(const std::string& name, RenderTexturePtr t);
+
+    /// 2D drawing on top of everything this frame (cleared after each render).
+    DrawList2D& overlay() { return overlay_; }
+    /// Painters add the 2D layer each frame (the UI registers one); drawn in order, before the overlay.
+    using Painter = std::function<void(DrawList2D&, glm::vec2 screenSize)>;
+    void addPainter(Painter p) { painters_.push_back(std::move(p)); }
+
+    /// Registers every active renderer, camera, light and particle system already in the world
+    /// (for a system added after a scene was built; components register themselves otherwise).
+    void registerExisting();
+
+    /// Collects the frame without drawing it (render() does this, then draws).
+    const RenderFrame& collect();
+    const RenderFrame& lastFrame() const { return frame_; }
+    const RenderStats& stats() const { return stats_; }
+
+    void endFrame() override;
+    void render() override;
+    void componentDestroyed(Component& c) override;
+
+    // Registration by the components themselves (while active and enabled).
+    void add(MeshRenderer& r);
+    void remove(MeshRenderer& r);
+    void add(LineRenderer& r);
+    void remove(LineRenderer& r);
+    void add(Camera& c);
+    void remove(Camera& c);
+    void add(Light& l);
+    void remove(Light& l);
+    void add(ParticleSystem& p);
+    void remove(ParticleSystem& p);
+
+private:
+    template <class T> void addTo(std::vector<T*>& list, T& item);
+    template <class T> void removeFrom(std::vector<T*>& list, T& item);
+    void collectPass(CameraPass& pass, const Camera& cam);
+
+    World& world_;
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<LineRenderer*> lines_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<Painter> painters_;
+    std::map<std::string, RenderTexturePtr, std::less<>> textures_;
+    DrawList2D overlay_;
+    RenderFrame frame_;
+    RenderStats stats_;
+    std::vector<const Camera*> order_;
+};
+
+}  // namespace sky

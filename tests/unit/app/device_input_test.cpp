@@ -1,0 +1,98 @@
+// Desktop devices into the engine's input: the bindings, the pointer coordinates, the stick feel.
+#include <gtest/gtest.h>
+
+#include "app/desktop/device_input.h"
+
+namespace {
+
+SDL_Event keyEvent(SDL_Scancode sc, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = sc;
+    return e;
+}
+
+}  // namespace
+
+TEST(DeviceInput, KeysMapToTheHudActionsAndAxes) {
+    app::DeviceInput dev;
+    sky::Input in;
+    const glm::ivec2 win(1280, 720);
+    dev.beginFrame(in);
+    for (SDL_Scancode sc : {SDL_SCANCODE_E, SDL_SCANCODE_G, SDL_SCANCODE_PAGEUP, SDL_SCANCODE_RIGHT})
+        dev.handle(keyEvent(sc, true), in, win, win);
+    dev.endFrame(in, 0.1f);
+    EXPECT_TRUE(in.action("Engine"));
+    EXPECT_TRUE(in.actionPressed("Gear"));
+    EXPECT_FALSE(in.action("Brake"));
+    EXPECT_FLOAT_EQ(in.axis("Throttle"), 1.0f);
+    EXPECT_NEAR(in.axis("Horizontal"), 0.3f, 1e-5f);  // eases in like a stick, 3 per second
+    for (int i = 0; i < 5; ++i) {
+        dev.beginFrame(in);
+        dev.endFrame(in, 0.1f);
+    }
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 1.0f);
+    // Reversing goes through zero at once, then eases the other way.
+    dev.handle(keyEvent(SDL_SCANCODE_RIGHT, false), in, win, win);
+    dev.handle(keyEvent(SDL_SCANCODE_A, true), in, win, win);
+    dev.endFrame(in, 0.1f);
+    EXPECT_NEAR(in.axis("Horizontal"), -0.3f, 1e-5f);
+    dev.handle(keyEvent(SDL_SCANCODE_F, true), in, win, win);
+    dev.handle(keyEvent(SDL_SCANCODE_PAGEUP, false), in, win, win);
+    dev.handle(keyEvent(SDL_SCANCODE_E, false), in, win, win);
+    dev.endFrame(in, 0.1f);
+    EXPECT_FLOAT_EQ(in.axis("Throttle"), -1.0f);
+    EXPECT_TRUE(in.actionReleased("Engine"));
+}
+
+TEST(DeviceInput, MouseIsFingerZeroInDrawablePixelsFromTheBottomLeft) {
+    app::DeviceInput dev;
+    sky::Input in;
+    const glm::ivec2 win(640, 360), drawable(1280, 720);  // a high-DPI display
+    dev.beginFrame(in);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 60;
+    dev.handle(e, in, win, drawable);
+    ASSERT_EQ(in.pointers().size(), 1u);
+    EXPECT_EQ(in.pointers()[0].id, 0);
+    EXPECT_EQ(in.pointers()[0].position, glm::vec2(200, 600));
+    EXPECT_TRUE(in.pointers()[0].pressed);
+    EXPECT_TRUE(in.pointerButton(0));
+    EXPECT_TRUE(in.button("Fire1"));
+
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 110;
+    m.motion.y = 50;
+    m.motion.xrel = 10;
+    m.motion.yrel = -10;
+    dev.handle(m, in, win, drawable);
+    dev.endFrame(in, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(in.axis("Mouse X"), 2.0f);  // 20 pixels at 0.1
+    EXPECT_FLOAT_EQ(in.axis("Mouse Y"), 2.0f);  // moving up is positive
+    EXPECT_EQ(in.pointers()[0].position, glm::vec2(220, 620));
+
+    SDL_Event up = e;
+    up.type = SDL_MOUSEBUTTONUP;
+    dev.handle(up, in, win, drawable);
+    EXPECT_TRUE(in.pointers()[0].released);
+    in.endFrame();
+    EXPECT_TRUE(in.pointers().empty());
+
+    // Touches are their own pointers; the mouse events SDL makes up for them are ignored.
+    SDL_Event t{};
+    t.type = SDL_FINGERDOWN;
+    t.tfinger.fingerId = 77;
+    t.tfinger.x = 0.5f;
+    t.tfinger.y = 0.25f;
+    dev.handle(t, in, win, drawable);
+    SDL_Event fake = e;
+    fake.button.which = SDL_TOUCH_MOUSEID;
+    dev.handle(fake, in, win, drawable);
+    ASSERT_EQ(in.pointers().size(), 1u);
+    EXPECT_GT(in.pointers()[0].id, 0);
+    EXPECT_EQ(in.pointers()[0].position, glm::vec2(640, 540));
+}

@@ -1,0 +1,78 @@
+// Keyboard and gamepad actions drive the HUD's own widgets, as fingers would.
+#include <gtest/gtest.h>
+
+#include "engine/input/action_binding.h"
+#include "engine/ui/button.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "../ui/ui_fixture.h"
+
+using namespace sky;
+
+class ActionBindingTest : public uitest::UiFixture {};
+
+TEST_F(ActionBindingTest, HeldActionHoldsTheButtonThenClicksIt) {
+    Object& o = widget("EngineBtn", {1100, 100}, {120, 120});
+    Button& b = o.addComponent<Button>();
+    o.addComponent<ActionBinding>("Engine");
+    std::vector<std::string> got;
+    b.onPointerDownEvent.listen([&] { got.push_back("down"); });
+    b.onPointerUpEvent.listen([&] { got.push_back("up"); });
+    b.onClick.listen([&] { got.push_back("click"); });
+    frame();
+    world.input().setAction("Engine", true);
+    frame();
+    frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"down"}));
+    EXPECT_TRUE(b.isPressed());
+    world.input().setAction("Engine", false);
+    frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"down", "up", "click"}));
+
+    // A button the player cannot press now is not pressed by the key either.
+    b.interactable = false;
+    world.input().setAction("Engine", true);
+    frame();
+    EXPECT_EQ(got.size(), 3u);
+}
+
+TEST_F(ActionBindingTest, AxisSlidesTheSliderAndStickAxesHoldTheJoystick) {
+    Object& s = widget("Throttle", {1200, 360}, {60, 400});
+    Slider& slider = s.addComponent<Slider>();
+    s.addComponent<ActionBinding>().rate = 0.5f;
+    Object& j = widget("Stick", {200, 200}, {240, 240});
+    Joystick& stick = j.addComponent<Joystick>();
+    j.addComponent<ActionBinding>();
+    Object& t = widget("MapToggle", {640, 650}, {80, 80});
+    Toggle& toggle = t.addComponent<Toggle>();
+    t.addComponent<ActionBinding>("Map");
+    frame();
+
+    world.input().setAxis("Throttle", 1.0f);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_NEAR(slider.value(), 0.5f, 0.02f);
+    world.input().setAxis("Throttle", 0.0f);
+    frame();
+    EXPECT_NEAR(slider.value(), 0.5f, 0.02f);
+
+    world.input().setAxis("Horizontal", 1.0f);
+    frame();
+    EXPECT_FLOAT_EQ(stick.horizontal(), 1.0f);
+    EXPECT_TRUE(stick.held());
+    world.input().setAxis("Horizontal", 0.0f);
+    frame();
+    EXPECT_FALSE(stick.held());
+    EXPECT_FLOAT_EQ(stick.horizontal(), 0.0f);
+
+    world.input().setAction("Map", true);
+    frame();
+    frame();  // held: one flip per press, not per frame
+    EXPECT_TRUE(toggle.isOn());
+    world.input().setAction("Map", false);
+    frame();
+    world.input().setAction("Map", true);
+    frame();
+    EXPECT_FALSE(toggle.isOn());
+}

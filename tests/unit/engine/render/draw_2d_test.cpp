@@ -1,0 +1,109 @@
+// The 2D layer: text through the SDF atlas, clipping, UTF-8.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/render/draw_list_2d.h"
+#include "engine/render/font.h"
+
+using namespace sky;
+
+TEST(Font, MeasuresAndRasterisesGlyphsOnDemand) {
+    FontSet fonts;
+    Font* f = fonts.regular();
+    ASSERT_NE(f, nullptr);
+    const auto v0 = f->atlasVersion();
+    const float w = f->measure("Skyport", 24);
+    EXPECT_GT(w, 24.0f * 2);
+    EXPECT_LT(w, 24.0f * 7);
+    EXPECT_GT(f->atlasVersion(), v0);
+    EXPECT_NEAR(f->measure("Skyport", 48), w * 2, 1e-3f);
+    EXPECT_GT(fonts.bold()->measure("Skyport", 24), w);  // bold runs wider
+    EXPECT_NEAR(f->lineHeight(20), 20.0f, 0.5f);
+    EXPECT_GT(f->ascent(20), 0.0f);
+    EXPECT_LT(f->descent(20), 0.0f);
+
+    DrawList2D d;
+    const float dw = d.text(*f, "A B", {10, 10}, 20, {1, 1, 1, 1});
+    EXPECT_EQ(d.glyphCount(), 2);  // the space has no quad
+    EXPECT_NEAR(dw, f->measure("A B", 20), 1e-4f);
+    ASSERT_EQ(d.commands().size(), 1u);
+    EXPECT_EQ(d.commands()[0].texture.font, f);
+
+    LogCapture log;
+    FontSet missing;
+    missing.directory = "/nonexistent";
+    EXPECT_EQ(missing.regular(), nullptr);
+    EXPECT_EQ(missing.bold(), nullptr);
+    EXPECT_GE(log.count(LogLevel::Error), 1);
+}
+
+TEST(DrawList2D, NestedClipsIntersectAndSplitCommands) {
+    DrawList2D d;
+    d.rect({0, 0, 100, 100}, {1, 0, 0, 1}, 8);
+    d.pushClip({10, 10, 100, 100});
+    d.pushClip({50, 0, 100, 30});
+    d.rect({0, 0, 10, 10}, {0, 1, 0, 1});
+    d.popClip();
+    d.rect({0, 0, 10, 10}, {0, 0, 1, 1});
+    d.popClip();
+    ASSERT_EQ(d.commands().size(), 3u);
+    EXPECT_EQ(d.commands()[0].clip.z, -1.0f);
+    EXPECT_EQ(d.commands()[1].clip, glm::vec4(50, 10, 60, 20));
+    EXPECT_EQ(d.commands()[2].clip, glm::vec4(10, 10, 100, 100));
+    EXPECT_EQ(d.triangleCount(), 6u);
+    d.rect({0, 0, 0, 10}, {1, 1, 1, 1});  // empty: nothing added
+    EXPECT_EQ(d.triangleCount(), 6u);
+    LogCapture log;
+    d.popClip();
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+}
+
+TEST(Utf8, DecodesMultibyteAndReplacesBadBytes) {
+    const std::string s = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF\xC3";
+    std::size_t i = 0;
+    std::vector<char32_t> cps;
+    while (i < s.size()) cps.push_back(nextCodepoint(s, i));
+    EXPECT_EQ(cps, (std::vector<char32_t>{U'A', 0xE9, 0x20AC, 0x1F600, 0xFFFD, 0xFFFD}));
+}
+
+#include "engine/render/icons.h"
+#include "engine/render/ui_painter.h"
+
+TEST(TextBlock, WrapsAtTheRectWidthAndKeepsRunColours) {
+    FontSet fonts;
+    Font& f = *fonts.regular();
+    const std::vector<TextRun> runs = {{"Fly to the ", {1, 1, 1, 1}}, {"marked", {1, 0.5f, 0, 1}}, {" airport\nand land", {1, 1, 1, 1}}};
+    DrawList2D d;
+    const float width = f.measure("Fly to the marked", 20) + 2;
+    EXPECT_EQ(drawTextBlock(d, f, runs, {0, 0, width, 200}, 20, TextAnchor::UpperLeft, true), 3);
+    int orange = 0;
+    for (const Vertex2D& v : d.vertices()) orange += v.color == glm::vec4(1, 0.5f, 0, 1);
+    EXPECT_EQ(orange, 6 * 4);  // four vertices per glyph of "marked"
+    d.clear();
+    EXPECT_EQ(drawTextBlock(d, f, runs, {0, 0, width, 200}, 20, TextAnchor::UpperLeft, false), 2);  // only the explicit break
+    // Middle-centre: the block's glyphs sit around the rect's centre.
+    d.clear();
+    drawTextBlock(d, f, {runs.data(), 1}, {100, 100, 400, 100}, 20, TextAnchor::MiddleCenter, true);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const Vertex2D& v : d.vertices()) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    EXPECT_NEAR((lo.x + hi.x) * 0.5f, 300.0f, 4.0f);
+    EXPECT_NEAR((lo.y + hi.y) * 0.5f, 150.0f, 8.0f);
+}
+
+TEST(Icons, EveryNamedIconDrawsAndUnknownNamesDoNot) {
+    for (std::string_view name : iconNames()) {
+        DrawList2D d;
+        EXPECT_TRUE(drawIcon(d, name, {0, 0, 64, 64}, {1, 1, 1, 1})) << name;
+        EXPECT_GT(d.triangleCount(), 0u) << name;
+        for (const Vertex2D& v : d.vertices()) {  // stays within its square
+            EXPECT_GE(v.position.x, -2.0f) << name;
+            EXPECT_LE(v.position.x, 66.0f) << name;
+        }
+    }
+    DrawList2D d;
+    EXPECT_FALSE(drawIcon(d, "no-such-icon", {0, 0, 64, 64}, {1, 1, 1, 1}));
+    EXPECT_EQ(d.triangleCount(), 0u);
+}

@@ -1,0 +1,212 @@
+// What the render system hands its backend: culling, enable flags, layers, pass order, materials.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/math/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/procedural_mesh.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+
+using namespace sky;
+
+namespace {
+
+struct Scene {
+    World w;
+    RenderSystem& rs = w.addSystem(std::make_unique<RenderSystem>(w));
+    MeshPtr box = meshes::box();
+    MaterialPtr red = std::make_shared<Material>("Red", glm::vec4(1, 0, 0, 1));
+
+    NullRenderBackend& drawn() { return *rs.backendAs<NullRenderBackend>(); }
+    Camera& camera(const char* name = "Main Camera", glm::vec3 at = {0, 0, 0}) {
+        Object& o = w.createObject(name);
+        o.tag = "MainCamera";
+        o.transform().setPosition(at);
+        return o.addComponent<Camera>();
+    }
+    MeshRenderer& boxAt(glm::vec3 p, const char* name = "Box") {
+        Object& o = w.createObject(name);
+        o.transform().setPosition(p);
+        return o.addComponent<MeshRenderer>(box, red);
+    }
+    void frame() { w.frame(1.0f / 60.0f); }
+};
+
+}  // namespace
+
+TEST(RenderSystem, DrawsWhatTheCameraSeesAndCullsTheRest) {
+    Scene s;
+    s.camera();  // at the origin looking along +z
+    s.boxAt({0, 0, 10}, "Ahead");
+    s.boxAt({0, 0, -10}, "Behind");
+    s.boxAt({500, 0, 10}, "FarRight");
+    s.boxAt({0, 0, 2000}, "PastFarClip");
+    MeshRenderer& edge = s.boxAt({0, 0, 0.5f}, "AroundCamera");  // straddles the near plane: kept
+    (void)edge;
+    s.frame();
+    ASSERT_EQ(s.drawn().passes().size(), 1u);
+    EXPECT_EQ(s.drawn().passes()[0].opaque, 2);
+    EXPECT_EQ(s.drawn().passes()[0].culled, 3);
+    EXPECT_EQ(s.rs.stats().meshesCulled, 3);
+    EXPECT_EQ(s.rs.stats().triangles, 24);
+
+    // Moving a culled object into view is noticed (cached bounds follow the transform).
+    s.w.find("Behind")->transform().setPosition({1, 0, 8});
+    s.frame();
+    EXPECT_EQ(s.drawn().passes()[0].opaque, 3);
+}
+
+TEST(RenderSystem, DisabledRenderersInactiveObjectsAndDisabledCamerasDrawNothing) {
+    Scene s;
+    Camera& cam = s.camera();
+    MeshRenderer& a = s.boxAt({0, 0, 10}, "A");
+    MeshRenderer& b = s.boxAt({1, 0, 10}, "B");
+    MeshRenderer& c = s.boxAt({-1, 0, 10}, "C");
+    a.setEnabled(false);
+    b.object().setActive(false);
+    c.mesh = nullptr;
+    s.frame();
+    EXPECT_EQ(s.drawn().passes()[0].opaque, 0);
+
+    a.setEnabled(true);
+    b.object().setActive(true);
+    s.frame();
+    EXPECT_EQ(s.drawn().passes()[0].opaque, 2);
+
+    cam.setEnabled(false);
+    s.frame();
+    EXPECT_TRUE(s.drawn().passes().empty());
+    EXPECT_EQ(s.rs.mainCamera(), nullptr);
+
+    // A destroyed renderer leaves the lists (no dangling pointer on the next frame).
+    cam.setEnabled(true);
+    s.w.destroy(a.object());
+    s.frame();
+    s.frame();
+    EXPECT_EQ(s.drawn().passes()[0].opaque, 1);
+}
+
+TEST(RenderSystem, LayersRenderTexturesAndDepthOrderThePasses) {
+    Scene s;
+    Camera& main = s.camera("Main", {0, 0, 0});
+    main.depth = 0;
+    main.cullingMask = ~(1u << 8);  // the map layer is for the map camera only
+    Camera& overlay = s.camera("Overlay", {0, 0, 0});
+    overlay.object().tag = "Untagged";
+    overlay.depth = 5;
+    overlay.clearFlags = CameraClear::DepthOnly;
+    Camera& map = s.camera("MapCam", {0, 100, 0});
+    map.object().tag = "Untagged";
+    map.orthographic = true;
+    map.orthographicSize = 50;
+    map.object().transform().setRotation(math::fromEuler({90, 0, 0}));  // looking straight down
+    map.targetTexture = std::make_shared<RenderTexture>("Minimap", 256, 256);
+    map.depth = 10;
+
+    MeshRenderer& guide = s.boxAt({0, 0, 10}, "GuideLine");
+    guide.object().layer = 8;
+    s.boxAt({0, 0, 12}, "Plane");
+    s.frame();
+
+    const auto& p = s.drawn().passes();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].camera, &map);  // into its texture first, whatever its depth
+    EXPECT_EQ(p[0].target, map.targetTexture.get());
+    EXPECT_EQ(p[0].opaque, 2);     // the map sees both
+    EXPECT_EQ(p[1].camera, &main);
+    EXPECT_EQ(p[1].opaque, 1);     // the main camera does not see the map layer
+    EXPECT_EQ(p[2].camera, &overlay);
+    EXPECT_EQ(s.rs.mainCamera(), &main);
+    EXPECT_EQ(s.rs.lastFrame().passes[0].viewport, glm::ivec4(0, 0, 256, 256));
+}
+
+TEST(RenderSystem, MaterialInstancesStayLocalAndTransparentItemsSortBackToFront) {
+    Scene s;
+    s.camera();
+    MeshRenderer& a = s.boxAt({0, 0, 10}, "A");
+    MeshRenderer& b = s.boxAt({0, 0, 20}, "B");
+    Material& own = a.material();
+    own.setFloat("_Metallic", 0.0f);
+    own.setFloat("_Glossiness", 0.0f);
+    own.color = {0, 0, 0, 1};  // burnt debris
+    EXPECT_EQ(s.red->color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(&a.material(), &own);  // one instance, made once
+    EXPECT_EQ(b.sharedMaterial(), s.red);
+    EXPECT_FLOAT_EQ(own.getFloat("_Glossiness"), 0.0f);
+    EXPECT_FLOAT_EQ(s.red->getFloat("_Glossiness"), 0.5f);
+
+    own.blend = BlendMode::Transparent;
+    b.material().blend = BlendMode::Transparent;
+    s.boxAt({0, 0, 15}, "Solid");
+    s.frame();
+    const auto& pass = s.rs.lastFrame().passes[0];
+    ASSERT_EQ(pass.transparent.size(), 2u);
+    EXPECT_GT(pass.transparent[0].depth, pass.transparent[1].depth);
+    EXPECT_EQ(pass.opaque.size(), 1u);
+
+    LogCapture log;
+    own.setTextureOffset("_BumpMap", {1, 1});
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    own.setTextureOffset("_MainTex", {0.5f, 0.25f});
+    EXPECT_EQ(own.getTextureOffset("_MainTex"), glm::vec2(0.5f, 0.25f));
+}
+
+TEST(RenderSystem, SkyLightAndLinesReachTheBackend) {
+    Scene s;
+    s.camera();
+    Object& sunObj = s.w.createObject("Directional Light");
+    sunObj.addComponent<Light>();
+    sunObj.transform().setRotation(math::fromEuler({50, -30, 0}));
+    Object& lineObj = s.w.createObject("Line");
+    LineRenderer& line = lineObj.addComponent<LineRenderer>();
+    line.setPositionCount(2);
+    line.setPosition(0, {0, 1000, 0});
+    line.setPosition(1, {10, 1000, 10});
+    {
+        LogCapture log;
+        line.setPosition(2, {0, 0, 0});
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+    }
+    s.frame();
+    EXPECT_TRUE(s.drawn().lightOn());
+    EXPECT_EQ(s.drawn().lines(), 1);
+    EXPECT_NEAR(glm::length(s.rs.lastFrame().env.lightDirection), 1.0f, 1e-5f);
+
+    // Night: the sky material changes, the sun object goes dark, ambient follows the sky.
+    s.rs.settings.skybox = Material::makeSky(SkyKind::Night);
+    sunObj.setActive(false);
+    s.frame();
+    EXPECT_FALSE(s.drawn().lightOn());
+    EXPECT_GT(s.drawn().sky().stars, 0.0f);
+    EXPECT_LT(s.rs.lastFrame().env.ambient.r, 0.3f);
+}
+
+TEST(Camera, ProjectsLeftHandedAndCastsRaysThroughPixels) {
+    Scene s;
+    s.w.input().screenSize = {1280, 720};
+    Camera& cam = s.camera("Cam", {0, 2, -10});
+    const glm::vec3 centre = cam.worldToScreenPoint({0, 2, 0});
+    EXPECT_NEAR(centre.x, 640.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 360.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 10.0f, 1e-4f);
+    EXPECT_GT(cam.worldToScreenPoint({3, 2, 0}).x, 640.0f);  // +x is to the right
+    EXPECT_GT(cam.worldToScreenPoint({0, 5, 0}).y, 360.0f);  // +y is up
+    EXPECT_NEAR(cam.aspect(), 1280.0f / 720.0f, 1e-5f);
+    cam.rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    EXPECT_NEAR(cam.aspect(), 640.0f / 720.0f, 1e-5f);
+    cam.rect = {0, 0, 1, 1};
+
+    const Ray r = cam.screenPointToRay({640, 360});
+    EXPECT_NEAR(r.direction.z, 1.0f, 1e-4f);
+    EXPECT_NEAR(r.origin.z, -10.0f + cam.nearClipPlane, 1e-3f);
+    const Ray up = cam.screenPointToRay({640, 700});
+    EXPECT_GT(up.direction.y, 0.0f);
+
+    cam.orthographic = true;
+    cam.orthographicSize = 5;
+    EXPECT_NEAR(cam.worldToScreenPoint({0, 7, 0}).y, 720.0f, 1e-2f);  // 5 units above centre: top edge
+}
