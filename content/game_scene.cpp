@@ -1,5 +1,6 @@
 #include "content/game_scene.h"
 
+#include "content/panels/ads_controller.h"
 #include "content/progress_stores.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -10,6 +11,7 @@ namespace content {
 
 void buildGameScene(sky::World& world) {
     placeProgressStores(world);
+    placeAdsController(world);
     sky::Object& ground = world.createObject("Ground");
     ground.tag = "Ground";
     auto grass = std::make_shared<sky::Material>("Grass", glm::vec4(0.36f, 0.62f, 0.28f, 1.0f));

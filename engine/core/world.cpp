@@ -639,7 +639,9 @@ void World::switchScene(int buildIndex) {
     std::vector<Object*> doomed;
     for (const auto& r : roots_)
         if (!r->keepOnLoad_) doomed.push_back(r.get());
+    tearingDown_ = true;
     for (Object* o : doomed) teardown(*o);
+    tearingDown_ = false;
     std::erase_if(roots_, [](const auto& r) { return !r->lifetime().alive(); });
     activeScene_ = buildIndex;
     Batch batch(*this);

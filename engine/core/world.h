@@ -105,6 +105,8 @@ public:
     const WorldConfig& config() const { return config_; }
     /// True while a frame's physics steps run.
     bool inPhysicsStep() const { return inPhysicsStep_; }
+    /// True while a scene switch or the world's end destroys objects wholesale (no contact exits then).
+    bool tearingDown() const { return tearingDown_; }
 
     // ---- systems --------------------------------------------------------------------------
     /// Adds an engine system; the world owns it and drives it every frame.

@@ -98,6 +98,55 @@ public:
     void DelayForCam();
 
     // ---- outcome (GameManager_outcome.cpp) -------------------------------------------------
+    // The first outcome of a scene wins; every later call of any outcome operation does nothing.
+    /// Complete the story level now, after a loading interstitial.
+    void LevelComplete();
+    /// Credit stars and coins now, show the complete panel after `delay` s of game time and an interstitial.
+    void LevelCompleteWithDelay(float delay);
+    /// Fail now, showing `Text` as the reason.
+    void LevelFailed(const std::string& Text);
+    /// Fail now with reason `Text`; the panel shows after `delay` s of game time.
+    void LevelFailedWithDelay(const std::string& Text, float delay);
+    /// Stars (1 + checklist + star), star images, best stars, next level and coins of a story level.
+    void CalculateLevelCompStats();
+    void ShowCompletePanel();
+    void DelayForComp();
+    void DelayForComAction();
+    void Delay2();
+    void showLevelFinishAds();
+    void ActivePanelBanners();
+    /// Quick levels: the complete panel with the counting reward, after an interstitial.
+    void ActiveCompletePanelLater();
+    void ActiveCompletePanelLaterAction();
+    /// Counts `smallLevelRewardText` up to `smallLevelReward`, then stops the controller's sequences.
+    sky::Sequence CompRewardEffect();
+    /// Plays `MenuScript.coinsSound` every `coinsSoundInterval` real seconds until stopped.
+    sky::Sequence PlayCoinsSound();
+    /// Plays `MenuScript.winSound2` once.
+    void secondWinSound();
+    /// Shows the best stars of story level i on child i of `levelsOnMap` (as before the first frame).
+    void refreshMapStars();
+    /// Lists the outcome's fields and named operations; describe() calls it.
+    void describeOutcome(sky::Describer& d);
+
+    sky::Ref<sky::Object> levelCompletePanel;  // child 0: story layout, child 1: quick-level layout
+    sky::Ref<sky::Object> levelFailedPanel;
+    sky::Ref<sky::Text> levelFailedReasonText;
+    sky::Ref<sky::Text> levelCompCheckListText;
+    sky::Ref<sky::Text> levelCompGetStarText;
+    sky::Ref<sky::Text> levelCompCoinsText;
+    sky::Ref<sky::Object> levelCompStars;  // three star images as children 0, 1, 2
+    sky::Ref<sky::Text> smallLevelRewardText;
+    sky::Ref<sky::Text> starCollectedText;  // the mission star line of the task list ("1/1" once taken)
+    sky::Ref<sky::Object> PrelevelComplete;  // the short completion banner before the quick-level panel
+    /// Coins of a story level = (level index + 1) x stars x this.
+    float levelCompCoinsPerStar = 1500.0f;
+    /// The reward counter jumps to the exact reward once it is within this many coins of it.
+    float rewardCountSnap = 10.0f;
+    /// Real seconds between coin sounds while the reward counts up.
+    float coinsSoundInterval = 0.15f;
+    // The outcome tests set the private checklist and reward state through this friend.
+    friend struct GameManagerOutcomeAccess;
 
     // ---- cockpit (GameManager_cockpit.cpp) -------------------------------------------------
 

@@ -1,0 +1,130 @@
+#include "content/panels/outcome_panels.h"
+
+#include "content/panels/ui_parts.h"
+#include "engine/ui/canvas.h"
+#include "game/gameplay/GameManager.h"
+#include "game/monetisation/FailCompletePanelADs.h"
+
+namespace content {
+
+namespace {
+using namespace content::ui;
+
+// Rewards of a finished level, as the designer tunes them.
+struct OutcomeTuning {
+    float levelCompCoinsPerStar;  // story coins = (level index + 1) x stars x this
+    float rewardCountSnap;        // the quick-level counter jumps to the reward this close to it
+    float coinsSoundInterval;     // real seconds between coin sounds while it counts
+};
+constexpr OutcomeTuning kOutcomeTuning{1500.0f, 10.0f, 0.15f};
+
+// The card of every panel: centred, clear of the top and bottom banner strips (75 units each).
+constexpr glm::vec2 kCenter{0.5f, 0.5f};
+constexpr glm::vec2 kCardSize{700.0f, 470.0f};
+constexpr float kTitleSize = 52.0f;
+constexpr float kRowSize = 32.0f;
+
+sky::Object& panel(sky::Object& parent, const std::string& name) {
+    sky::Object& p = filled(parent, name);
+    image(p, kBackdrop);  // also keeps taps off the game below
+    p.addComponent<FailCompletePanelADs>();
+    p.setActive(false);
+    return p;
+}
+
+sky::Object& card(sky::Object& parent, const std::string& name) {
+    sky::Object& c = node(parent, name, kCenter, kCardSize);
+    image(c, kCard);
+    return c;
+}
+
+sky::Text& title(sky::Object& cardObj, const std::string& text, sky::Color c = kWhite) {
+    return label(node(cardObj, "Title", {0.5f, 1.0f}, {640, 70}, {0, -50}), text, kTitleSize, sky::TextAnchor::MiddleCenter, c);
+}
+
+// One line of a result: the caption on the left, the value (returned) on the right.
+sky::Text& row(sky::Object& cardObj, const std::string& name, const std::string& caption, float y) {
+    sky::Object& r = node(cardObj, name, {0.5f, 1.0f}, {600, 48}, {0, y});
+    label(node(r, "Caption", {0.0f, 0.5f}, {400, 48}, {200, 0}), caption, kRowSize, sky::TextAnchor::MiddleLeft);
+    return label(node(r, "Value", {1.0f, 0.5f}, {200, 48}, {-100, 0}), "", kRowSize, sky::TextAnchor::MiddleRight, kGold);
+}
+
+// The two buttons along the bottom of a card.
+std::pair<sky::Button*, sky::Button*> buttons(sky::Object& cardObj, const std::string& secondName, const std::string& secondCaption) {
+    sky::Object& bar = node(cardObj, "Buttons", {0.5f, 0.0f}, {600, 80}, {0, 60});
+    sky::Button& menu = button(node(bar, "MenuBtn", {0.25f, 0.5f}, {240, 72}), "Menu");
+    sky::Button& second = button(node(bar, secondName, {0.75f, 0.5f}, {240, 72}), secondCaption);
+    return {&menu, &second};
+}
+
+}  // namespace
+
+OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
+    OutcomePanels out;
+    sky::Object& canvas = world.createObject("canvasOutcome");
+    canvas.addComponent<sky::Canvas>().sortOrder = kOutcomeCanvasOrder;
+    out.canvas = canvas;
+
+    // ---- level complete: child 0 the story layout, child 1 the quick-level layout, then buttons ----
+    sky::Object& complete = panel(canvas, "LevelCompletePanel");
+    sky::Object& story = card(complete, "StoryLayout");
+    title(story, "Level Complete");
+    sky::Object& stars = node(story, "Stars", {0.5f, 1.0f}, {330, 100}, {0, -135});
+    for (int i = 0; i < 3; ++i) image(node(stars, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {96, 96}, {(i - 1) * 110.0f, 0}), kGold, "star");
+    gm.levelCompStars = stars;
+    gm.levelCompCheckListText = row(story, "CheckListRow", "Cockpit checklist", -215);
+    gm.levelCompGetStarText = row(story, "StarRow", "Mission star", -268);
+    gm.levelCompCoinsText = row(story, "CoinsRow", "Coins", -321);
+
+    sky::Object& quick = card(complete, "QuickLayout");
+    title(quick, "Level Complete");
+    sky::Object& table = node(quick, "ResultTable", {0.5f, 1.0f}, {600, 200}, {0, -195});
+    label(node(table, "Rows", {0.0f, 0.5f}, {220, 200}, {110, 0}), "Level\nSpeed\nRings\nTime\nChecklist", 28.0f,
+          sky::TextAnchor::MiddleLeft);
+    auto& counts = label(node(table, "Counts", {0.5f, 0.5f}, {200, 200}, {20, 0}), "", 28.0f);
+    auto& rewards = label(node(table, "Rewards", {1.0f, 0.5f}, {160, 200}, {-80, 0}), "", 28.0f,
+                          sky::TextAnchor::MiddleRight, kGold);
+    counts.wrap = rewards.wrap = false;
+    out.smallLevelStatsCountText = counts;
+    out.smallLevelStatsRewardText = rewards;
+    sky::Object& reward = node(quick, "RewardRow", {0.5f, 1.0f}, {600, 56}, {0, -325});
+    label(node(reward, "Caption", {0.0f, 0.5f}, {300, 56}, {150, 0}), "Reward", 36.0f, sky::TextAnchor::MiddleLeft);
+    gm.smallLevelRewardText = label(node(reward, "Value", {1.0f, 0.5f}, {300, 56}, {-150, 0}), "x0", 36.0f,
+                                    sky::TextAnchor::MiddleRight, kGold);
+    quick.setActive(false);
+
+    // The buttons belong to the panel (child 2), under both layouts' cards.
+    sky::Object& completeButtons = node(complete, "ButtonsArea", kCenter, kCardSize);
+    auto [completeMenu, completeNext] = buttons(completeButtons, "RestartBtn", "Next");
+    out.completeMenuBtn = completeMenu;
+    out.completeRestartBtn = completeNext;
+    gm.levelCompletePanel = complete;
+    out.levelCompletePanel = complete;
+
+    // ---- level failed -------------------------------------------------------------------------
+    sky::Object& failed = panel(canvas, "LevelFailedPanel");
+    sky::Object& failedCard = card(failed, "Card");
+    title(failedCard, "Level Failed", kFail);
+    sky::Object& reason = node(failedCard, "Reason", {0.5f, 0.5f}, {620, 150}, {0, 20});
+    gm.levelFailedReasonText = label(reason, "", 34.0f);
+    auto [failedMenu, retry] = buttons(failedCard, "RetryBtn", "Retry");
+    out.failedMenuBtn = failedMenu;
+    out.failedRetryBtn = retry;
+    gm.levelFailedPanel = failed;
+    out.levelFailedPanel = failed;
+
+    // ---- the quick levels' completion banner, shown before the panel ----------------------------
+    sky::Object& pre = node(canvas, "PrelevelComplete", {0.5f, 0.5f}, {620, 120}, {0, 140});
+    image(pre, kCard);
+    label(filled(pre, "Text"), "Level Complete!", 56.0f, sky::TextAnchor::MiddleCenter, kGold);
+    pre.setActive(false);
+    gm.PrelevelComplete = pre;
+    out.PrelevelComplete = pre;
+
+    gm.levelCompCoinsPerStar = kOutcomeTuning.levelCompCoinsPerStar;
+    gm.rewardCountSnap = kOutcomeTuning.rewardCountSnap;
+    gm.coinsSoundInterval = kOutcomeTuning.coinsSoundInterval;
+    return out;
+}
+
+}  // namespace content

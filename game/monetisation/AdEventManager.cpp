@@ -1,0 +1,13 @@
+#include "game/monetisation/AdEventManager.h"
+
+#include "game/monetisation/AdsController.h"
+
+void AdEventManager::onActivate() {
+    if (auto* ads = AdsController::Instance) ads->ShowBannerAd(bannerSlot);
+}
+
+void AdEventManager::onDeactivate() {
+    if (auto* ads = AdsController::Instance) ads->HideBannerAd(bannerSlot);
+}
+
+void AdEventManager::describe(sky::Describer& d) { d.field("bannerSlot", bannerSlot); }

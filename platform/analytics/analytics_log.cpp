@@ -1,0 +1,72 @@
+#include "platform/analytics/analytics_log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace sky {
+namespace {
+
+std::string utcNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+}  // namespace
+
+AnalyticsLog::AnalyticsLog(World& world, std::filesystem::path file) : world_(world), file_(std::move(file)) {}
+
+void AnalyticsLog::send(std::string_view name, const std::vector<AnalyticsParam>& params) {
+    SKY_CHECK(!name.empty(), "analytics: an event needs a name; dropped");
+    if (!enabled) return;
+    nlohmann::json line;
+    line["event"] = name;
+    line["time"] = world_.time().unscaledTime;  // seconds since the run started
+    line["utc"] = utcNow();
+    for (const auto& [k, v] : params) line[k] = v;
+    names_.emplace_back(name);
+    append(line.dump());
+}
+
+void AnalyticsLog::sendAdEvent(std::string_view adType, std::string_view network, std::string_view placementId) {
+    if (!adReporting_) {
+        logDebug("analytics: ad event ({} {}) before ad reporting started; dropped", adType, placementId);
+        return;
+    }
+    send("AdImpression", {{"adType", std::string(adType)}, {"network", std::string(network)},
+                          {"placement", std::string(placementId)}});
+}
+
+void AnalyticsLog::append(const std::string& line) {
+    if (file_.empty()) return;
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    // Open, append, close: events are rare, and each line reaches the file as soon as it is sent.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file_.c_str(), "ab"), &std::fclose);
+    const std::string data = line + "\n";
+    const bool ok = f && std::fwrite(data.data(), 1, data.size(), f.get()) == data.size() && std::fflush(f.get()) == 0;
+    if (!ok && !warnedWrite_) {
+        warnedWrite_ = true;  // once: a full disk must not flood the log with one line per event
+        logWarning("analytics: cannot append to {}; events are kept in memory only", file_.string());
+    }
+}
+
+AnalyticsLog& installAnalyticsLog(World& world) {
+    if (auto* log = world.system<AnalyticsLog>()) return *log;
+    std::filesystem::path file;
+    if (!world.dataDir().empty()) file = world.dataDir() / kAnalyticsLogFileName;
+    return world.addSystem(std::make_unique<AnalyticsLog>(world, std::move(file)));
+}
+
+AnalyticsLog* findAnalyticsLog(const World& world) { return world.system<AnalyticsLog>(); }
+
+}  // namespace sky

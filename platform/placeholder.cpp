@@ -1,1 +1,0 @@
-// Placeholder so the layer library has a source until its components land.
