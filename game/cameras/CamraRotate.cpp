@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/math/math.h"
+#include "engine/physics/rigid_body.h"
 #include "game/cameras/camera_input.h"
 
 namespace {
@@ -21,6 +22,7 @@ void CamraRotate::onStart() {
     const glm::vec3 e = pinPoint ? pinPoint->transform().eulerAngles() : glm::vec3(0.0f);
     x = e.y + kStartYaw;
     y = e.x + kStartPitch;
+    if (auto* body = getComponent<sky::RigidBody>()) body->constraints = body->constraints | sky::Freeze::Rotation;
     newDis = distance - kZoomInStart;
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -111,5 +113,15 @@ TEST_F(CamraRotateTest, DragUsesRealTimeSoItTurnsWhilePausedButNotOnAControl) {
     EXPECT_EQ(rot.x, x1);
 }
 
+TEST_F(CamraRotateTest, ARigidBodyOnTheCameraGetsItsRotationFrozen) {
+    sky::enablePhysics(world);
+    auto& body = camObj.addComponent<sky::RigidBody>();
+    body.useGravity = false;
+    body.constraints = sky::Freeze::PositionY;
+    open(25.0f);
+    step();
+    EXPECT_TRUE(sky::has(body.constraints, sky::Freeze::Rotation));
+    EXPECT_TRUE(sky::has(body.constraints, sky::Freeze::PositionY));
+}
 
 }  // namespace
