@@ -3,6 +3,7 @@
 #include "content/scenes.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "engine/storage/data_dir.h"
@@ -15,6 +16,7 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
     config.seed = options.seed;
     config.headless = options.headless;
     auto world = std::make_unique<sky::World>(config);
+    sky::enablePhysics(*world);
     world->addSystem(std::make_unique<sky::UiSystem>(*world));
     world->addSystem(std::make_unique<sky::AudioSystem>(*world));  // the desktop swaps in a real device
     world->addSystem(std::make_unique<sky::AnimationSystem>(*world));
