@@ -1,6 +1,5 @@
 #include "game/progress/DataPersistanceForLevelCompStars.h"
 
-#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -21,23 +20,10 @@ void DataPersistanceForLevelCompStars::onDestroy() {
 int DataPersistanceForLevelCompStars::Load(int index) { return file_.load(world().dataDir(), index); }
 
 void DataPersistanceForLevelCompStars::SaveData(int index, int val) {
-    if (index < 0 || index >= persistanceArraySize) {
-        sky::logError("DataPersistanceForLevelCompStars.SaveData: slot {} is outside the {} slots; nothing written", index,
-                      persistanceArraySize);
-        return;
-    }
-    // A save before the first frame still sees every slot.
-    if (array.size() < static_cast<std::size_t>(persistanceArraySize)) array.resize(static_cast<std::size_t>(persistanceArraySize), 0);
-    for (std::size_t k = 0; k < array.size(); ++k) array[k] = Load(static_cast<int>(k));
-    array[static_cast<std::size_t>(index)] = val;
-    Save();
+    if (file_.refreshAndSet(world().dataDir(), array, persistanceArraySize, index, val, kTypeName)) Save();
 }
 
-void DataPersistanceForLevelCompStars::Save() {
-    MyLevelsData record;
-    std::copy_n(array.begin(), std::min(array.size(), record.stars.size()), record.stars.begin());
-    file_.write(world().dataDir(), record.stars);
-}
+void DataPersistanceForLevelCompStars::Save() { file_.writeArray(world().dataDir(), array, MyLevelsData::starsArraySize); }
 
 void DataPersistanceForLevelCompStars::describe(sky::Describer& d) {
     d.field("persistanceArraySize", persistanceArraySize);

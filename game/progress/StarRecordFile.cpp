@@ -1,5 +1,7 @@
 #include "game/progress/StarRecordFile.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
 #include "game/progress/NrbfReader.h"
@@ -50,6 +52,25 @@ int StarRecordFile::load(const std::filesystem::path& dataDir, int index) {
     }
     if (r.state != StarRecord::State::Ok || index < 0 || static_cast<std::size_t>(index) >= r.stars.size()) return 0;
     return r.stars[static_cast<std::size_t>(index)];
+}
+
+bool StarRecordFile::refreshAndSet(const std::filesystem::path& dataDir, std::vector<int>& array, int slots,
+                                   int index, int val, std::string_view store) {
+    if (index < 0 || index >= slots) {
+        sky::logError("{}.SaveData: slot {} is outside the {} slots; nothing written", store, index, slots);
+        return false;
+    }
+    // A save before the first frame still sees every slot.
+    if (array.size() < static_cast<std::size_t>(slots)) array.resize(static_cast<std::size_t>(slots), 0);
+    for (std::size_t k = 0; k < array.size(); ++k) array[k] = load(dataDir, static_cast<int>(k));
+    array[static_cast<std::size_t>(index)] = val;
+    return true;
+}
+
+bool StarRecordFile::writeArray(const std::filesystem::path& dataDir, const std::vector<int>& array, int recordSlots) {
+    std::vector<std::int32_t> stars(static_cast<std::size_t>(std::max(recordSlots, 0)), 0);
+    std::copy_n(array.begin(), std::min(array.size(), stars.size()), stars.begin());
+    return write(dataDir, stars);
 }
 
 bool StarRecordFile::write(const std::filesystem::path& dataDir, std::span<const std::int32_t> stars) {

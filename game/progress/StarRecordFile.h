@@ -39,6 +39,15 @@ public:
     /// failure, the old file then untouched.
     bool write(const std::filesystem::path& dataDir, std::span<const std::int32_t> stars);
 
+    /// The store's SaveData: re-reads every slot of `array` from the file (one whole-file decode
+    /// per slot), then sets slot `index` to `val`; the caller then writes `array`. False, with one
+    /// log line naming `store` and nothing changed, when `index` is outside `slots`.
+    bool refreshAndSet(const std::filesystem::path& dataDir, std::vector<int>& array, int slots, int index,
+                       int val, std::string_view store);
+
+    /// Writes a record of `recordSlots` slots holding the first slots of `array` (the rest 0).
+    bool writeArray(const std::filesystem::path& dataDir, const std::vector<int>& array, int recordSlots);
+
     /// Larger files are not record files (one slot takes 4 bytes); they are not even read.
     static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
