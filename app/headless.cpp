@@ -1,6 +1,5 @@
 #include "app/headless.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -61,11 +60,6 @@ void report(sky::World& world, const Autopilot& pilot, std::ostream& out) {
     if (!ac) return;
     out << "  t=" << sky::formatF1(world.time().time) << "s  " << sky::formatF0(ac->airPlaneSpeed() * 8.0f) << " KM/H  "
         << sky::formatF0(ac->Altitude) << " m  " << Autopilot::phaseName(pilot.phase()) << "\n";
-    if (std::getenv("SKYPORT_DEMO_TRACE")) {
-        const glm::vec3 p = jet->transform().position(), e = jet->transform().eulerAngles();
-        out << "    pos " << p.x << "," << p.y << "," << p.z << " euler " << e.x << "," << e.y << "," << e.z
-            << " fwd " << ac->ForwardSpeed << " thr " << ac->Throttle << " ground " << ac->isOnGround << "\n";
-    }
 }
 
 // Flies until the pilot reaches `phase` or `seconds` pass; false on time out.

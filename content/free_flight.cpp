@@ -10,6 +10,10 @@ namespace content {
 
 int freeFlightPlaneCount() { return kPlaneCount; }
 
+std::string planeName(int plane) {
+    return freeFlightPlaneExists(plane) ? std::string(planeTunings()[static_cast<std::size_t>(plane)].name) : std::string();
+}
+
 bool freeFlightPlaneExists(int plane) { return plane >= 0 && plane < kPlaneCount; }
 
 bool startFreeFlight(sky::World& world, int plane, std::string& why) {

@@ -9,6 +9,8 @@ namespace content {
 
 /// Number of flyable planes (indices 0 to count - 1).
 int freeFlightPlaneCount();
+/// The name of flyable plane `plane` ("" for none).
+std::string planeName(int plane);
 /// True when `plane` names a flyable plane.
 bool freeFlightPlaneExists(int plane);
 

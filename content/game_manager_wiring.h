@@ -13,6 +13,7 @@ struct GameManagerWiring {
     static sky::Ref<sky::Text>& SpeedText(GameManager& g) { return g.SpeedText; }
     static sky::Ref<sky::Text>& totalStarsCollectedText1(GameManager& g) { return g.totalStarsCollectedText1; }
     static sky::Ref<sky::Text>& totalStarsCollectedText2(GameManager& g) { return g.totalStarsCollectedText2; }
+    static sky::Ref<sky::Text>& smallLevelText(GameManager& g) { return g.smallLevelText; }
     static bool& isEnteredInPlane(GameManager& g) { return g.isEnteredInPlane; }
     static float& distanceTravelled(GameManager& g) { return g.distanceTravelled; }
     static glm::vec3& vehiclePosForFlightReward(GameManager& g) { return g.vehiclePosForFlightReward; }

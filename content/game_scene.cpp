@@ -19,6 +19,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/aircraft/JoystickManager.h"
@@ -52,17 +53,30 @@ MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& canvas = world.createObject("canvasShared");
     canvas.addComponent<sky::Canvas>().sortOrder = 5;
     sky::Object& box = world.createObject("InstructionBox", &canvas);
-    box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, {760, 70}, {0, -110});
+    box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, {760, 70}, {0, -120});
+    auto& boxImage = box.addComponent<sky::Image>();
+    boxImage.sprite = "panel";
+    boxImage.color = {0.05f, 0.08f, 0.12f, 0.7f};
+    boxImage.raycastTarget = false;
     sky::Object& ins = world.createObject("InsText", &box);
     ins.addComponent<sky::RectTransform>().stretch(8.0f);
     auto& insText = ins.addComponent<sky::Text>();
     insText.fontSize = 24.0f;
     insText.alignment = sky::TextAnchor::MiddleCenter;
     box.setActive(false);
+    // The control tower's radio badge (on while the tower talks to the pilot).
     sky::Object& tower = world.createObject("ControlTower", &canvas);
-    tower.addComponent<sky::RectTransform>().place({0.0f, 0.0f}, {150, 40}, {110, 330});
-    auto& towerText = tower.addComponent<sky::Text>("TOWER");
-    towerText.fontSize = 20.0f;
+    tower.addComponent<sky::RectTransform>().place({0.0f, 1.0f}, {130, 36}, {80, -250});
+    auto& badge = tower.addComponent<sky::Image>();
+    badge.sprite = "round";
+    badge.color = {0.1f, 0.45f, 0.25f, 0.85f};
+    badge.raycastTarget = false;
+    sky::Object& towerLabel = world.createObject("Text", &tower);
+    towerLabel.addComponent<sky::RectTransform>().stretch();
+    auto& towerText = towerLabel.addComponent<sky::Text>("TOWER");
+    towerText.fontSize = 18.0f;
+    towerText.alignment = sky::TextAnchor::MiddleCenter;
+    towerText.raycastTarget = false;
     ms.insText = &insText;
     ms.controlTower = &tower;
     return ms;

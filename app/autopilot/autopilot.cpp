@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -353,9 +352,6 @@ void Autopilot::hold(const Plane& p, float heading, float height, float speed, f
 }
 
 void Autopilot::holdTrack(const Plane& p, float heading, float verticalSpeed, float speed, float maxBankDeg) {
-    if (std::getenv("SKYPORT_AUTOPILOT_TRACE"))
-        fmt::print("    [{:.1f}] hdg {:.0f}->{:.0f} vs {:.1f}->{:.1f} v {:.1f}->{:.1f} h {:.0f}\n", world_.time().time, p.track,
-                   heading, p.verticalSpeed, verticalSpeed, p.forwardSpeed, speed, p.height);
     const float dt = world_.time().deltaTime;
     // Close to the speed where gravity comes back: wings nearly level, no climbing, full power.
     const bool slow = p.forwardSpeed < minimumApproach - 0.5f;

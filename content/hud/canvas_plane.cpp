@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/game_manager_wiring.h"
+#include "engine/input/action_binding.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -47,15 +48,26 @@ sky::Text& label(sky::Object& o, const std::string& text, float size, sky::TextA
     return t;
 }
 
-sky::Image& image(sky::Object& o, sky::Color c) {
+// Sprites of the UI painter: rounded panels, pills, circles and the procedural icons.
+constexpr const char* kPanelSprite = "panel";
+constexpr const char* kPill = "round";
+constexpr const char* kCircle = "circle";
+
+sky::Image& image(sky::Object& o, sky::Color c, const char* sprite = "") {
     auto& img = o.addComponent<sky::Image>();
     img.color = c;
+    img.sprite = sprite;
     return img;
 }
 
-// A button with a background image and a caption; the caption is its last child.
+// An icon filling the upper part of a button, drawn over its background.
+void icon(sky::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 offset) {
+    image(node(parent, "Icon", {0.5f, 0.5f}, size, offset), kWhite, ("icon/" + name).c_str()).raycastTarget = false;
+}
+
+// A pill button with a caption; the caption is its last child.
 sky::Button& button(sky::Object& o, const std::string& caption, float fontSize = 22.0f, sky::Color c = kButton) {
-    image(o, c);
+    image(o, c, kPill);
     auto& b = o.addComponent<sky::Button>();
     label(filled(o, "Text"), caption, fontSize);
     return b;
@@ -76,57 +88,66 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
 
     // Stick, bottom left.
     sky::Object& stick = node(canvas, "Joystick", kBottomLeft, {230, 230}, {170, 170});
-    image(stick, {1, 1, 1, 0.18f});
+    image(stick, {1, 1, 1, 0.18f}, kCircle);
     auto& joy = stick.addComponent<sky::Joystick>();
     joy.deadZone = 0.05f;
     sky::Object& knob = node(stick, "Handle", {0.5f, 0.5f}, {90, 90}, {0, 0});
-    image(knob, {1, 1, 1, 0.55f}).raycastTarget = false;
+    image(knob, {1, 1, 1, 0.6f}, kCircle).raycastTarget = false;
     joy.background = stick.getComponent<sky::RectTransform>();
     joy.handle = knob.getComponent<sky::RectTransform>();
+    stick.addComponent<sky::ActionBinding>();  // arrows / WASD, a gamepad's left stick
 
     // Throttle, bottom right: 0 closed .. 1 full.
     sky::Object& throttle = node(canvas, "ThrottleSlider", kBottomRight, {70, 300}, {-90, 230});
-    image(throttle, kPanel);
+    image(throttle, kPanel, kPill);
     auto& slider = throttle.addComponent<sky::Slider>();
     slider.direction = sky::Slider::Direction::BottomToTop;
     sky::Object& fill = node(throttle, "Fill", {0.5f, 0.0f}, {40, 0}, {0, 0});
     fill.getComponent<sky::RectTransform>()->anchorMax = {0.5f, 0.0f};
-    image(fill, {0.95f, 0.6f, 0.1f, 0.9f}).raycastTarget = false;
+    image(fill, {0.95f, 0.6f, 0.1f, 0.9f}, kPill).raycastTarget = false;
     sky::Object& handle = node(throttle, "Handle", {0.5f, 0.0f}, {80, 30}, {0, 0});
-    image(handle, kWhite).raycastTarget = false;
+    image(handle, kWhite, kPill).raycastTarget = false;
     slider.fillRect = fill.getComponent<sky::RectTransform>();
     slider.handleRect = handle.getComponent<sky::RectTransform>();
     label(node(throttle, "Label", {0.5f, 1.0f}, {160, 30}, {0, 22}), "THROTTLE", 18);
+    throttle.addComponent<sky::ActionBinding>().rate = 0.5f;  // PageUp / PageDown, the triggers
 
     // Engine: hold to start, press to stop.
     sky::Object& engine = node(canvas, "EngineButton", kBottomRight, {120, 120}, {-240, 110});
-    auto& engImg = image(engine, kEngineOff);
+    auto& engImg = image(engine, kEngineOff, kCircle);
     auto& engBtn = engine.addComponent<sky::Button>();
-    label(filled(engine, "Text"), "ENGINE", 22);
+    icon(engine, "engine", {52, 52}, {0, 14});
+    label(node(engine, "Text", {0.5f, 0.5f}, {120, 30}, {0, -30}), "ENGINE", 18);
     engBtn.onPointerDownEvent.bind(gm, "OnEngineStartPointerDown");
     engBtn.onPointerUpEvent.bind(gm, "OnEngineStartPointerUp");
+    engine.addComponent<sky::ActionBinding>("Engine");  // hold E
     sky::Object& hold = node(engine, "HoldFor", {0.5f, 1.0f}, {200, 70}, {0, 50});
-    image(hold, kPanel).raycastTarget = false;
+    image(hold, kPanel, kPanelSprite).raycastTarget = false;
     label(node(hold, "Hint", {0.5f, 1.0f}, {200, 30}, {0, -17}), "Hold for", 18);
     auto& countdown = label(node(hold, "Countdown", {0.5f, 0.0f}, {200, 40}, {0, 20}), "3", 30);
     hold.setActive(false);
 
     // Gear: the shown button tells the gear's state; child 0 of "GearOn" marks a folding gear.
     sky::Object& gearOn = node(canvas, "GearOn", kBottomRight, {120, 56}, {-240, 230});
-    image(gearOn, kButton);
+    image(gearOn, kButton, kPill);
     auto& gearOnBtn = gearOn.addComponent<sky::Button>();
-    image(node(gearOn, "Retractable", {1.0f, 1.0f}, {18, 18}, {-10, -10}), {0.2f, 0.9f, 0.3f, 1.0f}).raycastTarget = false;
+    image(node(gearOn, "Retractable", {1.0f, 1.0f}, {16, 16}, {-14, -12}), {0.2f, 0.9f, 0.3f, 1.0f}, kCircle).raycastTarget = false;
     label(filled(gearOn, "Text"), "GEAR DOWN", 18);
     gearOnBtn.onClick.bind(gm, "ChangeGears");
+    gearOn.addComponent<sky::ActionBinding>("Gear");
     sky::Object& gearOff = node(canvas, "GearOff", kBottomRight, {120, 56}, {-240, 230});
     button(gearOff, "GEAR UP", 18).onClick.bind(gm, "ChangeGears");
+    gearOff.addComponent<sky::ActionBinding>("Gear");
     gearOff.setActive(false);
 
     sky::Object& brake = node(canvas, "Brake", kBottomRight, {110, 60}, {-380, 90});
     button(brake, "BRAKE").onClick.bind(gm, "applyBreaks");
+    brake.addComponent<sky::ActionBinding>("Brake");
 
     sky::Object& mapBtn = node(canvas, "MapButton", kTopRight, {90, 60}, {-70, -50});
-    button(mapBtn, "MAP").onClick.bind(gm, "OnMapClick");
+    button(mapBtn, "").onClick.bind(gm, "OnMapClick");
+    icon(mapBtn, "map", {40, 40}, {0, 0});
+    mapBtn.addComponent<sky::ActionBinding>("Map");
 
     sky::Object& exitBtn = node(canvas, "ExitButton", kBottom, {160, 60}, {0, 70});
     button(exitBtn, "EXIT PLANE");
@@ -134,7 +155,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
 
     // Checklist, top left.
     sky::Object& checklist = node(canvas, "Checklist", kTopLeft, {330, 200}, {180, -120});
-    image(checklist, kPanel);
+    image(checklist, kPanel, kPanelSprite);
     struct Row {
         const char* name;
         const char* caption;
@@ -167,8 +188,10 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     quietButton(off, "Off", 18).onClick.bind(gm, "LightsOff");
 
     // Readouts, top centre.
-    auto& speed = label(node(canvas, "SpeedText", kTop, {220, 50}, {-130, -40}), "0 KM/H", 30);
-    auto& altitude = label(node(canvas, "AltitudeText", kTop, {220, 50}, {130, -40}), "0 m", 30);
+    sky::Object& readouts = node(canvas, "Readouts", kTop, {480, 60}, {0, -45});
+    image(readouts, kPanel, kPanelSprite).raycastTarget = false;
+    auto& speed = label(node(readouts, "SpeedText", {0.25f, 0.5f}, {220, 50}, {0, 0}), "0 KM/H", 30);
+    auto& altitude = label(node(readouts, "AltitudeText", {0.75f, 0.5f}, {220, 50}, {0, 0}), "0 m", 30);
 
     canvas.setActive(false);
 

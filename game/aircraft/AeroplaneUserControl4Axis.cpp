@@ -22,7 +22,8 @@ void AeroplaneUserControl4Axis::onPhysicsStep() {
     const sky::Joystick* stick = jm ? jm->variableJoyStick.get() : nullptr;
     float roll = stick ? stick->horizontal() : 0.0f;
     float pitch = stick ? stick->vertical() : 0.0f;
-    m_AirBrakes = world().input().button("Fire1");
+    // "Fire1" is the air-brake button; the keyboard and gamepad reach it as the AirBrakes action.
+    m_AirBrakes = world().input().button("Fire1") || world().input().action("AirBrakes");
     // The same sideways deflection banks and yaws the plane.
     m_Yaw = roll;
     const GameManager* gm = GameManager::instance;

@@ -106,6 +106,7 @@ public:
 
 private:
     std::vector<sky::Template> planesDummy;
+    sky::Ref<sky::Text> smallLevelText;  // the quick levels' 15-second timer
     void describeCore(sky::Describer& d);
 
 public:

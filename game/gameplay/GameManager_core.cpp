@@ -20,6 +20,8 @@ constexpr float kCarCheckSeconds = 0.5f;
 constexpr float kCarButtonDistance = 5.0f;
 // The speed readout shows the plane's speed times this, in "KM/H".
 constexpr float kSpeedReadoutFactor = 8.0f;
+// Seconds between a quick level's timer running out and the failure panel.
+constexpr float kOutOfTimeDelay = 0.1f;
 }  // namespace
 
 void GameManager::onCreate() { instance = this; }
@@ -101,6 +103,20 @@ void GameManager::onFrame() {
             EnginePointerDownTime = 0.0f;
         }
     }
+
+    // 7. The quick levels' clock and their timer.
+    if (isSmallLevelsMode) {
+        smalllevelCompTime += dt;
+        if (!levelFinished && timeSpent > 0.0f) {
+            timeSpent -= dt;
+            if (timeSpent > 0.0f) {
+                if (smallLevelText) smallLevelText->text = sky::formatF0(timeSpent);
+            } else {
+                if (smallLevelText) smallLevelText->text = "00";
+                LevelFailedWithDelay("You Ran Out Of Time", kOutOfTimeDelay);
+            }
+        }
+    }
 }
 
 void GameManager::PlaneActivation(int num, sky::Ref<sky::Object> pos, bool hasCutScene) {
@@ -166,6 +182,7 @@ void GameManager::describeCore(sky::Describer& d) {
     d.field("checkPointsCollected", checkPointsCollected);
     d.field("checkPointsCollectedSmallLevels", checkPointsCollectedSmallLevels);
     d.field("timeSpent", timeSpent);
+    d.field("smalllevelCompTime", smalllevelCompTime);
     d.field("opponentReached", opponentReached);
     d.field("spawnDummyPlaneForLanding", spawnDummyPlaneForLanding);
     d.field("dummyForLandSpawned", dummyForLandSpawned);

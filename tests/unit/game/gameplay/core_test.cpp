@@ -101,3 +101,27 @@ TEST(GameManagerCore, StartPlacesThePilotAtTheSavedLevelAndCountsStars) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameManagerCore, QuickLevelTimerRunsOutAndFails) {
+    skytest::FlightWorld f;
+    sky::LogCapture quiet;  // the field has no ad facade
+    auto& text = f.world.createObject("Timer").addComponent<sky::Text>();
+    GameManagerWiring::smallLevelText(*f.gm) = &text;
+    f.gm->isSmallLevelsMode = true;
+    f.gm->timeSpent = 2.0f;
+    f.seconds(0.5f);
+    EXPECT_EQ(text.text, "2");
+    f.seconds(0.5f);
+    EXPECT_NEAR(f.gm->timeSpent, 1.0f, 0.03f);
+    EXPECT_NEAR(sky::findField(*f.gm, "smalllevelCompTime").read().get<float>(), 1.0f, 0.05f);
+    f.seconds(1.1f);
+    EXPECT_LE(f.gm->timeSpent, 0.0f);
+    EXPECT_EQ(text.text, "00");
+    EXPECT_EQ(f.gm->levelFailedReasonText->text, "You Ran Out Of Time");
+    f.seconds(0.2f);
+    EXPECT_TRUE(f.gm->levelFailedPanel->activeSelf());
+}
+
+}  // namespace
