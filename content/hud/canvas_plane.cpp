@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "content/game_manager_wiring.h"
 #include "engine/input/action_binding.h"
 #include "engine/ui/button.h"
@@ -179,8 +181,8 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // Three lamp switches count the lights up; "Off" counts them down.
     sky::Object& lamps = node(checklist, "LightSwitches", {0.5f, 0.0f}, {310, 44}, {0, 30});
     for (int i = 0; i < 3; ++i) {
-        sky::Object& b = node(lamps, "Light" + std::to_string(i + 1), {0.0f, 0.5f}, {64, 40}, {40.0f + 70.0f * static_cast<float>(i), 0});
-        sky::Button& btn = quietButton(b, "L" + std::to_string(i + 1), 18);
+        sky::Object& b = node(lamps, fmt::format("Light{}", i + 1), {0.0f, 0.5f}, {64, 40}, {40.0f + 70.0f * static_cast<float>(i), 0});
+        sky::Button& btn = quietButton(b, fmt::format("L{}", i + 1), 18);
         btn.onClick.bind(gm, "PlaneLightsFunc", i);
         btn.onClick.bind(gm, "LightsOn");
     }

@@ -98,7 +98,8 @@ void GameManager::onFrame() {
         if (EnginePointerDownTime > 0.1f) {
             EnginePointerDownTime -= dt;
             const float t = EnginePointerDownTime;
-            if (enginebtnDownText) enginebtnDownText->text = t > 2.0f ? "3" : t > 1.0f ? "2" : t > 0.0f ? "1" : "0";
+            static const std::string kCount[] = {"0", "1", "2", "3"};
+            if (enginebtnDownText) enginebtnDownText->text = kCount[t > 2.0f ? 3 : t > 1.0f ? 2 : t > 0.0f ? 1 : 0];
         } else {
             EnginePointerDownTime = 0.0f;
         }
