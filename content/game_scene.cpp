@@ -22,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/aircraft/JoystickManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
@@ -79,6 +80,8 @@ MenuScript& placeMenuScript(sky::World& world) {
     towerText.raycastTarget = false;
     ms.insText = &insText;
     ms.controlTower = &tower;
+    // Every button press clicks, unless the button plays its own sound.
+    if (auto* ui = world.system<sky::UiSystem>()) ui->defaultClickClip = ms.clickClip;
     return ms;
 }
 

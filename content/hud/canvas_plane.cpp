@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "content/game_manager_wiring.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/action_binding.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -87,6 +88,7 @@ sky::Button& quietButton(sky::Object& o, const std::string& caption, float fontS
 sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu, JoystickManager& joysticks) {
     sky::Object& canvas = world.createObject("canvasPlane");
     canvas.addComponent<sky::Canvas>().sortOrder = 1;
+    canvas.addComponent<sky::AudioSource>();  // where the HUD's button clicks sound
 
     // Stick, bottom left.
     sky::Object& stick = node(canvas, "Joystick", kBottomLeft, {230, 230}, {170, 170});

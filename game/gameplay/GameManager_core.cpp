@@ -12,6 +12,7 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/menus/MenuScript.h"
+#include "game/monetisation/AnalyticsEvents.h"
 
 namespace {
 // Seconds between two checks of the pilot's distance to the car.
@@ -47,6 +48,7 @@ void GameManager::onStart() {
         if (prefs.getString("Jet" + std::to_string(i)) == "Unlocked" && planesBtns[i] && planesBtns[i]->childCount() > 2)
             planesBtns[i]->child(2)->setActive(false);
     }
+    AnalyticsEvents::SendEvent(world(), AnalyticsEvents::UserEnteredGamePlay);
 }
 
 void GameManager::updateStarsText() {
