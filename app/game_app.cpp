@@ -1,12 +1,13 @@
 #include "app/game_app.h"
 
+#include "content/free_flight.h"
 #include "content/scenes.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/ui_system.h"
 #include "engine/storage/data_dir.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 
@@ -25,9 +26,14 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
     return world;
 }
 
-void startGame(sky::World& world, const Options& /*options*/) {
+std::string startGame(sky::World& world, const Options& options) {
     // Until the splash screen counts down on its own, both start straight into the game scene.
     world.loadSceneNow(content::kGameScene);
+    if (options.start == "free-flight") {
+        std::string why;
+        if (!content::startFreeFlight(world, options.plane, why)) return "--start free-flight: " + why;
+    }
+    return "";
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // Builds the game's world: engine systems, the content's scenes and the first scene.
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "engine/core/world.h"
@@ -10,7 +11,8 @@ namespace app {
 /// A world with every engine system and every scene registered, not yet loaded.
 std::unique_ptr<sky::World> makeGameWorld(const Options& options);
 
-/// Loads the first scene (the game scene when a --start shortcut is given).
-void startGame(sky::World& world, const Options& options);
+/// Loads the first scene (the game scene when a --start shortcut is given); "" or why the start
+/// asked for cannot be made (an unknown plane, say).
+std::string startGame(sky::World& world, const Options& options);
 
 }  // namespace app

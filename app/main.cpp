@@ -2,11 +2,13 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/autopilot/autopilot.h"
 #include "app/desktop/desktop.h"
 #include "app/game_app.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/progress_command.h"
+#include "content/free_flight.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_dir.h"
 
@@ -32,12 +34,31 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if ((options->start == "free-flight" || options->demo) && !content::freeFlightPlaneExists(options->plane)) {
+        std::cerr << "skyport: --plane " << options->plane << ": there is no such plane (planes are 0 to "
+                  << content::freeFlightPlaneCount() - 1 << ")\n";
+        return 2;
+    }
+
     auto world = app::makeGameWorld(*options);
     if (options->headless) return app::runHeadless(*world, *options, std::cout);
 
     app::DesktopOptions desktop;
     desktop.screenshot = options->screenshot;
     desktop.screenshotAt = options->screenshotAt;
-    desktop.onStart = [&](sky::World& w) { app::startGame(w, *options); };
+    desktop.onStart = [&](sky::World& w) {
+        app::Options start = *options;
+        if (start.demo && start.start.empty()) start.start = "free-flight";
+        if (const std::string why = app::startGame(w, start); !why.empty()) {
+            sky::logError("{}", why);
+            return;
+        }
+        if (start.demo) {
+            // The built-in pilot flies a take-off and a circuit in front of the player.
+            auto& pilot = w.addSystem(std::make_unique<app::Autopilot>(w));
+            pilot.circuitAfterTakeoff = true;
+            if (const std::string why = pilot.engage("takeoff", nullptr); !why.empty()) sky::logError("autopilot: {}", why);
+        }
+    };
     return app::runDesktop(*world, desktop);
 }

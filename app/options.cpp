@@ -16,7 +16,7 @@ bool parseNumber(const std::string& s, T& out) {
 std::string usage() {
     return "usage: skyport [progress] [--headless] [--data-dir DIR] [--seed N] [--script FILE|-]\n"
            "               [--frame-time SECONDS] [--start free-flight|story N|quick N] [--plane N]\n"
-           "               [--screenshot FILE --at SECONDS] [--verbose]\n";
+           "               [--screenshot FILE --at SECONDS] [--demo] [--verbose]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -35,6 +35,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--data-dir") {
             if (!(v = value(i, a))) return std::nullopt;
             o.dataDir = *v;

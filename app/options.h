@@ -16,6 +16,7 @@ struct Options {
     float frameTime = 1.0f / 60.0f;  // headless frame time in seconds
     std::string start;               // "free-flight", "story N", "quick N"
     int plane = 0;                   // --plane N with --start free-flight
+    bool demo = false;               // in a window: the autopilot flies a take-off and a circuit
     std::string screenshot;
     float screenshotAt = 0.0f;
     bool verbose = false;

@@ -1,31 +1,130 @@
 #include "content/game_scene.h"
 
+#include <string>
+
+#include "content/airport/airport.h"
+#include "content/airport/airport_layout.h"
+#include "content/cameras/camera_rigs.h"
+#include "content/game_manager_wiring.h"
+#include "content/hud/canvas_plane.h"
 #include "content/panels/ads_controller.h"
+#include "content/panels/outcome_panels.h"
+#include "content/planes/plane_table.h"
+#include "content/planes/planes.h"
 #include "content/progress_stores.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/render/procedural_mesh.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/aircraft/JoystickManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
 
 namespace content {
+
+namespace {
+
+// Characters the pilot can be; the ragdoll of each is thrown out in a crash.
+constexpr int kCharacterCount = 3;
+
+MenuScript& placeMenuScript(sky::World& world) {
+    sky::Object& o = world.createObject("MenuScript");
+    o.addComponent<sky::AudioSource>();
+    auto& ms = o.addComponent<MenuScript>();
+    ms.clickClip = sky::makeStockSound("click");
+    ms.wooshClip = sky::makeStockSound("woosh");
+    ms.doorOpen = sky::makeStockSound("door-open");
+    ms.doorClose = sky::makeStockSound("door-close");
+    ms.winSound = sky::makeStockSound("win");
+    ms.winSound2 = sky::makeStockSound("win-2");
+    ms.loseSound = sky::makeStockSound("lose");
+    ms.coinsSound = sky::makeStockSound("coins");
+    ms.rewardSound = sky::makeStockSound("reward");
+    ms.checkPointSound = sky::makeStockSound("checkpoint");
+    ms.seatBeltDoorSound = sky::makeStockSound("seatbelt-door");
+
+    // The shared line of instructions and the control-tower badge, above every HUD.
+    sky::Object& canvas = world.createObject("canvasShared");
+    canvas.addComponent<sky::Canvas>().sortOrder = 5;
+    sky::Object& box = world.createObject("InstructionBox", &canvas);
+    box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, {760, 70}, {0, -110});
+    sky::Object& ins = world.createObject("InsText", &box);
+    ins.addComponent<sky::RectTransform>().stretch(8.0f);
+    auto& insText = ins.addComponent<sky::Text>();
+    insText.fontSize = 24.0f;
+    insText.alignment = sky::TextAnchor::MiddleCenter;
+    box.setActive(false);
+    sky::Object& tower = world.createObject("ControlTower", &canvas);
+    tower.addComponent<sky::RectTransform>().place({0.0f, 0.0f}, {150, 40}, {110, 330});
+    auto& towerText = tower.addComponent<sky::Text>("TOWER");
+    towerText.fontSize = 20.0f;
+    ms.insText = &insText;
+    ms.controlTower = &tower;
+    return ms;
+}
+
+// Where a plane stands ready at the runway's start, one per plane (their wheels need different heights).
+void placeRunwayStarts(sky::World& world, sky::Object& airport) {
+    glm::vec3 at{0.0f, kAirportLayout.runwayTop, -kAirportLayout.runwayLength * 0.5f + kAirportLayout.thresholdInset};
+    glm::quat facing{1, 0, 0, 0};
+    if (const sky::Object* start = airport.findDeep("RunwayStart")) {
+        at = start->transform().position();
+        facing = start->transform().rotation();
+    }
+    sky::Object& starts = world.createObject("PlaneSpawns");
+    for (int i = 0; i < kPlaneCount; ++i) {
+        sky::Object& s = world.createObject("Runway" + std::to_string(i), &starts);
+        s.transform().setPositionAndRotation(at + glm::vec3(0.0f, planeRestHeight(i), 0.0f), facing);
+    }
+}
+
+// The sun, and the view over the airfield while nobody flies (the on-foot camera's place).
+void placeSunAndView(sky::World& world, GameManager& gm) {
+    sky::Object& sun = world.createObject("Directional Light");
+    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.addComponent<sky::Light>();
+    sky::Object& view = world.createObject("PlayerCam");
+    view.tag = "MainCamera";
+    view.transform().setPosition({-120.0f, 25.0f, -1050.0f});
+    view.transform().lookAt({0.0f, 0.0f, -700.0f});
+    auto& cam = view.addComponent<sky::Camera>();
+    cam.farClipPlane = 6000.0f;
+    gm.PlayerCam = &view;
+}
+
+}  // namespace
 
 void buildGameScene(sky::World& world) {
     placeProgressStores(world);
     placeAdsController(world);
-    sky::Object& ground = world.createObject("Ground");
-    ground.tag = "Ground";
-    auto grass = std::make_shared<sky::Material>("Grass", glm::vec4(0.36f, 0.62f, 0.28f, 1.0f));
-    grass->texture = sky::ProceduralTexture::Grass;
-    grass->textureScale = {200.0f, 200.0f};
-    ground.addComponent<sky::MeshRenderer>(sky::meshes::plane({4000.0f, 4000.0f}), grass);
-    sky::Object& light = world.createObject("Directional Light");
-    light.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
-    light.addComponent<sky::Light>();
-    sky::Object& camera = world.createObject("Main Camera");
-    camera.transform().setPosition({0.0f, 10.0f, -30.0f});
-    camera.transform().lookAt({0.0f, 0.0f, 0.0f});
-    camera.tag = "MainCamera";
-    camera.addComponent<sky::Camera>();
+    sky::Object& airport = buildAirport(world);
+    sky::Object& orbit = buildOrbitCamRig(world);
+
+    MenuScript& menu = placeMenuScript(world);
+    sky::Object& jmObject = world.createObject("JoystickManager");
+    auto& joysticks = jmObject.addComponent<JoystickManager>();
+
+    sky::Object& gmObject = world.createObject("GameManager");
+    gmObject.addComponent<sky::AudioSource>();
+    auto& gm = gmObject.addComponent<GameManager>();
+    gm.oribitCam = &orbit;
+    gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
+    placeSunAndView(world, gm);
+    gm.splashWater = splashTemplate();
+    gm.jetExplosion = explosionTemplate();
+    for (int i = 0; i < kCharacterCount; ++i) gm.characterRagdolls.push_back(pilotRagdollTemplate(i));
+    for (int i = 0; i < kPlaneCount; ++i) {
+        GameManagerWiring::Planes(gm).emplace_back(buildFlyablePlane(world, i));
+        GameManagerWiring::planesDummy(gm).push_back(planeDummyTemplate(i));
+    }
+    buildPlaneHud(world, gm, menu, joysticks);
+    buildOutcomePanels(world, gm);
+    placeRunwayStarts(world, airport);
 }
 
 }  // namespace content

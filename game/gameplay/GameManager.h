@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/template.h"
 
 namespace sky {
 class AudioSource;
@@ -96,6 +97,18 @@ public:
     void updateStarsText();
     void PlaneActivation(int planeNum, sky::Ref<sky::Object> pos, bool hasCutScene);
     void DelayForCam();
+    // Effects and crash templates, set in content.
+    sky::Template splashWater;
+    sky::Template jetExplosion;
+    std::vector<sky::Template> characterRagdolls;
+    // The flight model reads whether the pilot sits in the plane.
+    friend class AeroplaneController;
+
+private:
+    std::vector<sky::Template> planesDummy;
+    void describeCore(sky::Describer& d);
+
+public:
 
     // ---- outcome (GameManager_outcome.cpp) -------------------------------------------------
     // The first outcome of a scene wins; every later call of any outcome operation does nothing.
@@ -149,6 +162,34 @@ public:
     friend struct GameManagerOutcomeAccess;
 
     // ---- cockpit (GameManager_cockpit.cpp) -------------------------------------------------
+    sky::Ref<sky::Object> seatBeltText;
+    sky::Ref<sky::Object> doorsText;
+    sky::Ref<sky::Object> lightsOnText;
+    sky::Ref<sky::Object> missionTasks;
+    sky::Ref<sky::Object> gearOnBtn;
+    sky::Ref<sky::Object> gearOffBtn;
+    sky::Ref<sky::Object> orthoCam1;
+    sky::Ref<sky::Object> orthoCam2;
+    sky::Ref<sky::Object> mapBigBtn;
+    std::vector<sky::Ref<sky::Object>> objectsToHide;
+    sky::Ref<sky::Object> level5WaterComp;
+
+    void FastenSeatBelt();
+    void DoorsClosed();
+    void LightsOn();
+    void LightsOff();
+    void PlaneLightsFunc(int num);
+    void ChangeGears();
+    void CloseGears();
+    void OnMapClick();
+    void OnEngineStartPointerDown();
+    void OnEngineStartPointerUp();
+    void applyBreaks();
+
+private:
+    void describeCockpit(sky::Describer& d);
+
+public:
 
 private:
     float EnginePointerDownTime = 3.0f;

@@ -1,0 +1,398 @@
+#include "app/autopilot/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "engine/core/world.h"
+#include "engine/math/math.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_automation.h"
+#include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/JoystickManager.h"
+#include "game/aircraft/RotateParts.h"
+#include "game/gameplay/GameManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kStickDegrees = 80.0f;  // attitude asked for by a full stick (the plane's own setting)
+
+float headingOf(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
+
+sky::Object* findAnywhere(sky::World& w, std::string_view name) {
+    for (sky::Object* r : w.roots()) {
+        if (r->name == name) return r;
+        if (sky::Object* o = r->findDeep(name)) return o;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+struct Autopilot::Plane {
+    sky::Object* object = nullptr;
+    AeroplaneController* ac = nullptr;
+    GameManager* gm = nullptr;
+    RotateParts* parts = nullptr;
+    glm::vec3 position{0.0f}, velocity{0.0f}, forward{0.0f, 0.0f, 1.0f};
+    float speed = 0.0f, forwardSpeed = 0.0f, height = 0.0f, verticalSpeed = 0.0f;
+    float heading = 0.0f, track = 0.0f;  // degrees, 0 along +z, 90 along +x
+    float takeOff = 0.0f;
+    bool onGround = true, engine = false, destroyed = false;
+};
+
+Autopilot::Autopilot(sky::World& world) : world_(world) {}
+
+const char* Autopilot::phaseName(Phase p) {
+    switch (p) {
+        case Phase::Idle: return "idle";
+        case Phase::StartingEngine: return "starting engine";
+        case Phase::Rolling: return "rolling";
+        case Phase::Climbing: return "climbing";
+        case Phase::Cruising: return "cruising";
+        case Phase::Joining: return "joining the circuit";
+        case Phase::Final: return "final approach";
+        case Phase::Flare: return "flare";
+        case Phase::Rollout: return "rollout";
+        case Phase::Stopped: return "stopped";
+    }
+    return "?";
+}
+
+void Autopilot::event(const std::string& what) {
+    if (onEvent) onEvent(fmt::format("t={:.1f}s {}", world_.time().time, what));
+}
+
+void Autopilot::setPhase(Phase p) {
+    if (p == phase_) return;
+    phase_ = p;
+    vsIntegral_ = 0.0f;
+}
+
+bool Autopilot::readPlane(Plane& p) {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return false;
+    sky::Object* o = gm->activeJet ? gm->activeJet.get() : nullptr;
+    if (!o || !o->activeInHierarchy()) return false;
+    auto* ac = o->getComponent<AeroplaneController>();
+    if (!ac) return false;
+    p.object = o;
+    p.ac = ac;
+    p.gm = gm;
+    p.parts = o->getComponent<RotateParts>();
+    p.position = o->transform().position();
+    p.forward = o->transform().forward();
+    if (const auto* rb = o->getComponent<sky::RigidBody>()) p.velocity = rb->velocity();
+    p.speed = glm::length(p.velocity);
+    p.forwardSpeed = ac->ForwardSpeed;
+    p.verticalSpeed = p.velocity.y;
+    p.height = p.position.y - runway_.top;
+    p.heading = headingOf(p.forward);
+    const glm::vec3 flat{p.velocity.x, 0.0f, p.velocity.z};
+    p.track = glm::length(flat) > 3.0f ? headingOf(flat) : p.heading;
+    p.takeOff = static_cast<float>(ac->takeOffSpeed);
+    // Before its first step the flight model has not probed yet: look down too.
+    p.onGround = ac->isOnGround || (world_.time().stepCount == 0 && ac->isOnrunWay());
+    p.engine = gm->engineStrted;
+    p.destroyed = gm->jetDestroyed;
+    return true;
+}
+
+bool Autopilot::findRunway() {
+    if (runwayKnown_) return true;
+    const sky::Object* s = findAnywhere(world_, "RunwayStart");
+    const sky::Object* e = findAnywhere(world_, "RunwayEnd");
+    if (!s || !e) return false;
+    runway_.start = s->transform().position();
+    runway_.end = e->transform().position();
+    glm::vec3 d = runway_.end - runway_.start;
+    d.y = 0.0f;
+    if (glm::length(d) < 1.0f) return false;
+    runway_.dir = glm::normalize(d);
+    runway_.top = runway_.start.y;
+    runwayKnown_ = true;
+    return true;
+}
+
+std::string Autopilot::engage(const std::string& mode, sky::Object* target) {
+    Plane p;
+    if (mode == "off") {
+        mode_ = Mode::Off;
+        setPhase(Phase::Idle);
+        stickX_ = stickY_ = 0.0f;
+        (void)sky::automationStick(world_, 0.0f, 0.0f);
+        return "";
+    }
+    if (mode != "takeoff" && mode != "fly-to" && mode != "circuit")
+        return "unknown autopilot mode '" + mode + "' (takeoff, fly-to PATH, circuit, off)";
+    if (mode == "fly-to" && !target) return "fly-to needs the path of an object to fly to";
+    if (mode != "fly-to" && target) return mode + " takes no object";
+    runwayKnown_ = false;
+    if (!findRunway()) return "the scene has no runway (RunwayStart and RunwayEnd)";
+    if (!readPlane(p)) return "there is no active plane to fly";
+    if (p.destroyed) return "the active plane has crashed";
+    if (mode == "circuit" && p.onGround) return "circuit starts in the air (use takeoff first)";
+    plane_ = p.object;
+    modeStart_ = world_.time().time;
+    throttle_ = JoystickManager::instance && JoystickManager::instance->throttleSlider
+                    ? JoystickManager::instance->throttleSlider->value() : 0.0f;
+    throttleIntegral_ = throttle_;
+    if (mode == "takeoff") {
+        mode_ = Mode::Takeoff;
+        heading_ = p.onGround ? headingOf(runway_.dir) : p.heading;
+        setPhase(p.onGround ? (p.engine ? Phase::Rolling : Phase::StartingEngine) : Phase::Climbing);
+    } else if (mode == "fly-to") {
+        mode_ = Mode::FlyTo;
+        target_ = target;
+        setPhase(p.onGround ? (p.engine ? Phase::Rolling : Phase::StartingEngine) : Phase::Cruising);
+        heading_ = p.onGround ? headingOf(runway_.dir) : p.heading;
+    } else {
+        mode_ = Mode::Circuit;
+        touchedDown_ = false;
+        setPhase(Phase::Joining);
+    }
+    lastOnGround_ = p.onGround;
+    return "";
+}
+
+void Autopilot::beginFrame() {
+    if (mode_ == Mode::Off) return;
+    Plane p;
+    if (!readPlane(p) || p.object != plane_.get()) {
+        event("autopilot off: the plane it flew is gone");
+        mode_ = Mode::Off;
+        setPhase(Phase::Idle);
+        return;
+    }
+    if (p.destroyed) {
+        event("autopilot off: the plane has crashed");
+        mode_ = Mode::Off;
+        setPhase(Phase::Idle);
+        return;
+    }
+    gearCooldown_ = std::max(0.0f, gearCooldown_ - world_.time().deltaTime);
+    fly(p);
+    lastOnGround_ = p.onGround;
+    apply();
+}
+
+void Autopilot::fly(const Plane& p) {
+    switch (mode_) {
+        case Mode::Takeoff:
+            takeoff(p);
+            if (phase_ != Phase::Cruising) {
+                cruiseStart_ = -1.0;
+            } else if (cruiseStart_ < 0.0) {
+                cruiseStart_ = world_.time().time;
+            } else if (circuitAfterTakeoff && world_.time().time - cruiseStart_ >= cruiseBeforeCircuit) {
+                (void)engage("circuit", nullptr);
+            }
+            break;
+        case Mode::FlyTo:
+            if (phase_ == Phase::StartingEngine || phase_ == Phase::Rolling || phase_ == Phase::Climbing) {
+                takeoff(p);
+                if (phase_ == Phase::Cruising) event("heading for " + target_->name);
+            } else if (target_) {
+                const glm::vec3 t = target_->transform().position();
+                flyTo(p, t, std::max(safeHeight, t.y - runway_.top + 40.0f));
+            } else {
+                hold(p, heading_, safeHeight, p.takeOff * cruiseFactor, maxBank);
+            }
+            break;
+        case Mode::Circuit: circuit(p); break;
+        case Mode::Off: break;
+    }
+}
+
+void Autopilot::takeoff(const Plane& p) {
+    const float cruise = p.takeOff * cruiseFactor;
+    switch (phase_) {
+        case Phase::StartingEngine: {
+            stickX_ = stickY_ = 0.0f;
+            sky::Object* button = p.gm->engImg ? &p.gm->engImg->object() : nullptr;
+            if (!button) return;
+            if (!p.engine && !holdingEngine_) {
+                if (sky::automationDown(*button).empty()) holdingEngine_ = true;
+            } else if (p.engine) {
+                if (holdingEngine_) (void)sky::automationUp(*button);
+                holdingEngine_ = false;
+                event("engine started");
+                setPhase(Phase::Rolling);
+            }
+            return;
+        }
+        case Phase::Rolling: {
+            throttle_ = 1.0f;
+            // Keep straight down the runway with a touch of yaw.
+            stickX_ = std::clamp(sky::math::deltaAngle(p.heading, heading_) * 0.02f, -0.1f, 0.1f);
+            stickY_ = p.forwardSpeed >= p.takeOff + rotateMargin ? -0.6f : 0.0f;
+            if (!p.onGround) {
+                event(fmt::format("lift-off at {:.0f} KM/H", p.speed * 8.0f));
+                setPhase(Phase::Climbing);
+            }
+            return;
+        }
+        case Phase::Climbing: {
+            if (p.parts && p.parts->canTyersFold && p.height > gearUpHeight) pressGear(p, false);
+            hold(p, heading_, safeHeight, cruise, 10.0f);
+            if (p.height > safeHeight - 5.0f) {
+                event(fmt::format("level at {:.0f} m", p.height));
+                setPhase(Phase::Cruising);
+            }
+            return;
+        }
+        default:
+            if (p.parts && p.parts->canTyersFold) pressGear(p, false);
+            hold(p, heading_, safeHeight, cruise, maxBank);
+            return;
+    }
+}
+
+void Autopilot::flyTo(const Plane& p, glm::vec3 point, float height) {
+    const glm::vec3 to = point - p.position;
+    const float heading = glm::length(glm::vec2(to.x, to.z)) > 1.0f ? headingOf(to) : p.track;
+    hold(p, heading, height, p.takeOff * cruiseFactor, maxBank);
+}
+
+void Autopilot::circuit(const Plane& p) {
+    const glm::vec3 d = runway_.dir;
+    const glm::vec3 right{d.z, 0.0f, -d.x};
+    const glm::vec3 touchdown = runway_.start + d * touchdownInset;
+    const glm::vec3 rel = p.position - touchdown;
+    const float along = glm::dot(rel, d);   // negative before the touchdown point
+    const float cross = glm::dot(rel, right);  // positive right of the centre line
+    const float runwayHeading = headingOf(d);
+    const float approach = std::max(minimumApproach, p.takeOff - approachMargin);
+    const float cruise = p.takeOff * cruiseFactor;
+
+    switch (phase_) {
+        case Phase::Joining: {
+            gearLowered_ = false;
+            if (p.parts && p.parts->canTyersFold) pressGear(p, false);
+            // Fly to the end of a downwind leg beside the final, on the side the plane is on; the
+            // turn onto the final then ends near the centre line.
+            const float side = cross >= 0.0f ? 1.0f : -1.0f;
+            const glm::vec3 gate = touchdown - d * (finalLength(p) + turnRadius(p)) + right * (side * 2.0f * turnRadius(p));
+            const glm::vec3 to = gate - p.position;
+            const float toGate = glm::length(glm::vec2(to.x, to.z));
+            hold(p, headingOf(to), circuitHeight, toGate > 1200.0f ? cruise : approach + 3.0f, maxBank);
+            if (glm::length(glm::vec2(to.x, to.z)) < std::max(250.0f, turnRadius(p))) {
+                event("turning final");
+                setPhase(Phase::Final);
+            }
+            return;
+        }
+        case Phase::Final: {
+            // The gear goes down once per approach; what the player does with it after is theirs.
+            if (!gearLowered_) {
+                pressGear(p, true);
+                gearLowered_ = !p.parts || !p.parts->canTyersFold || p.parts->open;
+            }
+            // Close on the extended centre line at a sideways speed that shrinks with the distance
+            // to it, then ride the glide slope down.
+            const float v = std::max(p.speed, 1.0f);
+            const float closing = std::clamp(-cross / 15.0f, -0.85f * v, 0.85f * v);
+            const float heading = runwayHeading + glm::degrees(std::asin(closing / v));
+            const float slope = std::tan(glm::radians(glideSlope));
+            const float pathHeight = std::clamp(-along * slope, 0.0f, circuitHeight);
+            const bool established =
+                std::abs(cross) < 50.0f && std::abs(sky::math::deltaAngle(p.track, runwayHeading)) < 12.0f;
+            const float vs = (established ? -p.speed * slope : 0.0f) + 0.25f * (pathHeight - p.height);
+            holdTrack(p, heading, std::clamp(vs, -6.0f, 3.0f), approach, established ? finalBank : maxBank);
+            if (p.height < 12.0f && established) setPhase(Phase::Flare);
+            // Too fast this close to the ground, or not lined up in time: go round.
+            if ((p.height < 30.0f && p.forwardSpeed >= p.takeOff - 0.5f) ||
+                (!established && along > -0.25f * finalLength(p))) {
+                event("not set for landing, going around");
+                setPhase(Phase::Joining);
+            }
+            return;
+        }
+        case Phase::Flare: {
+            const float intercept = std::clamp(cross * 0.1f, -20.0f, 20.0f);
+            holdTrack(p, runwayHeading - intercept, -std::max(0.7f, 0.15f * p.height), approach, finalBank * 0.5f);
+            if (p.forwardSpeed >= p.takeOff - 0.5f) throttle_ = 0.0f;
+            if (p.onGround && !p.gm->inAir) {
+                event(fmt::format("touchdown at {:.0f} KM/H, gear {}", p.speed * 8.0f, p.gm->tyresClosed ? "up" : "down"));
+                setPhase(Phase::Rollout);
+            }
+            return;
+        }
+        case Phase::Rollout: {
+            throttle_ = 0.0f;
+            stickY_ = 0.0f;
+            stickX_ = std::clamp(sky::math::deltaAngle(p.heading, runwayHeading) * 0.02f, -0.1f, 0.1f);
+            if (p.speed <= 5.0f) {
+                event(fmt::format("stopped {:.0f} m down the runway", glm::dot(p.position - runway_.start, d)));
+                stickX_ = 0.0f;
+                setPhase(Phase::Stopped);
+            }
+            return;
+        }
+        case Phase::Stopped:
+            throttle_ = 0.0f;
+            stickX_ = stickY_ = 0.0f;
+            return;
+        default: setPhase(Phase::Joining); return;
+    }
+}
+
+float Autopilot::turnRadius(const Plane& p) const { return std::clamp(p.takeOff * 11.0f, 250.0f, 600.0f); }
+
+float Autopilot::finalLength(const Plane& p) const { return std::clamp(p.takeOff * 40.0f, 900.0f, 1800.0f); }
+
+void Autopilot::hold(const Plane& p, float heading, float height, float speed, float maxBankDeg) {
+    const float vs = std::clamp(0.2f * (height - p.height), -5.0f, 6.0f);
+    holdTrack(p, heading, vs, speed, maxBankDeg);
+}
+
+void Autopilot::holdTrack(const Plane& p, float heading, float verticalSpeed, float speed, float maxBankDeg) {
+    if (std::getenv("SKYPORT_AUTOPILOT_TRACE"))
+        fmt::print("    [{:.1f}] hdg {:.0f}->{:.0f} vs {:.1f}->{:.1f} v {:.1f}->{:.1f} h {:.0f}\n", world_.time().time, p.track,
+                   heading, p.verticalSpeed, verticalSpeed, p.forwardSpeed, speed, p.height);
+    const float dt = world_.time().deltaTime;
+    // Close to the speed where gravity comes back: wings nearly level, no climbing, full power.
+    const bool slow = p.forwardSpeed < minimumApproach - 0.5f;
+    if (slow) {
+        maxBankDeg = std::min(maxBankDeg, 12.0f);
+        verticalSpeed = std::min(verticalSpeed, 0.0f);
+        speed = std::max(speed, minimumApproach + 2.0f);
+    }
+    const float bank = std::clamp(sky::math::deltaAngle(p.track, heading) * 1.0f, -maxBankDeg, maxBankDeg);
+    const float v = std::max(p.speed, 1.0f);
+    vsIntegral_ = std::clamp(vsIntegral_ + dt * 0.8f * (verticalSpeed - p.verticalSpeed), -8.0f, 8.0f);
+    const float pitch = std::clamp(glm::degrees(std::asin(std::clamp(verticalSpeed / v, -0.5f, 0.5f))) + vsIntegral_, -12.0f, 18.0f);
+    stickX_ = bank / kStickDegrees;
+    stickY_ = -pitch / kStickDegrees;
+    const float err = speed - p.forwardSpeed;
+    throttleIntegral_ = std::clamp(throttleIntegral_ + dt * 0.04f * err, 0.0f, 1.0f);
+    throttle_ = slow ? 1.0f : std::clamp(throttleIntegral_ + 0.12f * err, 0.0f, 1.0f);
+}
+
+void Autopilot::pressGear(const Plane& p, bool wantDown) {
+    if (!p.parts || !p.parts->canTyersFold || p.parts->open == wantDown || gearCooldown_ > 0.0f) return;
+    sky::Object* button = p.gm->gearOnBtn && p.gm->gearOnBtn->activeInHierarchy() ? p.gm->gearOnBtn.get()
+                          : p.gm->gearOffBtn && p.gm->gearOffBtn->activeInHierarchy() ? p.gm->gearOffBtn.get() : nullptr;
+    if (!button) return;
+    if (sky::automationClick(*button).empty()) {
+        event(wantDown ? "gear down" : "gear up");
+        gearCooldown_ = 2.0f;
+    }
+}
+
+void Autopilot::apply() {
+    (void)sky::automationStick(world_, std::clamp(stickX_, -1.0f, 1.0f), std::clamp(stickY_, -1.0f, 1.0f));
+    if (JoystickManager* jm = JoystickManager::instance; jm && jm->throttleSlider) {
+        const float now = jm->throttleSlider->value();
+        if (std::abs(now - throttle_) > 0.002f || (throttle_ == 0.0f && now != 0.0f))
+            (void)sky::automationSlider(jm->throttleSlider->object(), throttle_);
+    }
+}
+
+}  // namespace app

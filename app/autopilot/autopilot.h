@@ -1,0 +1,106 @@
+#pragma once
+// The built-in pilot of scripts, bots and the headless demo. It flies the active plane only through
+// the player's own controls (the engine button held down, the throttle slider, the on-screen
+// joystick and the gear button); it reads the plane's state the way a pilot reads instruments.
+//
+// Modes: takeoff (start the engine if needed, roll, lift off, climb to a safe height, hold level),
+// fly-to (fly toward an object), circuit (from the air: back to the runway, land, stop), off (stick
+// centred, throttle kept). It is a world system, so its hands move at the start of every frame.
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/core/system.h"
+
+namespace sky {
+class Object;
+class World;
+}  // namespace sky
+
+namespace app {
+
+class Autopilot : public sky::WorldSystem {
+public:
+    enum class Mode { Off, Takeoff, FlyTo, Circuit };
+    /// Where the current mode has got to.
+    enum class Phase { Idle, StartingEngine, Rolling, Climbing, Cruising, Joining, Final, Flare, Rollout, Stopped };
+
+    explicit Autopilot(sky::World& world);
+
+    /// Switches mode: "takeoff", "fly-to" (needs `target`), "circuit", "off". Returns "" or why the
+    /// mode cannot be flown (unknown mode, no target, no active plane, circuit from the ground).
+    std::string engage(const std::string& mode, sky::Object* target);
+
+    Mode mode() const { return mode_; }
+    Phase phase() const { return phase_; }
+    static const char* phaseName(Phase p);
+
+    /// Called with one line for each thing that happens (engine started, lift-off, touchdown...).
+    std::function<void(const std::string&)> onEvent;
+
+    // ---- flying technique (units/s, metres, degrees) ----------------------------------------
+    float safeHeight = 80.0f;         // climb-out and cruise height above the runway
+    float circuitHeight = 90.0f;      // height flown back to the runway
+    float maxBank = 40.0f;            // banks asked for in turns
+    float finalBank = 18.0f;          // banks allowed on the final approach
+    float glideSlope = 3.5f;          // degrees of the final descent
+    float touchdownInset = 250.0f;    // touchdown point past the runway start
+    float cruiseFactor = 1.35f;       // cruise speed as a multiple of take-off speed
+    float approachMargin = 3.5f;      // approach this much below take-off speed
+    float minimumApproach = 21.5f;    // never slower (gravity returns below 20)
+    float rotateMargin = 1.5f;        // lift the nose this much above take-off speed
+    float gearUpHeight = 20.0f;
+    /// After a take-off, cruise this long and then fly a circuit (the window's demo).
+    bool circuitAfterTakeoff = false;
+    float cruiseBeforeCircuit = 8.0f;
+
+    void beginFrame() override;
+
+private:
+    struct Plane;  // what the pilot sees this frame
+    struct Runway {
+        glm::vec3 start{0.0f}, end{0.0f}, dir{0.0f, 0.0f, 1.0f};
+        float top = 0.0f;
+    };
+
+    bool readPlane(Plane& p);
+    bool findRunway();
+    void event(const std::string& what);
+    void setPhase(Phase p);
+
+    void fly(const Plane& p);
+    void takeoff(const Plane& p);
+    void flyTo(const Plane& p, glm::vec3 point, float height);
+    void circuit(const Plane& p);
+    // Attitude asked of the stick: bank right and nose up, degrees.
+    void hold(const Plane& p, float heading, float height, float speed, float maxBankDeg);
+    void holdTrack(const Plane& p, float heading, float verticalSpeed, float speed, float maxBankDeg);
+    void pressGear(const Plane& p, bool wantDown);
+    // The circuit's size grows with the plane's speeds: its turns and its straight final (metres).
+    float turnRadius(const Plane& p) const;
+    float finalLength(const Plane& p) const;
+    void apply();
+
+    sky::World& world_;
+    Mode mode_ = Mode::Off;
+    Phase phase_ = Phase::Idle;
+    sky::Ref<sky::Object> target_;
+    sky::Ref<sky::Object> plane_;
+    Runway runway_;
+    bool runwayKnown_ = false;
+    bool holdingEngine_ = false;
+    bool touchedDown_ = false;
+    bool gearLowered_ = false;
+    float heading_ = 0.0f;       // heading held after take-off, degrees
+    float stickX_ = 0.0f, stickY_ = 0.0f, throttle_ = 0.0f;
+    float vsIntegral_ = 0.0f;
+    float throttleIntegral_ = 0.0f;
+    float gearCooldown_ = 0.0f;  // seconds before the gear button may be pressed again
+    double modeStart_ = 0.0;
+    double cruiseStart_ = -1.0;
+    bool lastOnGround_ = true;
+};
+
+}  // namespace app

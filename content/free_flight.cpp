@@ -1,0 +1,50 @@
+#include "content/free_flight.h"
+
+#include "content/game_manager_wiring.h"
+#include "content/planes/plane_table.h"
+#include "engine/audio/audio_source.h"
+#include "game/aircraft/RotateParts.h"
+#include "game/gameplay/GameManager.h"
+
+namespace content {
+
+int freeFlightPlaneCount() { return kPlaneCount; }
+
+bool freeFlightPlaneExists(int plane) { return plane >= 0 && plane < kPlaneCount; }
+
+bool startFreeFlight(sky::World& world, int plane, std::string& why) {
+    GameManager* gm = GameManager::instance;
+    if (!gm) {
+        why = "the game scene has no GameManager";
+        return false;
+    }
+    auto& planes = GameManagerWiring::Planes(*gm);
+    if (plane < 0 || plane >= static_cast<int>(planes.size()) || !planes[plane]) {
+        why = "there is no plane " + std::to_string(plane) + " (planes are 0 to " + std::to_string(planes.size() - 1) + ")";
+        return false;
+    }
+    sky::Object* start = world.find("/PlaneSpawns/Runway" + std::to_string(plane));
+    if (!start) {
+        why = "the game scene has no runway start for plane " + std::to_string(plane);
+        return false;
+    }
+    GameManagerWiring::isEnteredInPlane(*gm) = true;
+    gm->isMissionFlight = false;
+    for (const auto& p : planes)
+        if (p) p->setActive(false);
+    gm->planeNum = gm->activePlaneNum = plane;
+    gm->activeJet = gm->activePlayer = planes[plane];
+    gm->PlaneActivation(plane, start, false);
+    GameManagerWiring::distanceTravelled(*gm) = 0.0f;
+    GameManagerWiring::vehiclePosForFlightReward(*gm) = planes[plane]->transform().position();
+    if (gm->gearOnBtn) {
+        gm->gearOnBtn->setActive(true);
+        const auto* parts = planes[plane]->getComponent<RotateParts>();
+        if (gm->gearOnBtn->childCount() > 0) gm->gearOnBtn->child(0)->setActive(parts && parts->canTyersFold);
+    }
+    if (gm->gearOffBtn) gm->gearOffBtn->setActive(false);
+    if (auto* engine = planes[plane]->getComponent<sky::AudioSource>()) engine->play();
+    return true;
+}
+
+}  // namespace content

@@ -1,0 +1,194 @@
+#include "content/hud/canvas_plane.h"
+
+#include <string>
+
+#include "content/game_manager_wiring.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/aircraft/JoystickManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
+
+namespace content {
+
+namespace {
+
+const sky::Color kPanel{0.05f, 0.08f, 0.12f, 0.55f};
+const sky::Color kButton{0.15f, 0.22f, 0.3f, 0.85f};
+const sky::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const sky::Color kEngineOff{1.0f, 0.0f, 0.0f, 1.0f};
+
+// Corners of the 1280x720 reference canvas.
+constexpr glm::vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kBottom{0.5f, 0};
+
+sky::Object& node(sky::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+    sky::Object& o = parent.world().createObject(name, &parent);
+    o.addComponent<sky::RectTransform>().place(anchor, size, offset);
+    return o;
+}
+
+sky::Object& filled(sky::Object& parent, const std::string& name) {
+    sky::Object& o = parent.world().createObject(name, &parent);
+    o.addComponent<sky::RectTransform>().stretch();
+    return o;
+}
+
+sky::Text& label(sky::Object& o, const std::string& text, float size, sky::TextAnchor align = sky::TextAnchor::MiddleCenter) {
+    auto& t = o.addComponent<sky::Text>(text);
+    t.fontSize = size;
+    t.alignment = align;
+    t.color = kWhite;
+    t.raycastTarget = false;
+    return t;
+}
+
+sky::Image& image(sky::Object& o, sky::Color c) {
+    auto& img = o.addComponent<sky::Image>();
+    img.color = c;
+    return img;
+}
+
+// A button with a background image and a caption; the caption is its last child.
+sky::Button& button(sky::Object& o, const std::string& caption, float fontSize = 22.0f, sky::Color c = kButton) {
+    image(o, c);
+    auto& b = o.addComponent<sky::Button>();
+    label(filled(o, "Text"), caption, fontSize);
+    return b;
+}
+
+// The cockpit buttons play their own click through GameManager; the widget stays quiet.
+sky::Button& quietButton(sky::Object& o, const std::string& caption, float fontSize = 22.0f) {
+    sky::Button& b = button(o, caption, fontSize);
+    b.clickVolume = 0.0f;
+    return b;
+}
+
+}  // namespace
+
+sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu, JoystickManager& joysticks) {
+    sky::Object& canvas = world.createObject("canvasPlane");
+    canvas.addComponent<sky::Canvas>().sortOrder = 1;
+
+    // Stick, bottom left.
+    sky::Object& stick = node(canvas, "Joystick", kBottomLeft, {230, 230}, {170, 170});
+    image(stick, {1, 1, 1, 0.18f});
+    auto& joy = stick.addComponent<sky::Joystick>();
+    joy.deadZone = 0.05f;
+    sky::Object& knob = node(stick, "Handle", {0.5f, 0.5f}, {90, 90}, {0, 0});
+    image(knob, {1, 1, 1, 0.55f}).raycastTarget = false;
+    joy.background = stick.getComponent<sky::RectTransform>();
+    joy.handle = knob.getComponent<sky::RectTransform>();
+
+    // Throttle, bottom right: 0 closed .. 1 full.
+    sky::Object& throttle = node(canvas, "ThrottleSlider", kBottomRight, {70, 300}, {-90, 230});
+    image(throttle, kPanel);
+    auto& slider = throttle.addComponent<sky::Slider>();
+    slider.direction = sky::Slider::Direction::BottomToTop;
+    sky::Object& fill = node(throttle, "Fill", {0.5f, 0.0f}, {40, 0}, {0, 0});
+    fill.getComponent<sky::RectTransform>()->anchorMax = {0.5f, 0.0f};
+    image(fill, {0.95f, 0.6f, 0.1f, 0.9f}).raycastTarget = false;
+    sky::Object& handle = node(throttle, "Handle", {0.5f, 0.0f}, {80, 30}, {0, 0});
+    image(handle, kWhite).raycastTarget = false;
+    slider.fillRect = fill.getComponent<sky::RectTransform>();
+    slider.handleRect = handle.getComponent<sky::RectTransform>();
+    label(node(throttle, "Label", {0.5f, 1.0f}, {160, 30}, {0, 22}), "THROTTLE", 18);
+
+    // Engine: hold to start, press to stop.
+    sky::Object& engine = node(canvas, "EngineButton", kBottomRight, {120, 120}, {-240, 110});
+    auto& engImg = image(engine, kEngineOff);
+    auto& engBtn = engine.addComponent<sky::Button>();
+    label(filled(engine, "Text"), "ENGINE", 22);
+    engBtn.onPointerDownEvent.bind(gm, "OnEngineStartPointerDown");
+    engBtn.onPointerUpEvent.bind(gm, "OnEngineStartPointerUp");
+    sky::Object& hold = node(engine, "HoldFor", {0.5f, 1.0f}, {200, 70}, {0, 50});
+    image(hold, kPanel).raycastTarget = false;
+    label(node(hold, "Hint", {0.5f, 1.0f}, {200, 30}, {0, -17}), "Hold for", 18);
+    auto& countdown = label(node(hold, "Countdown", {0.5f, 0.0f}, {200, 40}, {0, 20}), "3", 30);
+    hold.setActive(false);
+
+    // Gear: the shown button tells the gear's state; child 0 of "GearOn" marks a folding gear.
+    sky::Object& gearOn = node(canvas, "GearOn", kBottomRight, {120, 56}, {-240, 230});
+    image(gearOn, kButton);
+    auto& gearOnBtn = gearOn.addComponent<sky::Button>();
+    image(node(gearOn, "Retractable", {1.0f, 1.0f}, {18, 18}, {-10, -10}), {0.2f, 0.9f, 0.3f, 1.0f}).raycastTarget = false;
+    label(filled(gearOn, "Text"), "GEAR DOWN", 18);
+    gearOnBtn.onClick.bind(gm, "ChangeGears");
+    sky::Object& gearOff = node(canvas, "GearOff", kBottomRight, {120, 56}, {-240, 230});
+    button(gearOff, "GEAR UP", 18).onClick.bind(gm, "ChangeGears");
+    gearOff.setActive(false);
+
+    sky::Object& brake = node(canvas, "Brake", kBottomRight, {110, 60}, {-380, 90});
+    button(brake, "BRAKE").onClick.bind(gm, "applyBreaks");
+
+    sky::Object& mapBtn = node(canvas, "MapButton", kTopRight, {90, 60}, {-70, -50});
+    button(mapBtn, "MAP").onClick.bind(gm, "OnMapClick");
+
+    sky::Object& exitBtn = node(canvas, "ExitButton", kBottom, {160, 60}, {0, 70});
+    button(exitBtn, "EXIT PLANE");
+    exitBtn.setActive(false);
+
+    // Checklist, top left.
+    sky::Object& checklist = node(canvas, "Checklist", kTopLeft, {330, 200}, {180, -120});
+    image(checklist, kPanel);
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* op;
+        float y;
+    };
+    const Row rows[3] = {{"SeatBelt", "Seat belt", "FastenSeatBelt", 70}, {"Doors", "Doors", "DoorsClosed", 20},
+                         {"Lights", "Lights", "", -30}};
+    sky::Object* texts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        sky::Object& row = node(checklist, rows[i].name, {0.5f, 0.5f}, {310, 44}, {0, rows[i].y});
+        label(node(row, "Caption", {0.0f, 0.5f}, {120, 44}, {65, 0}), rows[i].caption, 20, sky::TextAnchor::MiddleLeft);
+        sky::Object& value = node(row, "Value", {0.0f, 0.5f}, {60, 44}, {160, 0});
+        label(value, "No", 20);
+        texts[i] = &value;
+        if (*rows[i].op) {
+            sky::Object& b = node(row, "Button", {1.0f, 0.5f}, {100, 40}, {-55, 0});
+            quietButton(b, i == 0 ? "Fasten" : "Close", 18).onClick.bind(gm, rows[i].op);
+        }
+    }
+    // Three lamp switches count the lights up; "Off" counts them down.
+    sky::Object& lamps = node(checklist, "LightSwitches", {0.5f, 0.0f}, {310, 44}, {0, 30});
+    for (int i = 0; i < 3; ++i) {
+        sky::Object& b = node(lamps, "Light" + std::to_string(i + 1), {0.0f, 0.5f}, {64, 40}, {40.0f + 70.0f * static_cast<float>(i), 0});
+        sky::Button& btn = quietButton(b, "L" + std::to_string(i + 1), 18);
+        btn.onClick.bind(gm, "PlaneLightsFunc", i);
+        btn.onClick.bind(gm, "LightsOn");
+    }
+    sky::Object& off = node(lamps, "LightsOff", {1.0f, 0.5f}, {70, 40}, {-45, 0});
+    quietButton(off, "Off", 18).onClick.bind(gm, "LightsOff");
+
+    // Readouts, top centre.
+    auto& speed = label(node(canvas, "SpeedText", kTop, {220, 50}, {-130, -40}), "0 KM/H", 30);
+    auto& altitude = label(node(canvas, "AltitudeText", kTop, {220, 50}, {130, -40}), "0 m", 30);
+
+    canvas.setActive(false);
+
+    // Wiring into the controllers.
+    gm.canvasPlane = &canvas;
+    gm.engImg = &engImg;
+    gm.holdForImg = &hold;
+    gm.enginebtnDownText = &countdown;
+    gm.gearOnBtn = &gearOn;
+    gm.gearOffBtn = &gearOff;
+    gm.EnterExitAeroplaneBtn = &exitBtn;
+    gm.seatBeltText = texts[0];
+    gm.doorsText = texts[1];
+    gm.lightsOnText = texts[2];
+    gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
+    GameManagerWiring::SpeedText(gm) = &speed;
+    menu.alitiudeText = &altitude;
+    joysticks.variableJoyStick = &joy;
+    joysticks.throttleSlider = &slider;
+    return canvas;
+}
+
+}  // namespace content

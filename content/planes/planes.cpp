@@ -1,0 +1,336 @@
+#include "content/planes/planes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/planes/plane_models.h"
+#include "content/planes/plane_shapes.h"
+#include "content/planes/plane_table.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/math/math.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/procedural_mesh.h"
+#include "engine/render/renderer.h"
+#include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/AeroplaneUserControl4Axis.h"
+#include "game/aircraft/PropellerManager.h"
+#include "game/aircraft/RotateParts.h"
+#include "game/aircraft/RotatePropeller.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+// One step of a control surface; 35 steps make a full deflection of 14 degrees.
+constexpr float kSurfaceStep = 0.4f;
+// Seconds the gear takes to fold or unfold.
+constexpr float kGearSeconds = 1.6f;
+// Damping of the wheel springs relative to critical.
+constexpr float kWheelDampingRatio = 0.8f;
+
+struct Materials {
+    sky::MaterialPtr paint, glass, blur;
+    sky::MaterialPtr lamp[3];
+};
+
+Materials makeMaterials() {
+    Materials m;
+    m.paint = std::make_shared<sky::Material>("PlanePaint");
+    m.paint->setFloat("_Metallic", 0.2f);
+    m.paint->setFloat("_Glossiness", 0.6f);
+    m.glass = std::make_shared<sky::Material>("Canopy", glm::vec4(0.8f, 0.9f, 1.0f, 1.0f));
+    m.glass->setFloat("_Metallic", 0.6f);
+    m.glass->setFloat("_Glossiness", 0.9f);
+    m.blur = std::make_shared<sky::Material>("PropellerBlur", glm::vec4(0.8f, 0.8f, 0.8f, 0.3f));
+    m.blur->blend = sky::BlendMode::Transparent;
+    m.blur->doubleSided = true;
+    const glm::vec4 lampColours[3] = {{1.0f, 0.15f, 0.1f, 1.0f}, {0.1f, 1.0f, 0.2f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    for (int i = 0; i < 3; ++i) {
+        m.lamp[i] = std::make_shared<sky::Material>("Lamp", lampColours[i], sky::ShaderKind::Unlit);
+        m.lamp[i]->emission = lampColours[i];
+    }
+    return m;
+}
+
+sky::Object& child(sky::Object& parent, const std::string& name, glm::vec3 pos = glm::vec3(0.0f),
+                   glm::vec3 euler = glm::vec3(0.0f)) {
+    sky::Object& o = parent.world().createObject(name, &parent);
+    o.transform().setLocalPosition(pos);
+    o.transform().setLocalEulerAngles(euler);
+    return o;
+}
+
+void meshOn(sky::Object& o, const sky::MeshPtr& mesh, const sky::MaterialPtr& mat) {
+    o.addComponent<sky::MeshRenderer>(mesh, mat);
+}
+
+// The airframe: pieces, control surfaces and propellers under `model`; returns the propellers.
+struct Airframe {
+    std::vector<sky::Ref<sky::Object>> propellers, blurs;
+    std::vector<sky::Ref<sky::Object>> surfaces[4];
+};
+
+Airframe buildAirframe(sky::Object& model, const PlaneModel& pm, const Materials& mats) {
+    Airframe a;
+    for (const auto& p : pm.pieces) meshOn(child(model, p.name, p.position, p.euler), p.mesh, p.glass ? mats.glass : mats.paint);
+    for (const auto& s : pm.surfaces) {
+        sky::Object& o = child(model, s.name, s.hinge, s.euler);
+        meshOn(o, s.mesh, mats.paint);
+        a.surfaces[static_cast<int>(s.group)].emplace_back(o);
+    }
+    for (std::size_t i = 0; i < pm.props.size(); ++i) {
+        const PropSpec& p = pm.props[i];
+        const std::string n = pm.props.size() == 1 ? "Propeller" : "Propeller" + std::to_string(i + 1);
+        // The propeller's own up axis points along the nose, so it spins about it.
+        sky::Object& prop = child(model, n, p.hub, {90.0f, 0.0f, 0.0f});
+        meshOn(prop, shapes::propeller(n, p.radius, p.blades, glm::vec4(0.15f, 0.15f, 0.16f, 1.0f)), mats.paint);
+        sky::Object& blur = child(model, n + "Blur", p.hub + glm::vec3(0.0f, 0.0f, 0.05f), {90.0f, 0.0f, 0.0f});
+        meshOn(blur, shapes::propellerDisc(n + "Blur", p.radius), mats.blur);
+        a.propellers.emplace_back(prop);
+        a.blurs.emplace_back(blur);
+    }
+    return a;
+}
+
+std::shared_ptr<const sky::AnimatorController> gearController(const PlaneModel& pm) {
+    auto closing = std::make_shared<sky::AnimationClip>();
+    closing->name = "TyresClosing";
+    closing->length = kGearSeconds;
+    auto opening = std::make_shared<sky::AnimationClip>();
+    opening->name = "TyresOpening";
+    opening->length = kGearSeconds;
+    for (const auto& g : pm.gear) {
+        const std::string path = "Model/" + g.name;
+        closing->track(path).position(0.0f, g.pivot).position(kGearSeconds, g.pivot + g.retractOffset);
+        closing->track(path).rotation(0.0f, glm::vec3(0.0f)).rotation(kGearSeconds, g.retractEuler);
+        opening->track(path).position(0.0f, g.pivot + g.retractOffset).position(kGearSeconds, g.pivot);
+        opening->track(path).rotation(0.0f, g.retractEuler).rotation(kGearSeconds, glm::vec3(0.0f));
+    }
+    closing->event(1.0f, "TyresClosed");
+    opening->event(1.0f, "TyresOpened");
+    auto c = std::make_shared<sky::AnimatorController>();
+    sky::AnimatorLayer& base = c->layer("Gear");
+    base.state("GearIdle");
+    base.state("TyresOpening", opening);
+    base.state("TyresClosing", closing);
+    base.defaultState = "GearIdle";
+    // The held flying pose of the quick levels' airborne starts.
+    sky::AnimatorLayer& pose = c->layer("FlyingPose", 0.0f);
+    pose.state("Flying");
+    return c;
+}
+
+sky::ParticleSystem& particles(sky::Object& o, sky::ParticlePreset preset) {
+    return o.addComponent<sky::ParticleSystem>(preset);
+}
+
+}  // namespace
+
+float planeRestHeight(int index) { return makePlaneModel(index).restHeight; }
+
+sky::Object& buildFlyablePlane(sky::World& world, int index) {
+    const PlaneTuning& t = planeTunings()[static_cast<std::size_t>(index)];
+    const PlaneModel pm = makePlaneModel(index);
+    const Materials mats = makeMaterials();
+
+    sky::Object& root = world.createObject(std::string(t.name));
+    root.setActive(false);
+
+    auto& rb = root.addComponent<sky::RigidBody>();
+    rb.mass = t.mass;
+    rb.drag = t.drag;
+    rb.angularDrag = t.angularDrag;
+    rb.interpolate = true;
+    auto& audio = root.addComponent<sky::AudioSource>();
+    audio.clip = sky::makeStockSound("engine-loop");
+    audio.loop = true;
+    audio.volume = 0.0f;
+    root.addComponent<sky::Animator>(gearController(pm));
+
+    // 0: the model pieces (they become the debris of a crash).
+    sky::Object& model = child(root, "Model");
+    Airframe air = buildAirframe(model, pm, mats);
+    for (const auto& g : pm.gear) meshOn(child(model, g.name, g.pivot), g.mesh, mats.paint);
+
+    // 1: the intact plane's collision boxes.
+    sky::Object& colliders = child(root, "Colliders");
+    colliders.tag = "PlaneColliders";
+    for (const auto& b : pm.colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
+
+    // 2: navigation lights, switched from the cockpit.
+    sky::Object& lights = child(root, "Lights");
+    const char* lampNames[3] = {"LightLeft", "LightRight", "LightTail"};
+    for (int i = 0; i < 3; ++i) {
+        sky::Object& lamp = child(lights, lampNames[i], pm.lights[static_cast<std::size_t>(i)]);
+        meshOn(lamp, shapes::blob(lampNames[i], glm::vec3(0.13f), glm::vec3(0.0f), glm::vec4(1.0f)), mats.lamp[i]);
+        lamp.setActive(false);
+    }
+
+    child(root, "Parent");
+    sky::Object& probe = child(root, "GroundRayCaster", pm.groundProbe);
+    sky::Object& spawn = child(root, "PlayerSpawnPos", pm.pilotSpawn);
+
+    sky::Object& trails = child(root, "Trails");
+    for (int i = 0; i < 2; ++i) {
+        auto& ps = particles(child(trails, i == 0 ? "TrailLeft" : "TrailRight", pm.wingtips[static_cast<std::size_t>(i)]),
+                             sky::ParticlePreset::Custom);
+        ps.look = sky::ParticleLook::Streak;
+        ps.shape = sky::EmitShape::Point;
+        ps.startSpeed = {0.0f, 0.0f};
+        ps.startLifetime = {0.5f, 0.7f};
+        ps.startSize = {0.12f, 0.16f};
+        ps.emissionRate = 40.0f;
+        ps.startColor = {1.0f, 1.0f, 1.0f, 0.7f};
+    }
+    trails.setActive(false);
+
+    sky::Object& smoke = child(root, "EngineSmoke");
+    for (std::size_t i = 0; i < pm.exhausts.size(); ++i)
+        particles(child(smoke, "Exhaust" + std::to_string(i + 1), pm.exhausts[i], {180.0f, 0.0f, 0.0f}),
+                  sky::ParticlePreset::EngineExhaust);
+    smoke.setActive(false);
+
+    sky::Object& black = child(root, "BlackSmoke");
+    for (std::size_t i = 0; i < pm.exhausts.size(); ++i) {
+        auto& ps = particles(child(black, "Smoke" + std::to_string(i + 1), pm.exhausts[i]), sky::ParticlePreset::Smoke);
+        ps.startColor = {0.08f, 0.08f, 0.08f, 0.9f};
+    }
+    black.setActive(false);
+
+    // The wheels carry the plane on the ground. Each spring is sized for its share of the weight
+    // (the nose wheel carries less, by the lever rule), so the plane stands level on restCompression.
+    // A brake torque equal to the motor torque the flight model gives every wheel keeps a parked
+    // plane still; rolling resistance then slows the roll-out.
+    sky::Object& wheels = child(root, "Wheels");
+    float frontZ = -1e9f, mainZ = 0.0f;
+    int mains = 0;
+    for (const auto& w : pm.wheels) frontZ = std::max(frontZ, w.centre.z);
+    for (const auto& w : pm.wheels)
+        if (w.centre.z < frontZ) mainZ += w.centre.z, ++mains;
+    mainZ = mains > 0 ? mainZ / static_cast<float>(mains) : 0.0f;
+    const float noseShare = mains > 0 ? std::clamp(-mainZ / (frontZ - mainZ), 0.05f, 0.5f) : 1.0f;
+    for (std::size_t i = 0; i < pm.wheels.size(); ++i) {
+        const WheelSpec& w = pm.wheels[i];
+        const bool nose = w.centre.z >= frontZ;
+        const float share = nose ? noseShare : (1.0f - noseShare) / static_cast<float>(std::max(mains, 1));
+        const float load = t.mass * kGravity * share;
+        sky::Object& o = child(wheels, "Wheel" + std::to_string(i + 1),
+                               w.centre + glm::vec3(0.0f, pm.suspension * (1.0f - pm.restCompression), 0.0f));
+        auto& wc = o.addComponent<sky::WheelCollider>();
+        wc.radius = w.radius;
+        wc.suspensionDistance = pm.suspension;
+        wc.spring = load / (pm.restCompression * pm.suspension);
+        wc.damper = 2.0f * kWheelDampingRatio * std::sqrt(wc.spring * t.mass * share);
+        wc.brakeTorque = AeroplaneController::kWheelMotorTorque;
+        wc.rollingResistance = t.wheelRollingResistance;
+    }
+
+    auto& ac = root.addComponent<AeroplaneController>();
+    ac.m_MaxEnginePower = t.maxEnginePower;
+    ac.m_RollEffect = t.rollEffect;
+    ac.m_PitchEffect = t.pitchEffect;
+    ac.m_YawEffect = t.yawEffect;
+    ac.m_AerodynamicEffect = t.aerodynamicEffect;
+    ac.m_DragIncreaseFactor = t.dragIncrease;
+    ac.takeOffSpeed = t.takeOffSpeed;
+    ac.speedMulitplier = t.speedMulitplier;
+    ac.groundRayCaster = &probe;
+    ac.playerSpawnPos = &spawn;
+    ac.Trails = &trails;
+    ac.engineSmoke = &smoke;
+    ac.blackSmoke = &black;
+
+    auto& parts = root.addComponent<RotateParts>();
+    parts.verticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::Elevator)];
+    parts.leftSideVerticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::AileronLeft)];
+    parts.rightSideVerticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::AileronRight)];
+    parts.horizontalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::Rudder)];
+    parts.postiveAngle = {kSurfaceStep, 0.0f, 0.0f};
+    parts.negativeAngle = {-kSurfaceStep, 0.0f, 0.0f};
+    parts.positiveHorizontalAngle = {0.0f, kSurfaceStep, 0.0f};
+    parts.negativeHorizontalAngle = {0.0f, -kSurfaceStep, 0.0f};
+    parts.shouldRotate = true;
+    parts.canTyersFold = t.retractableGear;
+    parts.ragDollExplosionForce = t.ragDollExplosionForce;
+    parts.jetExplosionForce = t.jetExplosionForce;
+
+    auto& pmgr = root.addComponent<PropellerManager>();
+    pmgr.propellerNormal = air.propellers;
+    pmgr.propellerBlur = air.blurs;
+    pmgr.isPropellerChild = false;
+
+    root.addComponent<AeroplaneUserControl4Axis>();
+    return root;
+}
+
+sky::Template planeDummyTemplate(int index) {
+    const PlaneTuning& t = planeTunings()[static_cast<std::size_t>(index)];
+    return sky::makeTemplate(std::string(t.name), [index](sky::Object& root) {
+        const PlaneModel pm = makePlaneModel(index);
+        const Materials mats = makeMaterials();
+        sky::Object& model = child(root, "Model");
+        sky::Object& flying = child(model, "Flying");
+        sky::Object& parked = child(model, "Parked");
+        buildAirframe(flying, pm, mats);
+        Airframe shown = buildAirframe(parked, pm, mats);
+        for (const auto& g : pm.gear) meshOn(child(parked, g.name, g.pivot), g.mesh, mats.paint);
+        // A parked plane's propellers idle round.
+        for (const auto& p : shown.propellers) p->addComponent<RotatePropeller>().center = p;
+        for (const auto& b : shown.blurs) b->setActive(false);
+        flying.setActive(false);
+        sky::Object& chocks = child(root, "Chocks");
+        for (std::size_t i = 0; i < pm.wheels.size(); ++i)
+            meshOn(child(chocks, "Chock" + std::to_string(i + 1), pm.wheels[i].centre + glm::vec3(0.0f, -pm.wheels[i].radius * 0.6f, pm.wheels[i].radius + 0.1f)),
+                   shapes::box("Chock", {0.3f, 0.2f, 0.2f}, glm::vec3(0.0f), glm::vec4(0.9f, 0.8f, 0.1f, 1.0f)), mats.paint);
+        sky::Object& cones = child(root, "Cones");
+        for (float side : {-1.0f, 1.0f})
+            meshOn(child(cones, side < 0 ? "ConeLeft" : "ConeRight", {side * (pm.wingtips[1].x + 0.5f), -pm.restHeight + 0.35f, pm.wingtips[1].z}),
+                   sky::meshes::cone(0.22f, 0.7f, 8, glm::vec4(1.0f, 0.45f, 0.05f, 1.0f)), mats.paint);
+    });
+}
+
+sky::Template pilotRagdollTemplate(int index) {
+    const glm::vec4 suits[3] = {{0.2f, 0.3f, 0.6f, 1.0f}, {0.6f, 0.2f, 0.2f, 1.0f}, {0.25f, 0.45f, 0.25f, 1.0f}};
+    const glm::vec4 suit = suits[index % 3];
+    return sky::makeTemplate("PilotRagdoll" + std::to_string(index), [suit](sky::Object& root) {
+        const glm::vec4 skin{0.95f, 0.78f, 0.62f, 1.0f};
+        auto mat = std::make_shared<sky::Material>("Pilot");
+        using shapes::box;
+        sky::MeshPtr figure = shapes::weld("Pilot", {
+            box("Torso", {0.45f, 0.6f, 0.25f}, {0, 0.25f, 0}, suit),
+            shapes::blob("Head", glm::vec3(0.14f), {0, 0.72f, 0}, skin),
+            box("ArmL", {0.12f, 0.55f, 0.12f}, {-0.3f, 0.2f, 0}, suit, {0, 0, -20}),
+            box("ArmR", {0.12f, 0.55f, 0.12f}, {0.3f, 0.2f, 0}, suit, {0, 0, 20}),
+            box("LegL", {0.15f, 0.65f, 0.15f}, {-0.12f, -0.4f, 0}, suit),
+            box("LegR", {0.15f, 0.65f, 0.15f}, {0.12f, -0.4f, 0}, suit)});
+        root.addComponent<sky::MeshRenderer>(figure, mat);
+    });
+}
+
+sky::Template explosionTemplate() {
+    return sky::makeTemplate("JetExplosion", [](sky::Object& root) {
+        auto& fire = root.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Explosion);
+        fire.looping = false;
+        sky::Object& smoke = child(root, "Smoke");
+        auto& s = smoke.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Smoke);
+        s.startColor = {0.1f, 0.1f, 0.1f, 0.85f};
+        s.duration = 8.0f;
+        s.looping = false;
+    });
+}
+
+sky::Template splashTemplate() {
+    return sky::makeTemplate("SplashWater", [](sky::Object& root) {
+        auto& ps = root.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Splash);
+        ps.looping = false;
+    });
+}
+
+}  // namespace content

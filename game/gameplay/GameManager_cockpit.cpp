@@ -1,0 +1,159 @@
+// GameManager: the cockpit checklist, the gear, map, engine and brake buttons of the in-plane HUD,
+// and the gear failure of the fifth story level.
+#include "game/gameplay/GameManager.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/JoystickManager.h"
+#include "game/aircraft/PropellerManager.h"
+#include "game/aircraft/RotateParts.h"
+#include "game/menus/MenuScript.h"
+
+namespace {
+
+void setText(const sky::Ref<sky::Object>& o, const char* text) {
+    if (o)
+        if (auto* t = o->getComponent<sky::Text>()) t->text = text;
+}
+
+void toggle(const sky::Ref<sky::Object>& o) {
+    if (o) o->setActive(!o->activeSelf());
+}
+
+// One-shot sounds of the controller play on its own audio source.
+void playOnce(GameManager& gm, const MenuScript::Clip MenuScript::*clip) {
+    const MenuScript* ms = MenuScript::instance;
+    auto* source = gm.getComponent<sky::AudioSource>();
+    if (ms && source && ms->*clip) source->playOneShot(ms->*clip);
+}
+
+template <class T>
+T* onActiveJet(const sky::Ref<sky::Object>& jet) {
+    return jet ? jet->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void GameManager::FastenSeatBelt() {
+    fastenSeatBelt = !fastenSeatBelt;
+    setText(seatBeltText, fastenSeatBelt ? "Yes" : "No");
+    playOnce(*this, &MenuScript::clickClip);
+    if (fastenSeatBelt) playOnce(*this, &MenuScript::seatBeltDoorSound);
+}
+
+void GameManager::DoorsClosed() {
+    doorsClosed = !doorsClosed;
+    setText(doorsText, doorsClosed ? "Yes" : "No");
+    playOnce(*this, &MenuScript::clickClip);
+    if (doorsClosed) playOnce(*this, &MenuScript::seatBeltDoorSound);
+}
+
+void GameManager::LightsOn() {
+    lightsCount += 1;
+    if (lightsCount > 2) {
+        lightsOn = true;
+        setText(lightsOnText, "Yes");
+    }
+    playOnce(*this, &MenuScript::clickClip);
+}
+
+void GameManager::LightsOff() {
+    lightsOn = false;
+    lightsCount -= 1;
+    setText(lightsOnText, "No");
+    playOnce(*this, &MenuScript::clickClip);
+}
+
+void GameManager::PlaneLightsFunc(int num) {
+    if (num < 0 || num >= static_cast<int>(activePlaneLights.size())) {
+        sky::logWarning("PlaneLightsFunc: the active plane has no light {}", num);
+        return;
+    }
+    toggle(activePlaneLights[num]);
+}
+
+void GameManager::ChangeGears() {
+    auto* parts = onActiveJet<RotateParts>(activeJet);
+    if (!parts || !parts->canTyersFold) return;
+    toggle(gearOnBtn);
+    if (gearOffBtn && gearOnBtn) gearOffBtn->setActive(!gearOnBtn->activeSelf());
+    parts->OpenCloseTyres();
+}
+
+void GameManager::CloseGears() {
+    if (gearOffBtn) gearOffBtn->setActive(false);
+    if (gearOnBtn)
+        if (auto* b = gearOnBtn->getComponent<sky::Button>()) b->interactable = false;
+    if (auto* parts = onActiveJet<RotateParts>(activeJet)) parts->CloseTyres();
+    if (auto* ac = onActiveJet<AeroplaneController>(activeJet); ac && ac->blackSmoke) ac->blackSmoke->setActive(true);
+    if (levelEndPos.size() > 4 && levelEndPos[4]) levelEndPos[4]->setActive(false);
+    if (level5WaterComp) {
+        level5WaterComp->setActive(true);
+        if (locationSign) {
+            const glm::vec3 water = level5WaterComp->transform().localPosition();
+            const float y = locationSign->transform().position().y;
+            locationSign->transform().setLocalPosition({water.x, y, water.z});
+        }
+    }
+}
+
+void GameManager::OnMapClick() {
+    if (map && map->activeInHierarchy()) {
+        toggle(orthoCam1);
+        if (orthoCam2 && orthoCam1) orthoCam2->setActive(!orthoCam1->activeSelf());
+        toggle(mapBigBtn);
+        const bool bigMap = orthoCam2 && orthoCam2->activeSelf();
+        for (const auto& o : objectsToHide) {
+            if (!o) continue;
+            o->setActive(!bigMap);
+            if ((o->name == "Left" || o->name == "Right") && o->childCount() > 0)
+                if (auto* img = o->child(0)->getComponent<sky::Image>()) img->setEnabled(!bigMap);
+        }
+        if (levelsOnMap) levelsOnMap->setActive(bigMap);
+    }
+    playOnce(*this, &MenuScript::wooshClip);
+}
+
+void GameManager::OnEngineStartPointerDown() {
+    if (holdForImg) holdForImg->setActive(true);
+    EnginePointerDownTime = 3.0f;
+    if (auto* pm = onActiveJet<PropellerManager>(activeJet)) pm->OnEngineStartPointerDown();
+}
+
+void GameManager::OnEngineStartPointerUp() {
+    if (holdForImg) holdForImg->setActive(false);
+    if (auto* pm = onActiveJet<PropellerManager>(activeJet)) pm->OnEngineStartPointerUp();
+}
+
+void GameManager::applyBreaks() {
+    if (JoystickManager* jm = JoystickManager::instance; jm && jm->throttleSlider) jm->throttleSlider->setValue(0.0f);
+}
+
+void GameManager::describeCockpit(sky::Describer& d) {
+    d.field("fastenSeatBelt", fastenSeatBelt);
+    d.field("doorsClosed", doorsClosed);
+    d.field("lightsOn", lightsOn);
+    d.field("lightsCount", lightsCount);
+    d.field("seatBeltText", seatBeltText);
+    d.field("doorsText", doorsText);
+    d.field("lightsOnText", lightsOnText);
+    d.field("gearOnBtn", gearOnBtn);
+    d.field("gearOffBtn", gearOffBtn);
+    d.op("FastenSeatBelt", &GameManager::FastenSeatBelt);
+    d.op("DoorsClosed", &GameManager::DoorsClosed);
+    d.op("LightsOn", &GameManager::LightsOn);
+    d.op("LightsOff", &GameManager::LightsOff);
+    d.op("PlaneLightsFunc", &GameManager::PlaneLightsFunc);
+    d.op("ChangeGears", &GameManager::ChangeGears);
+    d.op("CloseGears", &GameManager::CloseGears);
+    d.op("OnMapClick", &GameManager::OnMapClick);
+    d.op("OnEngineStartPointerDown", &GameManager::OnEngineStartPointerDown);
+    d.op("OnEngineStartPointerUp", &GameManager::OnEngineStartPointerUp);
+    d.op("applyBreaks", &GameManager::applyBreaks);
+}

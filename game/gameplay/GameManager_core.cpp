@@ -1,0 +1,191 @@
+// GameManager: the singleton, the start of the game scene, the per-frame bookkeeping and the
+// activation of a flyable plane.
+#include "game/gameplay/GameManager.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/number_format.h"
+#include "engine/core/world.h"
+#include "engine/storage/preference_store.h"
+#include "engine/ui/text.h"
+#include "game/aircraft/AeroplaneController.h"
+#include "game/cameras/CameraMultiTarget.h"
+#include "game/menus/MenuScript.h"
+
+namespace {
+// Seconds between two checks of the pilot's distance to the car.
+constexpr float kCarCheckSeconds = 0.5f;
+// The car button shows when the pilot is closer than this.
+constexpr float kCarButtonDistance = 5.0f;
+// The speed readout shows the plane's speed times this, in "KM/H".
+constexpr float kSpeedReadoutFactor = 8.0f;
+}  // namespace
+
+void GameManager::onCreate() { instance = this; }
+
+void GameManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::onStart() {
+    auto& prefs = world().prefs();
+    onGoingLevel = prefs.getInt("OnGoingLevel", 0);
+    refreshMapStars();
+    CompletelyOutFromCar = true;
+    if (onGoingLevel >= 0 && onGoingLevel < static_cast<int>(playerPosNearLevels.size()) && Player &&
+        playerPosNearLevels[onGoingLevel]) {
+        const sky::Transform& at = playerPosNearLevels[onGoingLevel]->transform();
+        Player->transform().setPositionAndRotation(at.position(), at.rotation());
+    }
+    totalStars = StarsInEnv ? static_cast<int>(StarsInEnv->childCount()) : 0;
+    updateStarsText();
+    if (MenuScript* ms = MenuScript::instance) ms->updateTotalCoinsText();
+    for (std::size_t i = 0; i < Planes.size() && i < planesBtns.size(); ++i) {
+        if (prefs.getString("Jet" + std::to_string(i)) == "Unlocked" && planesBtns[i] && planesBtns[i]->childCount() > 2)
+            planesBtns[i]->child(2)->setActive(false);
+    }
+}
+
+void GameManager::updateStarsText() {
+    const std::string text =
+        sky::formatN0(world().prefs().getInt("StarsCollected", 0)) + "/" + std::to_string(totalStars);
+    if (totalStarsCollectedText1) totalStarsCollectedText1->text = text;
+    if (totalStarsCollectedText2) totalStarsCollectedText2->text = text;
+}
+
+void GameManager::onFrame() {
+    const float dt = world().time().deltaTime;
+
+    // 1. The car button, checked twice a second.
+    if (shouldCheckEnterExitBtn) {
+        delay += dt;
+        if (delay >= kCarCheckSeconds) {
+            delay = 0.0f;
+            if (Player && ActiveCar) {
+                const float d = glm::distance(Player->transform().position(), ActiveCar->transform().position());
+                if (d < kCarButtonDistance) {
+                    if (canvasUI) canvasUI->setActive(false);
+                    if (EnterExitBtn) EnterExitBtn->setActive(true);
+                } else if (EnterExitBtn) {
+                    EnterExitBtn->setActive(false);
+                }
+            }
+        }
+    }
+
+    // 2. The speed readout.
+    if (activeJet && SpeedText)
+        if (const auto* ac = activeJet->getComponent<AeroplaneController>())
+            SpeedText->text = sky::formatF0(ac->airPlaneSpeed() * kSpeedReadoutFactor) + " KM/H";
+
+    // 3. Distance driven or flown, for the free-flight reward.
+    if (isEnteredInCar && ActiveCar) {
+        const glm::vec3 p = ActiveCar->transform().position();
+        distanceTravelled += glm::distance(vehiclePosForFlightReward, p);
+        vehiclePosForFlightReward = p;
+    }
+    if (isEnteredInPlane && activeJet) {
+        const glm::vec3 p = activeJet->transform().position();
+        distanceTravelled += glm::distance(vehiclePosForFlightReward, p);
+        vehiclePosForFlightReward = p;
+    }
+
+    // 4. The engine button's 3-2-1 countdown.
+    if (!engineStrted) {
+        if (EnginePointerDownTime > 0.1f) {
+            EnginePointerDownTime -= dt;
+            const float t = EnginePointerDownTime;
+            if (enginebtnDownText) enginebtnDownText->text = t > 2.0f ? "3" : t > 1.0f ? "2" : t > 0.0f ? "1" : "0";
+        } else {
+            EnginePointerDownTime = 0.0f;
+        }
+    }
+}
+
+void GameManager::PlaneActivation(int num, sky::Ref<sky::Object> pos, bool hasCutScene) {
+    if (num < 0 || num >= static_cast<int>(Planes.size()) || !Planes[num]) {
+        sky::logError("PlaneActivation: there is no plane {} (the scene has {})", num, Planes.size());
+        return;
+    }
+    sky::Object& plane = *Planes[num];
+    plane.setActive(true);
+    if (pos) plane.transform().setPositionAndRotation(pos->transform().position(), pos->transform().rotation());
+
+    activePlaneLights.clear();
+    if (sky::Object* lights = plane.find("Lights"))
+        for (std::size_t i = 0; i < 3 && i < lights->childCount(); ++i) activePlaneLights.emplace_back(lights->child(i));
+
+    if (canvasUI) canvasUI->setActive(false);
+    if (Player) Player->setActive(false);
+    if (PlayerCam) PlayerCam->setActive(false);
+
+    if (!hasCutScene) {
+        if (oribitCam) {
+            oribitCam->setActive(true);
+            if (oribitCam->childCount() > 0)
+                if (auto* cam = oribitCam->child(0)->getComponent<CameraMultiTarget>()) {
+                    if (cam->Targets.empty()) cam->Targets.resize(1);
+                    cam->Targets[0] = &plane;
+                }
+        }
+        if (canvasPlane) canvasPlane->setActive(true);
+    }
+    if (playerControls) playerControls->setActive(false);
+    if (planesPanel) planesPanel->setActive(false);
+}
+
+void GameManager::DelayForCam() {
+    if (oribitCam && oribitCam->childCount() > 0)
+        if (auto* cam = oribitCam->child(0)->getComponent<CameraMultiTarget>()) cam->LerpCamExternally = true;
+}
+
+void GameManager::describe(sky::Describer& d) {
+    describeCore(d);
+    describeOutcome(d);
+    describeCockpit(d);
+}
+
+void GameManager::describeCore(sky::Describer& d) {
+    d.field("levelNum", levelNum);
+    d.field("onGoingLevel", onGoingLevel);
+    d.field("isSmallLevelsMode", isSmallLevelsMode);
+    d.field("isMissionFlight", isMissionFlight);
+    d.field("activeJet", activeJet);
+    d.field("activePlayer", activePlayer);
+    d.field("activePlaneNum", activePlaneNum);
+    d.field("planeNum", planeNum);
+    d.field("engineStrted", engineStrted);
+    d.field("EnginePointerDownTime", EnginePointerDownTime);
+    d.field("isEnteredInPlane", isEnteredInPlane);
+    d.field("isEnteredInCar", isEnteredInCar);
+    d.field("CompletelyOutFromCar", CompletelyOutFromCar);
+    d.field("shouldCheckEnterExitBtn", shouldCheckEnterExitBtn);
+    d.field("distanceTravelled", distanceTravelled);
+    d.field("LevelGotFailed", LevelGotFailed);
+    d.field("checkPointsCollected", checkPointsCollected);
+    d.field("checkPointsCollectedSmallLevels", checkPointsCollectedSmallLevels);
+    d.field("timeSpent", timeSpent);
+    d.field("opponentReached", opponentReached);
+    d.field("spawnDummyPlaneForLanding", spawnDummyPlaneForLanding);
+    d.field("dummyForLandSpawned", dummyForLandSpawned);
+    d.field("runLevel6DisCheckOnce", runLevel6DisCheckOnce);
+    d.field("totalStars", totalStars);
+    d.field("jetDestroyed", jetDestroyed);
+    d.field("crashedInWater", crashedInWater);
+    d.field("level5WaterCollision", level5WaterCollision);
+    d.field("tyresClosed", tyresClosed);
+    d.field("inAir", inAir);
+    d.field("charIndex", charIndex);
+    d.field("Player", Player);
+    d.field("oribitCam", oribitCam);
+    d.field("canvasPlane", canvasPlane);
+    d.field("EnterExitAeroplaneBtn", EnterExitAeroplaneBtn);
+    d.field("holdForImg", holdForImg);
+    d.field("enginebtnDownText", enginebtnDownText);
+    d.field("SpeedText", SpeedText);
+    d.field("Planes", Planes);
+    d.field("activePlaneLights", activePlaneLights);
+    d.op("updateStarsText", &GameManager::updateStarsText);
+    d.op("DelayForCam", &GameManager::DelayForCam);
+}
