@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     desktop.screenshotAt = options->screenshotAt;
     desktop.onStart = [&](sky::World& w) {
         app::Options start = *options;
-        if (start.demo && start.start.empty()) start.start = "free-flight";
+        // Until the menus lead into a flight, a window opens on a free flight.
+        if (start.start.empty()) start.start = "free-flight";
         if (const std::string why = app::startGame(w, start); !why.empty()) {
             sky::logError("{}", why);
             return;

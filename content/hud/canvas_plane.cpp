@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "content/game_manager_wiring.h"
+#include "content/panels/ui_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/action_binding.h"
 #include "engine/ui/button.h"
@@ -22,50 +23,27 @@ namespace content {
 
 namespace {
 
+using ui::filled;
+using ui::image;
+using ui::kWhite;
+using ui::label;
+using ui::node;
+
 const sky::Color kPanel{0.05f, 0.08f, 0.12f, 0.55f};
 const sky::Color kButton{0.15f, 0.22f, 0.3f, 0.85f};
-const sky::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const sky::Color kEngineOff{1.0f, 0.0f, 0.0f, 1.0f};
 
 // Corners of the 1280x720 reference canvas.
 constexpr glm::vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kBottom{0.5f, 0};
-
-sky::Object& node(sky::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
-    sky::Object& o = parent.world().createObject(name, &parent);
-    o.addComponent<sky::RectTransform>().place(anchor, size, offset);
-    return o;
-}
-
-sky::Object& filled(sky::Object& parent, const std::string& name) {
-    sky::Object& o = parent.world().createObject(name, &parent);
-    o.addComponent<sky::RectTransform>().stretch();
-    return o;
-}
-
-sky::Text& label(sky::Object& o, const std::string& text, float size, sky::TextAnchor align = sky::TextAnchor::MiddleCenter) {
-    auto& t = o.addComponent<sky::Text>(text);
-    t.fontSize = size;
-    t.alignment = align;
-    t.color = kWhite;
-    t.raycastTarget = false;
-    return t;
-}
 
 // Sprites of the UI painter: rounded panels, pills, circles and the procedural icons.
 constexpr const char* kPanelSprite = "panel";
 constexpr const char* kPill = "round";
 constexpr const char* kCircle = "circle";
 
-sky::Image& image(sky::Object& o, sky::Color c, const char* sprite = "") {
-    auto& img = o.addComponent<sky::Image>();
-    img.color = c;
-    img.sprite = sprite;
-    return img;
-}
-
 // An icon filling the upper part of a button, drawn over its background.
 void icon(sky::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 offset) {
-    image(node(parent, "Icon", {0.5f, 0.5f}, size, offset), kWhite, ("icon/" + name).c_str()).raycastTarget = false;
+    image(node(parent, "Icon", {0.5f, 0.5f}, size, offset), kWhite, "icon/" + name).raycastTarget = false;
 }
 
 // A pill button with a caption; the caption is its last child.
