@@ -110,16 +110,16 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 lit = uAmbient * (0.8 + 0.2 * n.y) * (1.0 - 0.5 * uMetallic);
-        vec3 spec = vec3(0.0);
+        vec3 specular = vec3(0.0);
         if (uHasLight == 1) {
             vec3 l = -uLightDir;
             float d = max(dot(n, l), 0.0);
             vec3 h = normalize(l + normalize(uCameraPos - vWorld));
             float s = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, uGloss)) * uGloss * mix(0.12, 1.0, uMetallic) * step(0.0001, d);
             lit += uLightColor * d * (1.0 - 0.6 * uMetallic);
-            spec = uLightColor * s * mix(vec3(1.0), base.rgb, uMetallic);
+            specular = uLightColor * s * mix(vec3(1.0), base.rgb, uMetallic);
         }
-        col = col * lit + spec;
+        col = col * lit + specular;
     }
     col += uEmission.rgb;
     if (uFog == 1) {
