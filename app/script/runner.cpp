@@ -41,17 +41,23 @@ std::string jsonText(const nlohmann::json& j) {
     return j.dump();
 }
 
-// Turns a script word into the argument an operation expects.
-std::optional<sky::Value> argumentFor(sky::ArgKind kind, const std::string& word, sky::World& world) {
-    switch (kind) {
-        case sky::ArgKind::None: return sky::Value{};
-        case sky::ArgKind::Object: {
-            sky::Object* o = world.find(word);
-            if (!o) return std::nullopt;
-            return sky::Value{sky::Ref<sky::Object>(o)};
-        }
-        default: return sky::Value{word};  // ints, floats, bools and strings parse from text
+// Turns a script word into the argument an operation expects; on failure `why` says what is wrong.
+std::optional<sky::Value> argumentFor(sky::ArgKind kind, const std::string& word, const std::string& op,
+                                      sky::World& world, std::string& why) {
+    if (kind == sky::ArgKind::Object) {
+        sky::Object* o = world.find(word);
+        if (!o) return why = "no object at " + word, std::nullopt;
+        return sky::Value{sky::Ref<sky::Object>(o)};
     }
+    const sky::Value v{word};  // ints, floats, bools and strings parse from text
+    int i;
+    float f;
+    bool b;
+    const bool ok = kind == sky::ArgKind::Int ? sky::valueAs(v, i)
+                  : kind == sky::ArgKind::Float ? sky::valueAs(v, f)
+                  : kind == sky::ArgKind::Bool ? sky::valueAs(v, b) : true;
+    if (!ok) return why = "'" + word + "' is not a valid argument for " + op, std::nullopt;
+    return v;
 }
 
 }  // namespace
@@ -181,15 +187,9 @@ std::string ScriptRunner::execute(const ScriptCommand& c, bool& quit) {
             return member + (wantsArg ? " takes one argument" : " takes no argument");
         sky::Value arg;
         if (wantsArg) {
-            auto v = argumentFor(op->arg, a[2], world_);
-            if (!v) return "no object at " + a[2];
+            auto v = argumentFor(op->arg, a[2], member, world_, why);
+            if (!v) return why;
             arg = *v;
-            if (op->arg == sky::ArgKind::Int || op->arg == sky::ArgKind::Float || op->arg == sky::ArgKind::Bool) {
-                int i; float f; bool b;
-                const bool ok = op->arg == sky::ArgKind::Int ? sky::valueAs(arg, i)
-                              : op->arg == sky::ArgKind::Float ? sky::valueAs(arg, f) : sky::valueAs(arg, b);
-                if (!ok) return "'" + a[2] + "' is not a valid argument for " + member;
-            }
         }
         op->call(*comp, arg);
         return "";
