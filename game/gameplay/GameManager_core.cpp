@@ -163,6 +163,7 @@ void GameManager::describe(sky::Describer& d) {
     describeCore(d);
     describeOutcome(d);
     describeCockpit(d);
+    describeObjectives(d);
 }
 
 void GameManager::describeCore(sky::Describer& d) {
