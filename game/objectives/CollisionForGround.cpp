@@ -8,7 +8,11 @@
 void CollisionForGround::onStart() { aeroplaneController = getComponent<AeroplaneController>(); }
 
 void CollisionForGround::onCollisionEnter(const sky::Collision& c) {
-    if (c.object) sky::logDebug("{}", c.object->name);
+    if (!c.object) return;
+    sky::logDebug("{}", c.object->name);
+    // The runway itself is no obstacle: a fast jet's tail touches it as the nose comes up, and
+    // a plane turned over on it is judged by Collission.
+    if (c.object->compareTag("Ground")) return;
     if (!aeroplaneController || aeroplaneController->ForwardSpeed < kHardContactSpeed) return;
     if (auto* parts = object().root()->getComponent<RotateParts>()) parts->jetExplode();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A hard contact of the plane while it rolls on the ground: at a forward speed of 40 or more the
-// plane explodes (RotateParts.jetExplode, which only acts on the ground). Tags and the gear do not
-// matter here.
+// A hard contact of the plane while it rolls on the ground: hitting anything but the ground itself
+// at a forward speed of 40 or more explodes the plane (RotateParts.jetExplode, which only acts on
+// the ground). The gear does not matter here.
 #include "engine/core/object.h"
 
 class AeroplaneController;
