@@ -24,7 +24,9 @@ void CheckPoint::passed() {
 
 void CheckPoint::onTriggerEnter(sky::Collider& other) {
     GameManager* gm = GameManager::instance;
-    if (!gm || !objectives::isPlayer(other.object())) return;
+    // Once passed or missed the ring is hidden: no other collider of the plane counts it again,
+    // in this step or later.
+    if (!gm || !isActiveAndEnabled() || !objectives::isPlayer(other.object())) return;
     MenuScript* ms = MenuScript::instance;
     if (gm->checkPointsCollected == index) {
         passed();
@@ -34,7 +36,6 @@ void CheckPoint::onTriggerEnter(sky::Collider& other) {
         gm->LevelFailedWithDelay("You Have Missed the checkpoint", kMissedDelay);
         if (ms) objectives::playOnGameManager(ms->loseSound);
     }
-    // Hidden, the ring hears no other collider of the plane, in this step or later.
     object().setActive(false);
 }
 
