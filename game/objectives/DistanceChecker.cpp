@@ -46,4 +46,5 @@ void DistanceChecker::describe(sky::Describer& d) {
     d.field("runOnce", runOnce);
     d.field("dis", dis);
     d.op("delayForLevelFaild", &DistanceChecker::delayForLevelFaild);
+    d.op("SetTarget", &DistanceChecker::SetTarget);
 }

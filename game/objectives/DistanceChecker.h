@@ -19,6 +19,8 @@ public:
     sky::Ref<sky::Object> Target;
 
     void delayForLevelFaild();
+    /// Points the check at a plane (what the mission set-up does; scripts use it too).
+    void SetTarget(sky::Ref<sky::Object> target) { Target = target; }
 
     void onFrame() override;
     void describe(sky::Describer& d) override;
