@@ -17,7 +17,7 @@ namespace {
 constexpr int kEscortPlane = 4;
 
 struct TestCourseLayout {
-    std::array<glm::vec3, 3> rings{{{-1000.0f, 150.0f, -1400.0f}, {-1000.0f, 150.0f, -900.0f}, {-1000.0f, 150.0f, -400.0f}}};
+    std::array<glm::vec3, 3> rings{{{-900.0f, 150.0f, -100.0f}, {-1400.0f, 150.0f, 200.0f}, {-1900.0f, 150.0f, 500.0f}}};
     // Take-off run on the grass east of the runway, a loop round the west of the island, landing.
     std::array<glm::vec3, 10> escortPath{{{120.0f, 0.0f, -800.0f},
                                           {120.0f, 0.0f, -450.0f},

@@ -3,7 +3,7 @@
 // a few stars, an escort jet on its path and a passenger walking its waypoints. Everything sits
 // west of the runway, clear of the take-off climb and the circuit.
 //
-//   /TestCourse/Rings/Ring0..2      story rings at 150 m over the grass, heading north
+//   /TestCourse/Rings/Ring0..2      story rings at 150 m over the grass, leading west-north-west
 //   /TestCourse/EscortPath          the escort's path (take-off east of the runway, a loop, landing)
 //   /TestCourse/EscortJet           parked at the path's start
 //   /TestCourse/PassengerWaypoints  five waypoints on the apron
