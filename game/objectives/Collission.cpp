@@ -1,7 +1,5 @@
 #include "game/objectives/Collission.h"
 
-#include <glm/gtc/constants.hpp>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"

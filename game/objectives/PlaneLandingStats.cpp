@@ -9,8 +9,3 @@ const PlaneLandingStats::levelLandingStats* PlaneLandingStats::row(int level) {
     objectives::contentErrorOnce(loggedMissing_, object(), "landingStats has no row " + std::to_string(level));
     return nullptr;
 }
-
-void PlaneLandingStats::describe(sky::Describer& d) {
-    rowCount_ = static_cast<int>(landingStats.size());
-    d.field("rows", rowCount_);
-}

@@ -19,9 +19,6 @@ public:
     /// Row `level`; nullptr (the first time with a content error logged) when there is none.
     const levelLandingStats* row(int level);
 
-    void describe(sky::Describer& d) override;
-
 private:
     bool loggedMissing_ = false;
-    int rowCount_ = 0;  // for dump
 };
