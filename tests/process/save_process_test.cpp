@@ -201,8 +201,10 @@ int killTest(const std::string& self, unsigned seed, int kills) {
     Saved saved;
     for (int k = 0; k < kills && failures == 0; ++k) {
         Child c = spawn({self, "child", dir.string()});
-        // Some time for start-up, then a random moment within the saves.
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + delayUs(rng)));
+        // Half the kills fall anywhere from start-up on; the other half within the saves, after
+        // the first one (a slow build, under a sanitizer say, still gets kills mid-save).
+        if (rng() % 2) readUntil(c, 10.0, [](const std::string& s) { return s.find('\n') != std::string::npos; });
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(c.pid, SIGKILL);
         const auto code = finish(c, 10.0);
         check(code == 128 + SIGKILL, fmt::format("kill {}: child ended with {} ({})", k, code.value_or(-1), c.errText));
