@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <limits>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,12 +215,6 @@ FileRead readFileLimited(const fs::path& file, std::uintmax_t maxBytes) {
     r.status = FileRead::Status::Ok;
     r.bytes = std::move(out);
     return r;
-}
-
-std::optional<std::string> readFile(const fs::path& file) {
-    FileRead r = readFileLimited(file, std::numeric_limits<std::uintmax_t>::max() / 4);
-    if (r.status != FileRead::Status::Ok) return std::nullopt;
-    return std::move(r.bytes);
 }
 
 bool keepAsCorrupt(const fs::path& file, std::string_view why, LogLevel level) {

@@ -59,9 +59,6 @@ struct FileRead {
 /// checked before any read.
 FileRead readFileLimited(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
-/// The whole contents of a regular `file`; nullopt when it is missing or cannot be read (no log line).
-std::optional<std::string> readFile(const std::filesystem::path& file);
-
 /// Renames `file` to `<name>.corrupt` (replacing an older one) so a bad file is kept for
 /// inspection rather than overwritten, and syncs the folder; logs one line saying so and `why`
 /// (what was wrong with it). False (and a log line saying the file is left alone) when the rename fails;

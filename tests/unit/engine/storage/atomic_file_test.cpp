@@ -24,18 +24,13 @@ TEST(AtomicFile, WritesReadsAndReplacesWholeFileCreatingTheFolder) {
     ScratchDir dir;
     const auto file = dir / "sub" / "deeper" / "a.dat";
     ASSERT_TRUE(sky::writeFileAtomic(file, std::string("one\0two", 7)));
-    EXPECT_EQ(sky::readFile(file), std::string("one\0two", 7));
+    EXPECT_EQ(readBytes(file), std::string("one\0two", 7));
     ASSERT_TRUE(sky::writeFileAtomic(file, "x"));
-    EXPECT_EQ(sky::readFile(file), "x");
+    EXPECT_EQ(readBytes(file), "x");
     EXPECT_TRUE(tempFiles(file.parent_path()).empty());
     ASSERT_TRUE(sky::writeFileAtomic(file, ""));
-    EXPECT_EQ(sky::readFile(file), "");
-}
-
-TEST(AtomicFile, MissingOrUnreadableFileReadsAsNothing) {
-    ScratchDir dir;
-    EXPECT_EQ(sky::readFile(dir / "absent"), std::nullopt);
-    EXPECT_EQ(sky::readFile(dir.path()), std::nullopt);  // a folder is not a file
+    EXPECT_EQ(sky::readFileLimited(file, 9).status, sky::FileRead::Status::Ok);
+    EXPECT_EQ(readBytes(file), "");
 }
 
 TEST(AtomicFile, LimitedReadTellsWhyThereAreNoBytesWithoutBlocking) {
