@@ -5,8 +5,8 @@
 
 #include "app/dump.h"
 #include "app/quit_signal.h"
-#include "engine/core/saturate.h"
 #include "engine/core/log.h"
+#include "engine/core/saturate.h"
 #include "engine/storage/preference_store.h"
 
 namespace app {

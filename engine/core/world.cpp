@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "engine/core/log.h"
-#include "engine/storage/preference_store.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_dir.h"
+#include "engine/storage/preference_store.h"
 
 namespace sky {
 

@@ -46,9 +46,13 @@ StarRecord StarRecordFile::read(const std::filesystem::path& dataDir) const {
 void StarRecordFile::check(const std::filesystem::path& dataDir, bool canMove) {
     const StarRecord r = read(dataDir);
     if (r.state == StarRecord::State::Missing || r.state == StarRecord::State::Ok) return;
-    // Said once, here: moved aside, it reads as missing from now on (every slot 0, as before).
-    if (canMove && sky::keepAsCorrupt(pathIn(dataDir), badReason(r))) return;
-    reportBad(dataDir, r);
+    if (!canMove) {
+        reportBad(dataDir, r);
+        return;
+    }
+    // Said once, here, by keepAsCorrupt: moved aside, the file reads as missing from now on
+    // (every slot 0, as before); left in place, its line said so and later reads stay quiet.
+    if (!sky::keepAsCorrupt(pathIn(dataDir), badReason(r))) reported_ = badReason(r);
 }
 
 std::string StarRecordFile::badReason(const StarRecord& r) const {
