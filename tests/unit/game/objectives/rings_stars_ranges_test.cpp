@@ -107,6 +107,20 @@ TEST_F(Stars, ATakenStarIsSavedAndCountedOnceAndTheCountIsOnDisk) {
     EXPECT_EQ(again.getInt("StarsCollected"), 1);
 }
 
+TEST_F(Stars, FireworksBurstInFrontOfTheCameraOrAreAContentError) {
+    take(0);  // no fireworks templates in this scene
+    EXPECT_TRUE(s.log.contains("FireWorks is empty"));
+    EXPECT_EQ(s.world.prefs().getInt("StarsCollected"), 1);
+
+    s.gm->FireWorks = {sky::makeTemplate("Burst", [](sky::Object&) {})};
+    sky::Object& camera = *s.gm->oribitCam->find("Camera");
+    sky::Object& anchor = s.world.createObject("Confetti", &camera);
+    take(1);
+    sky::Object* burst = anchor.find("Burst(Clone)");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->transform().localPosition(), glm::vec3(0, 0, StarCollect::kFireworksAhead));
+}
+
 TEST_F(Stars, AStarOutsideTheStoreIsNotCounted) {
     take(2);  // the store has slots 0 and 1 only
     EXPECT_EQ(s.world.prefs().getInt("StarsCollected"), 0);
