@@ -102,7 +102,8 @@ TEST(Autopilot, RefusesWhatItCannotFly) {
     EXPECT_NE(f.pilot->engage("circuit", nullptr).find("in the air"), std::string::npos);
     EXPECT_NE(f.pilot->engage("takeoff", &f.jet()).find("takes no object"), std::string::npos);
     EXPECT_EQ(f.pilot->engage("off", nullptr), "");
-    EXPECT_EQ(f.pilot->mode(), app::Autopilot::Mode::Off);
+    EXPECT_EQ(f.pilot->mode(), "off");
+    EXPECT_FALSE(f.pilot->engaged());
 }
 
 TEST(Autopilot, OffCentresTheStickAndKeepsTheThrottle) {
