@@ -273,7 +273,9 @@ void Autopilot::flyThrough(const Plane& p) {
         return;
     }
     // Steer onto the target and ask for the climb or descent that meets its height on arrival.
-    const float heading = flat > 1.0f ? headingOf(to) : p.track;
+    // Leading the turn by the track's error closes the sideways miss that plain pursuit leaves.
+    const float bearing = flat > 1.0f ? headingOf(to) : p.track;
+    const float heading = bearing + std::clamp(sky::math::deltaAngle(p.track, bearing), -30.0f, 30.0f);
     const float timeToGo = std::max(flat / std::max(p.speed, 1.0f), 1.0f);
     const float vs = std::clamp(to.y / timeToGo, -8.0f, 8.0f);
     holdTrack(p, heading, vs, cruise, maxBank);

@@ -401,9 +401,9 @@ std::string ScriptRunner::runExpect(const ScriptCommand& c) {
             return r.object ? "expected no object, found " + r.object->path() : "expected an object, but " + r.why;
         }
         case Subject::Distance: {
-            sky::Object* from = object(a[0], why);
+            sky::Object* from = object(a[1], why);
             if (!from) return why;
-            sky::Object* to = object(a[1], why);
+            sky::Object* to = object(a[2], why);
             if (!to) return why;
             actual = glm::distance(from->transform().position(), to->transform().position());
             break;
