@@ -48,8 +48,8 @@ struct FieldRef {
 /// or a read-only field.
 bool setFieldFromText(const FieldRef& f, std::string_view text);
 
-/// The kind of argument an operation takes.
-enum class ArgKind { None, Int, Float, Bool, String, Object };
+/// The kind of one parameter of an operation.
+enum class ArgKind { Int, Float, Bool, String, Object };
 
 /// A described operation: callable on any component of the class that described it.
 struct OpInfo {
