@@ -9,7 +9,6 @@
 
 namespace {
 using skytest::Outcome;
-using Access = GameManagerOutcomeAccess;
 
 struct StoryCase {
     const char* name;
@@ -32,16 +31,18 @@ TEST_P(StoryCompletion, StarsCoinsBestStarsAndNextLevel) {
     prefs().setInt(ProgressKeys::TotalCoins, 1000);
     if (c.storedBest > 0) best().SaveData(c.level, c.storedBest);
     gm.levelNum = c.level;
-    Access::checklist(gm, c.checklist, c.checklist, c.checklist);
+    gm.doorsClosed = c.checklist;
+    gm.fastenSeatBelt = c.checklist;
+    gm.lightsOn = c.checklist;
     if (c.starTaken) gm.starCollectedText->text = "1/1";
 
     gm.LevelComplete();
-    EXPECT_TRUE(Access::finished(gm));
+    EXPECT_TRUE(gm.levelFinished);
     EXPECT_FALSE(panelUp());
     EXPECT_EQ(prefs().getInt(ProgressKeys::TotalCoins), 1000) << "nothing is credited before the interstitial";
     untilCompletePanel();
 
-    EXPECT_EQ(Access::stars(gm), c.stars);
+    EXPECT_EQ(gm.levelCompStarsEarned, c.stars);
     EXPECT_EQ(gm.levelCompCheckListText->text, c.checklist ? "Yes" : "No");
     EXPECT_EQ(gm.levelCompGetStarText->text, c.starTaken ? "Yes" : "No");
     EXPECT_EQ(starImages(), c.images);
@@ -70,10 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Outcome, ChecklistCountsOnlyWhenAllThreeAreDone) {
-    Access::checklist(gm, true, true, false);
+    gm.doorsClosed = true;
+    gm.fastenSeatBelt = true;
+    gm.lightsOn = false;
     gm.starCollectedText->text = "1/10";  // only exactly "1/1" is the level's star
     gm.CalculateLevelCompStats();
-    EXPECT_EQ(Access::stars(gm), 1);
+    EXPECT_EQ(gm.levelCompStarsEarned, 1);
     EXPECT_EQ(gm.levelCompCheckListText->text, "No");
     EXPECT_EQ(gm.levelCompGetStarText->text, "No");
 }
@@ -99,7 +102,7 @@ TEST_F(Outcome, CrashThenLandingCompletionIsRefusedAndTheCrashPanelFollows) {
     gm.LevelGotFailed = true;  // set at the explosion
     gm.LevelComplete();
     gm.LevelCompleteWithDelay(5.0f);
-    EXPECT_FALSE(Access::finished(gm));
+    EXPECT_FALSE(gm.levelFinished);
     EXPECT_EQ(s.ads().countdownsRunning(), 0);
     s.run(3.0f);
     gm.LevelFailed("Your Plane Has Crashed");
@@ -213,7 +216,7 @@ class RewardCounter : public Outcome, public ::testing::WithParamInterface<Count
 
 TEST_P(RewardCounter, CountsInRealTimeAndStopsTheCoinSound) {
     const CounterCase& c = GetParam();
-    Access::reward(gm, c.reward);
+    gm.smallLevelReward = c.reward;
     s.world.time().timeScale = 0.0f;  // real time: it counts even while the game is frozen
     gm.ActiveCompletePanelLaterAction();
     EXPECT_TRUE(panelUp());
@@ -238,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RewardCounter,
                                            CounterCase{1684.0f, "x1,684", 4.8f, 5.4f}));
 
 TEST_F(Outcome, RewardCounterClimbsWithSeparators) {
-    Access::reward(gm, 2000.0f);
+    gm.smallLevelReward = 2000.0f;
     gm.ActiveCompletePanelLaterAction();
     s.run(1.0f);
     const std::string& t = gm.smallLevelRewardText->text;
@@ -248,7 +251,7 @@ TEST_F(Outcome, RewardCounterClimbsWithSeparators) {
 }
 
 TEST_F(Outcome, QuickLevelPanelComesAfterTheLoadingAd) {
-    Access::reward(gm, 500.0f);
+    gm.smallLevelReward = 500.0f;
     gm.ActiveCompletePanelLater();
     EXPECT_FALSE(gm.PrelevelComplete->activeSelf());
     EXPECT_FALSE(panelUp());
