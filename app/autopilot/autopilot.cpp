@@ -120,13 +120,13 @@ bool Autopilot::findRunway() {
 }
 
 std::span<const Autopilot::ModeSpec> Autopilot::modes() {
-    // name, takes an object, set-up, one frame of flying
+    // name, takes an object, flies the plane, set-up, one frame
     static const ModeSpec table[] = {
-        {"takeoff", false, &Autopilot::beginTakeoff, &Autopilot::flyTakeoff},
-        {"fly-to", true, &Autopilot::beginToward, &Autopilot::flyToTarget},
-        {"fly-through", true, &Autopilot::beginToward, &Autopilot::flyThrough},
-        {"circuit", false, &Autopilot::beginCircuit, &Autopilot::circuit},
-        {"off", false, &Autopilot::beginOff, nullptr},
+        {"takeoff", false, true, &Autopilot::beginTakeoff, &Autopilot::flyTakeoff},
+        {"fly-to", true, true, &Autopilot::beginToward, &Autopilot::flyToTarget},
+        {"fly-through", true, true, &Autopilot::beginToward, &Autopilot::flyThrough},
+        {"circuit", false, true, &Autopilot::beginCircuit, &Autopilot::circuit},
+        {"off", false, false, &Autopilot::beginOff, nullptr},
     };
     return table;
 }
@@ -159,7 +159,7 @@ std::string Autopilot::engage(const std::string& mode, sky::Object* target) {
     if (spec->takesTarget && !target) return mode + " needs the path of an object";
     if (!spec->takesTarget && target) return mode + " takes no object";
     Plane p;
-    if (spec->fly) {
+    if (spec->flies) {
         runwayKnown_ = false;
         if (!findRunway()) return "the scene has no runway (RunwayStart and RunwayEnd)";
         if (!readPlane(p)) return "there is no active plane to fly";
@@ -209,6 +209,10 @@ std::string Autopilot::beginCircuit(const Plane& p) {
 void Autopilot::beginFrame() {
     if (!mode_) return;
     Plane p;
+    if (!mode_->flies) {
+        (this->*mode_->fly)(p);
+        return;
+    }
     if (!readPlane(p) || p.object != plane_.get()) {
         event("autopilot off: the plane it flew is gone");
         disengage();

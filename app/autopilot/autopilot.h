@@ -31,10 +31,11 @@ public:
     /// One way of flying: a row of the mode table.
     struct ModeSpec {
         std::string_view name;
-        bool takesTarget;  // the mode flies relative to an object (MODE PATH)
+        bool takesTarget;  // the mode moves relative to an object (MODE PATH)
+        bool flies;        // the mode needs the active plane and the runway (each frame too)
         /// Sets the mode up for the plane as it is; "" or why it cannot be flown from here.
         std::string (Autopilot::*begin)(const Plane&);
-        /// Flies one frame; null for "off".
+        /// Moves one frame; null for "off". A mode that does not fly gets an empty Plane.
         void (Autopilot::*fly)(const Plane&);
     };
     /// Every mode, "off" included.

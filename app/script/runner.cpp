@@ -104,6 +104,12 @@ const TransformField* transformField(const std::string& name) {
     return nullptr;
 }
 
+std::string noTransformField(const std::string& name) {
+    std::string names;
+    for (const auto& f : kTransformFields) names += (names.empty() ? "" : ", ") + std::string(f.name);
+    return "Transform has no field " + name + " (" + names + ")";
+}
+
 // Splits "Comp.field" at its first dot.
 std::pair<std::string, std::string> splitMember(const std::string& member) {
     const auto dot = member.find('.');
@@ -335,7 +341,7 @@ std::optional<nlohmann::json> ScriptRunner::readMember(sky::Object& o, const std
     const auto [type, field] = splitMember(member);
     if (type == "Transform") {
         if (const TransformField* t = transformField(field)) return vecJson(t->get(o.transform()));
-        why = "Transform has no field " + field + " (position, localPosition, eulerAngles, localEulerAngles, localScale)";
+        why = noTransformField(field);
         return std::nullopt;
     }
     sky::Component* comp = component(o, type, why);
@@ -356,7 +362,7 @@ std::string ScriptRunner::runSet(const ScriptCommand& c) {
     const std::string cannot = "cannot set " + field + " to '" + a[2] + "'";
     if (type == "Transform") {
         const TransformField* t = transformField(field);
-        if (!t) return "Transform has no field " + field + " (position, localPosition, eulerAngles, localEulerAngles, localScale)";
+        if (!t) return noTransformField(field);
         glm::vec3 v{0.0f};
         if (!fromText(a[2], v)) return cannot + " (x,y,z)";
         t->set(*o, v);
