@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto commands = app::parseScript(source, error);
     if (!commands) return 0;
     for (const auto& c : *commands) {
-        if (!c.spec || !c.spec->check || !c.spec->run) __builtin_trap();
+        if (!c.entry || !c.entry->check || !c.entry->run) __builtin_trap();
         for (const auto& word : c.args) {
             (void)app::resolvePath(world(), word);
             std::string got;

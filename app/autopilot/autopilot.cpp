@@ -119,9 +119,9 @@ bool Autopilot::findRunway() {
     return true;
 }
 
-std::span<const Autopilot::ModeSpec> Autopilot::modes() {
+std::span<const Autopilot::Mode> Autopilot::modes() {
     // name, takes an object, flies the plane, set-up, one frame
-    static const ModeSpec table[] = {
+    static const Mode table[] = {
         {"takeoff", false, true, &Autopilot::beginTakeoff, &Autopilot::flyTakeoff},
         {"fly-to", true, true, &Autopilot::beginToward, &Autopilot::flyToTarget},
         {"fly-through", true, true, &Autopilot::beginToward, &Autopilot::flyThrough},
@@ -131,15 +131,15 @@ std::span<const Autopilot::ModeSpec> Autopilot::modes() {
     return table;
 }
 
-const Autopilot::ModeSpec* Autopilot::findMode(std::string_view name) {
-    for (const ModeSpec& m : modes())
+const Autopilot::Mode* Autopilot::findMode(std::string_view name) {
+    for (const Mode& m : modes())
         if (m.name == name) return &m;
     return nullptr;
 }
 
 std::string Autopilot::modeList() {
     std::string list;
-    for (const ModeSpec& m : modes()) {
+    for (const Mode& m : modes()) {
         if (!list.empty()) list += ", ";
         list += std::string(m.name) + (m.takesTarget ? " PATH" : "");
     }
@@ -154,19 +154,19 @@ void Autopilot::disengage() {
 }
 
 std::string Autopilot::engage(const std::string& mode, sky::Object* target) {
-    const ModeSpec* spec = findMode(mode);
-    if (!spec) return "unknown autopilot mode '" + mode + "' (" + modeList() + ")";
-    if (spec->takesTarget && !target) return mode + " needs the path of an object";
-    if (!spec->takesTarget && target) return mode + " takes no object";
+    const Mode* m = findMode(mode);
+    if (!m) return "unknown autopilot mode '" + mode + "' (" + modeList() + ")";
+    if (m->takesTarget && !target) return mode + " needs the path of an object";
+    if (!m->takesTarget && target) return mode + " takes no object";
     Plane p;
-    if (spec->flies) {
+    if (m->flies) {
         runwayKnown_ = false;
         if (!findRunway()) return "the scene has no runway (RunwayStart and RunwayEnd)";
         if (!readPlane(p)) return "there is no active plane to fly";
         if (p.destroyed) return "the active plane has crashed";
     }
-    if (std::string why = (this->*spec->begin)(p); !why.empty()) return why;
-    mode_ = spec->fly ? spec : nullptr;
+    if (std::string why = (this->*m->begin)(p); !why.empty()) return why;
+    mode_ = m->fly ? m : nullptr;
     if (!mode_) return "";
     target_ = target;
     plane_ = p.object;

@@ -29,7 +29,7 @@ class Autopilot : public sky::WorldSystem {
 public:
     struct Plane;  // what the pilot sees this frame
     /// One way of flying: a row of the mode table.
-    struct ModeSpec {
+    struct Mode {
         std::string_view name;
         bool takesTarget;  // the mode moves relative to an object (MODE PATH)
         bool flies;        // the mode needs the active plane and the runway (each frame too)
@@ -39,9 +39,9 @@ public:
         void (Autopilot::*fly)(const Plane&);
     };
     /// Every mode, "off" included.
-    static std::span<const ModeSpec> modes();
+    static std::span<const Mode> modes();
     /// The mode of that name, or nullptr.
-    static const ModeSpec* findMode(std::string_view name);
+    static const Mode* findMode(std::string_view name);
     /// "takeoff, fly-to PATH, ..., off" for messages.
     static std::string modeList();
 
@@ -119,7 +119,7 @@ private:
     void apply();
 
     sky::World& world_;
-    const ModeSpec* mode_ = nullptr;  // null: off
+    const Mode* mode_ = nullptr;  // null: off
     Phase phase_ = Phase::Idle;
     sky::Ref<sky::Object> target_;
     sky::Ref<sky::Object> plane_;

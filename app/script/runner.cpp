@@ -237,7 +237,7 @@ std::string ScriptRunner::unavailable(const ScriptCommand& c) const { return c.v
 int ScriptRunner::run(const std::vector<ScriptCommand>& commands, const std::string& scriptName) {
     quit_ = false;
     for (const auto& c : commands) {
-        std::string why = (this->*c.spec->run)(c);
+        std::string why = (this->*c.entry->run)(c);
         if (!why.empty()) {
             // One line, whatever the texts compared held.
             for (std::size_t i = 0; (i = why.find('\n', i)) != std::string::npos; i += 2) why.replace(i, 1, "\\n");

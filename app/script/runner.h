@@ -52,7 +52,7 @@ public:
     void advance(double seconds);
 
 private:
-    friend std::span<const VerbSpec> scriptVerbs();
+    friend std::span<const VerbEntry> scriptVerbs();
 
     // The verbs' handlers: "" when carried out, otherwise why not.
     std::string runWait(const ScriptCommand& c);

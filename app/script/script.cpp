@@ -84,14 +84,14 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view source, s
         c.text = std::string(text);
         c.verb = words[0];
         c.args.assign(words.begin() + 1, words.end());
-        for (const VerbSpec& v : scriptVerbs())
-            if (v.name == c.verb) c.spec = &v;
-        if (!c.spec) {
+        for (const VerbEntry& v : scriptVerbs())
+            if (v.name == c.verb) c.entry = &v;
+        if (!c.entry) {
             std::string verbs;
-            for (const VerbSpec& v : scriptVerbs()) verbs += (verbs.empty() ? "" : ", ") + std::string(v.name);
+            for (const VerbEntry& v : scriptVerbs()) verbs += (verbs.empty() ? "" : ", ") + std::string(v.name);
             return fail("unknown command '" + c.verb + "' (commands: " + verbs + ")");
         }
-        if (std::string why = c.spec->check(c); !why.empty()) return fail(why);
+        if (std::string why = c.entry->check(c); !why.empty()) return fail(why);
         out.push_back(std::move(c));
     }
     return out;

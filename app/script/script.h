@@ -19,7 +19,7 @@ inline constexpr long long kMaxFrames = 216000;    // one `frames`: an hour at 6
 
 /// One verb of the language: its name, the shape check (which fills the command's parsed fields,
 /// or says why the line is malformed) and what runs it.
-struct VerbSpec {
+struct VerbEntry {
     std::string_view name;
     std::string (*check)(ScriptCommand& c);
     std::string (ScriptRunner::*run)(const ScriptCommand& c);
@@ -33,7 +33,7 @@ struct ScriptCommand {
     std::string text;                // the line as written (for messages)
     std::string verb;
     std::vector<std::string> args;
-    const VerbSpec* spec = nullptr;  // the verb's row
+    const VerbEntry* entry = nullptr;  // the verb's row
     // Filled by the shape check.
     double number[2] = {0.0, 0.0};   // wait seconds, frames, slider value, stick x y, scene index, metres
     Subject subject = Subject::Field;
@@ -55,6 +55,6 @@ bool parseFinite(std::string_view s, double& out);
 std::optional<std::vector<ScriptCommand>> parseScript(std::string_view source, std::string& error);
 
 /// The verb table (defined with the runner, whose handlers it names).
-std::span<const VerbSpec> scriptVerbs();
+std::span<const VerbEntry> scriptVerbs();
 
 }  // namespace app

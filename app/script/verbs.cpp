@@ -107,7 +107,7 @@ std::string checkExpect(ScriptCommand& c) {
 std::string checkDump(ScriptCommand& c) { return c.args.size() <= 1 ? "" : "dump takes at most one PATH"; }
 
 std::string checkAutopilot(ScriptCommand& c) {
-    const Autopilot::ModeSpec* mode = c.args.empty() ? nullptr : Autopilot::findMode(c.args[0]);
+    const Autopilot::Mode* mode = c.args.empty() ? nullptr : Autopilot::findMode(c.args[0]);
     if (!mode || c.args.size() > 2) return "autopilot takes " + Autopilot::modeList();
     if (mode->takesTarget != (c.args.size() == 2))
         return "autopilot " + c.args[0] + (mode->takesTarget ? " takes PATH" : " takes no path");
@@ -118,9 +118,9 @@ std::string checkQuit(ScriptCommand& c) { return c.args.empty() ? "" : "quit tak
 
 }  // namespace
 
-std::span<const VerbSpec> scriptVerbs() {
+std::span<const VerbEntry> scriptVerbs() {
     using R = ScriptRunner;
-    static const VerbSpec table[] = {
+    static const VerbEntry table[] = {
         {"wait", checkWait, &R::runWait},
         {"frames", checkFrames, &R::runFrames},
         {"click", checkPath, &R::runPress},
