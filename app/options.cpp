@@ -64,7 +64,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--frame-time") {
             if (!(v = value(i, a))) return std::nullopt;
             if (!parseNumber(*v, o.frameTime) || !(o.frameTime >= kMinFrameTime) || !(o.frameTime <= kMaxFrameTime))
-                return error = "--frame-time needs seconds from 1/240 to 0.1, got '" + *v + "'", std::nullopt;
+                return error = "--frame-time needs seconds from 0.0000001 to 0.1, got '" + *v + "'", std::nullopt;
         } else if (a == "--start") {
             if (!(v = value(i, a))) return std::nullopt;
             o.start = *v;

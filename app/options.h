@@ -31,8 +31,9 @@ struct Options {
     std::vector<Pref> prefs;
 };
 
-/// Bounds of --frame-time, seconds: finer frames would make a long wait take hours.
-inline constexpr float kMinFrameTime = 1.0f / 240.0f;
+/// Bounds of --frame-time, seconds. A wait is bounded in frames as well (kMaxFrames), so a fine
+/// frame time cannot make a run take hours.
+inline constexpr float kMinFrameTime = 1e-7f;
 inline constexpr float kMaxFrameTime = 0.1f;
 
 /// Parses argv; on a bad argument returns nullopt and sets `error` to one line.

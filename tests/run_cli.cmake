@@ -12,7 +12,8 @@ set(cases
   "progress|--data-dir|${WORK}/a-file|is not a directory"
   "--script|${WORK}/missing.sky|cannot read script"
   "--script|${WORK}/bad.sky|wait takes SECONDS"
-  "--pref|NoValue|--pref needs KEY=VALUE")
+  "--pref|NoValue|--pref needs KEY=VALUE"
+  "--frame-time|0.00000001|--frame-time needs seconds")
 set(failed "")
 foreach(case ${cases})
   string(REPLACE "|" ";" parts "${case}")

@@ -6,11 +6,8 @@
 #include "app/dump.h"
 #include "app/quit_signal.h"
 #include "engine/core/log.h"
-<<<<<<< HEAD
-#include "engine/physics/rigid_body.h"
-=======
 #include "engine/core/saturate.h"
->>>>>>> main
+#include "engine/physics/rigid_body.h"
 #include "engine/storage/preference_store.h"
 
 namespace app {
@@ -242,13 +239,8 @@ std::string ScriptRunner::unavailable(const ScriptCommand& c) const { return c.v
 int ScriptRunner::run(const std::vector<ScriptCommand>& commands, const std::string& scriptName) {
     quit_ = false;
     for (const auto& c : commands) {
-<<<<<<< HEAD
-        std::string why = (this->*c.entry->run)(c);
-=======
         if (quitRequested()) break;  // SIGTERM/SIGINT: end as a quit command would
-        bool quit = false;
-        const std::string why = execute(c, quit);
->>>>>>> main
+        std::string why = (this->*c.entry->run)(c);
         if (!why.empty()) {
             // One line, whatever the texts compared held.
             for (std::size_t i = 0; (i = why.find('\n', i)) != std::string::npos; i += 2) why.replace(i, 1, "\\n");
@@ -260,85 +252,16 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands, const std::str
     return 0;
 }
 
-<<<<<<< HEAD
 std::string ScriptRunner::runWait(const ScriptCommand& c) {
+    const auto frames = sky::saturateCast<long long>(std::ceil(c.number[0] / frameTime_ - 1e-6));
+    if (frames > kMaxFrames)
+        return fmt::format("at a frame time of {} s that is {} frames; a wait runs at most {}", frameTime_, frames, kMaxFrames);
     advance(c.number[0]);
-=======
-std::string ScriptRunner::execute(const ScriptCommand& c, bool& quit) {
-    const auto& a = c.args;
-    std::string why;
-    auto unavailable = [&] { return c.verb + " is not available in this build"; };
-
-    if (c.verb == "wait") {
-        advance(std::stod(a[0]));
-        return "";
-    }
-    if (c.verb == "frames") {
-        for (int i = 0, n = std::stoi(a[0]); i < n && !quitRequested(); ++i) world_.frame(frameTime_);
-        return "";
-    }
-    if (c.verb == "quit") {
-        quit = true;
-        return "";
-    }
-    if (c.verb == "dump") {
-        if (a.empty()) {
-            out_ << dumpWorld(world_).dump(2) << "\n";
-            return "";
-        }
-        sky::Object* o = object(a[0], why);
-        if (!o) return why;
-        out_ << dumpObject(*o).dump(2) << "\n";
-        return "";
-    }
-    if (c.verb == "expect") return expect(c);
-    if (c.verb == "stick") return drivers_.stick ? drivers_.stick(std::stof(a[0]), std::stof(a[1])) : unavailable();
-    if (c.verb == "key") return drivers_.key ? drivers_.key(a[0], a[1] == "down") : unavailable();
-    if (c.verb == "autopilot") {
-        if (!drivers_.autopilot) return unavailable();
-        sky::Object* target = nullptr;
-        if (a.size() == 2 && !(target = object(a[1], why))) return why;
-        return drivers_.autopilot(a[0], target);
-    }
-
-    // Every other command starts with a path.
-    sky::Object* o = object(a[0], why);
-    if (!o) return why;
-    if (c.verb == "click") return drivers_.click ? drivers_.click(*o) : unavailable();
-    if (c.verb == "down") return drivers_.down ? drivers_.down(*o) : unavailable();
-    if (c.verb == "up") return drivers_.up ? drivers_.up(*o) : unavailable();
-    if (c.verb == "slider") return drivers_.slider ? drivers_.slider(*o, std::stof(a[1])) : unavailable();
-    if (c.verb == "type") return drivers_.type ? drivers_.type(*o, a[1]) : unavailable();
-
-    const auto dot = a[1].find('.');
-    sky::Component* comp = component(*o, a[1].substr(0, dot), why);
-    if (!comp) return why;
-    const std::string member = a[1].substr(dot + 1);
-    if (c.verb == "call") {
-        const sky::OpInfo* op = sky::findOp(*comp, member);
-        if (!op) return a[1].substr(0, dot) + " has no operation " + member;
-        const bool wantsArg = op->arg != sky::ArgKind::None;
-        if (wantsArg != (a.size() == 3) || a.size() > 3)
-            return member + (wantsArg ? " takes one argument" : " takes no argument");
-        sky::Value arg;
-        if (wantsArg) {
-            auto v = argumentFor(op->arg, a[2], member, world_, why);
-            if (!v) return why;
-            arg = *v;
-        }
-        op->call(*comp, arg);
-        return "";
-    }
-    // set
-    const sky::FieldRef f = sky::findField(*comp, member);
-    if (!f.read) return a[1].substr(0, dot) + " has no field " + member;
-    if (!sky::setFieldFromText(f, a[2])) return "cannot set " + member + " to '" + a[2] + "'";
->>>>>>> main
     return "";
 }
 
 std::string ScriptRunner::runFrames(const ScriptCommand& c) {
-    for (long long i = 0, n = static_cast<long long>(c.number[0]); i < n; ++i) world_.frame(frameTime_);
+    for (long long i = 0, n = static_cast<long long>(c.number[0]); i < n && !quitRequested(); ++i) world_.frame(frameTime_);
     return "";
 }
 

@@ -13,9 +13,10 @@ namespace app {
 class ScriptRunner;
 struct ScriptCommand;
 
-/// Limits a script may not pass: a run is bounded in game time and frames.
-inline constexpr double kMaxWaitSeconds = 3600.0;  // one wait: an hour of game time, more than any level
-inline constexpr long long kMaxFrames = 216000;    // one `frames`: an hour at 60 frames a second
+/// Limits a script may not pass: each wait is bounded in game time and in frames, so no run
+/// silently takes hours whatever the frame time.
+inline constexpr double kMaxWaitSeconds = 3600.0;  // an hour of game time, more than any level lasts
+inline constexpr long long kMaxFrames = 216000;    // an hour at 60 frames a second
 
 /// One verb of the language: its name, the shape check (which fills the command's parsed fields,
 /// or says why the line is malformed) and what runs it.

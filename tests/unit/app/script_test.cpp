@@ -65,14 +65,14 @@ struct Fixture {
         world.prefs().setInt("TotalCoins", 4500);
         world.prefs().setString("PlayerName", "Ada");
     }
-    int run(const std::string& src) {
+    int run(const std::string& src, float frameTime = 0.02f) {
         std::string error;
         auto cmds = parseScript(src, error);
         if (!cmds) {
             out << error;
             return 2;
         }
-        ScriptRunner runner(world, 0.02f, out, uiDrivers(world));
+        ScriptRunner runner(world, frameTime, out, uiDrivers(world));
         return runner.run(*cmds, "t.sky");
     }
 };
@@ -236,4 +236,10 @@ TEST(Script, CommandsThatCannotBeCarriedOutNameTheirLine) {
         EXPECT_EQ(f.run(c.src), 1) << c.src;
         EXPECT_NE(f.out.str().find(c.why), std::string::npos) << c.src << " gave " << f.out.str();
     }
+    // A fine frame time cannot stretch a wait into hours: the wait is bounded in frames too.
+    Fixture f;
+    EXPECT_EQ(f.run("wait 0.02\nwait 1\n", 1e-6f), 1);
+    EXPECT_NE(f.out.str().find("t.sky:2: wait 1: at a frame time of 1e-06 s that is 100000"), std::string::npos) << f.out.str();
+    EXPECT_NE(f.out.str().find("frames; a wait runs at most 216000"), std::string::npos) << f.out.str();
+    EXPECT_NEAR(static_cast<double>(f.world.time().frameCount), 20000.0, 1.0);  // the first wait ran, the second did not
 }
