@@ -76,6 +76,7 @@ MenuScript& placeMenuScript(sky::World& world) {
     towerText.fontSize = 18.0f;
     towerText.alignment = sky::TextAnchor::MiddleCenter;
     towerText.raycastTarget = false;
+    tower.setActive(false);  // shown while the tower talks
     ms.insText = &insText;
     ms.controlTower = &tower;
     // Every button press clicks, unless the button plays its own sound.

@@ -39,7 +39,7 @@ struct ShowroomTuning {
     glm::vec3 lookAt;     // what it looks at (left of the figure, so the figure stands right of the cards)
     float fieldOfView;
 };
-constexpr ShowroomTuning kShowroom{{-238.0f, 0.06f, -150.0f}, 90.0f, {-233.5f, 1.45f, -150.0f},
+constexpr ShowroomTuning kShowroom{{-238.0f, 0.06f, -150.0f}, -90.0f, {-242.5f, 1.45f, -150.0f},
                                    {-238.0f, 1.05f, -148.7f}, 45.0f};
 
 // The pilot's on-foot view: behind and above the pilot where the pilot first stands.
@@ -140,8 +140,8 @@ void buildCharacterPanel(sky::Object& charPanel, sky::Object& mainCard, sky::Obj
         auto& btn = b.addComponent<sky::Button>();
         btn.clickVolume = 0.0f;
         btn.onClick.bind(ms, "CharacterSelection", i);
-        sky::Object& highlight = node(b, "Highlight", {0.5f, 0.5f}, {448, 112});  // child 0
-        image(highlight, kAccent, "ring").raycastTarget = false;
+        sky::Object& highlight = filled(b, "Highlight");  // child 0
+        image(highlight, {kAccent.r, kAccent.g, kAccent.b, 0.45f}, kRounded).raycastTarget = false;
         highlight.setActive(i == 0);
         sky::Object& lock = node(b, "Lock", {1.0f, 0.5f}, {44, 44}, {-40, 0});  // child 1
         iconImage(lock, "lock", kGold);
@@ -164,8 +164,7 @@ void buildCharacterPanel(sky::Object& charPanel, sky::Object& mainCard, sky::Obj
     unlockBtn.onClick.bind(ms, "characterUnlock");
     iconImage(node(unlock, "Coin", {0.0f, 0.5f}, {40, 40}, {40, 0}), "coin", kGold);
     label(node(unlock, "Caption", {0.5f, 1.0f}, {180, 40}, {20, -24}), "UNLOCK", 28.0f);
-    ms.charLockPriceText = label(node(unlock, "charLockPriceText", {0.5f, 0.0f}, {180, 36}, {20, 22}), "", 24.0f,
-                                 sky::TextAnchor::MiddleCenter, kGold);
+    ms.charLockPriceText = label(node(unlock, "charLockPriceText", {0.5f, 0.0f}, {180, 36}, {20, 22}), "", 26.0f);
     unlock.setActive(false);
     ms.charLockBtn = unlock;
     sky::Button& back = *backButton(charPanel).getComponent<sky::Button>();
@@ -221,27 +220,32 @@ void buildLevelPanel(sky::Object& panel, MenuScript& ms) {
 }
 
 void buildWeatherPanel(sky::Object& panel, MenuScript& ms) {
-    backdrop(panel, "Backdrop", {0.0f, 0.0f, 0.0f, 0.75f});
+    backdrop(panel, "Backdrop", {0.0f, 0.0f, 0.0f, 0.88f});
     panelTitle(panel, "Choose the weather");
-    struct Row {
-        const char* name;
-        const char* caption;
-        const char* icon;
-        sky::Color badge;
-    };
-    const Row rows[3] = {{"DayBtn", "Day", "lights", {0.95f, 0.7f, 0.15f, 1.0f}},
-                         {"CloudyBtn", "Cloudy", "menu", {0.45f, 0.55f, 0.65f, 1.0f}},
-                         {"NightBtn", "Night", "star", {0.15f, 0.2f, 0.5f, 1.0f}}};
+    const char* names[3] = {"DayBtn", "CloudyBtn", "NightBtn"};
+    const char* captions[3] = {"Day", "Cloudy", "Night"};
+    const sky::Color sky[3] = {{0.35f, 0.65f, 0.95f, 1.0f}, {0.45f, 0.52f, 0.6f, 1.0f}, {0.08f, 0.1f, 0.3f, 1.0f}};
     for (int i = 0; i < 3; ++i) {
-        sky::Object& b = node(panel, rows[i].name, {0.5f, 0.5f}, {300, 260}, {(i - 1) * 330.0f, -10});
-        image(b, kCard, kRounded);
+        sky::Object& b = node(panel, names[i], {0.5f, 0.5f}, {300, 260}, {(i - 1) * 330.0f, -10});
+        image(b, {kCard.r, kCard.g, kCard.b, 1.0f}, kRounded);
         auto& btn = b.addComponent<sky::Button>();
         btn.clickVolume = 0.0f;
         btn.onClick.bind(ms, "WheatherClick", i);
-        sky::Object& badge = node(b, "Badge", {0.5f, 1.0f}, {120, 120}, {0, -90});
-        image(badge, rows[i].badge, "circle").raycastTarget = false;
-        iconImage(node(badge, "Icon", {0.5f, 0.5f}, {64, 64}), rows[i].icon);
-        label(node(b, "Caption", {0.5f, 0.0f}, {280, 60}, {0, 55}), rows[i].caption, 38.0f);
+        // A small picture of the sky: the sun, a cloud, the stars.
+        sky::Object& pic = node(b, "Sky", {0.5f, 1.0f}, {130, 130}, {0, -90});
+        image(pic, sky[i], "circle").raycastTarget = false;
+        if (i == 0) {
+            image(node(pic, "Sun", {0.5f, 0.5f}, {70, 70}), {1.0f, 0.85f, 0.25f, 1.0f}, "circle").raycastTarget = false;
+        } else if (i == 1) {
+            const glm::vec3 puffs[3] = {{-22, -8, 44}, {14, 6, 56}, {36, -10, 38}};
+            for (int k = 0; k < 3; ++k)
+                image(node(pic, "Puff" + std::to_string(k), {0.5f, 0.5f}, {puffs[k].z, puffs[k].z}, {puffs[k].x, puffs[k].y}),
+                      {0.92f, 0.94f, 0.97f, 1.0f}, "circle").raycastTarget = false;
+        } else {
+            iconImage(node(pic, "Star", {0.5f, 0.5f}, {56, 56}, {-10, 8}), "star", kGold);
+            iconImage(node(pic, "Star2", {0.5f, 0.5f}, {24, 24}, {34, -26}), "star", kWhite);
+        }
+        label(node(b, "Caption", {0.5f, 0.0f}, {280, 60}, {0, 55}), captions[i], 38.0f);
     }
     backButton(panel).getComponent<sky::Button>()->onClick.bind(ms, "OnUiBtnClick", std::string("BackWheatherSelection"));
     panel.setActive(false);

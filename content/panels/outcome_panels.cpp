@@ -70,7 +70,7 @@ OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
     sky::Object& story = card(complete, "StoryLayout");
     title(story, "Level Complete");
     sky::Object& stars = node(story, "Stars", {0.5f, 1.0f}, {330, 100}, {0, -135});
-    for (int i = 0; i < 3; ++i) image(node(stars, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {96, 96}, {(i - 1) * 110.0f, 0}), kGold, "star");
+    for (int i = 0; i < 3; ++i) image(node(stars, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {96, 96}, {(i - 1) * 110.0f, 0}), kGold, "icon/star");
     gm.levelCompStars = stars;
     gm.levelCompCheckListText = row(story, "CheckListRow", "Cockpit checklist", -215);
     gm.levelCompGetStarText = row(story, "StarRow", "Mission star", -268);
