@@ -38,6 +38,13 @@ bool runUntil(sky::World& world, float frameTime, const std::function<bool()>& d
 
 bool countdownsOver() { return !AdsController::Instance || AdsController::Instance->countdownsRunning() == 0; }
 
+// Nothing covers the menu: no loading-ad countdown and no fake loading overlay, so a player's
+// tap would reach the panel.
+bool menuFree() {
+    const MenuScript* ms = MenuScript::instance;
+    return countdownsOver() && ms && !(ms->fakeLoading && ms->fakeLoading->activeInHierarchy());
+}
+
 // The menu has handed over to the level (MenuPlay hid it).
 bool levelEntered() {
     const MenuScript* ms = MenuScript::instance;
@@ -52,14 +59,15 @@ int levelNumber(const std::string& start) {
     return n;
 }
 
-// Story level n from the menu: the mode choice, then the loading ad and the loading screen, as
-// a player's taps on "Next" and "Story Mode" run them; the pilot stands at level n's place.
+// Story level n from the menu: "Next", then (once the overlay lets a tap through) "Story Mode",
+// the loading ad and the loading screen, as a player's taps run them; the pilot stands at level
+// n's place.
 std::string startStory(sky::World& world, int n, float frameTime) {
     if (n < 0 || n >= content::kStoryLevelSlots)
         return "--start story " + std::to_string(n) + ": story levels are 0 to " + std::to_string(content::kStoryLevelSlots - 1);
-    MenuScript* ms = MenuScript::instance;
-    ms->OnUiBtnClick("MenuPlay");
-    ms->ModeClick(1);
+    MenuScript::instance->OnUiBtnClick("MenuPlay");
+    if (!runUntil(world, frameTime, menuFree)) return "--start story: the mode selection did not come up";
+    MenuScript::instance->ModeClick(1);
     if (!runUntil(world, frameTime, levelEntered)) return "--start story: the level did not start";
     return "";
 }
@@ -69,12 +77,13 @@ std::string startStory(sky::World& world, int n, float frameTime) {
 std::string startQuick(sky::World& world, int n, float frameTime) {
     if (n < 0 || n >= content::kQuickLevelCount)
         return "--start quick " + std::to_string(n) + ": quick levels are 0 to " + std::to_string(content::kQuickLevelCount - 1);
-    MenuScript* ms = MenuScript::instance;
-    ms->OnUiBtnClick("MenuPlay");
-    ms->ModeClick(0);
-    if (!runUntil(world, frameTime, countdownsOver)) return "--start quick: the mode's ad did not end";
-    ms->LevelClick(n);
-    ms->WheatherClick(0);
+    MenuScript::instance->OnUiBtnClick("MenuPlay");
+    if (!runUntil(world, frameTime, menuFree)) return "--start quick: the mode selection did not come up";
+    MenuScript::instance->ModeClick(0);
+    if (!runUntil(world, frameTime, menuFree)) return "--start quick: the mode's ad did not end";
+    MenuScript::instance->LevelClick(n);
+    if (!runUntil(world, frameTime, menuFree)) return "--start quick: the weather selection did not come up";
+    MenuScript::instance->WheatherClick(0);
     if (!runUntil(world, frameTime, levelEntered)) return "--start quick: the level did not start";
     return "";
 }

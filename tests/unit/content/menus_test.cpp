@@ -75,12 +75,18 @@ struct Menus : ::testing::Test {
     bool reloaded(const MenuScript* old) {
         return until(5.0, [&] { return MenuScript::instance && MenuScript::instance != old; }) && (world.frame(kFrame), true);
     }
-    /// Into quick level `n` through the player's operations (the countdowns run).
+    /// No countdown and no overlay covers the menu: a tap would reach it.
+    bool menuFree() {
+        return AdsController::Instance->countdownsRunning() == 0 && !ms().fakeLoading->activeSelf();
+    }
+    /// Into quick level `n` through the player's operations, each once the screen lets it through.
     void enterQuickLevel(int n) {
         ms().OnUiBtnClick("MenuPlay");
+        ASSERT_TRUE(until(10.0, [&] { return menuFree(); }));
         ms().ModeClick(0);
-        ASSERT_TRUE(until(10.0, [] { return AdsController::Instance->countdownsRunning() == 0; }));
+        ASSERT_TRUE(until(10.0, [&] { return menuFree(); }));
         ms().LevelClick(n);
+        ASSERT_TRUE(until(10.0, [&] { return menuFree(); }));
         ms().WheatherClick(0);
         ASSERT_TRUE(until(20.0, [&] { return inLevel(); }));
     }
@@ -249,6 +255,7 @@ TEST_F(Menus, StoryRetryReplaysTheSameLevelWithoutLoweringProgress) {
     prefs().setInt("OnGoingLevel", 4);
     openGameScene();
     ms().OnUiBtnClick("MenuPlay");
+    ASSERT_TRUE(until(10.0, [&] { return menuFree(); }));
     ms().ModeClick(1);
     ASSERT_TRUE(until(20.0, [&] { return inLevel(); }));
     EXPECT_TRUE(gm().Player->activeSelf());
