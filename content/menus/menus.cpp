@@ -320,7 +320,7 @@ void buildPause(sky::World& world, MenuScript& ms) {
     sky::Object& canvas = canvasRoot(world, "canvasPause", kPauseCanvasOrder);
     sky::Object& panel = filled(canvas, "pausePanel");
     image(panel, kBackdrop);
-    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 470});
+    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 430});
     label(node(c, "Title", {0.5f, 1.0f}, {500, 70}, {0, -55}), "Paused", 52.0f);
     struct Row {
         const char* name;
@@ -330,16 +330,16 @@ void buildPause(sky::World& world, MenuScript& ms) {
         sky::Color color;
         float y;
     };
-    const Row rows[3] = {{"ResumeBtn", "Resume", "Resume", "play", kAccent, 60},
-                         {"RetryBtn", "Retry", "Retry", "retry", kButton, -35},
-                         {"MenuBtn", "Menu", "Menu", "home", kButton, -130}};
+    const Row rows[3] = {{"ResumeBtn", "Resume", "Resume", "play", kAccent, 45},
+                         {"RetryBtn", "Retry", "Retry", "retry", kButton, -50},
+                         {"MenuBtn", "Menu", "Menu", "home", kButton, -145}};
     for (const Row& r : rows) {
         sky::Object& b = node(c, r.name, {0.5f, 0.5f}, {320, 80}, {-30, r.y});
         menuButton(b, "", 32.0f, true, r.color).onClick.bind(ms, "OnUiBtnClick", std::string(r.op));
         label(node(b, "Caption", {0.5f, 0.5f}, {200, 70}, {20, 0}), r.caption, 34.0f);
         iconImage(node(b, "Icon", {0.0f, 0.5f}, {40, 40}, {50, 0}), r.icon);
     }
-    soundButton(c, ms, "Sound", {1.0f, 0.5f}, {-70, 60});
+    soundButton(c, ms, "Sound", {1.0f, 0.5f}, {-70, 45});
     panel.setActive(false);
     ms.pausePanel = panel;
 
@@ -441,6 +441,11 @@ void buildMenus(sky::World& world, GameManager& gm, MenuScript& ms, const Outcom
     iconImage(node(coins, "Icon", {0.0f, 0.5f}, {40, 40}, {36, 0}), "coin", kGold);
     ms.totalCoinsText1 = label(node(coins, "totalCoinsText1", {0.0f, 0.5f}, {160, 50}, {140, 0}), "0", 30.0f,
                                sky::TextAnchor::MiddleLeft, kGold);
+    sky::Object& stars = node(menuPanel, "Stars", {0.0f, 1.0f}, {190, 64}, {370, -48});
+    image(stars, kCard, kPill);
+    iconImage(node(stars, "Icon", {0.0f, 0.5f}, {40, 40}, {36, 0}), "star", kGold);
+    gm.totalStarsCollectedText1 = label(node(stars, "totalStarsCollectedText1", {0.0f, 0.5f}, {120, 50}, {120, 0}), "0/0",
+                                        28.0f, sky::TextAnchor::MiddleLeft, kWhite);
     soundButton(menuPanel, ms, "Sound0", {1.0f, 1.0f}, {-60, -48});
 
     sky::Object& charPanel = filled(menuPanel, "charSelectionPanel");
@@ -457,6 +462,7 @@ void buildMenus(sky::World& world, GameManager& gm, MenuScript& ms, const Outcom
     levelPanel.setActive(false);
     // The coins and sound switch stay above the panels.
     menuPanel.find("Coins")->setSiblingIndex(static_cast<int>(menuPanel.childCount()) - 1);
+    menuPanel.find("Stars")->setSiblingIndex(static_cast<int>(menuPanel.childCount()) - 1);
     menuPanel.find("SoundBtn")->setSiblingIndex(static_cast<int>(menuPanel.childCount()) - 1);
     ms.charSelectionPanel = charPanel;
     ms.modeSelectionPanel = modePanel;

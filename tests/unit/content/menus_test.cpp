@@ -111,6 +111,8 @@ TEST_F(Menus, SplashCountsToTheMenuAndTheAdFacadeSurvives) {
     EXPECT_EQ(prefs().getInt("FromSplash"), 0) << "the menu took the splash's note and showed its interstitial";
     EXPECT_EQ(events("UserEnteredGamePlay"), 1);
     EXPECT_FALSE(gm().Player->activeSelf()) << "the pilot waits for the character";
+    EXPECT_EQ(gm().totalStarsCollectedText1->text, "0/" + std::to_string(gm().totalStars));
+    EXPECT_EQ(ms().totalCoinsText1->text, "0");
 }
 
 TEST_F(Menus, QuickLevelButtonsOpenUpToTheStoredLevelAndNoFurther) {
@@ -225,6 +227,9 @@ TEST_F(Menus, RetryReplaysTheQuickLevelAndRestartGoesOnWhenTheNextIsOpen) {
     EXPECT_FALSE(ms().fakeLoading->activeSelf()) << "the restart path skips the fake loading";
     ASSERT_TRUE(until(20.0, [&] { return inLevel(); }));
     EXPECT_EQ(events("UserEnteredGamePlay"), entered + 1);
+    int stores = 0;
+    for (const sky::Object* r : world.roots()) stores += r->name == "DataPersistance" || r->name == "AdsController";
+    EXPECT_EQ(stores, 2) << "the survivors of a reload do not pile up";
 
     old = &ms();
     ms().OnUiBtnClick("Restart");
