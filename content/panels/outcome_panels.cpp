@@ -1,6 +1,7 @@
 #include "content/panels/outcome_panels.h"
 
 #include "content/panels/ui_parts.h"
+#include "engine/audio/audio_source.h"
 #include "engine/ui/canvas.h"
 #include "game/gameplay/GameManager.h"
 #include "game/monetisation/FailCompletePanelADs.h"
@@ -63,6 +64,7 @@ OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
     OutcomePanels out;
     sky::Object& canvas = world.createObject("canvasOutcome");
     canvas.addComponent<sky::Canvas>().sortOrder = kOutcomeCanvasOrder;
+    canvas.addComponent<sky::AudioSource>();  // where the panels' buttons click
     out.canvas = canvas;
 
     // ---- level complete: child 0 the story layout, child 1 the quick-level layout, then buttons ----
