@@ -111,8 +111,10 @@ sky::Text& panelTitle(sky::Object& panel, const std::string& text) {
 
 // ---- the menu's panels ---------------------------------------------------------------------
 
-void buildMainCard(sky::Object& menuPanel, MenuScript& ms, sky::Object& charPanel, sky::Object& showroom) {
-    sky::Object& main = filled(menuPanel, "mainMenu");
+// The main card sits in the character selection panel, beside the pilot chooser: leaving the
+// panel ("MenuPlay") takes both away.
+sky::Object& buildMainCard(sky::Object& charPanel, MenuScript& ms, sky::Object& chooser, sky::Object& showroom) {
+    sky::Object& main = filled(charPanel, "mainMenu");
     sky::Object& c = roundedCard(main, "Card", {0.0f, 0.5f}, {460, 420}, {290, -20});
     label(node(c, "Title", {0.5f, 1.0f}, {420, 90}, {0, -70}), "SKYPORT", 72.0f, sky::TextAnchor::MiddleCenter, kGold);
     label(node(c, "Tagline", {0.5f, 1.0f}, {420, 40}, {0, -130}), "Fly. Land. Repeat.", 26.0f, sky::TextAnchor::MiddleCenter, kMuted);
@@ -121,7 +123,7 @@ void buildMainCard(sky::Object& menuPanel, MenuScript& ms, sky::Object& charPane
     label(node(play, "Caption", {0.5f, 0.5f}, {200, 80}, {22, 0}), "PLAY", 42.0f);
     iconImage(node(play, "Icon", {0.0f, 0.5f}, {46, 46}, {62, 0}), "play");
     // The main card only switches to the character selection.
-    playBtn.onClick.listen([m = sky::Ref<sky::Object>(main), p = sky::Ref<sky::Object>(charPanel),
+    playBtn.onClick.listen([m = sky::Ref<sky::Object>(main), p = sky::Ref<sky::Object>(chooser),
                             s = sky::Ref<sky::Object>(showroom)] {
         if (m) m->setActive(false);
         if (p) p->setActive(true);
@@ -129,13 +131,14 @@ void buildMainCard(sky::Object& menuPanel, MenuScript& ms, sky::Object& charPane
     });
     sky::Object& web = node(c, "WebsiteBtn", {0.5f, 0.0f}, {320, 64}, {0, 62});
     menuButton(web, "skyport.example", 24.0f, false, {0.12f, 0.2f, 0.3f, 1.0f}).onClick.bind(ms, "openURL", std::string(kWebsiteUrl));
+    return main;
 }
 
-void buildCharacterPanel(sky::Object& charPanel, sky::Object& mainCard, sky::Object& showroom, MenuScript& ms) {
-    panelTitle(charPanel, "Choose your pilot").object().getComponent<sky::RectTransform>()->place({0.0f, 1.0f}, {520, 70}, {290, -130});
+void buildCharacterChooser(sky::Object& chooser, sky::Object& mainCard, sky::Object& showroom, MenuScript& ms) {
+    panelTitle(chooser, "Choose your pilot").object().getComponent<sky::RectTransform>()->place({0.0f, 1.0f}, {520, 70}, {290, -130});
     for (int i = 0; i < kCharacterCount; ++i) {
         const CharacterRow& row = kCharacters[static_cast<std::size_t>(i)];
-        sky::Object& b = node(charPanel, "Char" + std::to_string(i), {0.0f, 1.0f}, {440, 104}, {290, -230.0f - 118.0f * i});
+        sky::Object& b = node(chooser, "Char" + std::to_string(i), {0.0f, 1.0f}, {440, 104}, {290, -230.0f - 118.0f * i});
         image(b, kCard, kRounded);
         auto& btn = b.addComponent<sky::Button>();
         btn.clickVolume = 0.0f;
@@ -154,10 +157,10 @@ void buildCharacterPanel(sky::Object& charPanel, sky::Object& mainCard, sky::Obj
         ms.characterBtns.emplace_back(b);
         ms.charPrices.push_back(row.price);
     }
-    sky::Object& next = node(charPanel, "menuPlayBtn", {1.0f, 0.0f}, {260, 84}, {-190, 120});
+    sky::Object& next = node(chooser, "menuPlayBtn", {1.0f, 0.0f}, {260, 84}, {-190, 120});
     menuButton(next, "NEXT", 36.0f, true, kAccent).onClick.bind(ms, "OnUiBtnClick", std::string("MenuPlay"));
     ms.menuPlayBtn = next;
-    sky::Object& unlock = node(charPanel, "charLockBtn", {1.0f, 0.0f}, {260, 84}, {-190, 120});
+    sky::Object& unlock = node(chooser, "charLockBtn", {1.0f, 0.0f}, {260, 84}, {-190, 120});
     image(unlock, {0.85f, 0.55f, 0.1f, 1.0f}, kRounded);
     auto& unlockBtn = unlock.addComponent<sky::Button>();
     unlockBtn.clickVolume = 0.0f;
@@ -167,9 +170,9 @@ void buildCharacterPanel(sky::Object& charPanel, sky::Object& mainCard, sky::Obj
     ms.charLockPriceText = label(node(unlock, "charLockPriceText", {0.5f, 0.0f}, {180, 36}, {20, 22}), "", 26.0f);
     unlock.setActive(false);
     ms.charLockBtn = unlock;
-    sky::Button& back = *backButton(charPanel).getComponent<sky::Button>();
+    sky::Button& back = *backButton(chooser).getComponent<sky::Button>();
     back.clickVolume = 1.0f;  // switching panels only: the button clicks itself
-    back.onClick.listen([m = sky::Ref<sky::Object>(mainCard), p = sky::Ref<sky::Object>(charPanel),
+    back.onClick.listen([m = sky::Ref<sky::Object>(mainCard), p = sky::Ref<sky::Object>(chooser),
                          s = sky::Ref<sky::Object>(showroom)] {
         if (p) p->setActive(false);
         if (s) s->setActive(false);
@@ -449,15 +452,15 @@ void buildMenus(sky::World& world, GameManager& gm, MenuScript& ms, const Outcom
     soundButton(menuPanel, ms, "Sound0", {1.0f, 1.0f}, {-60, -48});
 
     sky::Object& charPanel = filled(menuPanel, "charSelectionPanel");
+    sky::Object& chooser = filled(charPanel, "Pilots");
     sky::Object& modePanel = filled(menuPanel, "modeSelectionPanel");
     sky::Object& levelPanel = filled(menuPanel, "levelSelectionPanel");
     sky::Object& weatherPanel = filled(menuPanel, "WheatherSlectionPanel");
-    buildMainCard(menuPanel, ms, charPanel, showroom);
-    buildCharacterPanel(charPanel, *menuPanel.find("mainMenu"), showroom, ms);
+    buildCharacterChooser(chooser, buildMainCard(charPanel, ms, chooser, showroom), showroom, ms);
     buildModePanel(modePanel, ms);
     buildLevelPanel(levelPanel, ms);
     buildWeatherPanel(weatherPanel, ms);
-    charPanel.setActive(false);
+    chooser.setActive(false);
     modePanel.setActive(false);
     levelPanel.setActive(false);
     // The coins and sound switch stay above the panels.

@@ -105,7 +105,7 @@ TEST_F(Menus, SplashCountsToTheMenuAndTheAdFacadeSurvives) {
     world.frame(kFrame);
     EXPECT_EQ(AdsController::Instance, facade) << "the splash's facade is the one that lives on";
     EXPECT_TRUE(ms().menuPanel->activeSelf());
-    EXPECT_TRUE(ms().menuPanel->find("mainMenu")->activeSelf());
+    EXPECT_TRUE(ms().charSelectionPanel->find("mainMenu")->activeSelf());
     EXPECT_EQ(prefs().getString("Char0"), "Unlocked");
     EXPECT_EQ(prefs().getString("Jet0"), "Unlocked");
     EXPECT_EQ(prefs().getInt("FromSplash"), 0) << "the menu took the splash's note and showed its interstitial";
@@ -292,7 +292,7 @@ TEST_F(Menus, MenuReloadsIntoTheMenuAndItsLoadingScreenNeverStartsALevel) {
     ASSERT_TRUE(reloaded(old));
     EXPECT_FALSE(MenuScript::shouldRestart);
     EXPECT_TRUE(ms().menuPanel->activeSelf());
-    EXPECT_TRUE(ms().menuPanel->find("mainMenu")->activeSelf());
+    EXPECT_TRUE(ms().charSelectionPanel->find("mainMenu")->activeSelf());
     EXPECT_FALSE(ms().loadingScreen->activeSelf());
     EXPECT_EQ(events("UserClickedMenu"), 1);
     EXPECT_EQ(world.time().timeScale, 1.0f);
@@ -319,7 +319,7 @@ TEST_F(Menus, UnknownButtonNamesAndCharactersChangeNothing) {
     ms().CharacterSelection(-1);
     EXPECT_EQ(world.time().timeScale, 1.0f);
     EXPECT_EQ(ms().charNum, 0);
-    EXPECT_TRUE(ms().menuPanel->find("mainMenu")->activeSelf());
+    EXPECT_TRUE(ms().charSelectionPanel->find("mainMenu")->activeSelf());
 }
 
 TEST_F(Menus, OpenUrlOpensOnlyWebAddresses) {
