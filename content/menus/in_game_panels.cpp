@@ -19,7 +19,7 @@ using namespace content::menu_ui;
 sky::Object& popup(sky::Object& canvas, const std::string& name, const std::string& titleText, sky::Object*& cardOut) {
     sky::Object& root = filled(canvas, name);
     image(root, kBackdrop);
-    sky::Object& c = roundedCard(root, "Card", {0.5f, 0.5f}, {560, 330});
+    sky::Object& c = roundedCard(root, "Card", {0.5f, 0.5f}, {560, 360});
     label(node(c, "Title", {0.5f, 1.0f}, {520, 60}, {0, -45}), titleText, 38.0f, sky::TextAnchor::MiddleCenter, kGold);
     sky::Button& ok = menuButton(node(c, "OkBtn", {0.5f, 0.0f}, {220, 72}, {0, 56}), "OK", 30.0f, false);
     ok.onClick.listen([r = sky::Ref<sky::Object>(root)] {
@@ -115,19 +115,19 @@ void buildPopups(sky::World& world, MenuScript& ms) {
     sky::Object& canvas = canvasRoot(world, "canvasPopups", kPopupCanvasOrder);
     sky::Object* c = nullptr;
     sky::Object& reward = popup(canvas, "flightRewardUI", "Free Flight Reward", c);
-    iconImage(node(*c, "Coin", {0.5f, 0.5f}, {56, 56}, {-110, 35}), "coin", kGold);
-    ms.freeFlightReward = label(node(*c, "freeFlightReward", {0.5f, 0.5f}, {220, 70}, {30, 35}), "x0", 52.0f,
+    iconImage(node(*c, "Coin", {0.5f, 0.5f}, {56, 56}, {-110, 55}), "coin", kGold);
+    ms.freeFlightReward = label(node(*c, "freeFlightReward", {0.5f, 0.5f}, {220, 70}, {30, 55}), "x0", 52.0f,
                                 sky::TextAnchor::MiddleLeft, kGold);
-    ms.freeFlightDis = label(node(*c, "freeFlightDis", {0.5f, 0.5f}, {400, 40}, {0, -25}), "", 28.0f);
-    ms.totalCoinsText2 = label(node(*c, "totalCoinsText2", {0.5f, 0.5f}, {400, 34}, {60, -62}), "0", 24.0f,
+    ms.freeFlightDis = label(node(*c, "freeFlightDis", {0.5f, 0.5f}, {400, 40}, {0, 5}), "", 28.0f);
+    ms.totalCoinsText2 = label(node(*c, "totalCoinsText2", {0.5f, 0.5f}, {200, 34}, {110, -35}), "0", 24.0f,
                                sky::TextAnchor::MiddleLeft, kMuted);
-    label(node(*c, "TotalCaption", {0.5f, 0.5f}, {200, 34}, {-70, -62}), "Total coins:", 24.0f,
+    label(node(*c, "TotalCaption", {0.5f, 0.5f}, {200, 34}, {-95, -35}), "Total coins:", 24.0f,
           sky::TextAnchor::MiddleRight, kMuted);
     ms.flightRewardUI = reward;
 
     sky::Object& poor = popup(canvas, "notEnoughCoinsPanel", "Not Enough Coins", c);
-    iconImage(node(*c, "Coin", {0.5f, 0.5f}, {64, 64}, {0, 35}), "coin", kGold);
-    label(node(*c, "Line", {0.5f, 0.5f}, {500, 40}, {0, -30}), "Fly free flights and levels to earn more.", 24.0f,
+    iconImage(node(*c, "Coin", {0.5f, 0.5f}, {64, 64}, {0, 50}), "coin", kGold);
+    label(node(*c, "Line", {0.5f, 0.5f}, {500, 40}, {0, -15}), "Fly free flights and levels to earn more.", 24.0f,
           sky::TextAnchor::MiddleCenter, kMuted);
     ms.notEnoughCoinsPanel = poor;
 }

@@ -208,10 +208,10 @@ void buildMenus(sky::World& world, GameManager& gm, MenuScript& ms, const Outcom
     iconImage(node(coins, "Icon", {0.0f, 0.5f}, {40, 40}, {36, 0}), "coin", kGold);
     ms.totalCoinsText1 = label(node(coins, "totalCoinsText1", {0.0f, 0.5f}, {160, 50}, {140, 0}), "0", 30.0f,
                                sky::TextAnchor::MiddleLeft, kGold);
-    sky::Object& stars = node(menuPanel, "Stars", {0.0f, 1.0f}, {190, 64}, {370, -48});
+    sky::Object& stars = node(menuPanel, "Stars", {0.0f, 1.0f}, {130, 64}, {330, -48});  // clear of the menu banner
     image(stars, kCard, kPill);
     iconImage(node(stars, "Icon", {0.0f, 0.5f}, {40, 40}, {36, 0}), "star", kGold);
-    gm.totalStarsCollectedText1 = label(node(stars, "totalStarsCollectedText1", {0.0f, 0.5f}, {120, 50}, {120, 0}), "0/0",
+    gm.totalStarsCollectedText1 = label(node(stars, "totalStarsCollectedText1", {0.0f, 0.5f}, {70, 50}, {92, 0}), "0/0",
                                         28.0f, sky::TextAnchor::MiddleLeft, kWhite);
     soundButton(menuPanel, ms, "Sound0", {1.0f, 1.0f}, {-60, -48});
 
