@@ -11,7 +11,6 @@
 namespace sky {
 class Text;
 struct AudioClip;
-struct SceneLoad;
 }  // namespace sky
 
 class MenuScript : public sky::Component {
@@ -150,5 +149,4 @@ private:
 
     bool reloadPending_ = false;
     bool paused_ = false;
-    std::shared_ptr<sky::SceneLoad> reload_;
 };

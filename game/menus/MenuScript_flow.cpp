@@ -252,7 +252,7 @@ void MenuScript::PauseAction() {
 
 void MenuScript::reloadGameScene() {
     reloadPending_ = true;
-    reload_ = world().loadSceneAsync(world().activeSceneIndex());
+    world().loadSceneAsync(world().activeSceneIndex());
 }
 
 void MenuScript::delaymainmenu() { startSequence(delayedReload()); }

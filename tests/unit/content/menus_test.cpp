@@ -247,6 +247,24 @@ TEST_F(Menus, RetryReplaysTheQuickLevelAndRestartGoesOnWhenTheNextIsOpen) {
     EXPECT_FALSE(gm().isSmallLevelsMode);
 }
 
+TEST_F(Menus, TheFakeLoadingOverlayKeepsTapsOffTheModes) {
+    openGameScene();
+    ms().OnUiBtnClick("MenuPlay");
+    world.frame(kFrame);  // the layout of the panels just shown
+    sky::Object& story = *ms().modeSelectionPanel->find("StoryModeBtn");
+    const glm::vec2 at = story.getComponent<sky::RectTransform>()->rect().center();
+    auto tap = [&] {
+        world.input().pointers().push_back(sky::Pointer{1, at, false, true, true});
+        world.frame(kFrame);
+    };
+    MenuScript::modeNum = 0;
+    tap();
+    EXPECT_EQ(MenuScript::modeNum, 0) << "the overlay took the tap";
+    ASSERT_TRUE(until(10.0, [&] { return menuFree(); }));
+    tap();
+    EXPECT_EQ(MenuScript::modeNum, 1) << "the same tap reaches the button once the overlay is gone";
+}
+
 TEST_F(Menus, RestartAfterTheLastQuickLevelShowsTheModes) {
     prefs().setInt("SmallLevels", 99);
     MenuScript::levelNum = content::kQuickLevelCount - 1;
