@@ -164,6 +164,7 @@ void MenuScript::describe(sky::Describer& d) {
     d.op("loadScene", &MenuScript::loadScene);
     d.op("MenuPlay", &MenuScript::MenuPlay);
     d.op("PauseAction", &MenuScript::PauseAction);
+    d.op("showFreeFlightReward", &MenuScript::showFreeFlightReward);
     d.op("updateTotalCoinsText", &MenuScript::updateTotalCoinsText);
     d.op("openURL", &MenuScript::openURL);
     d.op("delaymainmenu", &MenuScript::delaymainmenu);
