@@ -6,7 +6,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/core/log.h"
 #include "engine/core/number_format.h"
 #include "engine/core/world.h"
 #include "engine/storage/preference_store.h"

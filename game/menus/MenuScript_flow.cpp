@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
 #include "engine/core/world.h"
