@@ -132,6 +132,22 @@ float DrawList2D::text(Font& font, std::string_view s, glm::vec2 origin, float s
     return width;
 }
 
+void DrawList2D::glyphs(const Font& font, std::span<const PlacedGlyph> gs, glm::vec2 offset, float scale, glm::vec4 tint) {
+    if (gs.empty()) return;
+    Texture2D t;
+    t.font = &font;
+    use(t);
+    const glm::vec4 shp(1.0f, scale, 0, 0);
+    for (const PlacedGlyph& g : gs) {
+        const glm::vec4 c = g.color * tint;
+        if (c.a <= 0.0f) continue;
+        const glm::vec2 a = g.min + offset, b = g.max + offset;
+        quad({{a.x, a.y}, {g.uv0.x, g.uv1.y}, c, shp}, {{b.x, a.y}, {g.uv1.x, g.uv1.y}, c, shp},
+             {{b.x, b.y}, {g.uv1.x, g.uv0.y}, c, shp}, {{a.x, b.y}, {g.uv0.x, g.uv0.y}, c, shp});
+        ++glyphs_;
+    }
+}
+
 void DrawList2D::pushClip(glm::vec4 r) {
     if (!clips_.empty()) {
         const glm::vec4 o = clips_.back();

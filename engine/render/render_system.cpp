@@ -80,6 +80,7 @@ void RenderSystem::componentDestroyed(Component& c) {
     else if (auto* cam = dynamic_cast<Camera*>(&c)) remove(*cam);
     else if (auto* li = dynamic_cast<Light*>(&c)) remove(*li);
     else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) remove(*p);
+    else if (auto* t = dynamic_cast<Text*>(&c)) textLayouts_.forget(t);
 }
 
 void RenderSystem::registerExisting() {
@@ -261,7 +262,7 @@ const RenderFrame& RenderSystem::collect() {
     // 2D layer.
     f.ui.clear();
     const glm::vec2 screen(f.screen);
-    if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this);
+    if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this, textLayouts_);
     for (auto& p : painters_) p(f.ui, screen);
     f.ui.append(overlay_);
 

@@ -15,6 +15,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/text_layout.h"
 
 namespace sky {
 
@@ -114,6 +115,7 @@ private:
     std::vector<Painter> painters_;
     std::map<std::string, RenderTexturePtr, std::less<>> textures_;
     DrawList2D overlay_;
+    TextLayoutCache textLayouts_;
     RenderFrame frame_;
     RenderStats stats_;
     std::vector<const Camera*> order_;
