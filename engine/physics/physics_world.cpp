@@ -48,8 +48,9 @@ void PhysicsWorld::frameFromObject(const RigidBody& b, glm::vec3& pos, glm::quat
 
 // Every object whose bounds a ray crosses; the exact test per shape follows.
 struct PhysicsWorld::RayCandidates : btBroadphaseRayCallback {
-    std::vector<const btCollisionObject*> objects;
-    RayCandidates(const btVector3& from, const btVector3& to) {
+    std::vector<const btCollisionObject*>& objects;
+    RayCandidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& into) : objects(into) {
+        objects.clear();
         const btVector3 d = (to - from).normalized();
         for (int a = 0; a < 3; ++a) m_rayDirectionInverse[a] = d[a] == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / d[a];
         m_signs[0] = m_rayDirectionInverse[0] < 0;
@@ -802,7 +803,7 @@ void PhysicsWorld::castRay(glm::vec3 origin, glm::vec3 dir, float length, std::u
     if (!(length > 0.0f)) return;
     const btVector3 from = detail::toBt(origin), d = detail::toBt(dir);
     const btVector3 to = from + d * length;
-    RayCandidates candidates(from, to);
+    RayCandidates candidates(from, to, rayCandidates_);
     broadphase_->rayTest(from, to, candidates);
     // Live fields: a trigger flag or layer set a moment ago already counts for queries.
     const auto accepts = [&](const Collider& c) {
@@ -844,11 +845,12 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
     const float len = glm::length(direction);
     SKY_CHECK(len > 0.0f && std::isfinite(len), "raycast: direction must be non-zero and finite", false);
     SKY_CHECK(!std::isnan(maxDistance), "raycast: maxDistance is NaN", false);
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = rayHits_;
     castRay(origin, direction / len, rayLength(origin, direction / len, maxDistance), layerMask, triggers == TriggerQuery::Collide,
             false, nullptr, hits);
     if (hits.empty()) return false;
     hit = std::move(hits.front());
+    hits.clear();
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/system.h"
 #include "engine/math/math.h"
 
+class btCollisionObject;
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
@@ -173,6 +174,9 @@ private:
     bool bodiesSorted_ = true;
     int staticsSinceRebalance_ = 0;
     int quietSteps_ = 0;
+    // Scratch of the ray queries, kept for its capacity (a flying plane casts rays every frame).
+    mutable std::vector<const btCollisionObject*> rayCandidates_;
+    mutable std::vector<RaycastHit> rayHits_;
 };
 
 /// Gives a world its physics (adds a PhysicsWorld unless it has one) and returns it.

@@ -199,11 +199,14 @@ const RenderFrame& RenderSystem::collect() {
     // Cameras: render textures first (their images are shown by the screen's passes), then by depth.
     order_.clear();
     for (const Camera* c : cameras_) order_.push_back(c);
-    std::stable_sort(order_.begin(), order_.end(), [](const Camera* a, const Camera* b) {
+    const auto before = [](const Camera* a, const Camera* b) {
         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
         return a->depth < b->depth;
-    });
+    };
+    // A stable insertion sort of a few cameras (std::stable_sort would allocate a buffer each frame).
+    for (std::size_t i = 1; i < order_.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
     f.passes.resize(order_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) collectPass(f.passes[i], *order_[i]);
 
@@ -292,22 +295,23 @@ void RenderSystem::render() {
 
 void NullRenderBackend::draw(const RenderFrame& frame) {
     ++frames_;
-    passes_.clear();
     stats_ = {};
-    for (const CameraPass& p : frame.passes) {
-        PassRecord r;
+    passes_.resize(frame.passes.size());  // records keep their lists' capacity from frame to frame
+    for (std::size_t i = 0; i < frame.passes.size(); ++i) {
+        const CameraPass& p = frame.passes[i];
+        PassRecord& r = passes_[i];
         r.camera = p.camera;
         r.target = p.target;
         r.opaque = static_cast<int>(p.opaque.size());
         r.transparent = static_cast<int>(p.transparent.size());
         r.culled = p.culled;
+        r.meshes.clear();
         for (const auto* list : {&p.opaque, &p.transparent})
             for (const DrawItem& d : *list) {
                 r.meshes.push_back(d.mesh);
                 stats_.triangles += static_cast<int>(d.mesh->submeshes()[d.submesh].indexCount / 3);
             }
         stats_.drawCalls += r.opaque + r.transparent;
-        passes_.push_back(std::move(r));
     }
     particles_ = static_cast<int>(frame.particles.size());
     lines_ = static_cast<int>(frame.lines.size());

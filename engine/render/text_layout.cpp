@@ -9,22 +9,12 @@ namespace sky {
 
 namespace {
 
-struct Piece {
-    std::string_view text;
-    glm::vec4 color{1.0f};
-    float width = 0.0f;
-    bool space = false;
-    bool newline = false;
-};
-
-struct Line {
-    std::vector<const Piece*> pieces;
-    float width = 0.0f;
-};
+using Piece = TextLayoutScratch::Piece;
+using Line = TextLayoutScratch::Line;
 
 // Splits runs into words, spaces and line breaks, each with its colour.
-std::vector<Piece> split(Font& font, std::span<const TextRun> runs, float size) {
-    std::vector<Piece> out;
+void split(std::vector<Piece>& out, Font& font, std::span<const TextRun> runs, float size) {
+    out.clear();
     for (const TextRun& r : runs) {
         const std::string_view t = r.text;
         std::size_t i = 0;
@@ -48,7 +38,6 @@ std::vector<Piece> split(Font& font, std::span<const TextRun> runs, float size) 
             out.push_back(p);
         }
     }
-    return out;
 }
 
 // Appends one word's glyph quads with its baseline at `origin`.
@@ -71,29 +60,35 @@ void placeWord(std::vector<PlacedGlyph>& out, Font& font, std::string_view s, gl
 }  // namespace
 
 void layoutText(TextLayout& out, Font& font, std::span<const TextRun> runs, glm::vec2 box, float size, TextAnchor anchor,
-                bool wrap) {
+                bool wrap, TextLayoutScratch& scratch) {
     out.glyphs.clear();
     out.lines = 0;
     out.scale = size / font.baseSize();
     if (size <= 0.0f) return;
-    const std::vector<Piece> pieces = split(font, runs, size);
-    std::vector<Line> lines(1);
-    for (const Piece& p : pieces) {
+    std::vector<Piece>& pieces = scratch.pieces;
+    std::vector<Line>& lines = scratch.lines;
+    split(pieces, font, runs, size);
+    lines.assign(1, Line{});
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
         if (p.newline) {
-            lines.emplace_back();
+            lines.push_back({i + 1, i + 1, 0.0f});
             continue;
         }
         Line& l = lines.back();
-        if (wrap && !p.space && !l.pieces.empty() && l.width + p.width > box.x + 0.5f) {
-            while (!l.pieces.empty() && l.pieces.back()->space) {  // no trailing space on a wrapped line
-                l.width -= l.pieces.back()->width;
-                l.pieces.pop_back();
+        if (wrap && !p.space && l.end > l.begin && l.width + p.width > box.x + 0.5f) {
+            while (l.end > l.begin && pieces[l.end - 1].space) {  // no trailing space on a wrapped line
+                l.width -= pieces[l.end - 1].width;
+                --l.end;
             }
-            lines.emplace_back();
+            lines.push_back({i, i, 0.0f});
         }
         Line& cur = lines.back();
-        if (p.space && cur.pieces.empty() && lines.size() > 1 && wrap) continue;  // nor a leading one
-        cur.pieces.push_back(&p);
+        if (p.space && cur.end == cur.begin && lines.size() > 1 && wrap) {  // nor a leading one
+            cur.begin = cur.end = i + 1;
+            continue;
+        }
+        cur.end = i + 1;
         cur.width += p.width;
     }
     const float lh = font.lineHeight(size);
@@ -104,9 +99,10 @@ void layoutText(TextLayout& out, Font& font, std::span<const TextRun> runs, glm:
     float baseline = top - font.ascent(size);
     for (const Line& l : lines) {
         float x = col == 0 ? 0.0f : col == 1 ? (box.x - l.width) * 0.5f : box.x - l.width;
-        for (const Piece* p : l.pieces) {
-            if (!p->space) placeWord(out.glyphs, font, p->text, {x, baseline}, out.scale, p->color);
-            x += p->width;
+        for (std::size_t i = l.begin; i < l.end; ++i) {
+            const Piece& p = pieces[i];
+            if (!p.space) placeWord(out.glyphs, font, p.text, {x, baseline}, out.scale, p.color);
+            x += p.width;
         }
         baseline -= lh;
     }
@@ -125,7 +121,7 @@ const TextLayout& TextLayoutCache::layout(const void* owner, Font& font, std::sp
         e.size = size;
         e.anchor = anchor;
         e.wrap = wrap;
-        layoutText(e.layout, font, runs, box, size, anchor, wrap);
+        layoutText(e.layout, font, runs, box, size, anchor, wrap, scratch_);
     }
     return e.layout;
 }

@@ -23,10 +23,27 @@ struct TextLayout {
     float scale = 1.0f;
 };
 
+/// Working lists of a layout, kept by a cache so that laying out again allocates nothing.
+struct TextLayoutScratch {
+    struct Piece {  // a word, a space or a line break
+        std::string_view text;
+        glm::vec4 color{1.0f};
+        float width = 0.0f;
+        bool space = false;
+        bool newline = false;
+    };
+    struct Line {  // pieces [begin, end)
+        std::size_t begin = 0, end = 0;
+        float width = 0.0f;
+    };
+    std::vector<Piece> pieces;
+    std::vector<Line> lines;
+};
+
 /// Lays out `runs` in a box of `box` pixels (width, height) at `size` pixels: wrapped at the
 /// box's width when `wrap`, placed by `anchor`.
 void layoutText(TextLayout& out, Font& font, std::span<const TextRun> runs, glm::vec2 box, float size,
-                TextAnchor anchor, bool wrap);
+                TextAnchor anchor, bool wrap, TextLayoutScratch& scratch);
 
 /// Layouts kept per owner (a Text component) until what they were made from changes.
 class TextLayoutCache {
@@ -48,6 +65,7 @@ private:
         TextLayout layout;
     };
     std::unordered_map<const void*, Entry> entries_;
+    TextLayoutScratch scratch_;
 };
 
 }  // namespace sky

@@ -94,7 +94,8 @@ void drawImage(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color, fl
 int drawTextBlock(DrawList2D& d, Font& font, std::span<const TextRun> runs, glm::vec4 rect, float size,
                   TextAnchor anchor, bool wrap, glm::vec4 tint) {
     TextLayout layout;
-    layoutText(layout, font, runs, {rect.z, rect.w}, size, anchor, wrap);
+    TextLayoutScratch scratch;
+    layoutText(layout, font, runs, {rect.z, rect.w}, size, anchor, wrap, scratch);
     d.glyphs(font, layout.glyphs, {rect.x, rect.y}, layout.scale, tint);
     return layout.lines;
 }
