@@ -1,6 +1,7 @@
 #include "engine/render/ui_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -44,12 +45,15 @@ void drawFilled(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color) {
             // Clockwise from the top, as a countdown ring fills.
             const glm::vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
             const float rad = std::min(r.z, r.w) * 0.5f;
+            // One fan from the centre: the same triangles as a run of slices, in one go.
             const int steps = std::max(1, int(std::ceil(48 * t)));
-            for (int i = 0; i < steps; ++i) {
-                const float a0 = kPi / 2 - 2 * kPi * t * float(i) / steps;
-                const float a1 = kPi / 2 - 2 * kPi * t * float(i + 1) / steps;
-                d.triangle(c, c + rad * glm::vec2(std::cos(a0), std::sin(a0)), c + rad * glm::vec2(std::cos(a1), std::sin(a1)), color);
+            std::array<glm::vec2, 50> fan;
+            fan[0] = c;
+            for (int i = 0; i <= steps; ++i) {
+                const float a = kPi / 2 - 2 * kPi * t * float(i) / steps;
+                fan[std::size_t(i) + 1] = c + rad * glm::vec2(std::cos(a), std::sin(a));
             }
+            d.polygon(std::span(fan.data(), std::size_t(steps) + 2), color);
             break;
         }
     }

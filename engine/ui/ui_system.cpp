@@ -75,13 +75,21 @@ std::uint8_t UiSystem::rolesOf(const Component& c) const {
     if (dynamic_cast<const Image*>(&c)) r |= kImage;
     if (dynamic_cast<const Text*>(&c)) r |= kText;
     if (dynamic_cast<const Canvas*>(&c)) r |= kCanvas;
+    if (dynamic_cast<const RectTransform*>(&c)) r |= kRectTransform;
     roles_.emplace_back(type, r);
     return r;
 }
 
 void UiSystem::collect(const Object& o, const UiFrame& parent, const Canvas& canvas) {
     if (!o.activeInHierarchy()) return;
-    const UiFrame f = childFrame(parent, o);
+    const Canvas* canvasHere = nullptr;
+    const RectTransform* rt = nullptr;
+    for (const auto& comp : o.components()) {
+        const std::uint8_t roles = rolesOf(*comp);
+        if ((roles & kCanvas) && !canvasHere) canvasHere = static_cast<const Canvas*>(comp.get());
+        if ((roles & kRectTransform) && !rt) rt = static_cast<const RectTransform*>(comp.get());
+    }
+    const UiFrame f = childFrame(parent, o, canvasHere, rt);
     const Rect rect = f.canvasRect();
     for (const auto& comp : o.components()) {
         const std::uint8_t roles = rolesOf(*comp);

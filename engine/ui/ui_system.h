@@ -114,7 +114,7 @@ private:
     void collect(const Object& o, const UiFrame& parent, const Canvas& canvas);
     /// What a component's class is to the UI (bits below), found once per class: the draw list
     /// is collected every frame and a dynamic_cast for every component adds up.
-    enum : std::uint8_t { kGraphic = 1, kSelectable = 2, kImage = 4, kText = 8, kCanvas = 16 };
+    enum : std::uint8_t { kGraphic = 1, kSelectable = 2, kImage = 4, kText = 8, kCanvas = 16, kRectTransform = 32 };
     bool hasCanvasAbove(const Object& o) const;
     std::uint8_t rolesOf(const Component& c) const;
 
