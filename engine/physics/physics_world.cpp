@@ -147,7 +147,10 @@ PhysicsWorld::~PhysicsWorld() {
         b->compound_.reset();
         b->physics_ = nullptr;
     }
-    for (Collider* c : statics_) release(*c);
+    for (Collider* c : statics_) {
+        if (c->transform().watcher() == &watch_) c->transform().setWatcher(nullptr);
+        release(*c);
+    }
     for (WheelCollider* w : idleWheels_) w->physics_ = nullptr;
 }
 
@@ -263,9 +266,37 @@ void PhysicsWorld::attach(Collider& c, RigidBody* body) {
     } else {
         c.slot_ = static_cast<int>(statics_.size());
         statics_.push_back(&c);
+        watchStatic(c);
         ++staticsSinceRebalance_;
         quietSteps_ = 0;
     }
+}
+
+void PhysicsWorld::StaticWatch::transformMoved(Object& o) {
+    for (const auto& comp : o.components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get());
+            c && c->physics_ == physics && !c->body_ && c->slot_ >= 0 && !c->moveQueued_) {
+            c->moveQueued_ = true;
+            physics->movedStatics_.push_back(c);
+        }
+}
+
+void PhysicsWorld::watchStatic(Collider& c) {
+    watch_.physics = this;
+    c.transform().setWatcher(&watch_);
+}
+
+void PhysicsWorld::unwatchStatic(Collider& c) {
+    if (c.moveQueued_) {
+        std::erase(movedStatics_, &c);
+        c.moveQueued_ = false;
+    }
+    Transform& t = c.transform();
+    if (t.watcher() != &watch_) return;
+    for (const auto& comp : c.object().components())  // another static of ours on the object keeps it
+        if (auto* o = dynamic_cast<Collider*>(comp.get()); o && o != &c && o->physics_ == this && !o->body_ && o->slot_ >= 0)
+            return;
+    t.setWatcher(nullptr);
 }
 
 void PhysicsWorld::detach(Collider& c) {
@@ -288,6 +319,7 @@ void PhysicsWorld::detach(Collider& c) {
         if (b->physics_ == this && b->body_) rebuildCompound(*b);
     } else {
         swapOut(statics_);
+        unwatchStatic(c);
         c.object_.reset();
     }
     c.slot_ = -1;
@@ -596,7 +628,20 @@ void PhysicsWorld::syncTransforms() {
         else if (b.massDirty_) refreshMassProps(b);
         b.massDirty_ = false;
     }
-    for (Collider* c : statics_) sync(c);
+    // Statics: their shape fields are cheap to compare; their transforms only when they moved.
+    for (Collider* c : statics_) {
+        if (c->isTrigger != c->appliedTrigger_) redo.emplace_back(c, SyncResult::Rebuild);
+        else if (c->center != c->appliedCenter_ || c->geometryKey() != c->appliedKey_) sync(c);
+    }
+    // A static moved in this loop's syncs stays queued for the next step, so take the list first.
+    std::vector<Collider*> moved;
+    moved.swap(movedStatics_);
+    for (Collider* c : moved) {
+        c->moveQueued_ = false;
+        if (c->physics_ == this && !c->body_ && c->slot_ >= 0 && c->isTrigger == c->appliedTrigger_) sync(c);
+    }
+    moved.clear();
+    if (movedStatics_.empty()) movedStatics_.swap(moved);  // keeps the capacity
     for (auto [c, r] : redo) {
         if (r == SyncResult::Rehome) {  // its contacts carry on: the pairs are the same colliders
             detach(*c);

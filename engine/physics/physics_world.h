@@ -19,6 +19,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
+#include "engine/core/transform.h"
 #include "engine/math/math.h"
 
 class btCollisionObject;
@@ -154,6 +155,14 @@ private:
     void sortBodies();
     void rebalance();
 
+    struct StaticWatch : TransformWatcher {
+        PhysicsWorld* physics = nullptr;
+        void transformMoved(Object& o) override;
+    };
+    void watchStatic(Collider& c);
+    void unwatchStatic(Collider& c);
+    void syncStatics();
+
     World& world_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -165,6 +174,8 @@ private:
 
     std::vector<RigidBody*> bodies_;       // parent bodies before their descendants after sortBodies
     std::vector<Collider*> statics_;
+    std::vector<Collider*> movedStatics_;  // statics whose transform moved since the last step
+    StaticWatch watch_;
     std::vector<WheelCollider*> idleWheels_;  // wheels with no body above them
     std::vector<std::pair<Collider*, Collider*>> crossings_;  // trigger pairs found by sweeps
     std::uint64_t nextId_ = 1;
