@@ -155,24 +155,49 @@ void RenderSystem::collectPass(CameraPass& pass, const Camera& cam) {
             continue;
         }
         const glm::mat4& model = mr->transform().localToWorld();
-        const float depth = glm::dot(b.center() - pass.position, ahead);
+        const float along = glm::dot(b.center() - pass.position, ahead);
+        const float nearest = glm::length(glm::clamp(pass.position, b.min, b.max) - pass.position);
         const auto subs = mesh->submeshes();
         const auto& mats = mr->sharedMaterials;
         for (std::uint32_t i = 0; i < subs.size(); ++i) {
             if (subs[i].indexCount == 0) continue;
             const Material* mat = mats.empty() ? nullptr : mats[std::min<std::size_t>(i, mats.size() - 1)].get();
             if (!mat) mat = &defaultMaterial();
-            DrawItem item{mesh, mat, model, i, depth};
-            (mat->blend == BlendMode::Opaque ? pass.opaque : pass.transparent).push_back(item);
+            const bool opaque = mat->blend == BlendMode::Opaque;
+            (opaque ? pass.opaque : pass.transparent).push_back(DrawItem{mesh, mat, model, i, opaque ? nearest : along});
         }
     }
-    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.submesh < b.submesh;
-    });
+    sortOpaque(pass.opaque);
     std::sort(pass.transparent.begin(), pass.transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void RenderSystem::sortOpaque(std::vector<DrawItem>& items) {
+    // Batches of one material, mesh and submesh (one instanced draw each), drawn nearest batch
+    // first: what the depth test rejects is never shaded, and shading is what a software
+    // rasteriser spends its time on.
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.submesh != b.submesh) return a.submesh < b.submesh;
+        return a.depth < b.depth;
+    });
+    batches_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& d = items[i];
+        if (i == 0 || d.material != items[i - 1].material || d.mesh != items[i - 1].mesh || d.submesh != items[i - 1].submesh)
+            batches_.push_back({d.depth, i});
+    }
+    if (batches_.size() < 2) return;
+    std::sort(batches_.begin(), batches_.end());
+    sorted_.clear();
+    for (const auto& [depth, first] : batches_) {
+        const DrawItem& head = items[first];
+        for (std::size_t i = first;
+             i < items.size() && items[i].material == head.material && items[i].mesh == head.mesh && items[i].submesh == head.submesh; ++i)
+            sorted_.push_back(items[i]);
+    }
+    items.swap(sorted_);  // both lists keep their capacity from frame to frame
 }
 
 const RenderFrame& RenderSystem::collect() {

@@ -104,6 +104,7 @@ private:
     template <class T> void addTo(std::vector<T*>& list, T& item);
     template <class T> void removeFrom(std::vector<T*>& list, T& item);
     void collectPass(CameraPass& pass, const Camera& cam);
+    void sortOpaque(std::vector<DrawItem>& items);
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
@@ -119,6 +120,8 @@ private:
     RenderFrame frame_;
     RenderStats stats_;
     std::vector<const Camera*> order_;
+    std::vector<std::pair<float, std::size_t>> batches_;  // nearest depth, first item
+    std::vector<DrawItem> sorted_;
 };
 
 }  // namespace sky
