@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/game_world.h"
+#include "bench/settings.h"
 #include "content/free_flight.h"
 #include "content/scenes.h"
 #include "game/aircraft/AeroplaneController.h"
@@ -25,7 +26,7 @@ void BM_FlightFrame(benchmark::State& state) {
     const auto* ac = gm && gm->activeJet ? gm->activeJet->getComponent<AeroplaneController>() : nullptr;
     state.counters["altitude_m"] = ac ? ac->Altitude : -1.0f;
 }
-BENCHMARK(BM_FlightFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlightFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Apply(bench::measured);
 
 // Retry, Menu and Restart all reload the game scene: tear down, build (airport, planes, HUD,
 // sounds) and bring it to life in its first frame.
@@ -38,6 +39,6 @@ void BM_ReloadGameScene(benchmark::State& state) {
         g.world->frame(bench::kFrame);
     }
 }
-BENCHMARK(BM_ReloadGameScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadGameScene)->Unit(benchmark::kMillisecond)->Apply(bench::measured);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/settings.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
@@ -282,7 +283,7 @@ void BM_PhysicsOverhead(benchmark::State& state) {
     state.counters["cars_driving"] = ours.carsDriving();
     state.counters["raw_cars_driving"] = raw.carsDriving();
 }
-BENCHMARK(BM_PhysicsOverhead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PhysicsOverhead)->Unit(benchmark::kMillisecond)->Apply(bench::measured);
 
 void BM_Raycast1000(benchmark::State& state) {
     EngineScene s;

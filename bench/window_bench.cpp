@@ -17,6 +17,7 @@
 #include "app/desktop/gl_backend.h"
 #include "app/desktop/window.h"
 #include "bench/game_world.h"
+#include "bench/settings.h"
 #include "engine/render/render_system.h"
 
 extern char** environ;
@@ -71,7 +72,7 @@ void BM_AirportGlFrame(benchmark::State& state) {
     state.counters["render_cpu_ms"] = rs->stats().collectMs + rs->stats().backendMs;
     rs->setBackend(nullptr);
 }
-BENCHMARK(BM_AirportGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_AirportGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
 
 // The floor: clearing the same window and swapping, nothing drawn.
 void BM_ClearAndSwap(benchmark::State& state) {
@@ -88,7 +89,7 @@ void BM_ClearAndSwap(benchmark::State& state) {
     }
     state.counters["fps"] = frames / std::chrono::duration<double>(Clock::now() - t0).count();
 }
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
 
 // From nothing to the first frame on screen: the world and its scenes, the window and its GL
 // context, the shaders, the game scene and one rendered frame (what a player waits through).
@@ -110,7 +111,7 @@ void BM_ColdStartWindowed(benchmark::State& state) {
         if (app::runDesktop(*g.world, d) != 0) state.SkipWithError("the window did not open");
     }
 }
-BENCHMARK(BM_ColdStartWindowed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_ColdStartWindowed)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measuredFew);
 
 // The real binary, headless: process start, the game scene, a script that quits at once.
 void BM_ColdStartHeadless(benchmark::State& state) {
@@ -136,6 +137,6 @@ void BM_ColdStartHeadless(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_ColdStartHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_ColdStartHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measuredFew);
 
 }  // namespace
