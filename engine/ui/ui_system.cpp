@@ -67,8 +67,9 @@ const std::vector<Canvas*>& UiSystem::canvases() const {
 
 std::uint8_t UiSystem::rolesOf(const Component& c) const {
     const std::type_info* type = &typeid(c);
-    for (const auto& [t, r] : roles_)
-        if (t == type) return r;
+    // A small direct-mapped table by the type's address; a miss works the roles out again.
+    auto& slot = roles_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % roles_.size()];
+    if (slot.first == type) return slot.second;
     std::uint8_t r = 0;
     if (dynamic_cast<const Graphic*>(&c)) r |= kGraphic;
     if (dynamic_cast<const Selectable*>(&c)) r |= kSelectable;
@@ -76,7 +77,7 @@ std::uint8_t UiSystem::rolesOf(const Component& c) const {
     if (dynamic_cast<const Text*>(&c)) r |= kText;
     if (dynamic_cast<const Canvas*>(&c)) r |= kCanvas;
     if (dynamic_cast<const RectTransform*>(&c)) r |= kRectTransform;
-    roles_.emplace_back(type, r);
+    slot = {type, r};
     return r;
 }
 

@@ -2,6 +2,7 @@
 // UiSystem: the world's UI. Each frame it turns the input layer's pointers into widget events
 // (several fingers at once, each by id), keeps the draw list the renderer walks, and offers the
 // scripted presses the automation runner uses.
+#include <array>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -122,7 +123,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<PointerState> pointers_;
     std::vector<UiDrawItem> drawList_;
-    mutable std::vector<std::pair<const std::type_info*, std::uint8_t>> roles_;
+    mutable std::array<std::pair<const std::type_info*, std::uint8_t>, 128> roles_{};
     mutable std::vector<std::pair<std::vector<int>, Canvas*>> canvasOrder_;
     mutable std::vector<Canvas*> canvasList_;
     Ref<InputField> focused_;
