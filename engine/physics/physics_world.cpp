@@ -633,15 +633,11 @@ void PhysicsWorld::syncTransforms() {
         if (c->isTrigger != c->appliedTrigger_) redo.emplace_back(c, SyncResult::Rebuild);
         else if (c->center != c->appliedCenter_ || c->geometryKey() != c->appliedKey_) sync(c);
     }
-    // A static moved in this loop's syncs stays queued for the next step, so take the list first.
-    std::vector<Collider*> moved;
-    moved.swap(movedStatics_);
-    for (Collider* c : moved) {
+    for (Collider* c : movedStatics_) {  // (a trigger flip is already in redo)
         c->moveQueued_ = false;
-        if (c->physics_ == this && !c->body_ && c->slot_ >= 0 && c->isTrigger == c->appliedTrigger_) sync(c);
+        if (c->isTrigger == c->appliedTrigger_) sync(c);
     }
-    moved.clear();
-    if (movedStatics_.empty()) movedStatics_.swap(moved);  // keeps the capacity
+    movedStatics_.clear();
     for (auto [c, r] : redo) {
         if (r == SyncResult::Rehome) {  // its contacts carry on: the pairs are the same colliders
             detach(*c);

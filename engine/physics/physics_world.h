@@ -161,7 +161,6 @@ private:
     };
     void watchStatic(Collider& c);
     void unwatchStatic(Collider& c);
-    void syncStatics();
 
     World& world_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
