@@ -1,5 +1,6 @@
 // The benchmark runner: Google Benchmark's usual output, then one table of the figures that have a
 // target (median of the repetitions), each with its target and figure / target (at most 1 meets it).
+// Times are CPU time, except for benchmarks timed on the wall clock (UseRealTime).
 // Exits 1 when a benchmark failed for any reason other than a missing display.
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,10 @@ public:
             for (const auto& suffix : {"/repeats:5", "/iterations:5", "/iterations:2", "/iterations:1"})
                 for (std::size_t at; (at = name.find(suffix)) != std::string::npos;) name.erase(at, std::char_traits<char>::length(suffix));
             if (!median && figures.count(name + "|")) continue;
-            figures[name + "|"] = toMs(r.GetAdjustedRealTime(), r.time_unit);
+            // Wall time where the benchmark asks for it (frames on screen, process starts); this
+            // thread's CPU time otherwise, which a shared machine's load disturbs less.
+            const bool wall = name.find("/real_time") != std::string::npos;
+            figures[name + "|"] = toMs(wall ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime(), r.time_unit);
             for (const auto& [key, c] : r.counters) figures[name + "|" + key] = c.value;
         }
     }
