@@ -46,6 +46,7 @@ inline app::Autopilot* flyCircles(sky::World& w, int plane) {
     o.start = "free-flight";
     o.plane = plane;
     if (!app::startGame(w, o).empty()) return nullptr;
+    for (int i = 0; i < 30; ++i) w.frame(kFrame);  // the plane settles on its wheels, as in the demo
     auto& pilot = w.addSystem(std::make_unique<app::Autopilot>(w));
     w.frame(kFrame);
     pilot.engage("takeoff", nullptr);

@@ -70,8 +70,9 @@ TEST_P(SteadyFlight, FramesAllocateNothing) {
         o.plane = GetParam();
         auto world = app::makeGameWorld(o);
         ASSERT_EQ(app::startGame(*world, o), "");
-        auto& pilot = world->addSystem(std::make_unique<app::Autopilot>(*world));
         const float dt = 1.0f / 60.0f;
+        for (int i = 0; i < 30; ++i) world->frame(dt);  // the plane settles on its wheels, as in the demo
+        auto& pilot = world->addSystem(std::make_unique<app::Autopilot>(*world));
         world->frame(dt);
         ASSERT_EQ(pilot.engage("takeoff", nullptr), "");
         for (int i = 0; i < 60 * 60 && pilot.phase() != app::Autopilot::Phase::Cruising; ++i) world->frame(dt);
