@@ -10,4 +10,8 @@ namespace app {
 /// the script's rules say), otherwise a short demo that prints what happens.
 int runHeadless(sky::World& world, const Options& options, std::ostream& out);
 
+/// Starts the game as the options say and runs their script (exit 0 / 1 / 2 as above); the
+/// frames it runs are drawn by whatever backend the world renders through.
+int runScript(sky::World& world, const Options& options, std::ostream& out);
+
 }  // namespace app

@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
     if (options->command == "progress")
         return runProgressCommand(options->dataDir.empty() ? sky::defaultDataDirectory() : options->dataDir, std::cout);
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    // Scripts drive the frames themselves, so they always run headless.
-    if (!hasDisplay || !options->script.empty()) options->headless = true;
+    // Scripts drive the frames themselves, so they run headless, unless they are to be pictured.
+    if (!hasDisplay || (!options->script.empty() && options->screenshot.empty())) options->headless = true;
     if (options->headless && !options->screenshot.empty()) {
-        std::cerr << "skyport: --screenshot needs a window (a display, and no --headless or --script)\n";
+        std::cerr << "skyport: --screenshot needs a window (a display, and no --headless)\n";
         return 2;
     }
 
@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
     app::DesktopOptions desktop;
     desktop.screenshot = options->screenshot;
     desktop.screenshotAt = options->screenshotAt;
+    if (!options->script.empty())  // a script in a window, pictured when it ends
+        desktop.drive = [&](sky::World& w) { return app::runScript(w, *options, std::cout); };
     desktop.onStart = [&](sky::World& w) {
+        if (desktop.drive) return;  // the script starts the game its own way
         app::Options start = *options;
         // Until the menus lead into a flight, a window opens on a free flight.
         if (start.start.empty()) start.start = "free-flight";

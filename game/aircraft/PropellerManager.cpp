@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/JoystickManager.h"
+#include "game/characters/Instructions.h"
 #include "game/gameplay/GameManager.h"
 
 namespace {
@@ -101,6 +102,8 @@ void PropellerManager::onFrame() {
             setEngineSmoke(true);
             if (gm && gm->levelNum == 0 && gm->isMissionFlight && !level1InsCheck) {
                 level1InsCheck = true;
+                if (!gm->levelStartGO.empty() && gm->levelStartGO[0])
+                    if (auto* ins = gm->levelStartGO[0]->getComponent<Instructions>()) ins->showNextInstruction();
                 if (gm->tutorialHand)
                     if (auto* hand = gm->tutorialHand->getComponent<sky::Animator>()) hand->play("handThrottle");
                 invoke("showNextIns", 3.0f);
@@ -177,8 +180,11 @@ void PropellerManager::StartPlaneExternally() {
 }
 
 void PropellerManager::showNextIns() {
-    // The numbered level instructions this advances are not in the game yet; the call stays wired
-    // so the first level's tutorial keeps its timing once they are.
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    const int level = gm->levelNum;
+    if (level >= 0 && level < static_cast<int>(gm->levelStartGO.size()) && gm->levelStartGO[level])
+        if (auto* ins = gm->levelStartGO[level]->getComponent<Instructions>()) ins->showNextInstruction();
 }
 
 void PropellerManager::describe(sky::Describer& d) {
