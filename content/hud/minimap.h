@@ -15,7 +15,7 @@ inline constexpr int kMapOnlyLayer = 8;
 /// Designer numbers of the map.
 struct MapTuning {
     /// Minimap: world units from its centre to its rim, and the widget's size (canvas units).
-    float radarDistance = 450.0f;
+    float radarDistance = 600.0f;
     float widgetSize = 190.0f;
     /// Its centre, from the top-right corner of the 1280x720 canvas (under the map button).
     glm::vec2 widgetOffset{-120.0f, -195.0f};
