@@ -75,8 +75,11 @@ void buildMaps(sky::World& world, GameManager& gm) {
     sky::Object& bigMap = node(canvas, "MapBig", {0.5f, 0.5f}, {t.bigMapSize + 12.0f, t.bigMapSize + 48.0f});
     image(bigMap, kFrame, "panel");
     bigMap.addComponent<sky::Button>().onClick.bind(gm, "OnMapClick");
-    sky::Object& picture2 = node(bigMap, "Picture", {0.5f, 1.0f}, {t.bigMapSize, t.bigMapSize}, {0.0f, -t.bigMapSize * 0.5f - 6.0f});
-    image(picture2, ui::kWhite, "bigmap").raycastTarget = false;
+    sky::Object& bigPicture = node(bigMap, "Picture", {0.5f, 1.0f}, {t.bigMapSize, t.bigMapSize}, {0.0f, -t.bigMapSize * 0.5f - 6.0f});
+    image(bigPicture, ui::kWhite, "bigmap").raycastTarget = false;
+    // The big map stays centred on the player, north up: the player is the ringed dot in its middle.
+    image(node(bigPicture, "Player", {0.5f, 0.5f}, {30, 30}), ui::kWhite, "ring").raycastTarget = false;
+    image(node(bigPicture, "PlayerDot", {0.5f, 0.5f}, {12, 12}), ui::kWhite, "circle").raycastTarget = false;
     ui::label(node(bigMap, "Hint", {0.5f, 0.0f}, {t.bigMapSize, 36.0f}, {0.0f, 21.0f}), "Tap the map to close it", 24);
     bigMap.setActive(false);
     canvas.setActive(false);
