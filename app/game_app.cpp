@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/data_dir.h"
+#include "engine/storage/preference_store.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -18,6 +19,12 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
     config.headless = options.headless;
     config.lockDataDir = true;  // one game at a time writes a data folder
     auto world = std::make_unique<sky::World>(config);
+    // Seeded preferences are in place before any scene reads them, and saved like any other.
+    for (const auto& p : options.prefs) {
+        if (p.isInt) world->prefs().setInt(p.key, p.value);
+        else world->prefs().setString(p.key, p.text);
+    }
+    if (!options.prefs.empty()) world->prefs().save();
     sky::enablePhysics(*world);
     world->addSystem(std::make_unique<sky::UiSystem>(*world));
     world->addSystem(std::make_unique<sky::AudioSystem>(*world));  // the desktop swaps in a real device

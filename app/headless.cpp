@@ -16,29 +16,7 @@
 
 namespace app {
 
-int runScript(sky::World& world, const Options& options, std::ostream& out) {
-    std::string source;
-    if (options.script == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        source = s.str();
-    } else {
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) {
-            out << "skyport: cannot read script " << options.script << "\n";
-            return 2;
-        }
-        std::ostringstream s;
-        s << in.rdbuf();
-        source = s.str();
-    }
-    const std::string name = options.script == "-" ? "<stdin>" : options.script;
-    std::string error;
-    auto commands = parseScript(source, error);
-    if (!commands) {
-        out << name << ": malformed script: " << error << "\n";
-        return 2;
-    }
+int runScript(sky::World& world, const Options& options, const LoadedScript& script, std::ostream& out) {
     if (const std::string why = startGame(world, options); !why.empty()) {
         out << "skyport: " << why << "\n";
         return 2;
@@ -48,7 +26,7 @@ int runScript(sky::World& world, const Options& options, std::ostream& out) {
     ScriptDrivers drivers = uiDrivers(world);
     drivers.autopilot = [&pilot](const std::string& mode, sky::Object* target) { return pilot.engage(mode, target); };
     ScriptRunner runner(world, options.frameTime, out, drivers);
-    return runner.run(*commands, name);
+    return runner.run(script.commands, script.name);
 }
 
 namespace {
@@ -75,7 +53,7 @@ bool flyUntil(sky::World& world, Autopilot& pilot, Autopilot::Phase phase, doubl
         }
         world.frame(frameTime);
         if (pilot.phase() == phase) return true;
-        if (pilot.mode() == Autopilot::Mode::Off) return false;
+        if (!pilot.engaged()) return false;
     }
     return false;
 }
@@ -121,8 +99,32 @@ int runDemo(sky::World& world, const Options& options, std::ostream& out) {
 
 }  // namespace
 
-int runHeadless(sky::World& world, const Options& options, std::ostream& out) {
-    return options.script.empty() ? runDemo(world, options, out) : runScript(world, options, out);
+std::optional<LoadedScript> loadScript(const std::string& file, std::ostream& out) {
+    std::ostringstream s;
+    if (file == "-") {
+        s << std::cin.rdbuf();
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            out << "skyport: cannot read script " << file << "\n";
+            return std::nullopt;
+        }
+        s << in.rdbuf();
+    }
+    LoadedScript script;
+    script.name = file == "-" ? "<stdin>" : file;
+    std::string error;
+    auto commands = parseScript(s.str(), error);
+    if (!commands) {
+        out << script.name << ": malformed script: " << error << "\n";
+        return std::nullopt;
+    }
+    script.commands = std::move(*commands);
+    return script;
+}
+
+int runHeadless(sky::World& world, const Options& options, const LoadedScript* script, std::ostream& out) {
+    return script ? runScript(world, options, *script, out) : runDemo(world, options, out);
 }
 
 }  // namespace app

@@ -25,21 +25,28 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->verbose) sky::setLogThreshold(sky::LogLevel::Debug);
-    if (options->command == "progress")
-        return runProgressCommand(options->dataDir.empty() ? sky::defaultDataDirectory() : options->dataDir, std::cout);
+    // Every argument is checked before anything opens: a bad one is one line and exit 2.
+    auto bad = [](const std::string& why) {
+        std::cerr << "skyport: " << why << "\n";
+        return 2;
+    };
+    if (options->dataDir.empty()) options->dataDir = sky::defaultDataDirectory();
+    if (options->command == "progress") {
+        if (const std::string why = app::checkDataDir(options->dataDir, false); !why.empty()) return bad(why);
+        return runProgressCommand(options->dataDir, std::cout);
+    }
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     // Scripts drive the frames themselves, so they run headless, unless they are to be pictured.
     if (!hasDisplay || (!options->script.empty() && options->screenshot.empty())) options->headless = true;
-    if (options->headless && !options->screenshot.empty()) {
-        std::cerr << "skyport: --screenshot needs a window (a display, and no --headless)\n";
-        return 2;
-    }
-
-    if ((options->start == "free-flight" || options->demo) && !content::freeFlightPlaneExists(options->plane)) {
-        std::cerr << "skyport: --plane " << options->plane << ": there is no such plane (planes are 0 to "
-                  << content::freeFlightPlaneCount() - 1 << ")\n";
-        return 2;
-    }
+    if (options->headless && !options->screenshot.empty())
+        return bad("--screenshot needs a window (a display, and no --headless)");
+    // Every start but a story or quick level flies the plane of --plane.
+    if (!content::freeFlightPlaneExists(options->plane))
+        return bad("--plane " + std::to_string(options->plane) + ": there is no such plane (planes are 0 to " +
+                   std::to_string(content::freeFlightPlaneCount() - 1) + ")");
+    std::optional<app::LoadedScript> script;
+    if (!options->script.empty() && !(script = app::loadScript(options->script, std::cout))) return 2;
+    if (const std::string why = app::checkDataDir(options->dataDir, true); !why.empty()) return bad(why);
 
     app::installQuitSignals();
     auto world = app::makeGameWorld(*options);
@@ -48,15 +55,15 @@ int main(int argc, char** argv) {
     // said why in one line.
     if (options->headless && !world->canSave()) return 2;
     if (options->headless) {
-        const int result = app::runHeadless(*world, *options, std::cout);
+        const int result = app::runHeadless(*world, *options, script ? &*script : nullptr, std::cout);
         return app::quitRequested() ? 0 : result;
     }
 
     app::DesktopOptions desktop;
     desktop.screenshot = options->screenshot;
     desktop.screenshotAt = options->screenshotAt;
-    if (!options->script.empty())  // a script in a window, pictured when it ends
-        desktop.drive = [&](sky::World& w) { return app::runScript(w, *options, std::cout); };
+    if (script)  // a script in a window, pictured when it ends
+        desktop.drive = [&](sky::World& w) { return app::runScript(w, *options, *script, std::cout); };
     desktop.onStart = [&](sky::World& w) {
         if (desktop.drive) return;  // the script starts the game its own way
         app::Options start = *options;

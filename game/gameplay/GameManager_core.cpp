@@ -221,4 +221,5 @@ void GameManager::describeCore(sky::Describer& d) {
     d.field("activePlaneLights", activePlaneLights);
     d.op("updateStarsText", &GameManager::updateStarsText);
     d.op("DelayForCam", &GameManager::DelayForCam);
+    d.op("PlaneActivation", &GameManager::PlaneActivation);
 }
