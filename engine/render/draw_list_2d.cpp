@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
+#include "engine/render/render_texture.h"
 
 namespace sky {
 
@@ -109,8 +110,9 @@ void DrawList2D::imageDisc(glm::vec4 r, const RenderTexture& texture, glm::vec4 
     segments = std::max(8, segments);
     const glm::vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
     const float radius = std::min(r.z, r.w) * 0.5f;
-    // The texture's centre square fills the disc, so a square map keeps its scale on both axes.
-    const glm::vec2 uvHalf(radius / r.z, radius / r.w);
+    // The texture's centre square fills the disc, so the map keeps one scale on both axes.
+    const float side = float(std::min(texture.width(), texture.height()));
+    const glm::vec2 uvHalf(0.5f * side / float(texture.width()), 0.5f * side / float(texture.height()));
     const glm::vec4 s(3.0f, 0, 0, 0);
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     vertices_.push_back({c, {0.5f, 0.5f}, tint, s});
