@@ -267,9 +267,7 @@ sky::Sequence AeroplaneController::showNextIns() {
     if (gm->tutorialHand) gm->tutorialHand->setActive(false);
     for (int step = 0; step < 3; ++step) {
         if (step > 0) co_await sky::waitSeconds(kTutorialStepSeconds);
-        const int level = gm->levelNum;
-        if (level >= 0 && level < static_cast<int>(gm->levelStartGO.size()) && gm->levelStartGO[level])
-            if (auto* ins = gm->levelStartGO[level]->getComponent<Instructions>()) ins->showNextInstruction();
+        if (Instructions* ins = levelInstructions(gm->levelNum)) ins->showNextInstruction();
     }
 }
 

@@ -102,8 +102,7 @@ void PropellerManager::onFrame() {
             setEngineSmoke(true);
             if (gm && gm->levelNum == 0 && gm->isMissionFlight && !level1InsCheck) {
                 level1InsCheck = true;
-                if (!gm->levelStartGO.empty() && gm->levelStartGO[0])
-                    if (auto* ins = gm->levelStartGO[0]->getComponent<Instructions>()) ins->showNextInstruction();
+                if (Instructions* ins = levelInstructions(0)) ins->showNextInstruction();
                 if (gm->tutorialHand)
                     if (auto* hand = gm->tutorialHand->getComponent<sky::Animator>()) hand->play("handThrottle");
                 invoke("showNextIns", 3.0f);
@@ -180,11 +179,8 @@ void PropellerManager::StartPlaneExternally() {
 }
 
 void PropellerManager::showNextIns() {
-    GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    const int level = gm->levelNum;
-    if (level >= 0 && level < static_cast<int>(gm->levelStartGO.size()) && gm->levelStartGO[level])
-        if (auto* ins = gm->levelStartGO[level]->getComponent<Instructions>()) ins->showNextInstruction();
+    if (const GameManager* gm = GameManager::instance)
+        if (Instructions* ins = levelInstructions(gm->levelNum)) ins->showNextInstruction();
 }
 
 void PropellerManager::describe(sky::Describer& d) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/characters/ShowInstruction.h"
+#include "game/gameplay/GameManager.h"
 
 void Instructions::onCreate() {
     if (instructionsWithColor.size() < instructions.size())
@@ -23,4 +24,10 @@ void Instructions::describe(sky::Describer& d) {
     d.field("a", a);
     d.op("showNextInstruction", &Instructions::showNextInstruction);
     d.op("startInSys", &Instructions::startInSys);
+}
+
+Instructions* levelInstructions(int level) {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || level < 0 || level >= static_cast<int>(gm->levelStartGO.size()) || !gm->levelStartGO[level]) return nullptr;
+    return gm->levelStartGO[static_cast<std::size_t>(level)]->getComponent<Instructions>();
 }

@@ -23,3 +23,6 @@ public:
     void onCreate() override;
     void describe(sky::Describer& d) override;
 };
+
+/// The Instructions on story level `level`'s mission marker (GameManager.levelStartGO), or null.
+Instructions* levelInstructions(int level);
