@@ -5,6 +5,11 @@
 // of the flight hand the view back at once.
 #include "engine/core/object.h"
 
+namespace sky {
+class Camera;
+}
+class AirCraftCam;
+
 class ChaseCamSwitch : public sky::Component {
     SKY_COMPONENT(ChaseCamSwitch)
 public:
@@ -20,4 +25,8 @@ public:
 
     void onFrame() override;
     void describe(sky::Describer& d) override;
+
+private:
+    sky::Ref<sky::Camera> orbitLens_;  // the orbit camera's lens, looked up once it exists
+    sky::Ref<AirCraftCam> chase_;
 };

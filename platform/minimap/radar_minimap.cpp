@@ -14,19 +14,21 @@ void RadarMinimap::add(MinimapMarker& m) {
     for (const Entry& e : entries_)
         if (e.marker.get() == &m) return;
     Object& icon = world().createObject("Marker " + m.object().name, &object());
-    icon.addComponent<RectTransform>().place({0.5f, 0.5f}, {m.size, m.size});
+    auto& rect = icon.addComponent<RectTransform>();
+    rect.place({0.5f, 0.5f}, {m.size, m.size});
     auto& img = icon.addComponent<Image>();
     img.sprite = m.sprite;
     img.color = m.color;
     img.raycastTarget = false;
     icon.setActive(false);  // shown by the next placement when in range
-    entries_.push_back({&m, &icon});
+    entries_.push_back({&m, &icon, &rect});
 }
+
+void RadarMinimap::onCreate() { rect_ = getComponent<RectTransform>(); }
 
 bool RadarMinimap::mapPoint(glm::vec3 w, glm::vec2& out) const {
     if (!player) return false;
-    const RectTransform* rt = getComponent<RectTransform>();
-    const glm::vec2 size = rt ? rt->size() : glm::vec2(0.0f);
+    const glm::vec2 size = rect_ ? rect_->size() : glm::vec2(0.0f);
     const float radius = std::min(size.x, size.y) * 0.5f;
     const glm::vec3 p = player->transform().position();
     const glm::vec2 d(w.x - p.x, w.z - p.z);
@@ -55,8 +57,7 @@ void RadarMinimap::onAfterFrame() {
             const glm::vec3 d = m.transform().position() - player->transform().position();
             show = std::hypot(d.x, d.z) <= radarDistance;
         }
-        if (show)
-            if (auto* rt = e.icon->getComponent<RectTransform>()) rt->anchoredPosition = at;
+        if (show && e.iconRect) e.iconRect->anchoredPosition = at;
         if (e.icon->activeSelf() != show) e.icon->setActive(show);
     }
 }

@@ -14,6 +14,7 @@ namespace sky {
 
 class Object;
 class MinimapMarker;
+class RectTransform;
 
 class RadarMinimap : public Component {
     SKY_COMPONENT(RadarMinimap)
@@ -33,6 +34,7 @@ public:
     /// there is no player.
     bool mapPoint(glm::vec3 world, glm::vec2& out) const;
 
+    void onCreate() override;
     void onAfterFrame() override;
     void onDestroy() override;
     void describe(Describer& d) override;
@@ -41,8 +43,10 @@ private:
     struct Entry {
         Ref<MinimapMarker> marker;
         Ref<Object> icon;
+        Ref<RectTransform> iconRect;
     };
     std::vector<Entry> entries_;
+    Ref<RectTransform> rect_;  // the widget's own rect (its size sets the map's scale)
 };
 
 class MinimapMarker : public Component {
