@@ -28,6 +28,8 @@ struct DesktopOptions {
     /// runs is drawn); the screenshot, if asked for, is taken when it returns, whose value
     /// runDesktop then returns.
     std::function<int(sky::World&)> drive;
+    /// Called when the window loses focus, is minimised or the app goes to the background.
+    std::function<void(sky::World&)> onFocusLost;
 };
 
 /// Runs the world in a window until it is closed (or the screenshot is written). Returns 0, or 1

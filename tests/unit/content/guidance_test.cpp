@@ -152,6 +152,12 @@ TEST_F(Guidance, CameraButtonSwitchesToTheChaseCameraAndBack) {
     world.frame(kFrame);
     EXPECT_FALSE(choice->chaseShown());
     EXPECT_EQ(sky::Camera::main(world)->object().path(), "/oribitCam/Camera");
+    // The pause panel offers the same choice.
+    sky::Object* pauseChoice = MenuScript::instance->pausePanel->find("Card/CameraBtn");
+    ASSERT_NE(pauseChoice, nullptr);
+    MenuScript::instance->pausePanel->setActive(true);
+    ASSERT_TRUE(ui.click(*pauseChoice));
+    EXPECT_TRUE(choice->chaseSelected);
 }
 
 // The first story level: at the first engine start its first instruction is typed, and 3 s later
