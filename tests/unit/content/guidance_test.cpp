@@ -74,6 +74,8 @@ TEST_F(Guidance, InstructionLineTypesReadablyWithItsSound) {
     ASSERT_EQ(radio->voices.size(), 3u) << "three tower voices";
     for (const auto& v : radio->voices) EXPECT_TRUE(v && !v->samples.empty());
     EXPECT_FALSE(radio->delay.empty());
+    EXPECT_TRUE(radio->object().isChildOf(*gm().canvasPlane)) << "the radio talks while a plane is flown";
+    EXPECT_TRUE(radio->object().activeSelf());
     const auto* beeps = gm().holdForImg->getComponent<HoldDown>();
     ASSERT_TRUE(beeps && beeps->ac);
     EXPECT_EQ(beeps->ac->name, "beep");
