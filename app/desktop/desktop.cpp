@@ -47,7 +47,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 
     StatsOverlay stats;
     stats.visible = options.showStats;
-    DeviceInput devices;
+    DeviceInput devices(world.dataDir() / kPadMappingFile);
     SDL_StartTextInput();
 
     world.input().screenSize = glm::vec2(window->drawableSize());
