@@ -24,9 +24,9 @@ foreach(f usr/bin/skyport usr/share/applications/skyport.desktop
     message(FATAL_ERROR "the package has no ${f}")
   endif()
 endforeach()
-file(WRITE ${WORK}/script.sky "wait 1\nexpect scene == 1\nexpect /GameManager exists == true\nquit\n")
+file(WRITE ${WORK}/script.sky "wait 1\nexpect scene == 1\nexpect /canvasPlane active == true\nquit\n")
 execute_process(COMMAND env -i PATH=/usr/bin:/bin HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home/data
-                  ${WORK}/root/usr/bin/skyport --headless --script -
+                  ${WORK}/root/usr/bin/skyport --headless --start free-flight --script -
   INPUT_FILE ${WORK}/script.sky RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the extracted skyport exited ${rc}: ${out}${err}")
