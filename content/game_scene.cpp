@@ -8,6 +8,7 @@
 #include "content/hud/canvas_plane.h"
 #include "content/menus/character_table.h"
 #include "content/menus/menus.h"
+#include "content/menus/settings_panel.h"
 #include "content/panels/ads_controller.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
@@ -150,10 +151,11 @@ void buildGameScene(sky::World& world) {
         gm.Planes.emplace_back(buildFlyablePlane(world, i));
         gm.planesDummy.push_back(planeDummyTemplate(i));
     }
-    buildPlaneHud(world, gm, menu, joysticks);
+    sky::Object& hud = buildPlaneHud(world, gm, menu, joysticks);
     const OutcomePanels outcome = buildOutcomePanels(world, gm);
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
+    buildSettings(world, menu, hud);
     placeQuickLevelStarts(world, gm);
 }
 
