@@ -197,7 +197,7 @@ void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs) {
             const Rect rr = uiFrame(*f).canvasRect();
             const float w = ui.focusWidth * k;
             d.rectOutline({rr.min.x * k - w, rr.min.y * k - w, rr.size.x * k + 2 * w, rr.size.y * k + 2 * w}, ui.focusColor, w,
-                          std::min(rr.size.x, rr.size.y) * k * 0.5f + w);
+                          std::min(rr.size.x, rr.size.y) * k * 0.2f + w);
         }
     }
     // The caret of the field being typed into, blinking twice a second.

@@ -222,8 +222,10 @@ void UiSystem::beginFrame() {
             }
         }
     }
-    navigationFrame();
 }
+
+// After the frame's components, so the actions every input source set this frame are seen.
+void UiSystem::endFrame() { navigationFrame(); }
 
 bool UiSystem::holdsControl(const PointerState& s) const {
     for (const Ref<Object>* r : {&s.press, &s.drag})

@@ -86,6 +86,7 @@ public:
     float focusWidth = 4.0f;
 
     void beginFrame() override;
+    void endFrame() override;
 
     // ---- used by Canvas ----
     /// A canvas became active / inactive (repeats are ignored).
