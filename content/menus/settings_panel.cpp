@@ -1,5 +1,6 @@
 #include "content/menus/settings_panel.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/menus/menu_parts.h"
@@ -23,7 +24,8 @@ struct Row {
     bool isSwitch;
 };
 // Defaults leave the game exactly as it plays without settings: a linear stick, the HUD
-// joystick's own dead zone, the right-handed layout at its size, the orbit camera, full volume.
+// joystick's own dead zone (read from it), the right-handed layout at its size, the orbit camera,
+// full volume.
 constexpr Row kRows[] = {
     {PlayerSettings::kStickCurve, "Stick response", 0, 100, 0, false},
     {PlayerSettings::kDeadZone, "Stick dead zone", 0, 40, 5, false},
@@ -102,6 +104,7 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         s.minValue = r.minValue;
         s.maxValue = r.maxValue;
         s.defaultValue = r.defaultValue;
+        if (r.key == PlayerSettings::kDeadZone && ps.stick) s.defaultValue = int(std::lround(ps.stick->deadZone * 100.0f));
         const sky::Ref<PlayerSettings> target(ps);
         if (r.isSwitch) {
             auto& t = toggle(node(row, "Switch", {1.0f, 0.5f}, {130, 56}, {-80, 0}), s.readout);
