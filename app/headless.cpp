@@ -41,14 +41,15 @@ int runScript(sky::World& world, const Options& options, const LoadedScript& scr
         }
         return f(*pad);
     };
-    drivers.padButton = [withPad](const std::string& name, bool down) mutable {
+    drivers.padButton = [withPad](const std::string& name, bool down) {
         return withPad([&](VirtualPad& p) { return p.button(name, down); });
     };
-    drivers.padAxis = [withPad](const std::string& name, float v) mutable {
+    drivers.padAxis = [withPad](const std::string& name, float v) {
         return withPad([&](VirtualPad& p) { return p.axis(name, v); });
     };
-    drivers.padPlug = [withPad](bool plug) mutable {
-        return withPad([&](VirtualPad& p) { return plug ? p.plug() : p.unplug(); });
+    drivers.padPlug = [withPad, &pad](bool plug) {
+        const bool fresh = !pad;  // attaching plugs it in
+        return withPad([&](VirtualPad& p) { return plug ? (fresh ? std::string() : p.plug()) : p.unplug(); });
     };
     ScriptRunner runner(world, options.frameTime, out, drivers);
     return runner.run(script.commands, script.name);
