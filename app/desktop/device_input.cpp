@@ -16,6 +16,7 @@ struct ActionKey {
 constexpr ActionKey kActions[] = {
     {SDL_SCANCODE_E, "Engine"}, {SDL_SCANCODE_G, "Gear"}, {SDL_SCANCODE_B, "Brake"},
     {SDL_SCANCODE_SPACE, "AirBrakes"}, {SDL_SCANCODE_M, "Map"}, {SDL_SCANCODE_ESCAPE, "Pause"},
+    {SDL_SCANCODE_C, "Camera"},
 };
 
 float stepToward(float v, float target, float maxStep) {
@@ -139,8 +140,6 @@ void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, 
 }
 
 void DeviceInput::endFrame(sky::Input& in, float dt) {
-    in.setAxis("Mouse X", mouseDelta_.x * 0.1f);
-    in.setAxis("Mouse Y", mouseDelta_.y * 0.1f);
     in.setAxis("Mouse ScrollWheel", wheel_ * 0.1f);
 
     auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys_[a] || keys_[b]; };
@@ -152,7 +151,7 @@ void DeviceInput::endFrame(sky::Input& in, float dt) {
         stick_[k] = stepToward(stick_[k], target[k], keySensitivity * dt);
     }
     const float throttle = float(held(SDL_SCANCODE_PAGEUP, SDL_SCANCODE_R)) - float(held(SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_F));
-    pads_.apply(in, stick_, throttle);
+    pads_.apply(in, stick_, throttle, mouseDelta_ * 0.1f, dt);
 }
 
 }  // namespace app

@@ -8,8 +8,10 @@
 //   action "Engine"           E (hold), gamepad A        action "Gear"       G, gamepad Y
 //   action "Brake"            B, gamepad X               action "AirBrakes"  Space, gamepad B
 //   action "Map"              M, gamepad Back            action "Pause"      Esc, gamepad Start
+//   action "Camera"           C, gamepad right shoulder  action "Look"       gamepad right stick out
 //   (the gamepad's whole table, menu navigation included, is in app/input/gamepads.h)
-//   "Mouse X", "Mouse Y"      mouse motion this frame, 0.1 per pixel (y up)
+//   "Mouse X", "Mouse Y"      mouse motion this frame, 0.1 per pixel (y up), plus the gamepad's
+//                             right stick (it swings the camera)
 //   "Mouse ScrollWheel"       0.1 per wheel notch       button "Fire1"      left mouse or left Ctrl
 //
 // The HUD reads the actions and presses its own on-screen widgets, so game code sees one path.

@@ -17,6 +17,7 @@ constexpr PadButton kButtons[] = {
     {SDL_CONTROLLER_BUTTON_Y, "Y", {"Gear", {}}},
     {SDL_CONTROLLER_BUTTON_BACK, "Back", {"Map", {}}},
     {SDL_CONTROLLER_BUTTON_START, "Start", {"Pause", {}}},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "RightShoulder", {"Camera", {}}},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, "DpadUp", {"NavUp", {}}},
     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "DpadDown", {"NavDown", {}}},
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "DpadLeft", {"NavLeft", {}}},
@@ -98,8 +99,14 @@ void Gamepads::handle(const SDL_Event& e, sky::Input& in, const std::function<bo
     }
 }
 
-void Gamepads::apply(sky::Input& in, glm::vec2 stick, float throttle) const {
+void Gamepads::apply(sky::Input& in, glm::vec2 stick, float throttle, glm::vec2 mouse, float dt) const {
+    bool looking = false;
     for (const auto& [id, pad] : pads_) {
+        const glm::vec2 r(axis(pad, SDL_CONTROLLER_AXIS_RIGHTX), -axis(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+        if (glm::length(r) > lookZone) {
+            mouse += r * stickLookRate * dt;
+            looking = true;
+        }
         const glm::vec2 s(axis(pad, SDL_CONTROLLER_AXIS_LEFTX), -axis(pad, SDL_CONTROLLER_AXIS_LEFTY));
         if (glm::length(s) > driftZone) stick = s;
         const float t = axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
@@ -108,6 +115,9 @@ void Gamepads::apply(sky::Input& in, glm::vec2 stick, float throttle) const {
     in.setAxis("Horizontal", stick.x);
     in.setAxis("Vertical", stick.y);
     in.setAxis("Throttle", throttle);
+    in.setAxis("Mouse X", mouse.x);
+    in.setAxis("Mouse Y", mouse.y);
+    if (looking != in.action("Look")) in.setAction("Look", looking);
 }
 
 }  // namespace app

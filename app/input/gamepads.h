@@ -6,9 +6,11 @@
 //
 //   left stick      "Horizontal", "Vertical" (the on-screen joystick)
 //   triggers        "Throttle": right opens, left closes
+//   right stick     "Mouse X", "Mouse Y" (swings the camera), and holds "Look" while pushed
 //   A               "Engine" (hold) and "NavSubmit"    Y     "Gear"
 //   X               "Brake"                           B     "AirBrakes"
 //   Back            "Map"                             Start "Pause"
+//   right shoulder  "Camera" (the orbit or chase camera)
 //   D-pad           "NavUp", "NavDown", "NavLeft", "NavRight" (moves the focus between buttons)
 #include <SDL.h>
 #include <filesystem>
@@ -50,9 +52,10 @@ public:
     /// Feeds one SDL event: plugging, unplugging and buttons. An action changes only when a pad's
     /// button does; `alsoHeld` tells whether another device (a key) still holds it.
     void handle(const SDL_Event& e, sky::Input& in, const std::function<bool(std::string_view)>& alsoHeld = {});
-    /// Writes the sticks and triggers into "Horizontal", "Vertical" and "Throttle"; a pad that is
-    /// not deflected leaves `stick` and `throttle` (the keyboard's) in place.
-    void apply(sky::Input& in, glm::vec2 stick, float throttle) const;
+    /// Writes the sticks and triggers into "Horizontal", "Vertical" and "Throttle" (a pad that is
+    /// not deflected leaves `stick` and `throttle`, the keyboard's, in place) and the right stick
+    /// over `dt` real seconds onto `mouse` into "Mouse X" and "Mouse Y".
+    void apply(sky::Input& in, glm::vec2 stick, float throttle, glm::vec2 mouse, float dt) const;
 
     /// Pads open now.
     int count() const { return int(pads_.size()); }
@@ -61,6 +64,10 @@ public:
     float driftZone = 0.08f;
     /// Trigger travel below which the triggers leave the throttle alone.
     float triggerZone = 0.1f;
+    /// Right-stick travel below which it swings nothing (the camera's rest).
+    float lookZone = 0.19f;
+    /// "Mouse X"/"Mouse Y" per second at full right-stick travel (60: as a 600 pixel/s mouse drag).
+    float stickLookRate = 60.0f;
 
     /// True while a pad's button holds `action`.
     bool padHolds(std::string_view action) const;

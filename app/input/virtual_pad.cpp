@@ -107,7 +107,7 @@ void VirtualPad::beginFrame() {
     SDL_Event e;
     SDL_PumpEvents();
     while (SDL_PollEvent(&e)) pads_.handle(e, world_.input());
-    pads_.apply(world_.input(), glm::vec2(0.0f), 0.0f);
+    pads_.apply(world_.input(), glm::vec2(0.0f), 0.0f, glm::vec2(0.0f), world_.time().unscaledDeltaTime);
 }
 
 }  // namespace app

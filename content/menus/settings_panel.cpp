@@ -1,5 +1,6 @@
 #include "content/menus/settings_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "game/cameras/ChaseCamSwitch.h"
 #include "game/menus/MenuScript.h"
 #include "game/menus/PlayerSettings.h"
 
@@ -84,7 +86,7 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     for (std::size_t i = 0; i < hud.childCount(); ++i)
         if (auto* rt = hud.child(i)->getComponent<sky::RectTransform>()) ps.handed.emplace_back(rt);
     if (sky::Object* pause = ms.pauseBtn.get()) ps.handed.emplace_back(pause->getComponent<sky::RectTransform>());
-    ps.cameraSwitch = world.find("/chaseCam");
+    if (sky::Object* chase = world.find("/chaseCam")) ps.camera = chase->getComponent<ChaseCamSwitch>();
 
     sky::Object& canvas = canvasRoot(world, "canvasSettings", kSettingsCanvasOrder);
     sky::Object& panel = backdrop(canvas, "settingsPanel");
@@ -142,7 +144,22 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     };
     if (sky::Object* menu = ms.menuPanel.get()) gear(*menu, {1.0f, 1.0f}, {-150, -48});
     if (sky::Object* pause = ms.pausePanel.get())
-        if (sky::Object* c = pause->find("Card")) gear(*c, {1.0f, 0.5f}, {-70, -50});
+        if (sky::Object* c = pause->find("Card")) gear(*c, {1.0f, 0.5f}, {-70, -145});
+
+    // Every button that switches the flight camera also keeps the camera setting in step.
+    if (ChaseCamSwitch* chase = ps.camera.get()) {
+        auto follow = [&](auto& self, sky::Object& o) -> void {
+            if (auto* b = o.getComponent<sky::Button>()) {
+                const auto& bound = b->onClick.bindings();
+                if (std::any_of(bound.begin(), bound.end(), [chase](const sky::OpBinding& k) {
+                        return k.target.get() == chase && k.op == "SwitchCamera";
+                    }))
+                    b->onClick.bind(ps, "CameraSwitched");
+            }
+            for (std::size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+        };
+        for (sky::Object* r : world.roots()) follow(follow, *r);
+    }
 }
 
 }  // namespace content

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
-#include "engine/core/describe.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/preference_store.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/cameras/ChaseCamSwitch.h"
 
 namespace {
 
@@ -63,9 +63,8 @@ void PlayerSettings::save(const Setting& s) {
 }
 
 int PlayerSettings::value(std::string_view key) const {
-    for (const Setting& s : settings)
-        if (s.key == key) return s.value;
-    return 0;
+    const Setting* s = const_cast<PlayerSettings*>(this)->find(key);
+    return s ? s->value : 0;
 }
 
 void PlayerSettings::SetValue(int index, int v) {
@@ -136,12 +135,22 @@ void PlayerSettings::Apply() {
         audio->musicVolume = float(value(kMusicVolume)) / 100.0f;
         audio->effectsVolume = float(value(kEffectsVolume)) / 100.0f;
     }
-    // The camera chooser is told through its described field, so any chooser content wires works.
-    if (sky::Object* o = cameraSwitch.get())
-        for (const auto& comp : o->components()) {
-            const sky::FieldRef f = sky::findField(*comp, "chaseSelected");
-            if (f.read) sky::setFieldFromText(f, value(kCamera) != 0 ? "true" : "false");
-        }
+    if (auto* c = camera.get()) c->chaseSelected = value(kCamera) != 0;
+}
+
+PlayerSettings::Setting* PlayerSettings::find(std::string_view key) {
+    for (Setting& s : settings)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+void PlayerSettings::CameraSwitched() {
+    Setting* s = find(kCamera);
+    const ChaseCamSwitch* c = camera.get();
+    if (!s || !c) return;
+    s->value = c->chaseSelected ? 1 : 0;
+    save(*s);
+    showOnPanel(*s);
 }
 
 void PlayerSettings::describe(sky::Describer& d) {
@@ -149,8 +158,9 @@ void PlayerSettings::describe(sky::Describer& d) {
     d.field("stick", stick);
     d.field("handed", handed);
     d.field("scaled", scaled);
-    d.field("cameraSwitch", cameraSwitch);
+    d.field("camera", camera);
     d.op("SetValue", &PlayerSettings::SetValue);
     d.op("ResetToDefaults", &PlayerSettings::ResetToDefaults);
     d.op("Apply", &PlayerSettings::Apply);
+    d.op("CameraSwitched", &PlayerSettings::CameraSwitched);
 }

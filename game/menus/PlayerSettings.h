@@ -17,6 +17,7 @@ class Slider;
 class Text;
 class Toggle;
 }  // namespace sky
+class ChaseCamSwitch;
 
 class PlayerSettings : public sky::Component {
     SKY_COMPONENT(PlayerSettings)
@@ -52,7 +53,7 @@ public:
     sky::Ref<sky::Joystick> stick;                        // the on-screen joystick
     std::vector<sky::Ref<sky::RectTransform>> handed;     // HUD widgets mirrored for a left hand
     std::vector<sky::Ref<sky::RectTransform>> scaled;     // HUD controls sized by the HUD scale
-    sky::Ref<sky::Object> cameraSwitch;                   // the flight camera's chooser
+    sky::Ref<ChaseCamSwitch> camera;                      // the flight camera's chooser
     /// The softest response curve (exponent) at StickCurve 100; 1 is linear.
     float maxCurveExponent = 3.0f;
 
@@ -63,6 +64,9 @@ public:
     void SetValue(int index, int value);
     /// Every row back to its default (saved and applied).
     void ResetToDefaults();
+    /// The player switched the flight camera elsewhere (the HUD's camera button, the pause
+    /// panel's): the camera setting follows and is saved.
+    void CameraSwitched();
     /// Pushes every value into what it drives and into the panel's widgets.
     void Apply();
 
@@ -83,5 +87,6 @@ private:
     void save(const Setting& s);
     void showOnPanel(const Setting& s);
     void layOut();
+    Setting* find(std::string_view key);
     std::vector<Placement> layout_;
 };
