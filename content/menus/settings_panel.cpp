@@ -44,7 +44,9 @@ constexpr float kRowHeight = 78.0f;
 constexpr float kCurveExponent = 3.0f;  // the softest stick response
 // The thumb controls grow and shrink with the HUD scale; for a left hand the whole flight HUD
 // swaps sides, so the stick and the throttle change hands and nothing lands on anything else.
-constexpr const char* kScaledWidgets[] = {"Joystick", "ThrottleSlider", "EngineButton", "GearOn", "GearOff", "Brake"};
+// The throttle grows across only: taller, it would reach the top corner's map.
+constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", "GearOff", "Brake"};
+constexpr const char* kWidenedWidgets[] = {"ThrottleSlider"};
 
 // A horizontal slider with its fill and handle.
 sky::Slider& slider(sky::Object& o, const Row& r) {
@@ -83,9 +85,13 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     if (auto* j = hud.find("Joystick")) ps.stick = j->getComponent<sky::Joystick>();
     for (const char* name : kScaledWidgets)
         if (auto* o = hud.find(name)) ps.scaled.emplace_back(o->getComponent<sky::RectTransform>());
+    for (const char* name : kWidenedWidgets)
+        if (auto* o = hud.find(name)) ps.widened.emplace_back(o->getComponent<sky::RectTransform>());
     for (std::size_t i = 0; i < hud.childCount(); ++i)
         if (auto* rt = hud.child(i)->getComponent<sky::RectTransform>()) ps.handed.emplace_back(rt);
+    // The pause button and the minimap sit on canvases of their own.
     if (sky::Object* pause = ms.pauseBtn.get()) ps.handed.emplace_back(pause->getComponent<sky::RectTransform>());
+    if (sky::Object* map = world.find("/map/MiniMap")) ps.handed.emplace_back(map->getComponent<sky::RectTransform>());
     if (sky::Object* chase = world.find("/chaseCam")) ps.camera = chase->getComponent<ChaseCamSwitch>();
 
     sky::Object& canvas = canvasRoot(world, "canvasSettings", kSettingsCanvasOrder);

@@ -98,13 +98,13 @@ void PlayerSettings::showOnPanel(const Setting& s) {
 
 void PlayerSettings::layOut() {
     if (layout_.empty()) {
-        for (const auto* list : {&handed, &scaled})
+        for (const auto* list : {&handed, &scaled, &widened})
             for (const auto& r : *list) {
                 sky::RectTransform* rt = r.get();
                 if (!rt || std::any_of(layout_.begin(), layout_.end(), [rt](const Placement& p) { return p.rect.get() == rt; }))
                     continue;
                 layout_.push_back({r, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
-                                   listed(handed, rt), listed(scaled, rt)});
+                                   listed(handed, rt), listed(scaled, rt), listed(widened, rt)});
             }
     }
     const float k = float(value(kHudScale)) / 100.0f;
@@ -115,8 +115,9 @@ void PlayerSettings::layOut() {
         rt->anchorMin = p.anchorMin;
         rt->anchorMax = p.anchorMax;
         rt->pivot = p.pivot;
-        rt->anchoredPosition = p.scaled && k > 0.0f ? p.position * k : p.position;
-        rt->sizeDelta = p.scaled && k > 0.0f ? p.size * k : p.size;
+        const glm::vec2 grow = k <= 0.0f ? glm::vec2(1.0f) : p.scaled ? glm::vec2(k) : p.widened ? glm::vec2(k, 1.0f) : glm::vec2(1.0f);
+        rt->anchoredPosition = p.position * grow;
+        rt->sizeDelta = p.size * grow;
         if (left && p.handed) mirror(*rt);
     }
 }
@@ -158,6 +159,7 @@ void PlayerSettings::describe(sky::Describer& d) {
     d.field("stick", stick);
     d.field("handed", handed);
     d.field("scaled", scaled);
+    d.field("widened", widened);
     d.field("camera", camera);
     d.op("SetValue", &PlayerSettings::SetValue);
     d.op("ResetToDefaults", &PlayerSettings::ResetToDefaults);

@@ -53,6 +53,7 @@ public:
     sky::Ref<sky::Joystick> stick;                        // the on-screen joystick
     std::vector<sky::Ref<sky::RectTransform>> handed;     // HUD widgets mirrored for a left hand
     std::vector<sky::Ref<sky::RectTransform>> scaled;     // HUD controls sized by the HUD scale
+    std::vector<sky::Ref<sky::RectTransform>> widened;    // grown across only (a slider keeps its travel)
     sky::Ref<ChaseCamSwitch> camera;                      // the flight camera's chooser
     /// The softest response curve (exponent) at StickCurve 100; 1 is linear.
     float maxCurveExponent = 3.0f;
@@ -81,7 +82,7 @@ private:
     struct Placement {
         sky::Ref<sky::RectTransform> rect;
         glm::vec2 anchorMin, anchorMax, pivot, position, size;
-        bool handed = false, scaled = false;
+        bool handed = false, scaled = false, widened = false;
     };
     void load();
     void save(const Setting& s);
