@@ -57,8 +57,6 @@ public:
     /// over `dt` real seconds onto `mouse` into "Mouse X" and "Mouse Y".
     void apply(sky::Input& in, glm::vec2 stick, float throttle, glm::vec2 mouse, float dt) const;
 
-    /// Pads open now.
-    int count() const { return int(pads_.size()); }
     /// Stick travel (fraction) below which a pad's stick reads as untouched: only the drift of a
     /// worn stick; the player's own dead zone is the on-screen joystick's.
     float driftZone = 0.08f;
