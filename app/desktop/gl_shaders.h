@@ -118,7 +118,10 @@ void main() {
             vec3 l = -uLightDir;
             float d = max(dot(n, l), 0.0);
             vec3 h = normalize(l + normalize(uCameraPos - vWorld));
-            float s = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, uGloss)) * uGloss * mix(0.12, 1.0, uMetallic) * step(0.0001, d);
+            // Schlick's stand-in for pow(x, e): one division where pow costs a log and an exp.
+            float x = max(dot(n, h), 0.0);
+            float e = mix(8.0, 160.0, uGloss);
+            float s = x / (e - e * x + x) * uGloss * mix(0.12, 1.0, uMetallic) * step(0.0001, d);
             lit += uLightColor * d * (1.0 - 0.6 * uMetallic);
             specular = uLightColor * s * mix(vec3(1.0), base.rgb, uMetallic);
         }

@@ -20,6 +20,9 @@ struct MapTuning {
     /// Its centre, from the top-right corner of the 1280x720 canvas (under the map button).
     glm::vec2 widgetOffset{-120.0f, -195.0f};
     int textureSize = 256;
+    /// The minimap's picture is redrawn on every nth frame (it moves slowly; its pass is a
+    /// whole extra scene on a software renderer).
+    int frameInterval = 2;
     /// Big map: world units from its centre to the top edge, and its on-screen size.
     float bigMapHalfSize = 1400.0f;
     float bigMapSize = 600.0f;

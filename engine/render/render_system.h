@@ -122,6 +122,7 @@ private:
     std::vector<const Camera*> order_;
     std::vector<std::pair<float, std::size_t>> batches_;  // nearest depth, first item
     std::vector<DrawItem> sorted_;
+    std::vector<CameraPass> sparePasses_;
 };
 
 }  // namespace sky
