@@ -123,6 +123,8 @@ sky::MinimapMarker& addMapMarker(sky::Object& o, MapMarkerKind kind, const GameM
     m.sprite = look.sprite;
     m.color = look.color;
     if (gm.miniMap) m.minimap = gm.miniMap->getComponent<sky::RadarMinimap>();
+    // A marker that is already live registered before it knew its minimap.
+    if (m.minimap && m.isActiveAndEnabled()) m.minimap->add(m);
     return m;
 }
 

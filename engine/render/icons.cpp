@@ -1,8 +1,8 @@
 #include "engine/render/icons.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
 
 #include "engine/render/draw_list_2d.h"
 
@@ -37,11 +37,11 @@ struct Pen {
         }
     }
     void star(float outer, float inner) const {
-        std::vector<glm::vec2> pts;
+        std::array<glm::vec2, 10> pts;  // on the stack: icons are drawn every frame
         for (int i = 0; i < 10; ++i) {
             const float a = kPi / 2 + float(i) * kPi / 5;
             const float rad = (i % 2 ? inner : outer) * r;
-            pts.push_back(c + glm::vec2(std::cos(a), std::sin(a)) * rad);
+            pts[i] = c + glm::vec2(std::cos(a), std::sin(a)) * rad;
         }
         for (int i = 0; i < 10; ++i) d.triangle(c, pts[i], pts[(i + 1) % 10], col);
     }
