@@ -153,4 +153,22 @@ bool drawIcon(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 co
     return true;
 }
 
+bool IconCache::draw(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 color) {
+    const glm::vec2 size(rect.z, rect.w);
+    Entry* e = nullptr;
+    for (Entry& x : entries_)
+        if (x.size == size && x.name == name) e = &x;
+    if (!e) {
+        if (entries_.size() < kSize) e = &entries_.emplace_back();
+        else e = &*std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        e->name.assign(name);
+        e->size = size;
+        e->shapes.clear();
+        e->known = drawIcon(e->shapes, name, {0.0f, 0.0f, size.x, size.y}, glm::vec4(1.0f));
+    }
+    e->used = ++clock_;
+    if (color.a > 0.0f) d.shapes(e->shapes, {rect.x, rect.y}, color);
+    return e->known;
+}
+
 }  // namespace sky

@@ -302,7 +302,7 @@ const RenderFrame& RenderSystem::collect() {
     // 2D layer.
     f.ui.clear();
     const glm::vec2 screen(f.screen);
-    if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this, textLayouts_);
+    if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this, textLayouts_, icons_);
     for (auto& p : painters_) p(f.ui, screen);
     f.ui.append(overlay_);
 

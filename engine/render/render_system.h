@@ -12,6 +12,7 @@
 
 #include "engine/core/system.h"
 #include "engine/render/font.h"
+#include "engine/render/icons.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_settings.h"
@@ -117,6 +118,7 @@ private:
     std::map<std::string, RenderTexturePtr, std::less<>> textures_;
     DrawList2D overlay_;
     TextLayoutCache textLayouts_;
+    IconCache icons_;
     RenderFrame frame_;
     RenderStats stats_;
     std::vector<const Camera*> order_;
