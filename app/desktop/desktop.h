@@ -26,6 +26,10 @@ struct DesktopOptions {
     std::function<void(sky::World&)> onStart;
     /// Called when the window loses focus, is minimised or the app goes to the background.
     std::function<void(sky::World&)> onFocusLost;
+    /// When set, runs the world in place of the frame loop (a script in a window: every frame it
+    /// runs is drawn); the screenshot, if asked for, is taken when it returns, whose value
+    /// runDesktop then returns.
+    std::function<int(sky::World&)> drive;
 };
 
 /// Runs the world in a window until it is closed (or the screenshot is written). Returns 0, or 1

@@ -80,6 +80,10 @@ void drawImage(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color, fl
         if (!drawIcon(d, std::string_view(s).substr(5), r, color) && warned.insert(s).second)
             logWarning("image on {}: no icon named '{}'", img.object().path(), s.substr(5));
     } else if (const RenderTexture* tex = rs.texture(s)) {
+        if (img.circular) {
+            d.imageDisc(r, *tex, color);
+            return;
+        }
         glm::vec4 rr = r;
         if (img.preserveAspect) {
             const float want = float(tex->width()) / float(tex->height());
