@@ -167,6 +167,7 @@ void GameManager::describe(sky::Describer& d) {
     describeOutcome(d);
     describeCockpit(d);
     describeSelection(d);
+    describeObjectives(d);
 }
 
 void GameManager::describeCore(sky::Describer& d) {
