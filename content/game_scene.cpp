@@ -121,6 +121,18 @@ void placeSunAndView(sky::World& world, GameManager& gm) {
     gm.PlayerCam = &view;
 }
 
+// Until the quick levels have their courses, each course is its plane's start on the runway.
+void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
+    sky::Object& parent = world.createObject("smallLevelsParent");
+    const sky::Object* start = world.find("/PlaneSpawns/Runway0");
+    for (int i = 0; i < kQuickLevelCount; ++i) {
+        sky::Object& course = world.createObject("QuickLevel" + std::to_string(i + 1), &parent);
+        sky::Object& jetPos = world.createObject("JetPos", &course);
+        if (start) jetPos.transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
+    }
+    gm.smallLevelsParent = parent;
+}
+
 // Per story level: the framing camera's padding and yaw at the landing, and its yaw while the
 // passenger walks off (degrees, metres).
 struct LandingShot {
@@ -137,18 +149,6 @@ void placeObjectives(sky::World& world, GameManager& gm) {
     auto& stats = gm.object().addComponent<PlaneLandingStats>();
     for (const LandingShot& s : kLandingShots) stats.landingStats.push_back({s.paddingDownVal, s.camPos1, s.camPos2});
     gm.StarsInEnv = &buildTestCourse(world);
-}
-
-// Until the quick levels have their courses, each course is its plane's start on the runway.
-void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
-    sky::Object& parent = world.createObject("smallLevelsParent");
-    const sky::Object* start = world.find("/PlaneSpawns/Runway0");
-    for (int i = 0; i < kQuickLevelCount; ++i) {
-        sky::Object& course = world.createObject("QuickLevel" + std::to_string(i + 1), &parent);
-        sky::Object& jetPos = world.createObject("JetPos", &course);
-        if (start) jetPos.transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
-    }
-    gm.smallLevelsParent = parent;
 }
 
 }  // namespace

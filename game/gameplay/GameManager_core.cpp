@@ -173,8 +173,8 @@ void GameManager::describe(sky::Describer& d) {
     describeCore(d);
     describeOutcome(d);
     describeCockpit(d);
-    describeObjectives(d);
     describeSelection(d);
+    describeObjectives(d);
 }
 
 void GameManager::describeCore(sky::Describer& d) {

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/cameras/CameraMultiTarget.h"
+#include "game/characters/ShowInstruction.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
 
@@ -23,13 +24,7 @@ void playOnGameManager(const std::shared_ptr<const sky::AudioClip>& clip) {
     if (auto* audio = gm->getComponent<sky::AudioSource>()) audio->playOneShot(clip);
 }
 
-void showMessage(const std::string& plain, const std::string& coloured) {
-    (void)plain;
-    MenuScript* ms = MenuScript::instance;
-    if (!ms || !ms->insText) return;
-    ms->insText->text = coloured;
-    if (sky::Object* box = ms->insText->object().parent()) box->setActive(true);
-}
+void showMessage(const std::string& plain, const std::string& coloured) { showInstruction(plain, coloured); }
 
 void clearFramingTarget() {
     GameManager* gm = GameManager::instance;

@@ -23,8 +23,7 @@ bool rootIsPlayer(const sky::Object& o);
 void playOnGameManager(const std::shared_ptr<const sky::AudioClip>& clip);
 
 /// Shows a message on the instruction line: `plain` is what a reader without colours sees and
-/// `coloured` the same text with colour tags. Until typed instructions exist, the coloured text is
-/// set on MenuScript.insText at once and its box shown.
+/// `coloured` the same text with colour tags; typed by the instruction line.
 void showMessage(const std::string& plain, const std::string& coloured);
 
 /// The framing camera (CameraMultiTarget on child 0 of GameManager.oribitCam) stops following

@@ -21,6 +21,7 @@
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
+#include "game/characters/TypingEffect.h"
 #include "game/objectives/Collission.h"
 #include "support/scratch_dir.h"
 
@@ -35,6 +36,7 @@ public:
     sky::LogCapture log;
     GameManager* gm = nullptr;
     MenuScript* menu = nullptr;
+    TypingEffect* typing = nullptr;
     sky::Object* plane = nullptr;
     Collission* crash = nullptr;
     AeroplaneController* ac = nullptr;
@@ -85,7 +87,9 @@ private:
         menu = &menuRoot.addComponent<MenuScript>();
         auto& box = w.createObject("InstructionBox", &menuRoot);
         box.setActive(false);
-        menu->insText = w.createObject("InsText", &box).addComponent<sky::Text>();
+        sky::Object& line = w.createObject("InsText", &box);
+        menu->insText = line.addComponent<sky::Text>();
+        typing = &line.addComponent<TypingEffect>();
         auto clip = [](const char* name) { return sky::makeClip(name, std::vector<float>(480, 0.0f)); };
         menu->checkPointSound = clip("checkpoint");
         menu->loseSound = clip("lose");

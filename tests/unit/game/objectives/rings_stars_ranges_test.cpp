@@ -58,7 +58,7 @@ TEST_F(Rings, InOrderEachCountsOnceAndTheLastAsksForALandingSpeed) {
     s.gm->tyresClosed = true;
     rings[2]->onTriggerEnter(plane);
     EXPECT_EQ(s.gm->checkPointsCollected, 3);
-    EXPECT_EQ(s.menu->insText->text,
+    EXPECT_EQ(s.typing->instructionFull,
               "<color=orange>Reduce</color> your speed to land, Keep your <color=orange>landing gears</color> On");
     EXPECT_TRUE(s.menu->insText->object().parent()->activeSelf());
     rings[2]->CloseIns();
