@@ -17,6 +17,7 @@
 #include "content/panels/ads_controller.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
+#include "content/story/story_levels.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
 #include "engine/audio/audio_source.h"
@@ -133,22 +134,11 @@ void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
     gm.smallLevelsParent = parent;
 }
 
-// Per story level: the framing camera's padding and yaw at the landing, and its yaw while the
-// passenger walks off (degrees, metres).
-struct LandingShot {
-    float paddingDownVal, camPos1, camPos2;
-};
-constexpr LandingShot kLandingShots[] = {
-    {6.0f, 30.0f, 150.0f}, {6.0f, 45.0f, 160.0f}, {8.0f, 20.0f, 140.0f}, {6.0f, 60.0f, 170.0f}, {4.0f, 35.0f, 150.0f},
-    {6.0f, 50.0f, 160.0f}, {8.0f, 25.0f, 145.0f}, {6.0f, 40.0f, 155.0f}, {6.0f, 55.0f, 165.0f}, {7.0f, 30.0f, 150.0f},
-};
-
 void placeObjectives(sky::World& world, GameManager& gm) {
     gm.splashWater2 = waterSkimTemplate();
     gm.FireWorks = fireworksTemplates();
-    auto& stats = gm.object().addComponent<PlaneLandingStats>();
-    for (const LandingShot& s : kLandingShots) stats.landingStats.push_back({s.paddingDownVal, s.camPos1, s.camPos2});
     gm.StarsInEnv = &buildTestCourse(world);
+    buildStoryLevels(world, gm);
 }
 
 }  // namespace

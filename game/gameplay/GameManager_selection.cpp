@@ -67,6 +67,8 @@ void GameManager::SelectCharacter(int num) {
     setParentActive(playerControls, true);
     charIndex = num;
     setActive(Player, true);
+    // The markers and the map follow the pilot from the moment it is shown.
+    activePlayer = Player;
     setActive(map, true);
     setParentActive(mapOutline, true);
 }

@@ -13,7 +13,15 @@ void CheckPoint::passed() {
     GameManager& gm = *GameManager::instance;
     if (auto* box = getComponent<sky::BoxCollider>()) box->setEnabled(false);
     ++gm.checkPointsCollected;
-    if (!lastCheckPoint) return;
+    if (!lastCheckPoint) {
+        // The ring levels point the guide line and the sign at the next ring.
+        const sky::Ref<sky::Object>& rings = gm.levelNum == 7 ? gm.level8CheckPoints : gm.level4CheckPoints;
+        const auto next = static_cast<std::size_t>(gm.checkPointsCollected);
+        if ((gm.levelNum == 3 || gm.levelNum == 7) && rings && next < rings->childCount()) gm.pointGuidanceAt(rings->child(next));
+        return;
+    }
+    if (gm.levelNum >= 0 && gm.levelNum < static_cast<int>(gm.levelEndPos.size()))
+        gm.pointGuidanceAt(gm.levelEndPos[gm.levelNum].get());
     if (gm.tyresClosed)
         objectives::showMessage("Reduce your speed to land, Keep your landing gears On",
                                 "<color=orange>Reduce</color> your speed to land, Keep your <color=orange>landing gears</color> On");
