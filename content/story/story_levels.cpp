@@ -10,6 +10,7 @@
 #include "content/planes/planes.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/math/math.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/procedural_mesh.h"
@@ -127,8 +128,8 @@ sky::Object& aiPlane(sky::World& world, sky::Object* parent, const std::string& 
 // about the speed the player makes good.
 std::vector<glm::vec3> escortCourse(glm::vec3 stand, const std::vector<glm::vec3>& route) {
     const StoryLooks& k = kStoryLooks;
-    std::vector<glm::vec3> pts{stand, stand + glm::vec3(0, 0, 310), stand + glm::vec3(0, 30, 610),
-                               stand + glm::vec3(0, 80, k.escortClimbOut)};
+    std::vector<glm::vec3> pts{stand, stand + glm::vec3(0, 0, 0.4f * k.escortClimbOut),
+                               stand + glm::vec3(0, 20, k.escortClimbOut)};
     glm::vec3 from = pts.back();
     float side = 1.0f;
     for (const glm::vec3& to : route) {
@@ -204,6 +205,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
             auto& busy = zone.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(k.zoneRingRadius, 0.3f, 32), glowing("ZoneBusy", kBusyColour, true));
             busy.setEnabled(false);
             auto& siren = zone.addComponent<sky::AudioSource>();
+            siren.clip = sky::makeStockSound("beep");
             siren.loop = true;
         } else {
             sky::Object& paint = world.createObject("Paint", &zone);

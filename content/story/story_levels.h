@@ -49,10 +49,10 @@ struct StoryLooks {
     float approachLength = 700.0f;     // the landing path starts this far before the zone ...
     float approachHeight = 80.0f;      // ... this high
     float escortAhead = 120.0f;        // the escort stands this far ahead of the plane ...
-    float escortAside = 12.0f;         // ... and this far east of its line
-    float escortClimbOut = 900.0f;     // its take-off run and climb to the course
-    float escortWeave = 150.0f;        // the course swings this far each side, so the jet's
-    float escortWavelength = 400.0f;   // 54 u/s makes about the player's cruise along it
+    float escortAside = 20.0f;         // ... and this far east of its line
+    float escortClimbOut = 300.0f;     // its take-off run and climb to the course
+    float escortWeave = 120.0f;        // the course swings this far each side, so the jet's
+    float escortWavelength = 300.0f;   // 54 u/s makes about the player's cruise along it
     float runwayPlaneClearRun = 220.0f; // how far the runway plane rolls off
     float roamingRadius = 900.0f;      // traffic circling the airport
     float roamingHeight = 300.0f;
