@@ -174,6 +174,12 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     auto& speed = label(node(readouts, "SpeedText", {0.25f, 0.5f}, {220, 50}, {0, 0}), "0 KM/H", 30);
     auto& altitude = label(node(readouts, "AltitudeText", {0.75f, 0.5f}, {220, 50}, {0, 0}), "0 m", 30);
 
+    // The timed story levels' clock, top right of the readouts; shown by the level's set-up.
+    sky::Object& timer = node(canvas, "TimerBox", kTop, {150, 50}, {330, -45});
+    image(timer, kPanel, kPanelSprite).raycastTarget = false;
+    auto& remaining = label(node(timer, "RemainingTimeText", {0.5f, 0.5f}, {150, 50}, {0, 0}), "00:00", 30);
+    timer.setActive(false);
+
     canvas.setActive(false);
 
     // Wiring into the controllers.
@@ -189,6 +195,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     gm.lightsOnText = texts[2];
     gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
     gm.SpeedText = &speed;
+    gm.RemainingTimeText = &remaining;
     menu.alitiudeText = &altitude;
     joysticks.variableJoyStick = &joy;
     joysticks.throttleSlider = &slider;
