@@ -15,6 +15,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
+#include "game/characters/Instructions.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LookAtPlayer.h"
 #include "game/objectives/AutoLevelComp.h"
@@ -165,6 +166,11 @@ sky::Object& buildMarker(sky::World& world, sky::Object* parent, int i, const St
     look.planePos = parked.transform().position();
     look.planeRot = {0, 0, 0};
     look.thisPlane = parked;
+    auto& said = marker.addComponent<Instructions>();
+    for (const auto& [plain, coloured] : row.instructions) {
+        said.instructions.push_back(plain);
+        said.instructionsWithColor.push_back(coloured);
+    }
     return marker;
 }
 

@@ -3,6 +3,7 @@
 // lands, the landing shot, and what the level puts in the world. A designer changes a level in its
 // row of story_table.cpp; buildStoryLevels turns the rows into the scene.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,6 +33,9 @@ struct StoryLevel {
     bool waterLanding = false;           // the gear fails: the landing path ends on the water zone
     Rescue rescue = Rescue::None;
     float timeLimit = 0.0f;              // seconds; 0: none
+    /// The numbered instructions on the marker, plain and coloured (the first level's tutorial
+    /// gives them at the engine start and after it).
+    std::vector<std::pair<std::string, std::string>> instructions;
 };
 
 /// The rows, level index 0 to 9.

@@ -8,7 +8,11 @@ const std::vector<StoryLevel>& storyLevels() {
     static const std::vector<StoryLevel> rows{
         {.task = "Take off and land in the landing zone",
          .start = {40, -300}, .zone = {0, 1500}, .approachHeading = 0,
-         .paddingDownVal = 6, .camPos1 = 30, .camPos2 = 150},
+         .paddingDownVal = 6, .camPos1 = 30, .camPos2 = 150,
+         .instructions = {{"Slide the throttle up to roll", "Slide the <color=orange>throttle</color> up to roll"},
+                          {"Pull the stick back gently to take off", "Pull the <color=orange>stick</color> back gently to take off"},
+                          {"Follow the guide line on the map", "Follow the <color=orange>guide line</color> on the map"},
+                          {"The green ring ahead is your landing zone", "The <color=#15FF00>green ring</color> ahead is your landing zone"}}},
         {.task = "Fly the businessman to the west field",
          .start = {66, -240}, .zone = {-1000, 1600}, .approachHeading = -45,
          .paddingDownVal = 6, .camPos1 = 45, .camPos2 = 160,
