@@ -11,6 +11,7 @@
 #include "content/planes/plane_table.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
+#include "content/weather/weather.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
@@ -131,6 +132,8 @@ void buildGameScene(sky::World& world) {
     gm.oribitCam = &orbit;
     gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
     placeSunAndView(world, gm);
+    buildWeather(world, airport);
+    placeFpsReadout(world);
     gm.splashWater = splashTemplate();
     gm.jetExplosion = explosionTemplate();
     for (int i = 0; i < kCharacterCount; ++i) gm.characterRagdolls.push_back(pilotRagdollTemplate(i));

@@ -192,7 +192,7 @@ const RenderFrame& RenderSystem::collect() {
     env.ambient = glm::vec3(settings.followSky ? env.sky.ambient : settings.ambientLight);
     env.fogColor = glm::vec3(settings.followSky ? env.sky.fog : settings.fogColor);
     env.fog = settings.fog;
-    env.fogDensity = settings.fogDensity;
+    env.fogDensity = settings.followSky ? env.sky.fogDensity : settings.fogDensity;
     env.time = static_cast<float>(world_.time().time);
 
     // Cameras: render textures first (their images are shown by the screen's passes), then by depth.

@@ -1,0 +1,234 @@
+#include "content/weather/weather.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/airport/airport_layout.h"
+#include "content/panels/ui_parts.h"
+#include "content/weather/weather_tuning.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/math/math.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/procedural_mesh.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "game/weather/FollowMainCamera.h"
+#include "game/weather/FpsChecker.h"
+#include "game/weather/MoveTexture.h"
+#include "game/weather/RotateObj.h"
+#include "game/weather/TorvelWheatherSystem.h"
+#include "game/weather/WeatherSystem.h"
+
+namespace content {
+
+namespace {
+
+using namespace content::ui;
+
+constexpr glm::vec4 kEdgeLamp{1.0f, 0.93f, 0.72f, 1.0f};
+constexpr glm::vec4 kLandingLamp{0.25f, 1.0f, 0.45f, 1.0f};
+constexpr glm::vec4 kEndLamp{1.0f, 0.2f, 0.15f, 1.0f};
+constexpr glm::vec4 kTaxiLamp{0.3f, 0.5f, 1.0f, 1.0f};
+constexpr glm::vec4 kWindow{1.0f, 0.82f, 0.45f, 1.0f};
+constexpr glm::vec4 kBeacon{1.0f, 0.95f, 0.8f, 1.0f};
+
+// Lamps shine whatever the light: unlit, coloured by their vertices.
+sky::MaterialPtr lampMaterial() {
+    auto m = std::make_shared<sky::Material>("Lamps", glm::vec4(1.0f), sky::ShaderKind::Unlit);
+    return m;
+}
+
+void lamp(sky::MeshBuilder& b, const sky::Mesh& cube, glm::vec3 at, glm::vec3 size, glm::vec4 color) {
+    b.add(cube, glm::scale(glm::translate(glm::mat4(1.0f), at), size), color);
+}
+
+sky::Object& lampGroup(sky::World& world, sky::Object& parent, const std::string& name, sky::MeshPtr mesh,
+                       const sky::MaterialPtr& mat) {
+    sky::Object& o = world.createObject(name, &parent);
+    auto& r = o.addComponent<sky::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.sharedMaterials = {mat};
+    return o;
+}
+
+// Edge lights along the runway and the taxiway, green and red bars across the runway's ends.
+sky::MeshPtr runwayLamps(const AirportLayout& a, const WeatherTuning& t) {
+    const sky::MeshPtr cube = sky::meshes::box();
+    sky::MeshBuilder b;
+    const float half = a.runwayLength * 0.5f;
+    const float edge = a.runwayWidth * 0.5f + t.runwayLightOutset;
+    const float y = a.runwayTop + t.runwayLightSize * 0.5f;
+    const glm::vec3 size(t.runwayLightSize);
+    for (float z = -half; z <= half + 0.01f; z += t.runwayLightSpacing)
+        for (float side : {-1.0f, 1.0f}) lamp(b, *cube, {side * edge, y, z}, size, kEdgeLamp);
+    for (int i = 0; i < t.thresholdLights; ++i) {
+        const float x = -edge + 2.0f * edge * (static_cast<float>(i) + 0.5f) / static_cast<float>(t.thresholdLights);
+        lamp(b, *cube, {x, y, -half - 3.0f}, size, kLandingLamp);
+        lamp(b, *cube, {x, y, half + 3.0f}, size, kEndLamp);
+    }
+    const float taxiEdge = a.taxiwayWidth * 0.5f + 1.0f;
+    const glm::vec3 taxiSize(t.taxiLightSize);
+    for (float z = -half; z <= half + 0.01f; z += t.taxiLightSpacing)
+        for (float side : {-1.0f, 1.0f})
+            lamp(b, *cube, {a.taxiwayX + side * taxiEdge, a.taxiwayTop + t.taxiLightSize * 0.5f, z}, taxiSize, kTaxiLamp);
+    return b.build("RunwayLamps");
+}
+
+// A row of lit windows along every wall of a building, half-way up.
+void windows(sky::MeshBuilder& b, const sky::Mesh& cube, const BuildingSpot& s, const WeatherTuning& t) {
+    const glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(s.x, 0.0f, s.z)) *
+                            glm::mat4_cast(sky::math::fromEuler({0.0f, s.yaw, 0.0f}));
+    const float y = s.size.y * t.windowHeight;
+    const float thick = 0.15f;
+    for (int wall = 0; wall < 4; ++wall) {
+        const bool alongX = wall < 2;
+        const float length = alongX ? s.size.x : s.size.z;
+        const float out = (alongX ? s.size.z : s.size.x) * 0.5f + thick * 0.5f;
+        const float sign = wall % 2 == 0 ? 1.0f : -1.0f;
+        const int n = static_cast<int>(std::floor((length - t.windowSpacing * 0.5f) / t.windowSpacing));
+        for (int i = 0; i < n; ++i) {
+            const float u = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * t.windowSpacing;
+            const glm::vec3 at = alongX ? glm::vec3(u, y, sign * out) : glm::vec3(sign * out, y, u);
+            const glm::vec3 size = alongX ? glm::vec3(t.windowSize.x, t.windowSize.y, thick)
+                                          : glm::vec3(thick, t.windowSize.y, t.windowSize.x);
+            b.add(cube, place * glm::scale(glm::translate(glm::mat4(1.0f), at), size), kWindow);
+        }
+    }
+}
+
+sky::MeshPtr buildingLamps(const AirportLayout& a, const WeatherTuning& t) {
+    const sky::MeshPtr cube = sky::meshes::box();
+    sky::MeshBuilder b;
+    for (const auto& h : a.hangars) windows(b, *cube, h, t);
+    windows(b, *cube, a.terminal, t);
+    for (const auto& h : a.houses) windows(b, *cube, h, t);
+    // The tower's cab glows all round.
+    lamp(b, *cube, {a.towerAt.x, a.towerHeight + a.towerCab.y * 0.5f, a.towerAt.y},
+         a.towerCab + glm::vec3(0.3f, -1.5f, 0.3f), kWindow);
+    return b.build("WindowLamps");
+}
+
+// The tower's beacon: a bright arm on the roof that turns round, by day and by night.
+void placeBeacon(sky::World& world, sky::Object& parent, const AirportLayout& a, const WeatherTuning& t,
+                 const sky::MaterialPtr& mat) {
+    sky::Object& beacon = world.createObject("Beacon", &parent);
+    beacon.transform().setPosition({a.towerAt.x, a.towerHeight + a.towerCab.y + 1.6f, a.towerAt.y});
+    sky::MeshBuilder b;
+    const sky::MeshPtr cube = sky::meshes::box();
+    lamp(b, *cube, {t.beaconArm * 0.5f, 0.0f, 0.0f}, {t.beaconArm, 0.5f, 0.5f}, kBeacon);
+    lamp(b, *cube, {-t.beaconArm * 0.5f, 0.0f, 0.0f}, {t.beaconArm, 0.5f, 0.5f}, kLandingLamp);
+    auto& r = beacon.addComponent<sky::MeshRenderer>();
+    r.mesh = b.build("Beacon");
+    r.sharedMaterials = {mat};
+    beacon.addComponent<RotateObj>().axis = t.beaconTurn;
+}
+
+sky::Object& fallingVfx(sky::World& world, sky::Object& parent, const std::string& name, sky::ParticlePreset preset,
+                        const WeatherTuning& t) {
+    sky::Object& o = world.createObject(name, &parent);
+    auto& ps = o.addComponent<sky::ParticleSystem>(preset);
+    ps.worldSpace = false;  // the shower moves with the camera it surrounds
+    ps.boxSize = t.emitterBox;
+    o.addComponent<FollowMainCamera>().offset = t.emitterOffset;
+    o.setActive(false);
+    return o;
+}
+
+}  // namespace
+
+TorvelWheatherSystem& buildWeather(sky::World& world, sky::Object& airport) {
+    const AirportLayout& a = kAirportLayout;
+    const WeatherTuning& t = kWeatherTuning;
+    sky::Object& root = world.createObject("TorvelWheatherSystem");
+    auto& w = root.addComponent<TorvelWheatherSystem>();
+    w.WheatherSystem = w;
+    w.daySky = sky::Material::makeSky(sky::SkyKind::Day);
+    w.rainSky = sky::Material::makeSky(sky::SkyKind::Cloudy);
+    w.nightSky = sky::Material::makeSky(sky::SkyKind::Night);
+    if (auto* rs = world.system<sky::RenderSystem>()) rs->settings.skybox = w.daySky;
+    w.directionLight = world.find("/Directional Light");
+
+    sky::Object& rain = fallingVfx(world, root, "RainVfx", sky::ParticlePreset::Rain, t);
+    auto& rainSound = rain.addComponent<sky::AudioSource>();
+    rainSound.clip = sky::makeStockSound("rain");
+    rainSound.loop = true;
+    rainSound.playOnActivate = true;
+    rainSound.volume = t.rainVolume;
+    w.rainVfx.emplace_back(rain);
+    w.snowVfx.emplace_back(fallingVfx(world, root, "SnowVfx", sky::ParticlePreset::Snow, t));
+
+    const sky::MaterialPtr lamps = lampMaterial();
+    sky::Object& night = world.createObject("NightLights", &airport);
+    w.nightLights.emplace_back(lampGroup(world, night, "RunwayLights", runwayLamps(a, t), lamps));
+    w.nightLights.emplace_back(lampGroup(world, night, "Windows", buildingLamps(a, t), lamps));
+    for (const auto& l : w.nightLights) l->setActive(false);
+    placeBeacon(world, airport, a, t, lamps);
+
+    if (sky::Object* sea = airport.find("Sea")) {
+        auto& drift = sea->addComponent<MoveTexture>();
+        drift.scrollSpeedX = t.seaDrift.x;
+        drift.scrollSpeedY = t.seaDrift.y;
+    }
+    return w;
+}
+
+void placeFpsReadout(sky::World& world) {
+    sky::Object& canvas = world.createObject("FpsCanvas");
+    canvas.addComponent<sky::Canvas>().sortOrder = kFpsCanvasOrder;
+    sky::Object& o = node(canvas, "FpsText", {1.0f, 0.0f}, {220, 36}, {-120, 24});
+    sky::Text& text = label(o, "", 22.0f, sky::TextAnchor::MiddleRight, kGold);
+    text.setEnabled(false);  // a diagnostic: `set /FpsCanvas/FpsText Text.enabled true` shows it
+    o.addComponent<FpsChecker>().updateInterval = kWeatherTuning.fpsInterval;
+}
+
+void addWeatherLocks(TorvelWheatherSystem& weather, sky::Object& cloudyModeBtn, sky::Object& nightModeBtn) {
+    auto overlay = [](sky::Object& modeBtn) -> sky::Button& {
+        sky::Object& o = filled(modeBtn, "WatchAd");
+        image(o, {0.02f, 0.04f, 0.08f, 0.82f}, "panel");
+        auto& b = o.addComponent<sky::Button>();
+        sky::Object& icon = node(o, "Icon", {0.5f, 0.5f}, {84, 84}, {0, 30});
+        image(icon, kGold, "icon/lock").raycastTarget = false;
+        label(node(o, "Caption", {0.5f, 0.0f}, {260, 44}, {0, 60}), "Watch an ad", 28.0f);
+        return b;
+    };
+    weather.WatchAdCloudyBtn = overlay(cloudyModeBtn);
+    weather.WatchAdNightBtn = overlay(nightModeBtn);
+}
+
+sky::Object& addWeatherLookButtons(TorvelWheatherSystem& weather, sky::Object& parent) {
+    sky::Object& row = node(parent, "WeatherLook", {0.5f, 0.0f}, {420, 70}, {0, 60});
+    const char* names[3] = {"DayLookBtn", "CloudyLookBtn", "NightLookBtn"};
+    const char* captions[3] = {"Day", "Cloudy", "Night"};
+    sky::Ref<sky::Button>* fields[3] = {&weather.DayBtn, &weather.cloudyBtn, &weather.NightBtn};
+    for (int i = 0; i < 3; ++i) {
+        sky::Object& b = node(row, names[i], {0.5f, 0.5f}, {130, 60}, {(i - 1) * 140.0f, 0});
+        sky::Button& btn = button(b, captions[i], 24.0f);
+        image(node(b, "Ad", {1.0f, 1.0f}, {26, 26}, {-6, -6}), kGold, "icon/ad").raycastTarget = false;
+        *fields[i] = btn;
+    }
+    return row;
+}
+
+WeatherSystem& addWeatherCycle(const TorvelWheatherSystem& weather, sky::Object& host) {
+    const WeatherTuning& t = kWeatherTuning;
+    auto& cycle = host.addComponent<WeatherSystem>();
+    cycle.daySky = weather.daySky;
+    cycle.rainSky = weather.rainSky;
+    cycle.nightSky = weather.nightSky;
+    cycle.rainVfx = weather.rainVfx;
+    cycle.snowVfx = weather.snowVfx;
+    cycle.weatherChangeDelay = t.weatherChangeDelay;
+    cycle.timeToRemoveVfx = t.timeToRemoveVfx;
+    auto& sound = host.addComponent<sky::AudioSource>();
+    sound.clip = sky::makeStockSound("rain");
+    sound.loop = true;
+    sound.volume = t.rainVolume;
+    return cycle;
+}
+
+}  // namespace content

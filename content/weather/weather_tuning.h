@@ -1,0 +1,47 @@
+#pragma once
+// The weather's designer numbers: where rain and snow fall, the night lamps and the ambience.
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace content {
+
+struct WeatherTuning {
+    /// Rain and snow start anywhere in a box around the main camera (centre offset and size,
+    /// metres), so the first drops are in view at once.
+    glm::vec3 emitterOffset{0.0f, 8.0f, 0.0f};
+    glm::vec3 emitterBox{50.0f, 22.0f, 50.0f};
+    /// Rain's loudness under cloud.
+    float rainVolume = 0.45f;
+
+    // ---- night lamps (metres) ---------------------------------------------------------------
+    /// Edge lights along both sides of the runway, this far apart and this far out from its edge.
+    float runwayLightSpacing = 60.0f;
+    float runwayLightOutset = 2.0f;
+    float runwayLightSize = 0.7f;
+    /// Threshold lights across each end: green where planes land, red at the far end.
+    int thresholdLights = 10;
+    /// Blue edge lights of the parallel taxiway.
+    float taxiLightSpacing = 50.0f;
+    float taxiLightSize = 0.5f;
+    /// Lit windows on the buildings: window size, spacing along a wall, height as a share of the wall.
+    glm::vec2 windowSize{2.2f, 1.4f};
+    float windowSpacing = 4.5f;
+    float windowHeight = 0.5f;
+    /// The tower's beacon: turn per frame (degrees about y), arm length.
+    glm::vec3 beaconTurn{0.0f, 4.0f, 0.0f};
+    float beaconArm = 3.0f;
+
+    // ---- ambience ---------------------------------------------------------------------------
+    /// The sea's ripples drift with the wind, texture offset per second.
+    glm::vec2 seaDrift{0.012f, 0.006f};
+    /// Seconds between two readouts of the frame-rate counter.
+    float fpsInterval = 0.5f;
+
+    // ---- the random weather cycle (for scenes that run one) ---------------------------------
+    std::vector<int> weatherChangeDelay{30, 45, 60, 90};
+    float timeToRemoveVfx = 25.0f;
+};
+
+inline const WeatherTuning kWeatherTuning{};
+
+}  // namespace content
