@@ -48,7 +48,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     StatsOverlay stats;
     stats.visible = options.showStats;
     DeviceInput devices;
-    SDL_StartTextInput();
+    SDL_StopTextInput();  // text comes only while a field is typed into (syncTextInput)
 
     world.input().screenSize = glm::vec2(window->drawableSize());
     if (options.onStart) options.onStart(world);
@@ -86,6 +86,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
         world.input().screenSize = glm::vec2(drawable);
         stats.draw(rs->overlay(), *rs, &probe, float(drawable.y));
         world.frame(dt);
+        syncTextInput(world.input(), size, drawable);
 
         if (shooting && world.time().time + 1e-6 >= options.screenshotAt) {
             const auto px = gl->readPixels(drawable.x, drawable.y);

@@ -105,6 +105,8 @@ private:
     void releaseOver(PointerState& s, Object* over, bool cancelled);
     bool checkPressable(Object& o, std::string* why) const;
     void collect(const Object& o, const UiFrame& parent, const Canvas& canvas);
+    // Feeds the frame's typed text and editing keys to the focused field.
+    void editFocusedField();
 
     World& world_;
     std::vector<Ref<Canvas>> canvases_;
