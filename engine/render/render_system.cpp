@@ -174,6 +174,16 @@ void RenderSystem::collectPass(CameraPass& pass, const Camera& cam) {
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
 
+void RenderSystem::setSprite(const std::string& name, SpritePainter p) {
+    if (p) sprites_[name] = std::move(p);
+    else sprites_.erase(name);
+}
+
+const RenderSystem::SpritePainter* RenderSystem::sprite(std::string_view name) const {
+    const auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
 const RenderFrame& RenderSystem::collect() {
     const auto t0 = Clock::now();
     RenderFrame& f = frame_;

@@ -115,6 +115,8 @@ void drawImage(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color, fl
     } else if (s.rfind("icon/", 0) == 0) {
         if (!drawIcon(d, std::string_view(s).substr(5), r, color) && warned.insert(s).second)
             logWarning("image on {}: no icon named '{}'", img.object().path(), s.substr(5));
+    } else if (const RenderSystem::SpritePainter* painter = rs.sprite(s)) {
+        (*painter)(d, r, color);
     } else if (const RenderTexture* tex = rs.texture(s)) {
         glm::vec4 rr = r;
         if (img.preserveAspect) {
