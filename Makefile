@@ -15,8 +15,10 @@ build-asan: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
+# With a display the game starts at the splash; without one the headless demo flies a free flight.
 play: build-release
-	@./build/release/skyport $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/release/skyport $(ARGS); \
+	else ./build/release/skyport --start free-flight $(ARGS); fi
 
 test: build-release build-asan
 	@ctest --preset release -j $(JOBS)
@@ -28,8 +30,11 @@ fuzz: bootstrap
 	@cmake --build --preset fuzz -j $(JOBS)
 	@./scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
+# Without a display the GL benchmarks run under Xvfb (Mesa's software rasteriser).
 bench: build-release
-	@./build/release/bench/skyport_bench $(ARGS)
+	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+		xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/bench/skyport_bench $(ARGS); \
+	else ./build/release/bench/skyport_bench $(ARGS); fi
 
 clean:
 	@rm -rf build

@@ -12,7 +12,9 @@
 #include "app/script/ui_drivers.h"
 #include "engine/core/number_format.h"
 #include "game/aircraft/AeroplaneController.h"
+#include "content/scenes.h"
 #include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
 
 namespace app {
 
@@ -58,11 +60,28 @@ bool flyUntil(sky::World& world, Autopilot& pilot, Autopilot::Phase phase, doubl
     return false;
 }
 
+// Without --start: the splash counts to 100 % and the menu comes up, waiting for a player.
+int runSplashToMenu(sky::World& world, const Options& options, std::ostream& out) {
+    startGame(world, options);
+    out << "skyport headless: the splash is loading\n";
+    const double end = world.time().time + 30.0;
+    while (world.activeSceneIndex() != content::kGameScene || !MenuScript::instance) {
+        if (world.time().time > end) {
+            out << "the splash did not load the game scene\n";
+            return 1;
+        }
+        world.frame(options.frameTime);
+    }
+    world.frame(options.frameTime);
+    out << "splash at 100 % after " << sky::formatF1(world.time().time) << " s; the menu is up and waits for a player\n"
+        << "(make play ARGS=\"--start free-flight\" flies the demo; --start story N or quick N enters a level)\n";
+    return 0;
+}
+
 // The demo of `make play` without a window: a take-off and a circuit back to the runway.
 int runDemo(sky::World& world, const Options& options, std::ostream& out) {
-    Options start = options;
-    if (start.start.empty()) start.start = "free-flight";
-    if (const std::string why = startGame(world, start); !why.empty()) {
+    if (options.start.empty()) return runSplashToMenu(world, options, out);
+    if (const std::string why = startGame(world, options); !why.empty()) {
         out << "skyport: " << why << "\n";
         return 2;
     }

@@ -12,6 +12,7 @@
 #include "content/free_flight.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_dir.h"
+#include "game/menus/MenuScript.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -64,8 +65,7 @@ int main(int argc, char** argv) {
     desktop.screenshotAt = options->screenshotAt;
     desktop.onStart = [&](sky::World& w) {
         app::Options start = *options;
-        // Until the menus lead into a flight, a window opens on a free flight.
-        if (start.start.empty()) start.start = "free-flight";
+        if (start.demo && start.start.empty()) start.start = "free-flight";
         if (const std::string why = app::startGame(w, start); !why.empty()) {
             sky::logError("{}", why);
             return;
@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
             pilot.circuitAfterTakeoff = true;
             if (const std::string why = pilot.engage("takeoff", nullptr); !why.empty()) sky::logError("autopilot: {}", why);
         }
+    };
+    // Leaving the window pauses a level the way the pause button does; only the player resumes.
+    desktop.onFocusLost = [](sky::World&) {
+        if (MenuScript* ms = MenuScript::instance) ms->PauseOnFocusLoss();
     };
     const int result = app::runDesktop(*world, desktop);
     return app::quitRequested() ? 0 : result;

@@ -247,7 +247,8 @@ bool reachedItsWait(const fs::path& dir) {
 }
 
 Child startGame(const std::string& skyport, const fs::path& dir, const fs::path& script) {
-    return spawn({skyport, "--headless", "--data-dir", dir.string(), "--frame-time", "0.0000001", "--script", script.string()});
+    return spawn({skyport, "--headless", "--data-dir", dir.string(), "--frame-time", "0.0000001", "--start", "free-flight",
+                  "--script", script.string()});
 }
 
 int coinsSaved(const fs::path& dir) { return sky::PreferenceStore(dir / sky::kPreferenceFileName).getInt("TotalCoins"); }

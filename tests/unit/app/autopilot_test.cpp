@@ -35,6 +35,7 @@ struct Flight {
         o.plane = plane;
         world = app::makeGameWorld(o);
         EXPECT_EQ(app::startGame(*world, o), "");
+        for (int i = 0; i < 30; ++i) world->frame(kFrame);  // the plane settles on its wheels, as in the demo
         pilot = &world->addSystem(std::make_unique<app::Autopilot>(*world));
         pilot->onEvent = [this](const std::string& e) { events.push_back(e); };
     }
