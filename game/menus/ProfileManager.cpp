@@ -27,6 +27,14 @@ std::string clipCodePoints(std::string_view s, int n) {
     return std::string(s.substr(0, i));
 }
 
+// A profile key's text; an int stored under it (a seeded preference) reads in decimal.
+std::string readText(const sky::PreferenceStore& prefs, std::string_view key) {
+    constexpr std::string_view kNotText = "\x01";
+    const std::string text = prefs.getString(key, kNotText);
+    if (text != kNotText) return text;
+    return prefs.hasKey(key) ? std::to_string(prefs.getInt(key)) : std::string();
+}
+
 void setActive(const sky::Ref<sky::Object>& o, bool on) {
     if (o) o->setActive(on);
 }
@@ -52,9 +60,9 @@ void ProfileManager::onStart() {
     sky::PreferenceStore& prefs = world().prefs();
     // The fields show what is stored, as stored (within the limits), so saving them untouched
     // stores the same text again.
-    if (const std::string name = prefs.getString("PlayerName"); !name.empty() && PlayerName)
+    if (const std::string name = readText(prefs, "PlayerName"); !name.empty() && PlayerName)
         PlayerName->setText(storedName(name));
-    if (const std::string age = prefs.getString("PlayerAge"); !age.empty() && PlayerAge) PlayerAge->setText(storedAge(age));
+    if (const std::string age = readText(prefs, "PlayerAge"); !age.empty() && PlayerAge) PlayerAge->setText(storedAge(age));
     if (saveAvatar) saveAvatar->onClick.bind(*this, "ProfileAvatarSave");
     if (saveLogo) saveLogo->onClick.bind(*this, "LogoSave");
 
@@ -94,11 +102,11 @@ void ProfileManager::MenuProfileDataShow() {
     // What the player typed is shown as typed: colour tags in a name stay text.
     if (MenuPlayerName) {
         MenuPlayerName->richText = false;
-        MenuPlayerName->text = " " + prefs.getString("PlayerName");
+        MenuPlayerName->text = " " + readText(prefs, "PlayerName");
     }
     if (MenuPlayerAge) {
         MenuPlayerAge->richText = false;
-        MenuPlayerAge->text = " " + prefs.getString("PlayerAge");
+        MenuPlayerAge->text = " " + readText(prefs, "PlayerAge");
     }
 }
 
