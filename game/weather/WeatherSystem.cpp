@@ -74,19 +74,27 @@ void WeatherSystem::start(const std::vector<sky::Ref<sky::Object>>& group) {
     }
 }
 
+void WeatherSystem::removeStarted() {
+    for (const auto& o : started_)
+        if (o) o->setActive(false);
+    started_.clear();
+    if (rainSounding_)
+        if (auto* rain = getComponent<sky::AudioSource>()) rain->stop();
+    rainSounding_ = false;
+}
+
 void WeatherSystem::onFrame() {
-    const bool running = !started_.empty() || rainSounding_;
     if (timeRemainingToRemoveVfx < 0.0f) {
         timeRemainingToRemoveVfx = 0.0f;
-        for (const auto& o : started_)
-            if (o) o->setActive(false);
-        started_.clear();
-        if (rainSounding_)
-            if (auto* rain = getComponent<sky::AudioSource>()) rain->stop();
-        rainSounding_ = false;
-    } else if (running) {
+        removeStarted();
+    } else if (!started_.empty() || rainSounding_) {
         timeRemainingToRemoveVfx -= world().time().deltaTime;
     }
+}
+
+void WeatherSystem::onDeactivate() {
+    removeStarted();
+    timeRemainingToRemoveVfx = 0.0f;
 }
 
 void WeatherSystem::describe(sky::Describer& d) {

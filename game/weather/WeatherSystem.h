@@ -27,6 +27,8 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    /// The cycle ends with its object; the rain or snow it started goes with it.
+    void onDeactivate() override;
     void describe(sky::Describer& d) override;
 
 private:
@@ -37,6 +39,8 @@ private:
 
     // Turns on the objects of `group` that are off, noting them as this cycle's.
     void start(const std::vector<sky::Ref<sky::Object>>& group);
+    // Turns off what start() turned on and stops the rain sound.
+    void removeStarted();
 
     // The effect objects this cycle turned on: only those go when the countdown ends (rain or
     // snow the level's weather turned on stays).

@@ -243,6 +243,14 @@ TEST_F(Cycle, EffectsEndAfterTheirTimeAndOnlyTheOnesItStarted) {
     rain->setActive(true);
     for (int i = 0; i < 30 * 60; ++i) world.frame(kFrame);
     EXPECT_TRUE(rain->activeSelf());
+
+    // Deactivating the cycle's object ends it and takes away what it started.
+    rain->setActive(false);
+    for (int i = 0; i < 60 * 60 && !rain->activeSelf(); ++i) world.frame(kFrame);
+    ASSERT_TRUE(rain->activeSelf());
+    ws->object().setActive(false);
+    EXPECT_FALSE(rain->activeSelf());
+    EXPECT_FALSE(ws->getComponent<sky::AudioSource>()->isPlaying());
 }
 
 TEST_F(Cycle, EmptyOrNonPositiveDelaysAreContentErrorsNotEveryFrame) {
