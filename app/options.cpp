@@ -17,6 +17,7 @@ bool parseNumber(const std::string& s, T& out) {
 std::string usage() {
     return "usage: skyport [progress] [--headless] [--data-dir DIR] [--seed N] [--script FILE|-]\n"
            "               [--frame-time SECONDS] [--start free-flight|story N|quick N] [--plane N]\n"
+           "               [--weather day|cloudy|night]\n"
            "               [--pref KEY=VALUE]... [--screenshot FILE --at SECONDS] [--demo] [--verbose]\n";
 }
 
@@ -79,6 +80,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--plane") {
             if (!(v = value(i, a))) return std::nullopt;
             if (!parseNumber(*v, o.plane) || o.plane < 0) return error = "--plane needs a plane index, got '" + *v + "'", std::nullopt;
+        } else if (a == "--weather") {
+            if (!(v = value(i, a))) return std::nullopt;
+            constexpr const char* kWeathers[] = {"day", "cloudy", "night"};
+            o.weather = -1;
+            for (int w = 0; w < 3; ++w)
+                if (*v == kWeathers[w]) o.weather = w;
+            if (o.weather < 0) return error = "--weather takes day, cloudy or night, got '" + *v + "'", std::nullopt;
         } else if (a == "--screenshot") {
             if (!(v = value(i, a))) return std::nullopt;
             o.screenshot = *v;

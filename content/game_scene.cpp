@@ -13,6 +13,7 @@
 #include "content/planes/plane_table.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
+#include "content/profile/profile.h"
 #include "content/weather/weather.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
@@ -28,6 +29,7 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
+#include "game/weather/TorvelWheatherSystem.h"
 
 namespace content {
 
@@ -126,6 +128,24 @@ void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
     gm.smallLevelsParent = parent;
 }
 
+// The weather on the menus: the panel's cloudy and night buttons locked behind their ads, the
+// look buttons under the pause card, the chosen weather applied on level entry.
+void hookWeather(sky::World& world, MenuScript& menu, TorvelWheatherSystem& weather) {
+    menu.WheatherSystem = weather;
+    sky::Object* panel = world.find("/canvasMenu/menuPanel/WheatherSlectionPanel");
+    sky::Object* cloudy = panel ? panel->find("CloudyBtn") : nullptr;
+    sky::Object* night = panel ? panel->find("NightBtn") : nullptr;
+    if (cloudy && night) addWeatherLocks(weather, *cloudy, *night);
+    if (sky::Object* pause = world.find("/canvasPause/pausePanel")) addWeatherLookButtons(weather, *pause);
+}
+
+// The profile pages before the main menu, and the profile card on it.
+void placeProfile(sky::World& world) {
+    ProfileManager& profile = buildProfile(world);
+    if (sky::Object* main = world.find("/canvasMenu/menuPanel/charSelectionPanel/mainMenu"))
+        addProfileCard(profile, *main, {0.0f, 0.5f}, {290, 250});
+}
+
 }  // namespace
 
 void buildGameScene(sky::World& world) {
@@ -144,7 +164,7 @@ void buildGameScene(sky::World& world) {
     gm.oribitCam = &orbit;
     gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
     placeSunAndView(world, gm);
-    buildWeather(world, airport);
+    TorvelWheatherSystem& weather = buildWeather(world, airport);
     placeFpsReadout(world);
     gm.splashWater = splashTemplate();
     gm.jetExplosion = explosionTemplate();
@@ -157,6 +177,8 @@ void buildGameScene(sky::World& world) {
     const OutcomePanels outcome = buildOutcomePanels(world, gm);
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
+    hookWeather(world, menu, weather);
+    placeProfile(world);
     placeQuickLevelStarts(world, gm);
 }
 

@@ -5,7 +5,6 @@
 #include "engine/core/world.h"
 
 class TorvelWheatherSystem;
-class WeatherSystem;
 
 namespace content {
 
@@ -25,9 +24,5 @@ void addWeatherLocks(TorvelWheatherSystem& weather, sky::Object& cloudyModeBtn, 
 
 /// A row of three buttons under `parent` that switch the look at once for a rewarded ad.
 sky::Object& addWeatherLookButtons(TorvelWheatherSystem& weather, sky::Object& parent);
-
-/// Puts a random weather cycle on `host` with the selector's skies and effects (it runs while
-/// `host` is active).
-WeatherSystem& addWeatherCycle(const TorvelWheatherSystem& weather, sky::Object& host);
 
 }  // namespace content

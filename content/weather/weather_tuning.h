@@ -1,7 +1,6 @@
 #pragma once
 // The weather's designer numbers: where rain and snow fall, the night lamps and the ambience.
 #include <glm/glm.hpp>
-#include <vector>
 
 namespace content {
 
@@ -36,10 +35,6 @@ struct WeatherTuning {
     glm::vec2 seaDrift{0.012f, 0.006f};
     /// Seconds between two readouts of the frame-rate counter.
     float fpsInterval = 0.5f;
-
-    // ---- the random weather cycle (for scenes that run one) ---------------------------------
-    std::vector<int> weatherChangeDelay{30, 45, 60, 90};
-    float timeToRemoveVfx = 25.0f;
 };
 
 inline const WeatherTuning kWeatherTuning{};

@@ -9,6 +9,7 @@
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/menus/MenuScript.h"
 #include "game/weather/FpsChecker.h"
@@ -55,6 +56,15 @@ TEST_F(WeatherScene, EveryReferenceIsSetAndTheDayLookStarts) {
     EXPECT_TRUE(w.snowVfx[0]->getComponent<sky::ParticleSystem>());
     EXPECT_TRUE(world.find("/Airport/Beacon")->getComponent<RotateObj>());
     EXPECT_TRUE(world.find("/FpsCanvas/FpsText")->getComponent<FpsChecker>());
+    // Wired into the menus: the level entry applies it, the weather panel's modes are locked
+    // by overlays on their own buttons, the pause panel offers the looks.
+    EXPECT_EQ(MenuScript::instance->WheatherSystem.get(), &w);
+    const sky::Object* panel = world.find("/canvasMenu/menuPanel/WheatherSlectionPanel");
+    ASSERT_TRUE(w.WatchAdCloudyBtn && w.WatchAdNightBtn);
+    EXPECT_EQ(w.WatchAdCloudyBtn->object().parent(), panel->find("CloudyBtn"));
+    EXPECT_EQ(w.WatchAdNightBtn->object().parent(), panel->find("NightBtn"));
+    ASSERT_TRUE(w.DayBtn && w.cloudyBtn && w.NightBtn);
+    EXPECT_EQ(w.NightBtn->object().parent()->parent(), world.find("/canvasPause/pausePanel"));
     EXPECT_EQ(log.count(sky::LogLevel::Error), 0);
 }
 
