@@ -79,32 +79,33 @@ sky::Button& panelButton(sky::Object& parent, const std::string& name, const std
     return b;
 }
 
+// Both pages keep their top 80 units clear: the menu's banner shows there.
 void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
     image(panel, kScreen);
-    label(node(panel, "Title", {0.5f, 1.0f}, {900, 70}, {0, -60}), "Your pilot profile", 46.0f,
+    label(node(panel, "Title", {0.5f, 1.0f}, {900, 70}, {0, -110}), "Your pilot profile", 46.0f,
           sky::TextAnchor::MiddleCenter, kGold);
-    label(node(panel, "NameLabel", {0.0f, 1.0f}, {300, 36}, {230, -130}), "Name", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
-    sky::InputField& name = textField(panel, "PlayerName", "Your name", {400, 64}, {280, -178});
+    label(node(panel, "NameLabel", {0.0f, 1.0f}, {300, 36}, {230, -170}), "Name", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    sky::InputField& name = textField(panel, "PlayerName", "Your name", {400, 64}, {280, -218});
     name.characterLimit = kNameLength;
-    label(node(panel, "AgeLabel", {0.0f, 1.0f}, {300, 36}, {230, -240}), "Age", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
-    sky::InputField& age = textField(panel, "PlayerAge", "Age", {140, 64}, {150, -288});
+    label(node(panel, "AgeLabel", {0.0f, 1.0f}, {300, 36}, {230, -278}), "Age", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    sky::InputField& age = textField(panel, "PlayerAge", "Age", {140, 64}, {150, -326});
     age.contentType = sky::InputField::ContentType::Pin;
     age.characterLimit = kAgeDigits;
     pm.PlayerName = name;
     pm.PlayerAge = age;
     pm.nameLength = kNameLength;
     pm.ageDigits = kAgeDigits;
-    sky::Toggle& male = genderToggle(panel, "Male", "Male", {335, -288});
-    sky::Toggle& female = genderToggle(panel, "Female", "Female", {515, -288});
+    sky::Toggle& male = genderToggle(panel, "Male", "Male", {335, -326});
+    sky::Toggle& female = genderToggle(panel, "Female", "Female", {515, -326});
     // One or the other, as a pair of radio buttons; nothing else reads them.
     male.onValueChanged.listen([f = sky::Ref<sky::Toggle>(female)](bool on) { if (on && f) f->setIsOnWithoutNotify(false); });
     female.onValueChanged.listen([m = sky::Ref<sky::Toggle>(male)](bool on) { if (on && m) m->setIsOnWithoutNotify(false); });
     pm.Male = male;
     pm.Female = female;
 
-    label(node(panel, "AvatarLabel", {0.0f, 1.0f}, {300, 36}, {230, -350}), "Avatar", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    label(node(panel, "AvatarLabel", {0.0f, 1.0f}, {300, 36}, {230, -382}), "Avatar", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
     for (std::size_t i = 0; i < kAvatars.size(); ++i) {
-        const float x = 130.0f + 98.0f * static_cast<float>(i % 5), y = -420.0f - 98.0f * static_cast<float>(i / 5);
+        const float x = 130.0f + 98.0f * static_cast<float>(i % 5), y = -448.0f - 96.0f * static_cast<float>(i / 5);
         ProfileManager::AvatarData row;
         row.avatrBtn = pictureButton(panel, "Avatar" + std::to_string(i), avatarSprite(i), {86, 86}, {x, y}, pm,
                                      "ClickAvatar", static_cast<int>(i), row.Highlighter);
@@ -112,9 +113,9 @@ void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
         pm.AvatarSprite.push_back(avatarSprite(i));
     }
 
-    label(node(panel, "CountryLabel", {0.0f, 1.0f}, {300, 36}, {780, -130}), "Country", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    label(node(panel, "CountryLabel", {0.0f, 1.0f}, {300, 36}, {780, -170}), "Country", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
     for (std::size_t i = 0; i < kCountries.size(); ++i) {
-        const float x = 700.0f + 116.0f * static_cast<float>(i % 5), y = -195.0f - 84.0f * static_cast<float>(i / 5);
+        const float x = 700.0f + 116.0f * static_cast<float>(i % 5), y = -232.0f - 84.0f * static_cast<float>(i / 5);
         ProfileManager::CountryData row;
         row.CountryBtn = pictureButton(panel, "Flag" + std::to_string(i), flagSprite(i), {100, 72}, {x, y}, pm,
                                        "ClickCountry", static_cast<int>(i), row.Highlighter);
@@ -126,10 +127,10 @@ void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
 
 void buildLogoPanel(sky::Object& panel, ProfileManager& pm) {
     image(panel, kScreen);
-    label(node(panel, "Title", {0.5f, 1.0f}, {900, 70}, {0, -60}), "Choose your airline", 46.0f,
+    label(node(panel, "Title", {0.5f, 1.0f}, {900, 70}, {0, -110}), "Choose your airline", 46.0f,
           sky::TextAnchor::MiddleCenter, kGold);
     for (std::size_t i = 0; i < kAirlines.size(); ++i) {
-        const float x = 250.0f + 260.0f * static_cast<float>(i % 4), y = -220.0f - 220.0f * static_cast<float>(i / 4);
+        const float x = 250.0f + 260.0f * static_cast<float>(i % 4), y = -250.0f - 215.0f * static_cast<float>(i / 4);
         ProfileManager::CompanyLogoData row;
         sky::Object& b = pictureButton(panel, "Logo" + std::to_string(i), logoSprite(i), {150, 150}, {x, y}, pm,
                                        "ClickCompanyLogo", static_cast<int>(i), row.Highlighter);

@@ -186,13 +186,18 @@ void placeFpsReadout(sky::World& world) {
 }
 
 void addWeatherLocks(TorvelWheatherSystem& weather, sky::Object& cloudyModeBtn, sky::Object& nightModeBtn) {
+    // The card stays readable under a dim veil; a lock sits on its picture and a tag says how
+    // to open it.
     auto overlay = [](sky::Object& modeBtn) -> sky::Button& {
         sky::Object& o = filled(modeBtn, "WatchAd");
-        image(o, {0.02f, 0.04f, 0.08f, 0.82f}, "panel");
+        image(o, {0.02f, 0.04f, 0.08f, 0.6f}, "panel");
         auto& b = o.addComponent<sky::Button>();
-        sky::Object& icon = node(o, "Icon", {0.5f, 0.5f}, {84, 84}, {0, 30});
-        image(icon, kGold, "icon/lock").raycastTarget = false;
-        label(node(o, "Caption", {0.5f, 0.0f}, {260, 44}, {0, 60}), "Watch an ad", 28.0f);
+        image(node(o, "Icon", {0.5f, 1.0f}, {72, 72}, {0, -90}), kGold, "icon/lock").raycastTarget = false;
+        sky::Object& tag = node(o, "Tag", {1.0f, 1.0f}, {150, 40}, {-85, -26});
+        image(tag, kGold, "round").raycastTarget = false;
+        image(node(tag, "Ad", {0.0f, 0.5f}, {24, 24}, {22, 0}), {0.1f, 0.1f, 0.1f, 1.0f}, "icon/ad").raycastTarget = false;
+        label(node(tag, "Caption", {0.0f, 0.5f}, {110, 34}, {90, 0}), "Watch ad", 22.0f, sky::TextAnchor::MiddleCenter,
+              {0.1f, 0.1f, 0.1f, 1.0f});
         return b;
     };
     weather.WatchAdCloudyBtn = overlay(cloudyModeBtn);

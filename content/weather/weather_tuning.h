@@ -14,9 +14,9 @@ struct WeatherTuning {
 
     // ---- night lamps (metres) ---------------------------------------------------------------
     /// Edge lights along both sides of the runway, this far apart and this far out from its edge.
-    float runwayLightSpacing = 60.0f;
+    float runwayLightSpacing = 50.0f;
     float runwayLightOutset = 2.0f;
-    float runwayLightSize = 0.7f;
+    float runwayLightSize = 1.0f;
     /// Threshold lights across each end: green where planes land, red at the far end.
     int thresholdLights = 10;
     /// Blue edge lights of the parallel taxiway.
