@@ -5,7 +5,11 @@
 #include "content/airport/airport.h"
 #include "content/airport/airport_layout.h"
 #include "content/cameras/camera_rigs.h"
+#include "content/cameras/flight_camera_controls.h"
+#include "content/cameras/guidance.h"
+#include "content/characters/narration.h"
 #include "content/hud/canvas_plane.h"
+#include "content/hud/minimap.h"
 #include "content/menus/character_table.h"
 #include "content/menus/menus.h"
 #include "content/panels/ads_controller.h"
@@ -51,11 +55,12 @@ MenuScript& placeMenuScript(sky::World& world) {
     ms.checkPointSound = sky::makeStockSound("checkpoint");
     ms.seatBeltDoorSound = sky::makeStockSound("seatbelt-door");
 
-    // The shared line of instructions and the control-tower badge, above every HUD.
+    // The shared line of instructions (below the cockpit checklist and the readouts, clear of the
+    // minimap) and the control-tower badge, above every HUD.
     sky::Object& canvas = world.createObject("canvasShared");
     canvas.addComponent<sky::Canvas>().sortOrder = 5;
     sky::Object& box = world.createObject("InstructionBox", &canvas);
-    box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, {760, 70}, {0, -120});
+    box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, {760, 70}, {0, -285});
     auto& boxImage = box.addComponent<sky::Image>();
     boxImage.sprite = "panel";
     boxImage.color = {0.05f, 0.08f, 0.12f, 0.7f};
@@ -173,13 +178,19 @@ void buildGameScene(sky::World& world) {
         gm.Planes.emplace_back(buildFlyablePlane(world, i));
         gm.planesDummy.push_back(planeDummyTemplate(i));
     }
-    buildPlaneHud(world, gm, menu, joysticks);
+    sky::Object& hud = buildPlaneHud(world, gm, menu, joysticks);
+    buildMaps(world, gm);
+    buildGuidance(world, gm);
+    buildFlightCameraControls(world, gm, hud);
+    addNarration(world, menu, gm);
     const OutcomePanels outcome = buildOutcomePanels(world, gm);
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
+    addCameraChoiceToPause(world, menu);
     hookWeather(world, menu, weather);
     placeProfile(world);
     placeQuickLevelStarts(world, gm);
+    hideMapLayerFromScreenCameras(world);
 }
 
 }  // namespace content

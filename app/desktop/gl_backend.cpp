@@ -309,8 +309,8 @@ struct GlRenderBackend::Impl {
         });
     }
 
-    void setFog(Program& p, const Environment& env) {
-        glUniform1i(p.u("uFog"), env.fog ? 1 : 0);
+    void setFog(Program& p, const Environment& env, const CameraPass& pass) {
+        glUniform1i(p.u("uFog"), env.fog && pass.fog ? 1 : 0);
         glUniform3fv(p.u("uFogColor"), 1, &env.fogColor.x);
         glUniform1f(p.u("uFogDensity"), env.fogDensity);
     }
@@ -378,7 +378,7 @@ struct GlRenderBackend::Impl {
         glUniform3fv(mesh.u("uLightColor"), 1, &env.lightColor.x);
         glUniform3fv(mesh.u("uAmbient"), 1, &env.ambient.x);
         glUniform1f(mesh.u("uTime"), env.time);
-        setFog(mesh, env);
+        setFog(mesh, env, pass);
 
         const bool merge = &list == &pass.opaque;
         const Material* current = nullptr;
@@ -436,7 +436,7 @@ struct GlRenderBackend::Impl {
         const glm::mat4 vp = pass.projection * pass.view;
         glUniformMatrix4fv(line.u("uViewProj"), 1, GL_FALSE, &vp[0][0]);
         glUniform3fv(line.u("uCameraPos"), 1, &pass.position.x);
-        setFog(line, f.env);
+        setFog(line, f.env, pass);
         glDisable(GL_CULL_FACE);
         setBlend(BlendMode::Transparent);
         glBindVertexArray(lineVao);
@@ -454,7 +454,7 @@ struct GlRenderBackend::Impl {
         glUseProgram(particle.id);
         glUniformMatrix4fv(particle.u("uView"), 1, GL_FALSE, &pass.view[0][0]);
         glUniformMatrix4fv(particle.u("uProj"), 1, GL_FALSE, &pass.projection[0][0]);
-        setFog(particle, f.env);
+        setFog(particle, f.env, pass);
         glBindVertexArray(particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.particles.size() * sizeof(ParticleInstance)), f.particles.data(), GL_STREAM_DRAW);

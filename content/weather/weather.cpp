@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/characters/LightBlink.h"
 #include "game/weather/FollowMainCamera.h"
 #include "game/weather/FpsChecker.h"
 #include "game/weather/MoveTexture.h"
@@ -34,7 +35,6 @@ constexpr glm::vec4 kLandingLamp{0.25f, 1.0f, 0.45f, 1.0f};
 constexpr glm::vec4 kEndLamp{1.0f, 0.2f, 0.15f, 1.0f};
 constexpr glm::vec4 kTaxiLamp{0.3f, 0.5f, 1.0f, 1.0f};
 constexpr glm::vec4 kWindow{1.0f, 0.82f, 0.45f, 1.0f};
-constexpr glm::vec4 kBeacon{1.0f, 0.95f, 0.8f, 1.0f};
 
 // Lamps shine whatever the light: unlit, coloured by their vertices.
 sky::MaterialPtr lampMaterial() {
@@ -112,19 +112,33 @@ sky::MeshPtr buildingLamps(const AirportLayout& a, const WeatherTuning& t) {
     return b.build("WindowLamps");
 }
 
-// The tower's beacon: a bright arm on the roof that turns round, by day and by night.
-void placeBeacon(sky::World& world, sky::Object& parent, const AirportLayout& a, const WeatherTuning& t,
-                 const sky::MaterialPtr& mat) {
-    sky::Object& beacon = world.createObject("Beacon", &parent);
-    beacon.transform().setPosition({a.towerAt.x, a.towerHeight + a.towerCab.y + 1.6f, a.towerAt.y});
-    sky::MeshBuilder b;
-    const sky::MeshPtr cube = sky::meshes::box();
-    lamp(b, *cube, {t.beaconArm * 0.5f, 0.0f, 0.0f}, {t.beaconArm, 0.5f, 0.5f}, kBeacon);
-    lamp(b, *cube, {-t.beaconArm * 0.5f, 0.0f, 0.0f}, {t.beaconArm, 0.5f, 0.5f}, kLandingLamp);
-    auto& r = beacon.addComponent<sky::MeshRenderer>();
-    r.mesh = b.build("Beacon");
-    r.sharedMaterials = {mat};
-    beacon.addComponent<RotateObj>().axis = t.beaconTurn;
+// The terminal's radar: a bar on a mast that turns round, by day and by night.
+void placeRadar(sky::World& world, sky::Object& parent, const AirportLayout& a, const WeatherTuning& t) {
+    const BuildingSpot& roof = a.terminal;
+    auto grey = std::make_shared<sky::Material>("Radar", glm::vec4(0.55f, 0.58f, 0.62f, 1.0f));
+    sky::Object& mast = world.createObject("RadarMast", &parent);
+    mast.transform().setPosition({roof.x + roof.size.x * 0.3f, roof.size.y + t.radarMast * 0.5f, roof.z});
+    mast.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(0.25f, t.radarMast, 8), grey);
+    sky::Object& radar = world.createObject("Radar", &parent);
+    radar.transform().setPosition({roof.x + roof.size.x * 0.3f, roof.size.y + t.radarMast + 0.4f, roof.z});
+    radar.addComponent<sky::MeshRenderer>(sky::meshes::box({t.radarBar, 0.8f, 0.5f}), grey);
+    radar.addComponent<RotateObj>().axis = t.radarTurn;
+}
+
+// Red obstruction lights on the hangars' roofs, flashing in pairs (one object each: a flash
+// turns its own renderer on and off).
+void placeObstructionLights(sky::World& world, sky::Object& parent, const AirportLayout& a, const WeatherTuning& t,
+                            const sky::MaterialPtr& mat) {
+    const sky::MeshPtr lamp = sky::meshes::sphere(t.obstructionLightSize * 0.5f, 4, 8, kEndLamp);
+    int n = 0;
+    for (const auto& h : a.hangars)
+        for (float side : {-0.5f, 0.5f}) {
+            sky::Object& o = world.createObject("Obstruction" + std::to_string(n++), &parent);
+            o.transform().setPosition({h.x, h.size.y + 0.6f, h.z + side * h.size.z});
+            o.addComponent<sky::MeshRenderer>(lamp, mat).setEnabled(false);
+            auto& blink = o.addComponent<LightBlink>();
+            blink.blinkDelay = t.obstructionPause;
+        }
 }
 
 sky::Object& fallingVfx(sky::World& world, sky::Object& parent, const std::string& name, sky::ParticlePreset preset,
@@ -165,8 +179,11 @@ TorvelWheatherSystem& buildWeather(sky::World& world, sky::Object& airport) {
     sky::Object& night = world.createObject("NightLights", &airport);
     w.nightLights.emplace_back(lampGroup(world, night, "RunwayLights", runwayLamps(a, t), lamps));
     w.nightLights.emplace_back(lampGroup(world, night, "Windows", buildingLamps(a, t), lamps));
+    sky::Object& obstruction = world.createObject("ObstructionLights", &night);
+    placeObstructionLights(world, obstruction, a, t, lamps);
+    w.nightLights.emplace_back(obstruction);
     for (const auto& l : w.nightLights) l->setActive(false);
-    placeBeacon(world, airport, a, t, lamps);
+    placeRadar(world, airport, a, t);
 
     if (sky::Object* sea = airport.find("Sea")) {
         auto& drift = sea->addComponent<MoveTexture>();

@@ -1,7 +1,8 @@
 #pragma once
 // The game scene's weather: the three sky materials, rain and snow that fall around the main
-// camera, the night lamps of the runway and buildings, the weather-mode selector, and the
-// ambience (the tower's turning beacon, the drifting sea, the frame-rate readout).
+// camera, the night lamps of the runway and buildings (the hangars' red lights flashing), the
+// weather-mode selector, and the ambience (the terminal's turning radar, the drifting sea, the
+// frame-rate readout).
 #include "engine/core/world.h"
 
 class TorvelWheatherSystem;

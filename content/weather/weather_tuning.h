@@ -26,9 +26,13 @@ struct WeatherTuning {
     glm::vec2 windowSize{2.2f, 1.4f};
     float windowSpacing = 4.5f;
     float windowHeight = 0.5f;
-    /// The tower's beacon: turn per frame (degrees about y), arm length.
-    glm::vec3 beaconTurn{0.0f, 4.0f, 0.0f};
-    float beaconArm = 3.0f;
+    /// Red lights on the hangars' roofs: size, and the dark pause between their double flashes.
+    float obstructionLightSize = 0.9f;
+    float obstructionPause = 1.2f;
+    /// The terminal's radar: turn per frame (degrees about y), bar length, mast height.
+    glm::vec3 radarTurn{0.0f, 3.0f, 0.0f};
+    float radarBar = 6.0f;
+    float radarMast = 3.0f;
 
     // ---- ambience ---------------------------------------------------------------------------
     /// The sea's ripples drift with the wind, texture offset per second.

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
+#include "engine/render/render_texture.h"
 
 namespace sky {
 
@@ -115,6 +116,32 @@ void DrawList2D::image(glm::vec4 r, const RenderTexture& texture, glm::vec4 tint
     const glm::vec4 s(3.0f, 0, 0, 0);
     quad({{r.x, r.y}, {uv.x, uv.y}, tint, s}, {{r.x + r.z, r.y}, {uv.z, uv.y}, tint, s},
          {{r.x + r.z, r.y + r.w}, {uv.z, uv.w}, tint, s}, {{r.x, r.y + r.w}, {uv.x, uv.w}, tint, s});
+}
+
+void DrawList2D::imageDisc(glm::vec4 r, const RenderTexture& texture, glm::vec4 tint, int segments) {
+    if (r.z <= 0.0f || r.w <= 0.0f) return;
+    Texture2D t;
+    t.target = &texture;
+    use(t);
+    segments = std::max(8, segments);
+    const glm::vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+    const float radius = std::min(r.z, r.w) * 0.5f;
+    // The texture's centre square fills the disc, so the map keeps one scale on both axes.
+    const float side = float(std::min(texture.width(), texture.height()));
+    const glm::vec2 uvHalf(0.5f * side / float(texture.width()), 0.5f * side / float(texture.height()));
+    const glm::vec4 s(3.0f, 0, 0, 0);
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.push_back({c, {0.5f, 0.5f}, tint, s});
+    for (int i = 0; i < segments; ++i) {
+        const float a = 6.28318531f * float(i) / float(segments);
+        const glm::vec2 dir(std::cos(a), std::sin(a));
+        vertices_.push_back({c + dir * radius, glm::vec2(0.5f) + dir * uvHalf, tint, s});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto next = static_cast<std::uint32_t>((i + 1) % segments);
+        indices_.insert(indices_.end(), {base, base + 1 + static_cast<std::uint32_t>(i), base + 1 + next});
+    }
+    commands_.back().indexCount += static_cast<std::uint32_t>(segments * 3);
 }
 
 float DrawList2D::text(Font& font, std::string_view s, glm::vec2 origin, float size, glm::vec4 color, TextAlign align) {

@@ -69,6 +69,9 @@ public:
     /// A textured rectangle showing a render texture (uv rect as u0, v0, u1, v1; v up).
     void image(glm::vec4 r, const RenderTexture& texture, glm::vec4 tint = glm::vec4(1.0f),
                glm::vec4 uv = {0.0f, 0.0f, 1.0f, 1.0f});
+    /// A render texture clipped to the disc inscribed in `r` (a round map), as a fan of `segments`
+    /// triangles (at least 8); its rim is left to a ring drawn over it.
+    void imageDisc(glm::vec4 r, const RenderTexture& texture, glm::vec4 tint = glm::vec4(1.0f), int segments = 64);
     /// One line of UTF-8 text with its baseline at `origin`, glyphs `size` pixels tall;
     /// returns the line's width in pixels.
     float text(Font& font, std::string_view utf8, glm::vec2 origin, float size, glm::vec4 color,

@@ -37,6 +37,8 @@ struct CameraPass {
     CameraClear clear = CameraClear::Skybox;
     glm::vec4 background{0.0f};
     std::uint32_t cullingMask = 0xffffffffu;
+    /// The frame's fog applies to this pass.
+    bool fog = true;
     /// Opaque items sorted by material then mesh; transparent ones back to front.
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;

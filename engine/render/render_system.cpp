@@ -141,6 +141,7 @@ void RenderSystem::collectPass(CameraPass& pass, const Camera& cam) {
     pass.clear = cam.clearFlags;
     pass.background = cam.backgroundColor;
     pass.cullingMask = cam.cullingMask;
+    pass.fog = cam.fog;
     pass.opaque.clear();
     pass.transparent.clear();
     pass.culled = 0;

@@ -82,6 +82,10 @@ void drawImage(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color, fl
     } else if (const RenderSystem::SpritePainter* painter = rs.sprite(s)) {
         (*painter)(d, r, color);
     } else if (const RenderTexture* tex = rs.texture(s)) {
+        if (img.circular) {
+            d.imageDisc(r, *tex, color);
+            return;
+        }
         glm::vec4 rr = r;
         if (img.preserveAspect) {
             const float want = float(tex->width()) / float(tex->height());

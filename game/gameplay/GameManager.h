@@ -178,6 +178,8 @@ public:
     void OnEngineStartPointerDown();
     void OnEngineStartPointerUp();
     void applyBreaks();
+    /// The start-instruction panel's button: a loading interstitial, and the panel closes.
+    void InstructionPlay();
 
     void describeCockpit(sky::Describer& d);
 

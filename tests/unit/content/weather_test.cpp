@@ -9,6 +9,7 @@
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/menus/MenuScript.h"
@@ -54,7 +55,7 @@ TEST_F(WeatherScene, EveryReferenceIsSetAndTheDayLookStarts) {
         }
     EXPECT_TRUE(w.rainVfx[0]->getComponent<sky::ParticleSystem>());
     EXPECT_TRUE(w.snowVfx[0]->getComponent<sky::ParticleSystem>());
-    EXPECT_TRUE(world.find("/Airport/Beacon")->getComponent<RotateObj>());
+    EXPECT_TRUE(world.find("/Airport/Radar")->getComponent<RotateObj>());
     EXPECT_TRUE(world.find("/FpsCanvas/FpsText")->getComponent<FpsChecker>());
     // Wired into the menus: the level entry applies it, the weather panel's modes are locked
     // by overlays on their own buttons, the pause panel offers the looks.
@@ -75,6 +76,14 @@ TEST_F(WeatherScene, NightOnLevelEntryLightsTheRunwayAndSnowFallsInView) {
     auto& rs = *world.system<sky::RenderSystem>();
     EXPECT_EQ(rs.sun(), nullptr);
     EXPECT_TRUE(world.find("/Airport/NightLights/RunwayLights")->activeInHierarchy());
+    // The hangars' red lights flash in pairs.
+    auto* red = world.find("/Airport/NightLights/ObstructionLights/Obstruction0")->getComponent<sky::MeshRenderer>();
+    int flashes = 0;
+    for (int i = 0, was = 0; i < 4 * 60; ++i, world.frame(1.0f / 60.0f)) {
+        if (red->enabled() && !was) ++flashes;
+        was = red->enabled();
+    }
+    EXPECT_GE(flashes, 2);
     EXPECT_GT(tws().snowVfx[0]->getComponent<sky::ParticleSystem>()->particleCount(), 50);
     EXPECT_GT(rs.collect().particles.size(), 50u);
 }
