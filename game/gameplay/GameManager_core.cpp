@@ -173,6 +173,7 @@ void GameManager::describe(sky::Describer& d) {
     describeCore(d);
     describeOutcome(d);
     describeCockpit(d);
+    describeObjectives(d);
     describeSelection(d);
 }
 
