@@ -20,6 +20,8 @@
 #include "content/planes/plane_table.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
+#include "content/profile/profile.h"
+#include "content/weather/weather.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
@@ -35,6 +37,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
 #include "game/objectives/PlaneLandingStats.h"
+#include "game/weather/TorvelWheatherSystem.h"
 
 namespace content {
 
@@ -152,6 +155,24 @@ void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
     gm.smallLevelsParent = parent;
 }
 
+// The weather on the menus: the panel's cloudy and night buttons locked behind their ads, the
+// look buttons under the pause card, the chosen weather applied on level entry.
+void hookWeather(sky::World& world, MenuScript& menu, TorvelWheatherSystem& weather) {
+    menu.WheatherSystem = weather;
+    sky::Object* panel = world.find("/canvasMenu/menuPanel/WheatherSlectionPanel");
+    sky::Object* cloudy = panel ? panel->find("CloudyBtn") : nullptr;
+    sky::Object* night = panel ? panel->find("NightBtn") : nullptr;
+    if (cloudy && night) addWeatherLocks(weather, *cloudy, *night);
+    if (sky::Object* pause = world.find("/canvasPause/pausePanel")) addWeatherLookButtons(weather, *pause);
+}
+
+// The profile pages before the main menu, and the profile card on it.
+void placeProfile(sky::World& world) {
+    ProfileManager& profile = buildProfile(world);
+    if (sky::Object* main = world.find("/canvasMenu/menuPanel/charSelectionPanel/mainMenu"))
+        addProfileCard(profile, *main, {0.0f, 0.5f}, {290, -288});
+}
+
 }  // namespace
 
 void buildGameScene(sky::World& world) {
@@ -170,6 +191,8 @@ void buildGameScene(sky::World& world) {
     gm.oribitCam = &orbit;
     gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
     placeSunAndView(world, gm);
+    TorvelWheatherSystem& weather = buildWeather(world, airport);
+    placeFpsReadout(world);
     gm.splashWater = splashTemplate();
     gm.jetExplosion = explosionTemplate();
     for (int i = 0; i < kCharacterCount; ++i) gm.characterRagdolls.push_back(pilotRagdollTemplate(i));
@@ -187,6 +210,8 @@ void buildGameScene(sky::World& world) {
     buildMenus(world, gm, menu, outcome);
     addCameraChoiceToPause(world, menu);
     buildSettings(world, menu, hud);
+    hookWeather(world, menu, weather);
+    placeProfile(world);
     placeQuickLevelStarts(world, gm);
     placeObjectives(world, gm);
     hideMapLayerFromScreenCameras(world);
