@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -50,30 +52,43 @@ void BM_MinimapPassOnAFlightFrame(benchmark::State& state) {
     for (int i = 0; i < 60 * 25; ++i) world->frame(1.0f / 60.0f);
     sky::Object& minimapCamera = *GameManager::instance->orthoCam1;
 
+    // Wall time, and the CPU time of the whole process (the software rasteriser's threads too),
+    // which a busy machine disturbs far less than the wall clock.
     using Clock = std::chrono::steady_clock;
-    double with = 0.0, without = 0.0;
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
+    struct Cost {
+        double wall = 0.0, cpu = 0.0;
+    } with, without;
     int frames = 0, mapMeshes = 0;
-    auto timedFrame = [&](bool on) {
+    auto timedFrame = [&](bool on, Cost& cost) {
         minimapCamera.setActive(on);
         const auto t0 = Clock::now();
+        const double c0 = cpuMs();
         world->frame(1.0f / 60.0f);
         glFinish();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        cost.cpu += cpuMs() - c0;
+        cost.wall += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         window->swap();
-        return ms;
     };
     // Blocks of frames, so neither side pays for the switch.
     constexpr int kBlock = 30;
     for (auto _ : state) {
-        for (int i = 0; i < kBlock; ++i) with += timedFrame(true);
+        for (int i = 0; i < kBlock; ++i) timedFrame(true, with);
         mapMeshes = rs->stats().meshesDrawn;
-        for (int i = 0; i < kBlock; ++i) without += timedFrame(false);
+        for (int i = 0; i < kBlock; ++i) timedFrame(false, without);
         mapMeshes -= rs->stats().meshesDrawn;
         frames += kBlock;
     }
-    state.counters["frame_ms_with_minimap"] = with / frames;
-    state.counters["frame_ms_without"] = without / frames;
-    state.counters["minimap_pass_ms"] = (with - without) / frames;
+    state.counters["frame_ms_with_minimap"] = with.wall / frames;
+    state.counters["frame_ms_without"] = without.wall / frames;
+    state.counters["minimap_pass_ms"] = (with.wall - without.wall) / frames;
+    state.counters["frame_cpu_ms_with_minimap"] = with.cpu / frames;
+    state.counters["frame_cpu_ms_without"] = without.cpu / frames;
+    state.counters["minimap_pass_cpu_ms"] = (with.cpu - without.cpu) / frames;
     state.counters["minimap_meshes"] = mapMeshes;
     rs->setBackend(nullptr);
 }

@@ -9,17 +9,20 @@
 #include "content/cameras/guidance.h"
 #include "content/characters/narration.h"
 #include "content/hud/canvas_plane.h"
+#include "content/hud/minimap.h"
 #include "content/menus/character_table.h"
 #include "content/menus/menus.h"
+#include "content/menus/settings_panel.h"
 #include "content/objectives/objective_effects.h"
 #include "content/objectives/test_course.h"
-#include "content/hud/minimap.h"
 #include "content/panels/ads_controller.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
-#include "content/story/story_levels.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
+#include "content/story/story_levels.h"
+#include "content/profile/profile.h"
+#include "content/weather/weather.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
@@ -34,7 +37,7 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
-#include "game/objectives/PlaneLandingStats.h"
+#include "game/weather/TorvelWheatherSystem.h"
 
 namespace content {
 
@@ -122,6 +125,13 @@ void placeSunAndView(sky::World& world, GameManager& gm) {
     gm.PlayerCam = &view;
 }
 
+void placeObjectives(sky::World& world, GameManager& gm) {
+    gm.splashWater2 = waterSkimTemplate();
+    gm.FireWorks = fireworksTemplates();
+    gm.StarsInEnv = &buildTestCourse(world);
+    buildStoryLevels(world, gm);
+}
+
 // Until the quick levels have their courses, each course is its plane's start on the runway.
 void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
     sky::Object& parent = world.createObject("smallLevelsParent");
@@ -134,11 +144,22 @@ void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
     gm.smallLevelsParent = parent;
 }
 
-void placeObjectives(sky::World& world, GameManager& gm) {
-    gm.splashWater2 = waterSkimTemplate();
-    gm.FireWorks = fireworksTemplates();
-    gm.StarsInEnv = &buildTestCourse(world);
-    buildStoryLevels(world, gm);
+// The weather on the menus: the panel's cloudy and night buttons locked behind their ads, the
+// look buttons under the pause card, the chosen weather applied on level entry.
+void hookWeather(sky::World& world, MenuScript& menu, TorvelWheatherSystem& weather) {
+    menu.WheatherSystem = weather;
+    sky::Object* panel = world.find("/canvasMenu/menuPanel/WheatherSlectionPanel");
+    sky::Object* cloudy = panel ? panel->find("CloudyBtn") : nullptr;
+    sky::Object* night = panel ? panel->find("NightBtn") : nullptr;
+    if (cloudy && night) addWeatherLocks(weather, *cloudy, *night);
+    if (sky::Object* pause = world.find("/canvasPause/pausePanel")) addWeatherLookButtons(weather, *pause);
+}
+
+// The profile pages before the main menu, and the profile card on it.
+void placeProfile(sky::World& world) {
+    ProfileManager& profile = buildProfile(world);
+    if (sky::Object* main = world.find("/canvasMenu/menuPanel/charSelectionPanel/mainMenu"))
+        addProfileCard(profile, *main, {0.0f, 0.5f}, {290, -288});
 }
 
 }  // namespace
@@ -159,6 +180,8 @@ void buildGameScene(sky::World& world) {
     gm.oribitCam = &orbit;
     gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
     placeSunAndView(world, gm);
+    TorvelWheatherSystem& weather = buildWeather(world, airport);
+    placeFpsReadout(world);
     gm.splashWater = splashTemplate();
     gm.jetExplosion = explosionTemplate();
     for (int i = 0; i < kCharacterCount; ++i) gm.characterRagdolls.push_back(pilotRagdollTemplate(i));
@@ -174,6 +197,10 @@ void buildGameScene(sky::World& world) {
     const OutcomePanels outcome = buildOutcomePanels(world, gm);
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
+    addCameraChoiceToPause(world, menu);
+    buildSettings(world, menu, hud);
+    hookWeather(world, menu, weather);
+    placeProfile(world);
     placeQuickLevelStarts(world, gm);
     placeObjectives(world, gm);
     hideMapLayerFromScreenCameras(world);

@@ -9,6 +9,7 @@
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/cameras/ChaseCamSwitch.h"
 #include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
 
 namespace content {
 
@@ -53,13 +54,24 @@ sky::Object& buildFlightCameraControls(sky::World& world, GameManager& gm, sky::
         }
     drag.addComponent<sky::ActionBinding>("Look");  // the gamepad's right stick holds the area
 
-    // Left of the map button: orbit or chase camera.
-    sky::Object& button = ui::node(canvasPlane, "CameraButton", {1.0f, 1.0f}, {90, 60}, {-170, -50});
+    // Left of the pause and map buttons, right of the readouts: orbit or chase camera.
+    sky::Object& button = ui::node(canvasPlane, "CameraButton", {1.0f, 1.0f}, {80, 60}, {-270, -50});
     ui::image(button, kButton, "round");
     button.addComponent<sky::Button>().onClick.bind(choice, "SwitchCamera");
     ui::image(ui::node(button, "Icon", {0.5f, 0.5f}, {40, 40}), ui::kWhite, "icon/retry").raycastTarget = false;
     button.addComponent<sky::ActionBinding>("Camera");
     return root;
+}
+
+void addCameraChoiceToPause(sky::World& world, const MenuScript& menu) {
+    sky::Object* card = menu.pausePanel ? menu.pausePanel->find("Card") : nullptr;
+    sky::Object* root = world.find("/chaseCam");
+    auto* choice = root ? root->getComponent<ChaseCamSwitch>() : nullptr;
+    if (!card || !choice) return;
+    sky::Object& button = ui::node(*card, "CameraBtn", {1.0f, 0.5f}, {76, 76}, {-70, -50});
+    ui::image(button, ui::kButton, "panel");
+    button.addComponent<sky::Button>().onClick.bind(*choice, "SwitchCamera");
+    ui::image(ui::node(button, "Icon", {0.5f, 0.5f}, {44, 44}), ui::kWhite, "icon/plane").raycastTarget = false;
 }
 
 }  // namespace content

@@ -5,11 +5,15 @@
 #include "engine/core/world.h"
 
 class GameManager;
+class MenuScript;
 
 namespace content {
 
 /// Builds the root "chaseCam" (ChaseCamSwitch; its child "Camera" carries AirCraftCam), and puts
 /// the drag area and the camera button on the in-plane HUD `canvasPlane`.
 sky::Object& buildFlightCameraControls(sky::World& world, GameManager& gm, sky::Object& canvasPlane);
+
+/// Puts the same choice on the pause panel's card (under its sound button), once the menus exist.
+void addCameraChoiceToPause(sky::World& world, const MenuScript& menu);
 
 }  // namespace content

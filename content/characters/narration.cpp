@@ -55,7 +55,15 @@ void addBeacon(sky::World& world) {
 void addNarration(sky::World& world, MenuScript& menu, GameManager& gm) {
     if (menu.insText) addTyping(menu.insText->object());
     if (gm.StartIntructionText) addTyping(*gm.StartIntructionText);
-    if (menu.controlTower) addTowerRadio(*menu.controlTower);
+    if (menu.controlTower) {
+        addTowerRadio(*menu.controlTower);
+        // The tower talks to a pilot in a plane: its badge and radio ride on the in-plane HUD, so
+        // they come and go with it (and the level's end or a crash still silences them).
+        if (gm.canvasPlane) {
+            menu.controlTower->setParent(gm.canvasPlane.get(), false);
+            menu.controlTower->setActive(true);
+        }
+    }
     if (gm.holdForImg) {
         gm.holdForImg->addComponent<sky::AudioSource>();
         auto& beeps = gm.holdForImg->addComponent<HoldDown>();

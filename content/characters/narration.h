@@ -24,8 +24,8 @@ struct NarrationTuning {
 };
 inline constexpr NarrationTuning kNarrationTuning{};
 
-/// Gives the shared instruction line its TypingEffect and typing sound, the tower badge its radio,
-/// the hold hint its beeps, and the airport's tower a beacon.
+/// Gives the shared instruction line its TypingEffect and typing sound, the tower badge its radio
+/// (and puts it on the in-plane HUD), the hold hint its beeps, and the airport's tower a beacon.
 void addNarration(sky::World& world, MenuScript& menu, GameManager& gm);
 
 }  // namespace content

@@ -28,6 +28,9 @@ public:
     bool suspended() const { return suspended_; }
     /// Gain over the whole mix, 0..1.
     float masterVolume = 1.0f;
+    /// Gain of the music sources and of every other source (effects), 0..1, under the master.
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
     /// Longest stretch one frame may render, seconds (a longer stall skips ahead).
     float maxBlockSeconds = 0.25f;
 
@@ -52,6 +55,8 @@ public:
     void removeSource(AudioSource& s);
     /// Records a request with the current real time.
     void record(AudioEvent e);
+    /// Whether the device keeps requests (when not, sources skip building them).
+    bool recording() const { return device_ && device_->recordsEvents(); }
 
 private:
     World& world_;

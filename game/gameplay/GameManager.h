@@ -303,8 +303,6 @@ public:
     sky::Sequence LevelTime(float levelTime);
     /// Turns a display model into an AI plane flying `path` at `speed` (landing copy and racers).
     void ReadyAiPlane(sky::Object& plane, sky::Ref<sky::Spline> path, float speed);
-    /// Points the guide line and the destination sign at `target`.
-    void pointGuidanceAt(sky::Object* target);
     /// Per-frame steps of story flights: the runway clearance and the landing cinematic.
     void storyFrame(float dt);
     void describeStory(sky::Describer& d);

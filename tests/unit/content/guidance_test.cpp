@@ -74,6 +74,8 @@ TEST_F(Guidance, InstructionLineTypesReadablyWithItsSound) {
     ASSERT_EQ(radio->voices.size(), 3u) << "three tower voices";
     for (const auto& v : radio->voices) EXPECT_TRUE(v && !v->samples.empty());
     EXPECT_FALSE(radio->delay.empty());
+    EXPECT_TRUE(radio->object().isChildOf(*gm().canvasPlane)) << "the radio talks while a plane is flown";
+    EXPECT_TRUE(radio->object().activeSelf());
     const auto* beeps = gm().holdForImg->getComponent<HoldDown>();
     ASSERT_TRUE(beeps && beeps->ac);
     EXPECT_EQ(beeps->ac->name, "beep");
@@ -152,6 +154,12 @@ TEST_F(Guidance, CameraButtonSwitchesToTheChaseCameraAndBack) {
     world.frame(kFrame);
     EXPECT_FALSE(choice->chaseShown());
     EXPECT_EQ(sky::Camera::main(world)->object().path(), "/oribitCam/Camera");
+    // The pause panel offers the same choice.
+    sky::Object* pauseChoice = MenuScript::instance->pausePanel->find("Card/CameraBtn");
+    ASSERT_NE(pauseChoice, nullptr);
+    MenuScript::instance->pausePanel->setActive(true);
+    ASSERT_TRUE(ui.click(*pauseChoice));
+    EXPECT_TRUE(choice->chaseSelected);
 }
 
 // The first story level: at the first engine start its first instruction is typed, and 3 s later

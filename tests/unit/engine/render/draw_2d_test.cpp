@@ -109,6 +109,36 @@ TEST(Icons, EveryNamedIconDrawsAndUnknownNamesDoNot) {
     EXPECT_EQ(d.triangleCount(), 0u);
 }
 
+#include "engine/render/render_texture.h"
+
+// A round map: the texture's centre square fills the disc inside the rect, whatever the shapes of
+// the rect and the texture, and nothing is drawn outside the disc.
+TEST(DrawList2D, ImageDiscShowsTheTexturesCentreSquareInTheDisc) {
+    const struct {
+        glm::vec4 rect;
+        int w, h;
+        float uvHalfX, uvHalfY;
+    } cases[] = {{{100, 50, 200, 200}, 256, 256, 0.5f, 0.5f},
+                 {{0, 0, 400, 200}, 256, 256, 0.5f, 0.5f},
+                 {{0, 0, 200, 200}, 512, 256, 0.25f, 0.5f}};
+    for (const auto& c : cases) {
+        const sky::RenderTexture map("minimap", c.w, c.h);
+        sky::DrawList2D d;
+        d.imageDisc(c.rect, map, glm::vec4(1.0f), 32);
+        ASSERT_EQ(d.commands().size(), 1u);
+        EXPECT_EQ(d.commands()[0].texture.target, &map);
+        EXPECT_EQ(d.triangleCount(), 32u);
+        const glm::vec2 centre(c.rect.x + c.rect.z * 0.5f, c.rect.y + c.rect.w * 0.5f);
+        const float radius = std::min(c.rect.z, c.rect.w) * 0.5f;
+        for (const sky::Vertex2D& v : d.vertices()) {
+            const glm::vec2 off = (v.position - centre) / radius;  // -1..1 across the disc
+            EXPECT_LE(glm::length(off), 1.0f + 1e-4f);
+            EXPECT_NEAR(v.uv.x, 0.5f + off.x * c.uvHalfX, 1e-4f);
+            EXPECT_NEAR(v.uv.y, 0.5f + off.y * c.uvHalfY, 1e-4f);
+        }
+    }
+}
+
 TEST(TextLayoutCache, KeepsALayoutUntilWhatItWasMadeFromChanges) {
     auto font = Font::load(FontSet{}.directory / "DejaVuSans.ttf");
     ASSERT_TRUE(font);
@@ -147,34 +177,4 @@ TEST(TextLayoutCache, KeepsALayoutUntilWhatItWasMadeFromChanges) {
     EXPECT_EQ(cache.layout(&owner, *font, runs, {20, 40}, 30, TextAnchor::UpperCenter, true).glyphs[0].color, glm::vec4(1, 0, 0, 1));
     cache.forget(&owner);
     EXPECT_EQ(cache.size(), 0u);
-}
-
-#include "engine/render/render_texture.h"
-
-// A round map: the texture's centre square fills the disc inside the rect, whatever the shapes of
-// the rect and the texture, and nothing is drawn outside the disc.
-TEST(DrawList2D, ImageDiscShowsTheTexturesCentreSquareInTheDisc) {
-    const struct {
-        glm::vec4 rect;
-        int w, h;
-        float uvHalfX, uvHalfY;
-    } cases[] = {{{100, 50, 200, 200}, 256, 256, 0.5f, 0.5f},
-                 {{0, 0, 400, 200}, 256, 256, 0.5f, 0.5f},
-                 {{0, 0, 200, 200}, 512, 256, 0.25f, 0.5f}};
-    for (const auto& c : cases) {
-        const sky::RenderTexture map("minimap", c.w, c.h);
-        sky::DrawList2D d;
-        d.imageDisc(c.rect, map, glm::vec4(1.0f), 32);
-        ASSERT_EQ(d.commands().size(), 1u);
-        EXPECT_EQ(d.commands()[0].texture.target, &map);
-        EXPECT_EQ(d.triangleCount(), 32u);
-        const glm::vec2 centre(c.rect.x + c.rect.z * 0.5f, c.rect.y + c.rect.w * 0.5f);
-        const float radius = std::min(c.rect.z, c.rect.w) * 0.5f;
-        for (const sky::Vertex2D& v : d.vertices()) {
-            const glm::vec2 off = (v.position - centre) / radius;  // -1..1 across the disc
-            EXPECT_LE(glm::length(off), 1.0f + 1e-4f);
-            EXPECT_NEAR(v.uv.x, 0.5f + off.x * c.uvHalfX, 1e-4f);
-            EXPECT_NEAR(v.uv.y, 0.5f + off.y * c.uvHalfY, 1e-4f);
-        }
-    }
 }

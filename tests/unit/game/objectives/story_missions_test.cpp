@@ -15,6 +15,9 @@
 
 namespace {
 
+// What the instruction line was last asked to type.
+TypingEffect& typingOf(skytest::ObjectivesWorld& s) { return *s.menu->insText->getComponent<TypingEffect>(); }
+
 struct Markers : ::testing::Test {
     skytest::ObjectivesWorld s;
     LookAtPlayer* marker = nullptr;
@@ -170,15 +173,15 @@ TEST_F(Zone, WarnsOnceWhenNearAndFastWithTheLevelsText) {
                  {3, false, ""}};
     for (const Case& c : cases) {
         zone->showSpeedReduceWarning = false;
-        s.typing->story.clear();
+        typingOf(s).story.clear();
         s.gm->levelNum = c.level;
         s.gm->tyresClosed = c.gearUp;
         planeAt(2000.0f - 1100.0f, 30.0f);
-        EXPECT_EQ(s.typing->story, "") << "exactly 1100 away is not near (level " << c.level << ")";
+        EXPECT_EQ(typingOf(s).story, "") << "exactly 1100 away is not near (level " << c.level << ")";
         planeAt(1000.0f, 20.0f);
-        EXPECT_EQ(s.typing->story, "") << "too slow (level " << c.level << ")";
+        EXPECT_EQ(typingOf(s).story, "") << "too slow (level " << c.level << ")";
         planeAt(1000.0f, 25.0f);
-        EXPECT_EQ(s.typing->story, c.text) << "level " << c.level;
+        EXPECT_EQ(typingOf(s).story, c.text) << "level " << c.level;
         EXPECT_EQ(zone->showSpeedReduceWarning, *c.text != '\0');
     }
 }
@@ -194,9 +197,9 @@ TEST_F(Zone, RunwayLevelStartsTheRunwayPlaneAndTheLandingWaits) {
     planeAt(1300.0f, 10.0f);
     EXPECT_TRUE(zone->showSpeedReduceWarning);
     EXPECT_EQ(follower.speed, 5.0f);
-    EXPECT_EQ(s.typing->story, "Wait Runway is not free, you cannot land");
+    EXPECT_EQ(typingOf(s).story, "Wait Runway is not free, you cannot land");
     s.seconds(8.5f);
-    EXPECT_EQ(s.typing->story, "Waiting for authorization to land... (about 30sec)");
+    EXPECT_EQ(typingOf(s).story, "Waiting for authorization to land... (about 30sec)");
 }
 
 TEST_F(Zone, LandingReactionsByLevel) {
@@ -212,7 +215,7 @@ TEST_F(Zone, LandingReactionsByLevel) {
     s.gm->checkPointsCollected = 4;
     zone->onTriggerStay(copy);
     EXPECT_EQ(s.failure(), "You Have Missed the checkpoint");
-    EXPECT_EQ(s.typing->story, "use brake button to stop");
+    EXPECT_EQ(typingOf(s).story, "use brake button to stop");
 }
 
 TEST_F(Zone, APassengerWalksOffAlongTheWaypointsThenTheLevelCompletes) {
@@ -256,7 +259,7 @@ TEST(StoryFrame, RunwayClearanceOnlyInTheRunwayMission) {
     s.seconds(1.0f);
     EXPECT_TRUE(s.gm->runLevel6DisCheckOnce);
     EXPECT_TRUE(cleared.activeSelf());
-    EXPECT_EQ(s.typing->story, "Ok, it is your turn to land. Go landing");
+    EXPECT_EQ(typingOf(s).story, "Ok, it is your turn to land. Go landing");
 }
 
 TEST(StoryFrame, NoLandingCopyAfterACrash) {
