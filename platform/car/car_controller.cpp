@@ -71,6 +71,16 @@ void CarController::onPhysicsStep() {
     }
 }
 
+void CarController::onFrame() {
+    for (std::size_t i = 0; i < wheels.size() && i < wheelModels.size(); ++i)
+        if (wheels[i] && wheelModels[i]) {
+            glm::vec3 p;
+            glm::quat q;
+            wheels[i]->worldPose(p, q);
+            wheelModels[i]->transform().setPositionAndRotation(p, q);
+        }
+}
+
 void CarController::describe(Describer& d) {
     d.field("wheels", wheels);
     d.field("controls", controls);
