@@ -518,6 +518,8 @@ constexpr const char* kCarControls[] = {"Gas", "Brake", "Left", "Right"};
 std::string Autopilot::beginWalk(const Plane&) {
     std::string why;
     if (!onFootPilot(&why)) return why;
+    walkBest_ = 1e30f;
+    walkBestAt_ = world_.time().time;
     return "";
 }
 
@@ -530,9 +532,17 @@ void Autopilot::walkToTarget(const Plane&) {
     }
     const glm::vec3 to = target_->transform().position() - walker->transform().position();
     const glm::vec2 flat{to.x, to.z};
-    if (glm::length(flat) <= walkArrival) {
+    const float distance = glm::length(flat);
+    const double now = world_.time().time;
+    if (distance < walkBest_ - 0.05f) {
+        walkBest_ = distance;
+        walkBestAt_ = now;
+    }
+    // There, or against it (a plane, a wall) and getting no nearer.
+    const bool blocked = now - walkBestAt_ >= walkBlocked;
+    if (distance <= walkArrival || blocked) {
         walker->joystick->releaseStick();
-        event("walked to " + target_->name);
+        event(fmt::format("walked to {} ({:.1f} m from it{})", target_->name, distance, blocked ? ", blocked" : ""));
         disengage();
         return;
     }

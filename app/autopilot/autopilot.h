@@ -79,6 +79,7 @@ public:
     float gearUpHeight = 20.0f;
     float passRadius = 25.0f;         // fly-through: nearer than this counts as through (else go round)
     float walkArrival = 1.5f;         // walk-to: this near (flat metres) is there
+    float walkBlocked = 1.0f;         // walk-to: no step nearer for this long (s) is as near as it gets
     float driveArrival = 5.0f;        // drive-to: this near is there; the car is then braked to rest
     float driveSpeed = 12.0f;         // drive-to: cruising speed, units/s
     float driveSlowdown = 0.6f;       // drive-to: speed asked for per metre left (slows on arrival)
@@ -152,6 +153,8 @@ private:
     bool passed_ = false;              // fly-through: the target is behind
     float closest_ = 1e30f;            // fly-through: nearest distance to the target so far, metres
     float holdHeight_ = 0.0f;          // fly-through: the height held after passing
+    float walkBest_ = 1e30f;           // walk-to: nearest flat distance so far, metres
+    double walkBestAt_ = 0.0;          // walk-to: when it was reached
     sky::Ref<sky::Object> car_;        // drive-to: the car driven
     unsigned carHeld_ = 0;             // drive-to: which of Gas, Brake, Left, Right are held (bits)
     bool arriving_ = false;            // drive-to: at the target, braking to rest

@@ -24,7 +24,7 @@ struct PilotMoves {
     float enterLength = 2.6f;
     float exitLength = 2.4f;
     float seatedLegs = -80.0f;     // legs forward on the seat, degrees
-    float seatedDrop = -0.3f;      // the body sinks onto the seat, units
+    float seatedDrop = 0.0f;       // the body sinks onto the seat, units (the seat point sets the height)
     // Into the car: door, slide, door, hands on the wheel.
     float enterOpenDoor = 0.08f, enterSlide = 0.3f, enterCloseDoor = 0.78f, enterDrive = 1.0f;
     // Out of it: door, slide out, door.

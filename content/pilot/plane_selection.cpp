@@ -29,7 +29,7 @@ sky::Object& captionButton(sky::Object& parent, const std::string& name, const s
 }
 
 void buildFreeFlightPanel(sky::Object& canvas, GameManager& gm) {
-    sky::Object& panel = roundedCard(canvas, "freeFlightPanel", {0.5f, 1.0f}, {560, 170}, {0, -230});
+    sky::Object& panel = roundedCard(canvas, "freeFlightPanel", {0.5f, 0.0f}, {560, 170}, {0, 110});
     gm.planeNameText = label(node(panel, "PlaneName", {0.5f, 1.0f}, {520, 50}, {0, -36}), "", 34.0f,
                              sky::TextAnchor::MiddleCenter, kGold);
     sky::Object& free = captionButton(panel, "FreeFlightBtn", "Free Flight", "plane", {0.5f, 0.0f}, {250, 76}, {-135, 55}, kButton);

@@ -148,11 +148,11 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
     // wheels and the grips of the hands, and the walk around the car to the door.
     const float side = -t.size.x * 0.5f;
     sky::Object& stand = at(world, car, "StandPoint", {side - 0.55f, 0.0f, 0.0f}, {0, 90, 0});
-    sky::Object& wheelAt = at(world, car, "SteeringColumn", {-0.38f, floor + 0.75f, 0.45f}, {-25, 0, 0});
+    sky::Object& wheelAt = at(world, car, "SteeringColumn", {-0.38f, floor + 0.6f, 0.35f}, {-25, 0, 0});
     auto& dis = car.addComponent<CarDisCheck>();
     for (int c = 0; c < kCharacterCount; ++c) {
         PlayerStats row;
-        row.playerSitPos = at(world, car, "SeatPoint" + std::to_string(c), {-0.38f, floor - 0.1f, -0.15f});
+        row.playerSitPos = at(world, car, "SeatPoint" + std::to_string(c), {-0.38f, floor - 0.75f, -0.2f});
         sky::Object& steering = at(world, wheelAt, "Steering" + std::to_string(c), glm::vec3(0.0f), {90, 0, 0});
         meshOn(steering, sky::meshes::cylinder(0.18f, 0.03f, 16, kCharacters[static_cast<std::size_t>(c)].suit), paint);
         steering.setActive(false);
@@ -161,8 +161,8 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
     }
     dis.LeftHand = at(world, wheelAt, "LeftHand", {-0.16f, 0.02f, 0.0f});
     dis.RightHand = at(world, wheelAt, "RightHand", {0.16f, 0.02f, 0.0f});
-    dis.LeftElbow = at(world, car, "LeftElbow", {-0.75f, floor + 0.5f, 0.1f});
-    dis.RightElbow = at(world, car, "RightElbow", {0.0f, floor + 0.5f, 0.1f});
+    dis.LeftElbow = at(world, car, "LeftElbow", {-0.75f, floor + 0.35f, 0.0f});
+    dis.RightElbow = at(world, car, "RightElbow", {0.0f, floor + 0.35f, 0.0f});
     dis.playerStandPos = stand;
     sky::Object& walk = at(world, car, "CarWayPoints", glm::vec3(0.0f));
     auto& mover = walk.addComponent<MoveOnPoints>();

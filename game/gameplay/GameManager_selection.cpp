@@ -55,13 +55,14 @@ void GameManager::SelectCharacter(int num) {
     } else {
         sky::logError("SelectCharacter: the pilot has no model holder (child 0)");
     }
-    if (auto* controller = Player ? Player->getComponent<sky::CharacterController>() : nullptr)
+    playerAnimator = model.getComponent<sky::Animator>();
+    if (auto* controller = Player ? Player->getComponent<sky::CharacterController>() : nullptr) {
         if (const auto* hands = model.getComponent<Animhandler>()) {
             controller->leftShoulder = hands->leftShoulder;
             controller->rightShoulder = hands->rightShoulder;
         }
-    playerAnimator = model.getComponent<sky::Animator>();
-    if (playerAnimator) playerAnimator->object().setActive(true);
+        controller->animator = playerAnimator;
+    }
     model.setActive(true);
     setActive(PlayerCam, true);
     setParentActive(playerControls, true);
