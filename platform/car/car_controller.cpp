@@ -93,6 +93,7 @@ void CarController::describe(Describer& d) {
     d.field("reverseSpeed", reverseSpeed);
     d.field("reverseBelow", reverseBelow);
     d.field("steer", steer_);
+    d.computed("forwardSpeed", [this] { return forwardSpeed(); });
     d.op("StopVehicle", &CarController::StopVehicle);
 }
 
