@@ -47,7 +47,8 @@ sky::Joystick& buildOnFootControls(sky::World& world, GameManager& gm) {
     joy.handle = knob.getComponent<sky::RectTransform>();
     stick.addComponent<sky::ActionBinding>();  // arrows / WASD walk too
 
-    sky::Object& car = node(canvas, "EnterExitBtn", {1.0f, 0.0f}, {150, 150}, {-150, 150});
+    // Above the car's gas pedal, so both can be reached while driving.
+    sky::Object& car = node(canvas, "EnterExitBtn", {1.0f, 0.0f}, {140, 140}, {-150, 390});
     image(car, {0.95f, 0.65f, 0.1f, 0.95f}, "circle");
     auto& carBtn = car.addComponent<sky::Button>();
     carBtn.onClick.bind(gm, "EnterExitCar");
