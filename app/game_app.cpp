@@ -106,7 +106,10 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
     if (!options.prefs.empty()) world->prefs().save();
     sky::enablePhysics(*world);
     world->addSystem(std::make_unique<sky::UiSystem>(*world));
-    world->addSystem(std::make_unique<sky::AudioSystem>(*world));  // the desktop swaps in a real device
+    auto& audio = world->addSystem(std::make_unique<sky::AudioSystem>(*world));  // the desktop swaps in a real device
+    // Nothing of the game reads the null device's record; keeping it would cost every sound a
+    // heap allocation (and grow without end in a long headless run).
+    if (sky::NullAudioDevice* null = audio.nullDevice()) null->keepEvents = false;
     world->addSystem(std::make_unique<sky::AnimationSystem>(*world));
     world->addSystem(std::make_unique<sky::RenderSystem>(*world));  // the desktop swaps in the GL backend
     sky::systemBrowser(*world);  // logs addresses; the desktop gives it the system's opener

@@ -18,8 +18,6 @@
 
 namespace app {
 
-namespace {
-
 int runScript(sky::World& world, const Options& options, const LoadedScript& script, std::ostream& out) {
     if (const std::string why = startGame(world, options); !why.empty()) {
         out << "skyport: " << why << "\n";
@@ -32,6 +30,8 @@ int runScript(sky::World& world, const Options& options, const LoadedScript& scr
     ScriptRunner runner(world, options.frameTime, out, drivers);
     return runner.run(script.commands, script.name);
 }
+
+namespace {
 
 // One line of what the plane is doing.
 void report(sky::World& world, const Autopilot& pilot, std::ostream& out) {

@@ -24,4 +24,12 @@ std::optional<LoadedScript> loadScript(const std::string& file, std::ostream& ou
 /// script's rules say), otherwise a short demo that prints what happens.
 int runHeadless(sky::World& world, const Options& options, const LoadedScript* script, std::ostream& out);
 
+/// Starts the game as the options say and runs `script` (exit 0 / 1 as above, 2 when the start
+/// cannot be made); the frames it runs are drawn by whatever backend the world renders through.
+int runScript(sky::World& world, const Options& options, const LoadedScript& script, std::ostream& out);
+
+/// Starts the game as the options say and runs their script (exit 0 / 1 / 2 as above); the
+/// frames it runs are drawn by whatever backend the world renders through.
+int runScript(sky::World& world, const Options& options, std::ostream& out);
+
 }  // namespace app

@@ -38,10 +38,10 @@ int main(int argc, char** argv) {
         return runProgressCommand(options->dataDir, std::cout);
     }
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    // Scripts drive the frames themselves, so they always run headless.
-    if (!hasDisplay || !options->script.empty()) options->headless = true;
+    // Scripts drive the frames themselves, so they run headless, unless they are to be pictured.
+    if (!hasDisplay || (!options->script.empty() && options->screenshot.empty())) options->headless = true;
     if (options->headless && !options->screenshot.empty())
-        return bad("--screenshot needs a window (a display, and no --headless or --script)");
+        return bad("--screenshot needs a window (a display, and no --headless)");
     // Every start but a story or quick level flies the plane of --plane.
     if (!content::freeFlightPlaneExists(options->plane))
         return bad("--plane " + std::to_string(options->plane) + ": there is no such plane (planes are 0 to " +
@@ -64,7 +64,10 @@ int main(int argc, char** argv) {
     app::DesktopOptions desktop;
     desktop.screenshot = options->screenshot;
     desktop.screenshotAt = options->screenshotAt;
+    if (script)  // a script in a window, pictured when it ends
+        desktop.drive = [&](sky::World& w) { return app::runScript(w, *options, *script, std::cout); };
     desktop.onStart = [&](sky::World& w) {
+        if (desktop.drive) return;  // the script starts the game its own way
         app::Options start = *options;
         if (start.demo && start.start.empty()) start.start = "free-flight";
         if (const std::string why = app::startGame(w, start); !why.empty()) {

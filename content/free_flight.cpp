@@ -48,6 +48,7 @@ bool startFreeFlight(sky::World& world, int plane, std::string& why) {
     gm->planeNum = gm->activePlaneNum = plane;
     gm->activeJet = gm->activePlayer = planes[plane];
     gm->PlaneActivation(plane, start, false);
+    if (gm->map) gm->map->setActive(true);
     gm->distanceTravelled = 0.0f;
     gm->vehiclePosForFlightReward = planes[plane]->transform().position();
     if (gm->gearOnBtn) {

@@ -5,7 +5,11 @@
 #include "content/airport/airport.h"
 #include "content/airport/airport_layout.h"
 #include "content/cameras/camera_rigs.h"
+#include "content/cameras/flight_camera_controls.h"
+#include "content/cameras/guidance.h"
+#include "content/characters/narration.h"
 #include "content/hud/canvas_plane.h"
+#include "content/hud/minimap.h"
 #include "content/menus/character_table.h"
 #include "content/menus/menus.h"
 #include "content/objectives/objective_effects.h"
@@ -57,11 +61,12 @@ MenuScript& placeMenuScript(sky::World& world) {
     ms.checkPointSound = sky::makeStockSound("checkpoint");
     ms.seatBeltDoorSound = sky::makeStockSound("seatbelt-door");
 
-    // The shared line of instructions and the control-tower badge, above every HUD.
+    // The shared line of instructions (below the cockpit checklist and the readouts, clear of the
+    // minimap) and the control-tower badge, above every HUD.
     sky::Object& canvas = world.createObject("canvasShared");
     canvas.addComponent<sky::Canvas>().sortOrder = 5;
     sky::Object& box = world.createObject("InstructionBox", &canvas);
-    box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, {760, 70}, {0, -120});
+    box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, {760, 70}, {0, -285});
     auto& boxImage = box.addComponent<sky::Image>();
     boxImage.sprite = "panel";
     boxImage.color = {0.05f, 0.08f, 0.12f, 0.7f};
@@ -122,18 +127,6 @@ void placeSunAndView(sky::World& world, GameManager& gm) {
     gm.PlayerCam = &view;
 }
 
-// Until the quick levels have their courses, each course is its plane's start on the runway.
-void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
-    sky::Object& parent = world.createObject("smallLevelsParent");
-    const sky::Object* start = world.find("/PlaneSpawns/Runway0");
-    for (int i = 0; i < kQuickLevelCount; ++i) {
-        sky::Object& course = world.createObject("QuickLevel" + std::to_string(i + 1), &parent);
-        sky::Object& jetPos = world.createObject("JetPos", &course);
-        if (start) jetPos.transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
-    }
-    gm.smallLevelsParent = parent;
-}
-
 // Per story level: the framing camera's padding and yaw at the landing, and its yaw while the
 // passenger walks off (degrees, metres).
 struct LandingShot {
@@ -150,6 +143,18 @@ void placeObjectives(sky::World& world, GameManager& gm) {
     auto& stats = gm.object().addComponent<PlaneLandingStats>();
     for (const LandingShot& s : kLandingShots) stats.landingStats.push_back({s.paddingDownVal, s.camPos1, s.camPos2});
     gm.StarsInEnv = &buildTestCourse(world);
+}
+
+// Until the quick levels have their courses, each course is its plane's start on the runway.
+void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
+    sky::Object& parent = world.createObject("smallLevelsParent");
+    const sky::Object* start = world.find("/PlaneSpawns/Runway0");
+    for (int i = 0; i < kQuickLevelCount; ++i) {
+        sky::Object& course = world.createObject("QuickLevel" + std::to_string(i + 1), &parent);
+        sky::Object& jetPos = world.createObject("JetPos", &course);
+        if (start) jetPos.transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
+    }
+    gm.smallLevelsParent = parent;
 }
 
 }  // namespace
@@ -177,15 +182,21 @@ void buildGameScene(sky::World& world) {
         gm.Planes.emplace_back(buildFlyablePlane(world, i));
         gm.planesDummy.push_back(planeDummyTemplate(i));
     }
-    buildPlaneHud(world, gm, menu, joysticks);
+    sky::Object& hud = buildPlaneHud(world, gm, menu, joysticks);
+    buildMaps(world, gm);
+    buildGuidance(world, gm);
+    buildFlightCameraControls(world, gm, hud);
+    addNarration(world, menu, gm);
     const OutcomePanels outcome = buildOutcomePanels(world, gm);
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
     buildPlaneSelection(world, gm, menu);
     placeParkedPlanes(world);
     buildCar(world, gm, kCarParking, kCarParkingYaw);
+    addCameraChoiceToPause(world, menu);
     placeQuickLevelStarts(world, gm);
     placeObjectives(world, gm);
+    hideMapLayerFromScreenCameras(world);
 }
 
 }  // namespace content

@@ -20,6 +20,7 @@
 #include "engine/core/system.h"
 
 namespace sky {
+class Joystick;
 class Object;
 class World;
 }  // namespace sky
@@ -137,6 +138,7 @@ private:
     Phase phase_ = Phase::Idle;
     sky::Ref<sky::Object> target_;
     sky::Ref<sky::Object> plane_;
+    sky::Ref<sky::Joystick> stick_;
     Runway runway_;
     bool runwayKnown_ = false;
     bool holdingEngine_ = false;

@@ -60,9 +60,22 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     world.input().screenSize = glm::vec2(window->drawableSize());
     if (options.onStart) options.onStart(world);
 
+    const bool shooting = !options.screenshot.empty();
+    if (options.drive) {
+        int result = options.drive(world);
+        if (shooting) {
+            const glm::ivec2 drawable = window->drawableSize();
+            if (!writePng(options.screenshot, drawable.x, drawable.y, gl->readPixels(drawable.x, drawable.y), error)) {
+                std::cerr << "skyport: " << error << "\n";
+                result = 1;
+            }
+        }
+        rs->setBackend(nullptr);
+        if (audio) audio->setDevice(nullptr);
+        return result;
+    }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const bool shooting = !options.screenshot.empty();
     const float fixed = options.fixedFrameTime > 0.0f ? options.fixedFrameTime : (shooting ? 1.0f / 60.0f : 0.0f);
     int result = 0;
     bool running = true;

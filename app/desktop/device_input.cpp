@@ -19,6 +19,7 @@ constexpr ActionKey kActions[] = {
     {SDL_SCANCODE_SPACE, SDL_CONTROLLER_BUTTON_B, "AirBrakes"},
     {SDL_SCANCODE_M, SDL_CONTROLLER_BUTTON_BACK, "Map"},
     {SDL_SCANCODE_ESCAPE, SDL_CONTROLLER_BUTTON_START, "Pause"},
+    {SDL_SCANCODE_C, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Camera"},
 };
 
 float stepToward(float v, float target, float maxStep) {
@@ -157,9 +158,20 @@ void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, 
 }
 
 void DeviceInput::endFrame(sky::Input& in, float dt) {
-    in.setAxis("Mouse X", mouseDelta_.x * 0.1f);
-    in.setAxis("Mouse Y", mouseDelta_.y * 0.1f);
+    glm::vec2 look = mouseDelta_ * 0.1f;
+    bool looking = false;
+    for (auto& [id, pad] : pads_) {
+        const glm::vec2 r(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX) / 32767.0f,
+                          -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY) / 32767.0f);
+        if (glm::length(r) > deadZone) {
+            look += glm::clamp(r, -1.0f, 1.0f) * stickLookRate * dt;
+            looking = true;
+        }
+    }
+    in.setAxis("Mouse X", look.x);
+    in.setAxis("Mouse Y", look.y);
     in.setAxis("Mouse ScrollWheel", wheel_ * 0.1f);
+    if (looking != in.action("Look")) in.setAction("Look", looking);
 
     auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys_[a] || keys_[b]; };
     const glm::vec2 target(float(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) - float(held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A)),

@@ -8,7 +8,9 @@
 //   action "Engine"           E (hold), gamepad A        action "Gear"       G, gamepad Y
 //   action "Brake"            B, gamepad X               action "AirBrakes"  Space, gamepad B
 //   action "Map"              M, gamepad Back            action "Pause"      Esc, gamepad Start
-//   "Mouse X", "Mouse Y"      mouse motion this frame, 0.1 per pixel (y up)
+//   action "Camera"           C, gamepad right shoulder  action "Look"       gamepad right stick out
+//   "Mouse X", "Mouse Y"      mouse motion this frame, 0.1 per pixel (y up), plus the gamepad's
+//                             right stick at stickLookRate per second (it swings the camera)
 //   "Mouse ScrollWheel"       0.1 per wheel notch       button "Fire1"      left mouse or left Ctrl
 //
 // The HUD reads the actions and presses its own on-screen widgets, so game code sees one path.
@@ -38,6 +40,8 @@ public:
     float keySensitivity = 3.0f;
     /// Gamepad stick dead zone (fraction of full travel).
     float deadZone = 0.19f;
+    /// "Mouse X"/"Mouse Y" per second at full right-stick travel (60: as a 600 pixel/s mouse drag).
+    float stickLookRate = 60.0f;
 
 private:
     glm::vec2 toPixels(float x, float y, glm::ivec2 window, glm::ivec2 drawable) const;

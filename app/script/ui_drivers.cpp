@@ -15,7 +15,7 @@ struct KeyAction {
 };
 constexpr KeyAction kKeyActions[] = {
     {"E", "Engine"}, {"G", "Gear"},  {"B", "Brake"},     {"Space", "AirBrakes"}, {"M", "Map"},
-    {"Esc", "Pause"}, {"Enter", "Submit"}, {"Backspace", "Backspace"}, {"Delete", "Delete"},
+    {"Esc", "Pause"}, {"C", "Camera"}, {"Enter", "Submit"}, {"Backspace", "Backspace"}, {"Delete", "Delete"},
 };
 
 std::string pressKey(sky::World& world, const std::string& name, bool down) {

@@ -45,7 +45,23 @@ struct SelectionCamTuning {
     float yMaxLimit = 60.0f;
 };
 
+/// The chase camera a player can pick instead of the orbit camera (AirCraftCam): behind and a
+/// little above the plane, turning with it.
+struct ChaseCamTuning {
+    float fieldOfView = 60.0f;
+    float nearClip = 0.3f;
+    float farClip = 6000.0f;
+    float targetHeight = 2.5f;  // aims over the cockpit, so the plane sits low in the view
+    float distance = 16.0f;
+    float minDistance = 0.6f;
+    float maxDistance = 20.0f;
+    float rotationDampening = 3.0f;
+    float zoomDampening = 5.0f;
+    float offsetFromWall = 2.0f;
+};
+
 inline constexpr OrbitCamTuning kOrbitCamTuning{};
+inline constexpr ChaseCamTuning kChaseCamTuning{};
 inline constexpr SelectionCamTuning kSelectionCamTuning{};
 
 }  // namespace content

@@ -34,6 +34,8 @@ public:
     virtual void submit(std::span<const float> stereo) = 0;
     /// Told of every play, stop and pause request (for logs and tests); ignored by default.
     virtual void record(const AudioEvent&) {}
+    /// Whether record() keeps anything: sources build no event (no strings, no heap) otherwise.
+    virtual bool recordsEvents() const { return false; }
 };
 
 /// The device of headless runs: discards the sound (or keeps it, for tests) and records events.
@@ -41,9 +43,15 @@ class NullAudioDevice : public AudioDevice {
 public:
     /// Keep every submitted sample in samples() (tests of the mix); off by default.
     bool keepSamples = false;
+    /// Keep every request in events() (tests); on by default. The game's headless runs turn it off,
+    /// so a sound in steady flight costs no allocation.
+    bool keepEvents = true;
 
     void submit(std::span<const float> stereo) override;
-    void record(const AudioEvent& e) override { events_.push_back(e); }
+    void record(const AudioEvent& e) override {
+        if (keepEvents) events_.push_back(e);
+    }
+    bool recordsEvents() const override { return keepEvents; }
 
     /// Every request so far, oldest first.
     const std::vector<AudioEvent>& events() const { return events_; }

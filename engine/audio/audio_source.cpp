@@ -25,17 +25,20 @@ void AudioSource::play() {
     SKY_CHECK(isActiveAndEnabled(), fmt::format("AudioSource on {}: play() while inactive", object().path()));
     main_ = Voice{clip, 0.0, 1.0f, loop};
     playing_ = true;
-    if (auto* a = audio())
+    if (auto* a = audio(); a && a->recording())
         a->record({AudioEventKind::Play, object().path(), clip->name, clampVolume(volume), pitch, loop,
                    !heldByPause() && volume > 0.0f, 0.0});
 }
 
 void AudioSource::stop() {
-    const std::string clipName = main_.clip ? main_.clip->name : (clip ? clip->name : std::string());
+    auto* a = audio();
+    if (a && a->recording()) {
+        const std::string clipName = main_.clip ? main_.clip->name : (clip ? clip->name : std::string());
+        a->record({AudioEventKind::Stop, object().path(), clipName, clampVolume(volume), pitch, loop, false, 0.0});
+    }
     playing_ = false;
     main_ = Voice{};
     oneShots_.clear();
-    if (auto* a = audio()) a->record({AudioEventKind::Stop, object().path(), clipName, clampVolume(volume), pitch, loop, false, 0.0});
 }
 
 void AudioSource::playOneShot(const AudioClipPtr& c, float volumeScale) {
@@ -44,7 +47,7 @@ void AudioSource::playOneShot(const AudioClipPtr& c, float volumeScale) {
     const bool held = heldByPause();
     const float v = clampVolume(volumeScale);
     if (!held) oneShots_.push_back(Voice{c, 0.0, v, false});
-    if (auto* a = audio())
+    if (auto* a = audio(); a && a->recording())
         a->record({AudioEventKind::PlayOneShot, object().path(), c->name, v * clampVolume(volume), pitch, false,
                    !held && v * volume > 0.0f, 0.0});
 }

@@ -52,6 +52,8 @@ public:
     void removeSource(AudioSource& s);
     /// Records a request with the current real time.
     void record(AudioEvent e);
+    /// Whether the device keeps requests (when not, sources skip building them).
+    bool recording() const { return device_ && device_->recordsEvents(); }
 
 private:
     World& world_;

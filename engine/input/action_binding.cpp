@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/pointer_events.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
@@ -18,14 +19,15 @@ void ActionBinding::onStart() {
     toggle_ = getComponent<Toggle>();
     slider_ = getComponent<Slider>();
     joystick_ = getComponent<Joystick>();
-    if (!button_ && !toggle_ && !slider_ && !joystick_)
-        logWarning("ActionBinding on {}: no button, toggle, slider or joystick to drive", object().path());
+    area_ = getComponent<PointerEvents>();
+    if (!button_ && !toggle_ && !slider_ && !joystick_ && !area_)
+        logWarning("ActionBinding on {}: no button, toggle, slider, joystick or pointer area to drive", object().path());
 }
 
 void ActionBinding::onFrame() {
     Input& in = world().input();
     UiSystem* ui = world().system<UiSystem>();
-    if (ui && button_ && !action.empty()) {
+    if (ui && (button_ || area_) && !action.empty()) {
         if (in.action(action) && !holding_) holding_ = ui->pressDown(object());
         else if (!in.action(action) && holding_) {
             ui->release(object());

@@ -3,6 +3,7 @@
 // moves the widget exactly as a finger would and game code reads the widget alone (one input path).
 // Content adds it next to the widget:
 //   Button   + action "Engine": holding the key holds the button (down ... up, then its click)
+//   PointerEvents + action "Look": holding the action holds the area down (a camera's drag area)
 //   Toggle   + action "Map": each key press flips it (as a tap)
 //   Slider   + axis "Throttle": the axis (-1..1) slides the value by `rate` × range per second
 //   Joystick + the "Horizontal" / "Vertical" axes: they hold the stick while no finger does
@@ -18,6 +19,7 @@ class Button;
 class Toggle;
 class Slider;
 class Joystick;
+class PointerEvents;
 
 class ActionBinding : public Component {
     SKY_COMPONENT(ActionBinding)
@@ -42,6 +44,7 @@ public:
 
 private:
     Ref<Button> button_;
+    Ref<PointerEvents> area_;
     Ref<Toggle> toggle_;
     Ref<Slider> slider_;
     Ref<Joystick> joystick_;

@@ -31,8 +31,8 @@ public:
     void setPointerButton(int index, bool down) { if (index >= 0 && index < 3) pointerButtons_[index] = down; }
 
     /// Named action of the keyboard and gamepad bindings ("Engine", "Gear", "Brake", "AirBrakes",
-    /// "Map", "Pause"), held now; false for an unknown name. The HUD presses its own on-screen
-    /// widgets from these, so game code reads one input path.
+    /// "Map", "Pause", "Camera", "Look"), held now; false for an unknown name. The HUD presses its
+    /// own on-screen widgets from these, so game code reads one input path.
     bool action(std::string_view name) const;
     /// The action went down (or up) during this frame.
     bool actionPressed(std::string_view name) const;

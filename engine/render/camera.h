@@ -40,6 +40,8 @@ public:
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     /// Object layers this camera sees (bit n = layer n).
     std::uint32_t cullingMask = 0xffffffffu;
+    /// Apply the scene's distance fog (a map camera high above the ground turns it off).
+    bool fog = true;
     /// Draw into this texture instead of the screen (null: the screen).
     RenderTexturePtr targetTexture;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
+#include "engine/render/render_texture.h"
 
 namespace sky {
 
@@ -33,8 +34,21 @@ void DrawList2D::use(Texture2D t) {
 
 void DrawList2D::quad(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, const Vertex2D& d) {
     const auto base = static_cast<std::uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), {a, b, c, d});
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    const std::size_t v = vertices_.size(), i = indices_.size();
+    vertices_.resize(v + 4);
+    indices_.resize(i + 6);
+    Vertex2D* vp = vertices_.data() + v;
+    vp[0] = a;
+    vp[1] = b;
+    vp[2] = c;
+    vp[3] = d;
+    std::uint32_t* ip = indices_.data() + i;
+    ip[0] = base;
+    ip[1] = base + 1;
+    ip[2] = base + 2;
+    ip[3] = base;
+    ip[4] = base + 2;
+    ip[5] = base + 3;
     commands_.back().indexCount += 6;
 }
 
@@ -76,10 +90,13 @@ void DrawList2D::polygon(std::span<const glm::vec2> pts, glm::vec4 color) {
     use({});
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     for (const auto& p : pts) vertices_.push_back({p, {0, 0}, color, {0, 0, 0, 0}});
-    for (std::uint32_t i = 1; i + 1 < pts.size(); ++i) {
-        indices_.insert(indices_.end(), {base, base + i, base + i + 1});
-        commands_.back().indexCount += 3;
+    const auto n = static_cast<std::uint32_t>(pts.size());
+    for (std::uint32_t i = 1; i + 1 < n; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
     }
+    commands_.back().indexCount += 3 * (n - 2);
 }
 
 void DrawList2D::line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
@@ -99,6 +116,32 @@ void DrawList2D::image(glm::vec4 r, const RenderTexture& texture, glm::vec4 tint
     const glm::vec4 s(3.0f, 0, 0, 0);
     quad({{r.x, r.y}, {uv.x, uv.y}, tint, s}, {{r.x + r.z, r.y}, {uv.z, uv.y}, tint, s},
          {{r.x + r.z, r.y + r.w}, {uv.z, uv.w}, tint, s}, {{r.x, r.y + r.w}, {uv.x, uv.w}, tint, s});
+}
+
+void DrawList2D::imageDisc(glm::vec4 r, const RenderTexture& texture, glm::vec4 tint, int segments) {
+    if (r.z <= 0.0f || r.w <= 0.0f) return;
+    Texture2D t;
+    t.target = &texture;
+    use(t);
+    segments = std::max(8, segments);
+    const glm::vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+    const float radius = std::min(r.z, r.w) * 0.5f;
+    // The texture's centre square fills the disc, so the map keeps one scale on both axes.
+    const float side = float(std::min(texture.width(), texture.height()));
+    const glm::vec2 uvHalf(0.5f * side / float(texture.width()), 0.5f * side / float(texture.height()));
+    const glm::vec4 s(3.0f, 0, 0, 0);
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.push_back({c, {0.5f, 0.5f}, tint, s});
+    for (int i = 0; i < segments; ++i) {
+        const float a = 6.28318531f * float(i) / float(segments);
+        const glm::vec2 dir(std::cos(a), std::sin(a));
+        vertices_.push_back({c + dir * radius, glm::vec2(0.5f) + dir * uvHalf, tint, s});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto next = static_cast<std::uint32_t>((i + 1) % segments);
+        indices_.insert(indices_.end(), {base, base + 1 + static_cast<std::uint32_t>(i), base + 1 + next});
+    }
+    commands_.back().indexCount += static_cast<std::uint32_t>(segments * 3);
 }
 
 float DrawList2D::text(Font& font, std::string_view s, glm::vec2 origin, float size, glm::vec4 color, TextAlign align) {
@@ -130,6 +173,22 @@ float DrawList2D::text(Font& font, std::string_view s, glm::vec2 origin, float s
         prev = cp;
     }
     return width;
+}
+
+void DrawList2D::glyphs(const Font& font, std::span<const PlacedGlyph> gs, glm::vec2 offset, float scale, glm::vec4 tint) {
+    if (gs.empty()) return;
+    Texture2D t;
+    t.font = &font;
+    use(t);
+    const glm::vec4 shp(1.0f, scale, 0, 0);
+    for (const PlacedGlyph& g : gs) {
+        const glm::vec4 c = g.color * tint;
+        if (c.a <= 0.0f) continue;
+        const glm::vec2 a = g.min + offset, b = g.max + offset;
+        quad({{a.x, a.y}, {g.uv0.x, g.uv1.y}, c, shp}, {{b.x, a.y}, {g.uv1.x, g.uv1.y}, c, shp},
+             {{b.x, b.y}, {g.uv1.x, g.uv0.y}, c, shp}, {{a.x, b.y}, {g.uv0.x, g.uv0.y}, c, shp});
+        ++glyphs_;
+    }
 }
 
 void DrawList2D::pushClip(glm::vec4 r) {

@@ -39,6 +39,14 @@ struct DrawCommand2D {
     glm::vec4 clip{0.0f, 0.0f, -1.0f, -1.0f};
 };
 
+/// A glyph quad placed by a text layout: corners in pixels (min bottom-left), atlas corners (uv0
+/// top-left) and colour.
+struct PlacedGlyph {
+    glm::vec2 min{0.0f}, max{0.0f};
+    glm::vec2 uv0{0.0f}, uv1{0.0f};
+    glm::vec4 color{1.0f};
+};
+
 /// Horizontal placement of a text line relative to its origin.
 enum class TextAlign { Left, Center, Right };
 
@@ -61,10 +69,17 @@ public:
     /// A textured rectangle showing a render texture (uv rect as u0, v0, u1, v1; v up).
     void image(glm::vec4 r, const RenderTexture& texture, glm::vec4 tint = glm::vec4(1.0f),
                glm::vec4 uv = {0.0f, 0.0f, 1.0f, 1.0f});
+    /// A render texture clipped to the disc inscribed in `r` (a round map), as a fan of `segments`
+    /// triangles (at least 8); its rim is left to a ring drawn over it.
+    void imageDisc(glm::vec4 r, const RenderTexture& texture, glm::vec4 tint = glm::vec4(1.0f), int segments = 64);
     /// One line of UTF-8 text with its baseline at `origin`, glyphs `size` pixels tall;
     /// returns the line's width in pixels.
     float text(Font& font, std::string_view utf8, glm::vec2 origin, float size, glm::vec4 color,
                TextAlign align = TextAlign::Left);
+
+    /// Glyph quads laid out earlier (text_layout.h), moved by `offset` and coloured times `tint`;
+    /// `scale` is the layout's pixels per atlas base pixel.
+    void glyphs(const Font& font, std::span<const PlacedGlyph> glyphs, glm::vec2 offset, float scale, glm::vec4 tint);
 
     /// Clips what follows to a rectangle (intersected with any enclosing clip) until popClip().
     void pushClip(glm::vec4 r);

@@ -22,6 +22,8 @@ public:
     float fillAmount = 1.0f;
     /// Keep the sprite's aspect ratio inside the rect.
     bool preserveAspect = false;
+    /// Show only the disc inscribed in the rect (a round map showing a camera's texture).
+    bool circular = false;
 
     void describe(Describer& d) override;
 };

@@ -12,10 +12,20 @@
 #include "engine/ui/joystick.h"
 #include "game/aircraft/JoystickManager.h"
 #include "game/aircraft/RotateParts.h"
+#include "game/characters/Instructions.h"
+#include "game/characters/ShowInstruction.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
 
 namespace {
+
+// Story level index 4: the gear fails this long after take-off; the water landing is asked for
+// this long after the warning.
+constexpr float kGearFailureSeconds = 10.0f;
+constexpr float kWaterLandingInsSeconds = 10.0f;
+// Story level index 0: the first tutorial step after take-off, and the gap between later steps.
+constexpr float kFirstTutorialStepSeconds = 5.0f;
+constexpr float kTutorialStepSeconds = 7.0f;
 
 // Normalises, treating a vector of length 1e-5 or less as no direction at all.
 glm::vec3 normalizedOrZero(glm::vec3 v) {
@@ -213,9 +223,13 @@ void AeroplaneController::airAndGround() {
         // The story levels' in-flight cues: level index 4 fails the gear 10 s after take-off.
         if (gm->isMissionFlight && gm->levelNum == 4 && !level5BoolCheck) {
             level5BoolCheck = true;
-            invoke("Level5Check", 10.0f);
+            startSequence(showLevel5Ins());
+            invoke("Level5Check", kGearFailureSeconds);
         }
-        if (gm->isMissionFlight && gm->levelNum == 0 && !FirstLevelInsCheck) FirstLevelInsCheck = true;
+        if (gm->isMissionFlight && gm->levelNum == 0 && !FirstLevelInsCheck) {
+            FirstLevelInsCheck = true;
+            startSequence(showNextIns());
+        }
         return;
     }
     if (gm->inAir) {
@@ -236,6 +250,25 @@ void AeroplaneController::Level5Check() {
         return;
     }
     if (GameManager* gm = GameManager::instance) gm->CloseGears();
+}
+
+sky::Sequence AeroplaneController::showLevel5Ins() {
+    co_await sky::waitSeconds(kGearFailureSeconds);
+    showInstruction("Warning...There is a problem with the landing gear",
+                    "<color=red>Warning...</color> There is problem with <color=orange>landing gear</color>");
+    co_await sky::waitSeconds(kWaterLandingInsSeconds);
+    showInstruction("You have to land on the water", "You have to land on the <color=orange>water</color>");
+}
+
+sky::Sequence AeroplaneController::showNextIns() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) co_return;
+    co_await sky::waitSeconds(kFirstTutorialStepSeconds);
+    if (gm->tutorialHand) gm->tutorialHand->setActive(false);
+    for (int step = 0; step < 3; ++step) {
+        if (step > 0) co_await sky::waitSeconds(kTutorialStepSeconds);
+        if (Instructions* ins = levelInstructions(gm->levelNum)) ins->showNextInstruction();
+    }
 }
 
 void AeroplaneController::Delayy() {

@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/JoystickManager.h"
+#include "game/characters/Instructions.h"
 #include "game/gameplay/GameManager.h"
 
 namespace {
@@ -101,6 +102,7 @@ void PropellerManager::onFrame() {
             setEngineSmoke(true);
             if (gm && gm->levelNum == 0 && gm->isMissionFlight && !level1InsCheck) {
                 level1InsCheck = true;
+                if (Instructions* ins = levelInstructions(0)) ins->showNextInstruction();
                 if (gm->tutorialHand)
                     if (auto* hand = gm->tutorialHand->getComponent<sky::Animator>()) hand->play("handThrottle");
                 invoke("showNextIns", 3.0f);
@@ -177,8 +179,8 @@ void PropellerManager::StartPlaneExternally() {
 }
 
 void PropellerManager::showNextIns() {
-    // The numbered level instructions this advances are not in the game yet; the call stays wired
-    // so the first level's tutorial keeps its timing once they are.
+    if (const GameManager* gm = GameManager::instance)
+        if (Instructions* ins = levelInstructions(gm->levelNum)) ins->showNextInstruction();
 }
 
 void PropellerManager::describe(sky::Describer& d) {

@@ -179,8 +179,20 @@ public:
     void OnEngineStartPointerDown();
     void OnEngineStartPointerUp();
     void applyBreaks();
+    /// The start-instruction panel's button: a loading interstitial, and the panel closes.
+    void InstructionPlay();
 
     void describeCockpit(sky::Describer& d);
+
+    // ---- level objectives (game/objectives/) --------------------------------------------------
+    sky::Template splashWater2;             // the looping water skim, found as "WaterHitLoop(Clone)"
+    std::vector<sky::Template> FireWorks;   // one is shown in front of the camera when a star is taken
+    sky::Ref<sky::Text> planeNameText;      // the free-flight panel's plane name
+    sky::Ref<sky::Object> level4CheckPoints;
+    sky::Ref<sky::Object> level8CheckPoints;
+    sky::Ref<sky::Object> level3F16Jet;
+    sky::Ref<sky::Object> level7F16Jet;
+    void describeObjectives(sky::Describer& d);
 
     // ---- confirming the character (GameManager_selection.cpp) -----------------------------
     /// The character models, in the menu's order; the chosen one goes under the pilot's child 0.
@@ -260,15 +272,6 @@ public:
     /// Pays a drive or a free flight by distance (nothing up to distanceRewardMinimum), then starts counting again.
     void payDistanceReward();
     void describeVehicles(sky::Describer& d);
-    // ---- level objectives (game/objectives/) --------------------------------------------------
-    sky::Template splashWater2;             // the looping water skim, found as "WaterHitLoop(Clone)"
-    std::vector<sky::Template> FireWorks;   // one is shown in front of the camera when a star is taken
-    sky::Ref<sky::Text> planeNameText;      // the free-flight panel's plane name
-    sky::Ref<sky::Object> level4CheckPoints;
-    sky::Ref<sky::Object> level8CheckPoints;
-    sky::Ref<sky::Object> level3F16Jet;
-    sky::Ref<sky::Object> level7F16Jet;
-    void describeObjectives(sky::Describer& d);
 
     // ---- per-play state the operations share -----------------------------------------------
     float EnginePointerDownTime = 3.0f;

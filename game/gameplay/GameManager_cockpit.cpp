@@ -13,7 +13,9 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/aircraft/RotateParts.h"
+#include "game/cameras/CreateTargetLineOnMap.h"
 #include "game/menus/MenuScript.h"
+#include "game/monetisation/AdsController.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ void GameManager::CloseGears() {
     if (levelEndPos.size() > 4 && levelEndPos[4]) levelEndPos[4]->setActive(false);
     if (level5WaterComp) {
         level5WaterComp->setActive(true);
+        if (mapGuideLine)
+            if (auto* line = mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = level5WaterComp;
         if (locationSign) {
             const glm::vec3 water = level5WaterComp->transform().localPosition();
             const float y = locationSign->transform().position().y;
@@ -135,6 +139,11 @@ void GameManager::applyBreaks() {
     if (JoystickManager* jm = JoystickManager::instance; jm && jm->throttleSlider) jm->throttleSlider->setValue(0.0f);
 }
 
+void GameManager::InstructionPlay() {
+    if (AdsController* ads = AdsController::Instance) ads->ShowInterstitialAd_Loading();
+    if (StartIntructionPanel) StartIntructionPanel->setActive(false);
+}
+
 void GameManager::describeCockpit(sky::Describer& d) {
     d.field("fastenSeatBelt", fastenSeatBelt);
     d.field("doorsClosed", doorsClosed);
@@ -156,4 +165,5 @@ void GameManager::describeCockpit(sky::Describer& d) {
     d.op("OnEngineStartPointerDown", &GameManager::OnEngineStartPointerDown);
     d.op("OnEngineStartPointerUp", &GameManager::OnEngineStartPointerUp);
     d.op("applyBreaks", &GameManager::applyBreaks);
+    d.op("InstructionPlay", &GameManager::InstructionPlay);
 }

@@ -12,8 +12,10 @@
 #include "engine/ui/text.h"
 #include "game/aircraft/AeroplaneController.h"
 #include "game/cameras/CameraMultiTarget.h"
+#include "game/cameras/CreateTargetLineOnMap.h"
 #include "game/menus/MenuScript.h"
 #include "game/monetisation/AnalyticsEvents.h"
+#include "platform/minimap/radar_minimap.h"
 
 namespace {
 // Seconds between two checks of the pilot's distance to the car.
@@ -132,6 +134,11 @@ void GameManager::PlaneActivation(int num, sky::Ref<sky::Object> pos, bool hasCu
         return;
     }
     sky::Object& plane = *Planes[num];
+    if (miniMap)
+        if (auto* radar = miniMap->getComponent<sky::RadarMinimap>()) radar->player = &plane;
+    // The guide line starts at the plane flown (its end is the objective, set by the level).
+    if (mapGuideLine)
+        if (auto* line = mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->player = &plane;
     plane.setActive(true);
     if (pos) plane.transform().setPositionAndRotation(pos->transform().position(), pos->transform().rotation());
 
@@ -167,9 +174,9 @@ void GameManager::describe(sky::Describer& d) {
     describeCore(d);
     describeOutcome(d);
     describeCockpit(d);
+    describeObjectives(d);
     describeSelection(d);
     describeVehicles(d);
-    describeObjectives(d);
 }
 
 void GameManager::describeCore(sky::Describer& d) {
@@ -212,6 +219,12 @@ void GameManager::describeCore(sky::Describer& d) {
     d.field("enginebtnDownText", enginebtnDownText);
     d.field("SpeedText", SpeedText);
     d.field("Planes", Planes);
+    d.field("miniMap", miniMap);
+    d.field("mapGuideLine", mapGuideLine);
+    d.field("locationSign", locationSign);
+    d.field("level5WaterComp", level5WaterComp);
+    d.field("StartIntructionPanel", StartIntructionPanel);
+    d.field("tutorialHand", tutorialHand);
     d.field("activePlaneLights", activePlaneLights);
     d.op("updateStarsText", &GameManager::updateStarsText);
     d.op("DelayForCam", &GameManager::DelayForCam);

@@ -4,6 +4,7 @@
 #include "engine/input/action_binding.h"
 #include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
@@ -75,4 +76,22 @@ TEST_F(ActionBindingTest, AxisSlidesTheSliderAndStickAxesHoldTheJoystick) {
     world.input().setAction("Map", true);
     frame();
     EXPECT_FALSE(toggle.isOn());
+}
+
+// A drag area (the flight camera's) is held by its action as a finger would hold it.
+TEST_F(ActionBindingTest, HeldActionHoldsAPointerArea) {
+    Object& o = widget("DragArea", {640, 360}, {1280, 720});
+    PointerEvents& area = o.addComponent<PointerEvents>();
+    o.addComponent<ActionBinding>("Look");
+    std::vector<std::string> got;
+    area.onPointerDownEvent.listen([&](const PointerEventData&) { got.push_back("down"); });
+    area.onPointerUpEvent.listen([&](const PointerEventData&) { got.push_back("up"); });
+    frame();
+    world.input().setAction("Look", true);
+    frame();
+    frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"down"}));
+    world.input().setAction("Look", false);
+    frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"down", "up"}));
 }

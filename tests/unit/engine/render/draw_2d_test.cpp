@@ -67,6 +67,7 @@ TEST(Utf8, DecodesMultibyteAndReplacesBadBytes) {
 }
 
 #include "engine/render/icons.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/ui_painter.h"
 
 TEST(TextBlock, WrapsAtTheRectWidthAndKeepsRunColours) {
@@ -106,4 +107,74 @@ TEST(Icons, EveryNamedIconDrawsAndUnknownNamesDoNot) {
     DrawList2D d;
     EXPECT_FALSE(drawIcon(d, "no-such-icon", {0, 0, 64, 64}, {1, 1, 1, 1}));
     EXPECT_EQ(d.triangleCount(), 0u);
+}
+
+#include "engine/render/render_texture.h"
+
+// A round map: the texture's centre square fills the disc inside the rect, whatever the shapes of
+// the rect and the texture, and nothing is drawn outside the disc.
+TEST(DrawList2D, ImageDiscShowsTheTexturesCentreSquareInTheDisc) {
+    const struct {
+        glm::vec4 rect;
+        int w, h;
+        float uvHalfX, uvHalfY;
+    } cases[] = {{{100, 50, 200, 200}, 256, 256, 0.5f, 0.5f},
+                 {{0, 0, 400, 200}, 256, 256, 0.5f, 0.5f},
+                 {{0, 0, 200, 200}, 512, 256, 0.25f, 0.5f}};
+    for (const auto& c : cases) {
+        const sky::RenderTexture map("minimap", c.w, c.h);
+        sky::DrawList2D d;
+        d.imageDisc(c.rect, map, glm::vec4(1.0f), 32);
+        ASSERT_EQ(d.commands().size(), 1u);
+        EXPECT_EQ(d.commands()[0].texture.target, &map);
+        EXPECT_EQ(d.triangleCount(), 32u);
+        const glm::vec2 centre(c.rect.x + c.rect.z * 0.5f, c.rect.y + c.rect.w * 0.5f);
+        const float radius = std::min(c.rect.z, c.rect.w) * 0.5f;
+        for (const sky::Vertex2D& v : d.vertices()) {
+            const glm::vec2 off = (v.position - centre) / radius;  // -1..1 across the disc
+            EXPECT_LE(glm::length(off), 1.0f + 1e-4f);
+            EXPECT_NEAR(v.uv.x, 0.5f + off.x * c.uvHalfX, 1e-4f);
+            EXPECT_NEAR(v.uv.y, 0.5f + off.y * c.uvHalfY, 1e-4f);
+        }
+    }
+}
+
+TEST(TextLayoutCache, KeepsALayoutUntilWhatItWasMadeFromChanges) {
+    auto font = Font::load(FontSet{}.directory / "DejaVuSans.ttf");
+    ASSERT_TRUE(font);
+    TextLayoutCache cache;
+    const int owner = 0;
+    std::vector<TextRun> runs{{"Speed 120", Color(1.0f)}};
+    const TextLayout* first = &cache.layout(&owner, *font, runs, {300, 40}, 20, TextAnchor::UpperLeft, true);
+    EXPECT_EQ(first->glyphs.size(), 8u);
+    const glm::vec2 firstCorner = first->glyphs[0].min;
+    // The same inputs: the same layout, not a new one.
+    EXPECT_EQ(&cache.layout(&owner, *font, runs, {300, 40}, 20, TextAnchor::UpperLeft, true), first);
+    EXPECT_EQ(first->glyphs[0].min, firstCorner);
+    struct Case {
+        const char* what;
+        std::string text;
+        glm::vec2 box;
+        float size;
+        TextAnchor anchor;
+        std::size_t glyphs;
+    };
+    const Case cases[] = {
+        {"text", "Speed 1200", {300, 40}, 20, TextAnchor::UpperLeft, 9},
+        {"size", "Speed 1200", {300, 40}, 30, TextAnchor::UpperLeft, 9},
+        {"box", "Speed 1200", {400, 40}, 30, TextAnchor::UpperCenter, 9},
+        {"wrap width", "Speed 1200", {20, 40}, 30, TextAnchor::UpperCenter, 9},
+    };
+    glm::vec2 before = firstCorner;
+    for (const Case& c : cases) {
+        runs[0].text = c.text;
+        const TextLayout& l = cache.layout(&owner, *font, runs, c.box, c.size, c.anchor, true);
+        EXPECT_EQ(l.glyphs.size(), c.glyphs) << c.what;
+        if (std::string(c.what) != "text") EXPECT_NE(l.glyphs[0].min, before) << c.what << " did not lay out again";
+        before = l.glyphs[0].min;
+    }
+    runs[0].color = Color(1, 0, 0, 1);  // a colour change re-colours the glyphs
+    EXPECT_EQ(cache.layout(&owner, *font, runs, {20, 40}, 30, TextAnchor::UpperCenter, true).glyphs[0].color, glm::vec4(1, 0, 0, 1));
+    cache.forget(&owner);
+    EXPECT_EQ(cache.size(), 0u);
 }

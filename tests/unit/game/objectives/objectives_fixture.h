@@ -19,6 +19,7 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/cameras/CameraMultiTarget.h"
+#include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
 #include "game/objectives/Collission.h"
@@ -85,7 +86,9 @@ private:
         menu = &menuRoot.addComponent<MenuScript>();
         auto& box = w.createObject("InstructionBox", &menuRoot);
         box.setActive(false);
-        menu->insText = w.createObject("InsText", &box).addComponent<sky::Text>();
+        sky::Object& line = w.createObject("InsText", &box);
+        menu->insText = line.addComponent<sky::Text>();
+        line.addComponent<TypingEffect>();
         auto clip = [](const char* name) { return sky::makeClip(name, std::vector<float>(480, 0.0f)); };
         menu->checkPointSound = clip("checkpoint");
         menu->loseSound = clip("lose");

@@ -1,0 +1,77 @@
+#include "content/cameras/flight_camera_controls.h"
+
+#include "content/cameras/camera_tuning.h"
+#include "content/panels/ui_parts.h"
+#include "engine/input/action_binding.h"
+#include "engine/render/camera.h"
+#include "engine/ui/pointer_events.h"
+#include "game/cameras/AirCraftCam.h"
+#include "game/cameras/CameraMultiTarget.h"
+#include "game/cameras/ChaseCamSwitch.h"
+#include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
+
+namespace content {
+
+namespace {
+
+const sky::Color kButton{0.15f, 0.22f, 0.3f, 0.85f};
+// Fully transparent, yet it catches the pointer: the area behind every control.
+const sky::Color kInvisible{0.0f, 0.0f, 0.0f, 0.0f};
+
+}  // namespace
+
+sky::Object& buildFlightCameraControls(sky::World& world, GameManager& gm, sky::Object& canvasPlane) {
+    const ChaseCamTuning& t = kChaseCamTuning;
+    sky::Object& root = world.createObject("chaseCam");
+    auto& choice = root.addComponent<ChaseCamSwitch>();
+    sky::Object& camObj = world.createObject("Camera", &root);
+    camObj.tag = "MainCamera";
+    auto& lens = camObj.addComponent<sky::Camera>();
+    lens.fieldOfView = t.fieldOfView;
+    lens.nearClipPlane = t.nearClip;
+    lens.farClipPlane = t.farClip;
+    auto& chase = camObj.addComponent<AirCraftCam>();
+    chase.targetHeight = t.targetHeight;
+    chase.distance = t.distance;
+    chase.minDistance = t.minDistance;
+    chase.maxDistance = t.maxDistance;
+    chase.rotationDampening = t.rotationDampening;
+    chase.zoomDampening = t.zoomDampening;
+    chase.offsetFromWall = t.offsetFromWall;
+    camObj.setActive(false);
+    choice.chaseCam = &camObj;
+
+    // Behind every control: dragging empty screen swings the orbit camera around the plane.
+    sky::Object& drag = ui::filled(canvasPlane, "DragArea");
+    drag.setSiblingIndex(0);
+    ui::image(drag, kInvisible);
+    auto& events = drag.addComponent<sky::PointerEvents>();
+    if (gm.oribitCam && gm.oribitCam->childCount() > 0)
+        if (auto* orbit = gm.oribitCam->child(0)->getComponent<CameraMultiTarget>()) {
+            events.onPointerDownEvent.bind(*orbit, "beginDragUI");
+            events.onPointerUpEvent.bind(*orbit, "endDragUI");
+        }
+    drag.addComponent<sky::ActionBinding>("Look");  // the gamepad's right stick holds the area
+
+    // Left of the pause and map buttons, right of the readouts: orbit or chase camera.
+    sky::Object& button = ui::node(canvasPlane, "CameraButton", {1.0f, 1.0f}, {80, 60}, {-270, -50});
+    ui::image(button, kButton, "round");
+    button.addComponent<sky::Button>().onClick.bind(choice, "SwitchCamera");
+    ui::image(ui::node(button, "Icon", {0.5f, 0.5f}, {40, 40}), ui::kWhite, "icon/retry").raycastTarget = false;
+    button.addComponent<sky::ActionBinding>("Camera");
+    return root;
+}
+
+void addCameraChoiceToPause(sky::World& world, const MenuScript& menu) {
+    sky::Object* card = menu.pausePanel ? menu.pausePanel->find("Card") : nullptr;
+    sky::Object* root = world.find("/chaseCam");
+    auto* choice = root ? root->getComponent<ChaseCamSwitch>() : nullptr;
+    if (!card || !choice) return;
+    sky::Object& button = ui::node(*card, "CameraBtn", {1.0f, 0.5f}, {76, 76}, {-70, -50});
+    ui::image(button, ui::kButton, "panel");
+    button.addComponent<sky::Button>().onClick.bind(*choice, "SwitchCamera");
+    ui::image(ui::node(button, "Icon", {0.5f, 0.5f}, {44, 44}), ui::kWhite, "icon/plane").raycastTarget = false;
+}
+
+}  // namespace content

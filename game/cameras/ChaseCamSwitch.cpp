@@ -1,0 +1,34 @@
+#include "game/cameras/ChaseCamSwitch.h"
+
+#include "engine/render/camera.h"
+#include "game/cameras/AirCraftCam.h"
+#include "game/gameplay/GameManager.h"
+
+bool ChaseCamSwitch::chaseShown() const { return chaseCam && chaseCam->activeSelf(); }
+
+void ChaseCamSwitch::onFrame() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !chaseCam) return;
+    if (!orbitLens_ && gm->oribitCam && gm->oribitCam->childCount() > 0)
+        orbitLens_ = gm->oribitCam->child(0)->getComponent<sky::Camera>();
+    if (!chase_) chase_ = chaseCam->getComponent<AirCraftCam>();
+    sky::Camera* orbit = orbitLens_.get();
+    // Only a plane flown by the player: the landing shot and the menus keep their own cameras.
+    const bool flying = gm->oribitCam && gm->oribitCam->activeInHierarchy() && gm->activeJet &&
+                        gm->activeJet->activeInHierarchy() && !gm->dummyForLandSpawned;
+    const bool want = chaseSelected && flying;
+    if (want && chase_ && chase_->target.get() != gm->activeJet.get()) chase_->target = gm->activeJet;
+    if (want == chaseShown()) return;
+    if (want && orbit) {
+        // Start from the orbit camera's view, then swing in behind the plane.
+        chaseCam->transform().setPositionAndRotation(orbit->transform().position(), orbit->transform().rotation());
+    }
+    chaseCam->setActive(want);
+    if (orbit) orbit->setEnabled(!want);
+}
+
+void ChaseCamSwitch::describe(sky::Describer& d) {
+    d.field("chaseCam", chaseCam);
+    d.field("chaseSelected", chaseSelected);
+    d.op("SwitchCamera", &ChaseCamSwitch::SwitchCamera);
+}
