@@ -28,6 +28,8 @@ constexpr float kStickDegrees = 80.0f;  // attitude asked for by a full stick (t
 
 float headingOf(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 
+}  // namespace
+
 sky::Object* findAnywhere(sky::World& w, std::string_view name) {
     for (sky::Object* r : w.roots()) {
         if (r->name == name) return r;
@@ -35,8 +37,6 @@ sky::Object* findAnywhere(sky::World& w, std::string_view name) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 struct Autopilot::Plane {
     sky::Object* object = nullptr;

@@ -27,6 +27,9 @@ class World;
 
 namespace app {
 
+/// The first object named `name`, a root or anywhere below one; nullptr when none.
+sky::Object* findAnywhere(sky::World& w, std::string_view name);
+
 class Autopilot : public sky::WorldSystem {
 public:
     struct Plane;  // what the pilot sees this frame

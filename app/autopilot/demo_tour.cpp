@@ -8,16 +8,6 @@
 
 namespace app {
 
-namespace {
-sky::Object* findAnywhere(sky::World& w, std::string_view name) {
-    for (sky::Object* r : w.roots()) {
-        if (r->name == name) return r;
-        if (sky::Object* o = r->findDeep(name)) return o;
-    }
-    return nullptr;
-}
-}  // namespace
-
 void DemoTour::beginFrame() {
     GameManager* gm = GameManager::instance;
     if (!gm || step_ == Step::Done || pilot_.engaged()) return;
