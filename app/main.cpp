@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    if (options->command == "version") {
+        std::cout << app::versionLine();
+        return 0;
+    }
     if (options->verbose) sky::setLogThreshold(sky::LogLevel::Debug);
     // Every argument is checked before anything opens: a bad one is one line and exit 2.
     auto bad = [](const std::string& why) {

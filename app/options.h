@@ -21,7 +21,7 @@ struct Options {
     std::string screenshot;
     float screenshotAt = 0.0f;
     bool verbose = false;
-    std::string command;             // a sub-command such as "progress"
+    std::string command;             // "progress", or "help" / "version" for those flags
     /// --pref KEY=VALUE in order: written before the first scene loads.
     struct Pref {
         std::string key, text;
@@ -44,7 +44,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 /// only reads) a missing folder is left to the caller.
 std::string checkDataDir(const std::filesystem::path& dir, bool create);
 
-/// The usage text printed by --help.
+/// The usage text printed by --help: every flag and subcommand.
 std::string usage();
+/// "skyport VERSION\n", printed by --version.
+std::string versionLine();
 
 }  // namespace app

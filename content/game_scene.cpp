@@ -12,6 +12,7 @@
 #include "content/hud/minimap.h"
 #include "content/menus/character_table.h"
 #include "content/menus/menus.h"
+#include "content/menus/settings_panel.h"
 #include "content/objectives/objective_effects.h"
 #include "content/objectives/test_course.h"
 #include "content/panels/ads_controller.h"
@@ -194,6 +195,7 @@ void buildGameScene(sky::World& world) {
     placeParkedPlanes(world);
     buildCar(world, gm, kCarParking, kCarParkingYaw);
     addCameraChoiceToPause(world, menu);
+    buildSettings(world, menu, hud);
     placeQuickLevelStarts(world, gm);
     placeObjectives(world, gm);
     hideMapLayerFromScreenCameras(world);

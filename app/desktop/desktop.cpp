@@ -48,7 +48,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 
     StatsOverlay stats;
     stats.visible = options.showStats;
-    DeviceInput devices;
+    DeviceInput devices(world.dataDir() / kPadMappingFile);
     SDL_StartTextInput();
 
     // Web addresses go to the system's browser (the browser has already refused anything else).

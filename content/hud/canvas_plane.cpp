@@ -121,7 +121,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     gearOff.addComponent<sky::ActionBinding>("Gear");
     gearOff.setActive(false);
 
-    sky::Object& brake = node(canvas, "Brake", kBottomRight, {110, 60}, {-380, 90});
+    sky::Object& brake = node(canvas, "Brake", kBottomRight, {110, 60}, {-380, 105});
     button(brake, "BRAKE").onClick.bind(gm, "applyBreaks");
     brake.addComponent<sky::ActionBinding>("Brake");
 

@@ -129,6 +129,16 @@ void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& lay
             d.glyphs(*font, l.glyphs, {r.x, r.y}, l.scale, tint);
         }
     }
+    // The ring round the control a game controller has focused.
+    if (const Object* f = ui.navigationFocus()) {
+        if (const Canvas* c = canvasOf(*f)) {
+            const float k = c->scaleFactor();
+            const Rect rr = uiFrame(*f).canvasRect();
+            const float w = ui.focusWidth * k;
+            d.rectOutline({rr.min.x * k - w, rr.min.y * k - w, rr.size.x * k + 2 * w, rr.size.y * k + 2 * w}, ui.focusColor, w,
+                          std::min(rr.size.x, rr.size.y) * k * 0.2f + w);
+        }
+    }
     // The caret of the field being typed into, blinking twice a second.
     if (InputField* f = ui.focusedField(); f && font && f->textComponent) {
         const Text& t = *f->textComponent;

@@ -206,6 +206,7 @@ void UiSystem::releaseOver(PointerState& s, Object* over, bool cancelled) {
 
 void UiSystem::beginFrame() {
     const std::vector<Pointer> pointers = world_.input().pointers();
+    if (std::any_of(pointers.begin(), pointers.end(), [](const Pointer& p) { return p.pressed; })) navFocus_.reset();
     // Fingers that vanished without a release (input reset, window lost) are cancelled, and so
     // are scripted holds whose object is gone (a scene reload).
     for (std::size_t i = 0; i < pointers_.size();) {
@@ -252,6 +253,9 @@ void UiSystem::beginFrame() {
         }
     }
 }
+
+// After the frame's components, so the actions every input source set this frame are seen.
+void UiSystem::endFrame() { navigationFrame(); }
 
 bool UiSystem::holdsControl(const PointerState& s) const {
     for (const Ref<Object>* r : {&s.press, &s.drag})

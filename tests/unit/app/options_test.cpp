@@ -1,6 +1,7 @@
 // The command line: every bad argument is one line (exit 2 in main), good ones fill Options.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
 #include "app/options.h"
@@ -68,4 +69,26 @@ TEST(Options, DataDirectoryMustBeAFolderThatCanExist) {
     // A command that only reads leaves a missing folder alone.
     EXPECT_EQ(checkDataDir(dir / "missing", false), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// --help lists what the parser takes: each flag it names is known, and every flag the parser
+// knows appears in it (a flag added without its line fails here).
+TEST(Options, HelpNamesEveryFlag) {
+    const std::string text = usage();
+    const std::vector<std::string> known = {"--headless", "--data-dir", "--seed",       "--script", "--frame-time",
+                                            "--start",    "--plane",    "--pref",       "--screenshot", "--at",
+                                            "--demo",     "--verbose",  "--help",       "--version", "progress"};
+    for (const auto& flag : known) EXPECT_NE(text.find(flag), std::string::npos) << flag;
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+        const std::string flag = text.substr(at, end - at);
+        std::string error;
+        parseOptions({flag}, error);
+        EXPECT_EQ(error.find("unknown argument"), std::string::npos) << flag;
+        at = end - 2;
+    }
+    std::string error;
+    EXPECT_EQ(parseOptions({"--version"}, error)->command, "version");
+    EXPECT_NE(versionLine().find("skyport "), std::string::npos);
 }
