@@ -185,6 +185,16 @@ public:
 
     void describeCockpit(sky::Describer& d);
 
+    // ---- level objectives (game/objectives/) --------------------------------------------------
+    sky::Template splashWater2;             // the looping water skim, found as "WaterHitLoop(Clone)"
+    std::vector<sky::Template> FireWorks;   // one is shown in front of the camera when a star is taken
+    sky::Ref<sky::Text> planeNameText;      // the free-flight panel's plane name
+    sky::Ref<sky::Object> level4CheckPoints;
+    sky::Ref<sky::Object> level8CheckPoints;
+    sky::Ref<sky::Object> level3F16Jet;
+    sky::Ref<sky::Object> level7F16Jet;
+    void describeObjectives(sky::Describer& d);
+
     // ---- confirming the character (GameManager_selection.cpp) -----------------------------
     /// The character models, in the menu's order; the chosen one goes under the pilot's child 0.
     std::vector<sky::Ref<sky::Object>> characters;
@@ -263,16 +273,6 @@ public:
     /// Pays a drive or a free flight by distance (nothing up to distanceRewardMinimum), then starts counting again.
     void payDistanceReward();
     void describeVehicles(sky::Describer& d);
-    // ---- level objectives (game/objectives/) --------------------------------------------------
-    sky::Template splashWater2;             // the looping water skim, found as "WaterHitLoop(Clone)"
-    std::vector<sky::Template> FireWorks;   // one is shown in front of the camera when a star is taken
-    sky::Ref<sky::Text> planeNameText;      // the free-flight panel's plane name
-    sky::Ref<sky::Object> level4CheckPoints;
-    sky::Ref<sky::Object> level8CheckPoints;
-    sky::Ref<sky::Object> level3F16Jet;
-    sky::Ref<sky::Object> level7F16Jet;
-    void describeObjectives(sky::Describer& d);
-
     // ---- story missions (GameManager_story.cpp) ---------------------------------------------
     sky::Ref<sky::Object> level2businessMan;
     sky::Ref<sky::Object> level3President;  // a group: each child walks

@@ -177,9 +177,9 @@ void GameManager::describe(sky::Describer& d) {
     describeCore(d);
     describeOutcome(d);
     describeCockpit(d);
+    describeObjectives(d);
     describeSelection(d);
     describeVehicles(d);
-    describeObjectives(d);
     describeStory(d);
 }
 
