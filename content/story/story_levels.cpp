@@ -7,7 +7,6 @@
 #include "content/hud/minimap.h"
 #include "content/objectives/objective_templates.h"
 #include "content/planes/planes.h"
-#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/math/math.h"
