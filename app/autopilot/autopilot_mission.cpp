@@ -57,7 +57,7 @@ sky::Object* guideTarget(const GameManager& gm) {
 
 std::string Autopilot::beginMission(const Plane& p) {
     if (!p.gm->isMissionFlight) return "mission needs a story level's plane (start one through the plane selection)";
-    if (!p.onGround) return "mission starts with the plane on the ground";
+    if (!p.onGround && p.forwardSpeed > 5.0f) return "mission starts with the plane on the ground";
     heading_ = p.heading;
     checklistStep_ = -1;  // the start instructions, then the switches
     ringsSeen_ = p.gm->checkPointsCollected;
