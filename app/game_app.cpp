@@ -16,6 +16,7 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
     config.dataDir = options.dataDir.empty() ? sky::defaultDataDirectory() : options.dataDir;
     config.seed = options.seed;
     config.headless = options.headless;
+    config.lockDataDir = true;  // one game at a time writes a data folder
     auto world = std::make_unique<sky::World>(config);
     sky::enablePhysics(*world);
     world->addSystem(std::make_unique<sky::UiSystem>(*world));

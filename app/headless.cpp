@@ -6,6 +6,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/game_app.h"
+#include "app/quit_signal.h"
 #include "app/script/runner.h"
 #include "app/script/script.h"
 #include "app/script/ui_drivers.h"
@@ -67,7 +68,7 @@ bool flyUntil(sky::World& world, Autopilot& pilot, Autopilot::Phase phase, doubl
               std::ostream& out) {
     const double end = world.time().time + seconds;
     double nextReport = world.time().time;
-    while (world.time().time < end) {
+    while (world.time().time < end && !quitRequested()) {
         if (world.time().time >= nextReport) {
             report(world, pilot, out);
             nextReport += 5.0;
@@ -94,11 +95,14 @@ int runDemo(sky::World& world, const Options& options, std::ostream& out) {
     pilot.onEvent = [&out](const std::string& line) { out << "  " << line << "\n"; };
     const float dt = options.frameTime;
     for (int i = 0; i < 30; ++i) world.frame(dt);  // the plane settles on its wheels
+    if (quitRequested()) return 0;
     if (const std::string why = pilot.engage("takeoff", nullptr); !why.empty()) {
         out << "skyport: autopilot: " << why << "\n";
         return 1;
     }
-    if (!flyUntil(world, pilot, Autopilot::Phase::Cruising, 60.0, dt, out)) {
+    const bool airborne = flyUntil(world, pilot, Autopilot::Phase::Cruising, 60.0, dt, out);
+    if (quitRequested()) return 0;
+    if (!airborne) {
         out << "take-off did not complete\n";
         return 1;
     }
@@ -108,6 +112,7 @@ int runDemo(sky::World& world, const Options& options, std::ostream& out) {
         return 1;
     }
     const bool landed = flyUntil(world, pilot, Autopilot::Phase::Stopped, 300.0, dt, out);
+    if (quitRequested()) return 0;
     report(world, pilot, out);
     out << (landed ? "landed and stopped" : "the circuit did not complete") << " after "
         << sky::formatF0(world.time().time) << " s of game time (" << world.time().frameCount << " frames)\n";

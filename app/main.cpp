@@ -8,6 +8,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/progress_command.h"
+#include "app/quit_signal.h"
 #include "content/free_flight.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_dir.h"
@@ -40,8 +41,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    app::installQuitSignals();
     auto world = app::makeGameWorld(*options);
-    if (options->headless) return app::runHeadless(*world, *options, std::cout);
+    // A second game on the same data folder: the first keeps it. Headless runs (bots, tests)
+    // stop here rather than lose their saves; a window plays on without saving. The world has
+    // said why in one line.
+    if (options->headless && !world->canSave()) return 2;
+    if (options->headless) {
+        const int result = app::runHeadless(*world, *options, std::cout);
+        return app::quitRequested() ? 0 : result;
+    }
 
     app::DesktopOptions desktop;
     desktop.screenshot = options->screenshot;
@@ -61,5 +70,6 @@ int main(int argc, char** argv) {
             if (const std::string why = pilot.engage("takeoff", nullptr); !why.empty()) sky::logError("autopilot: {}", why);
         }
     };
-    return app::runDesktop(*world, desktop);
+    const int result = app::runDesktop(*world, desktop);
+    return app::quitRequested() ? 0 : result;
 }

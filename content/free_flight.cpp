@@ -1,6 +1,5 @@
 #include "content/free_flight.h"
 
-#include "content/game_manager_wiring.h"
 #include "content/planes/plane_table.h"
 #include "engine/audio/audio_source.h"
 #include "game/aircraft/RotateParts.h"
@@ -22,7 +21,7 @@ bool startFreeFlight(sky::World& world, int plane, std::string& why) {
         why = "the game scene has no GameManager";
         return false;
     }
-    auto& planes = GameManagerWiring::Planes(*gm);
+    auto& planes = gm->Planes;
     if (plane < 0 || plane >= static_cast<int>(planes.size()) || !planes[plane]) {
         why = "there is no plane " + std::to_string(plane) + " (planes are 0 to " + std::to_string(planes.size() - 1) + ")";
         return false;
@@ -32,15 +31,15 @@ bool startFreeFlight(sky::World& world, int plane, std::string& why) {
         why = "the game scene has no runway start for plane " + std::to_string(plane);
         return false;
     }
-    GameManagerWiring::isEnteredInPlane(*gm) = true;
+    gm->isEnteredInPlane = true;
     gm->isMissionFlight = false;
     for (const auto& p : planes)
         if (p) p->setActive(false);
     gm->planeNum = gm->activePlaneNum = plane;
     gm->activeJet = gm->activePlayer = planes[plane];
     gm->PlaneActivation(plane, start, false);
-    GameManagerWiring::distanceTravelled(*gm) = 0.0f;
-    GameManagerWiring::vehiclePosForFlightReward(*gm) = planes[plane]->transform().position();
+    gm->distanceTravelled = 0.0f;
+    gm->vehiclePosForFlightReward = planes[plane]->transform().position();
     if (gm->gearOnBtn) {
         gm->gearOnBtn->setActive(true);
         const auto* parts = planes[plane]->getComponent<RotateParts>();

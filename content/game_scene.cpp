@@ -5,7 +5,6 @@
 #include "content/airport/airport.h"
 #include "content/airport/airport_layout.h"
 #include "content/cameras/camera_rigs.h"
-#include "content/game_manager_wiring.h"
 #include "content/hud/canvas_plane.h"
 #include "content/panels/ads_controller.h"
 #include "content/panels/outcome_panels.h"
@@ -136,8 +135,8 @@ void buildGameScene(sky::World& world) {
     gm.jetExplosion = explosionTemplate();
     for (int i = 0; i < kCharacterCount; ++i) gm.characterRagdolls.push_back(pilotRagdollTemplate(i));
     for (int i = 0; i < kPlaneCount; ++i) {
-        GameManagerWiring::Planes(gm).emplace_back(buildFlyablePlane(world, i));
-        GameManagerWiring::planesDummy(gm).push_back(planeDummyTemplate(i));
+        gm.Planes.emplace_back(buildFlyablePlane(world, i));
+        gm.planesDummy.push_back(planeDummyTemplate(i));
     }
     buildPlaneHud(world, gm, menu, joysticks);
     buildOutcomePanels(world, gm);

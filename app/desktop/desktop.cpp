@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/desktop/device_input.h"
+#include "app/quit_signal.h"
 #include "app/desktop/gl_backend.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sound_device.h"
@@ -75,7 +76,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
             }
             else devices.handle(e, world.input(), size, drawable);
         }
-        if (!running) break;
+        if (!running || quitRequested()) break;
         const auto now = Clock::now();
         const float real = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/dump.h"
+#include "app/quit_signal.h"
 #include "engine/core/log.h"
+#include "engine/core/saturate.h"
 #include "engine/storage/preference_store.h"
 
 namespace app {
@@ -100,8 +102,8 @@ ScriptRunner::ScriptRunner(sky::World& world, float frameTime, std::ostream& out
     : world_(world), frameTime_(frameTime), out_(out), drivers_(std::move(drivers)) {}
 
 void ScriptRunner::advance(double seconds) {
-    const auto frames = static_cast<long long>(std::ceil(seconds / frameTime_ - 1e-6));
-    for (long long i = 0; i < frames; ++i) world_.frame(frameTime_);
+    const auto frames = sky::saturateCast<long long>(std::ceil(seconds / frameTime_ - 1e-6));
+    for (long long i = 0; i < frames && !quitRequested(); ++i) world_.frame(frameTime_);
 }
 
 sky::Object* ScriptRunner::object(const std::string& path, std::string& why) const {
@@ -118,6 +120,7 @@ sky::Component* ScriptRunner::component(sky::Object& o, const std::string& type,
 
 int ScriptRunner::run(const std::vector<ScriptCommand>& commands, const std::string& scriptName) {
     for (const auto& c : commands) {
+        if (quitRequested()) break;  // SIGTERM/SIGINT: end as a quit command would
         bool quit = false;
         const std::string why = execute(c, quit);
         if (!why.empty()) {
@@ -139,7 +142,7 @@ std::string ScriptRunner::execute(const ScriptCommand& c, bool& quit) {
         return "";
     }
     if (c.verb == "frames") {
-        for (int i = 0, n = std::stoi(a[0]); i < n; ++i) world_.frame(frameTime_);
+        for (int i = 0, n = std::stoi(a[0]); i < n && !quitRequested(); ++i) world_.frame(frameTime_);
         return "";
     }
     if (c.verb == "quit") {

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "content/game_manager_wiring.h"
 #include "content/panels/ui_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/action_binding.h"
@@ -189,7 +188,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     gm.doorsText = texts[1];
     gm.lightsOnText = texts[2];
     gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
-    GameManagerWiring::SpeedText(gm) = &speed;
+    gm.SpeedText = &speed;
     menu.alitiudeText = &altitude;
     joysticks.variableJoyStick = &joy;
     joysticks.throttleSlider = &slider;

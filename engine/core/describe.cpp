@@ -1,5 +1,7 @@
 #include "engine/core/describe.h"
 
+#include "engine/core/saturate.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -41,7 +43,7 @@ bool parseVec(std::string_view s, float (&out)[N]) {
 
 bool valueAs(const Value& v, int& out) {
     if (auto* i = std::get_if<int>(&v)) return out = *i, true;
-    if (auto* f = std::get_if<float>(&v)) return out = static_cast<int>(std::lround(*f)), true;
+    if (auto* f = std::get_if<float>(&v)) return out = saturateCast<int>(std::round(*f)), true;
     if (auto* b = std::get_if<bool>(&v)) return out = *b ? 1 : 0, true;
     if (auto* s = std::get_if<std::string>(&v)) return parseInt(*s, out);
     return false;

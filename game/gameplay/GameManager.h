@@ -1,8 +1,8 @@
 #pragma once
 // The controller of the game scene: the state of a play and the references to the scene's players,
-// vehicles, cameras, panels and level objects. One header; the operations live in one source file
-// per concern (GameManager_core.cpp, _outcome.cpp, _cockpit.cpp, _quickLevels.cpp, _vehicles.cpp,
-// _selection.cpp, _missions.cpp).
+// vehicles, cameras, panels and level objects. Every field is public, as content sets them the way a
+// scene editor would. One header; the operations live in one source file per concern
+// (GameManager_<concern>.cpp).
 #include <string>
 #include <vector>
 
@@ -101,15 +101,9 @@ public:
     sky::Template splashWater;
     sky::Template jetExplosion;
     std::vector<sky::Template> characterRagdolls;
-    // The flight model reads whether the pilot sits in the plane.
-    friend class AeroplaneController;
-
-private:
     std::vector<sky::Template> planesDummy;
     sky::Ref<sky::Text> smallLevelText;  // the quick levels' 15-second timer
     void describeCore(sky::Describer& d);
-
-public:
 
     // ---- outcome (GameManager_outcome.cpp) -------------------------------------------------
     // The first outcome of a scene wins; every later call of any outcome operation does nothing.
@@ -159,8 +153,6 @@ public:
     float rewardCountSnap = 10.0f;
     /// Real seconds between coin sounds while the reward counts up.
     float coinsSoundInterval = 0.15f;
-    // The outcome tests set the private checklist and reward state through this friend.
-    friend struct GameManagerOutcomeAccess;
 
     // ---- cockpit (GameManager_cockpit.cpp) -------------------------------------------------
     sky::Ref<sky::Object> seatBeltText;
@@ -187,12 +179,9 @@ public:
     void OnEngineStartPointerUp();
     void applyBreaks();
 
-private:
     void describeCockpit(sky::Describer& d);
 
-public:
-
-private:
+    // ---- per-play state the operations share -----------------------------------------------
     float EnginePointerDownTime = 3.0f;
     bool isEnteredInPlane = false;
     bool isEnteredInCar = false;
@@ -222,7 +211,4 @@ private:
     sky::Ref<sky::Text> totalStarsCollectedText1;
     sky::Ref<sky::Text> totalStarsCollectedText2;
     sky::Ref<sky::Text> RemainingTimeText;
-
-    // Content sets the private scene references through this friend, as a scene editor would.
-    friend struct GameManagerWiring;
 };

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "content/free_flight.h"
-#include "content/game_manager_wiring.h"
 #include "content/planes/plane_table.h"
 #include "content/scenes.h"
 #include "engine/animation/animation_system.h"
@@ -59,9 +58,9 @@ TEST_F(GameScene, BuildsWithoutContentErrors) {
 }
 
 TEST_F(GameScene, FlyablePlanesHaveEveryPartTheCodeLooksUp) {
-    const auto& planes = GameManagerWiring::Planes(gm());
+    const auto& planes = gm().Planes;
     ASSERT_EQ(planes.size(), static_cast<std::size_t>(content::kPlaneCount));
-    ASSERT_EQ(GameManagerWiring::planesDummy(gm()).size(), planes.size());
+    ASSERT_EQ(gm().planesDummy.size(), planes.size());
     bool cropDuster = false, lazer = false, light = false;
     for (std::size_t i = 0; i < planes.size(); ++i) {
         sky::Object& p = *planes[i];
@@ -107,7 +106,7 @@ TEST_F(GameScene, FlyablePlanesHaveEveryPartTheCodeLooksUp) {
         }
 
         // The display model's layout: the model (flying, parked), then two parked-only parts.
-        sky::Object& dummy = world.instantiate(GameManagerWiring::planesDummy(gm())[i]);
+        sky::Object& dummy = world.instantiate(gm().planesDummy[i]);
         EXPECT_EQ(dummy.name, p.name + "(Clone)");
         ASSERT_GE(dummy.childCount(), 3u);
         EXPECT_EQ(dummy.child(0)->childCount(), 2u);
@@ -129,7 +128,7 @@ TEST_F(GameScene, EveryPlaneStandsOnItsWheelsWithTheProbeOnTheRunway) {
         SCOPED_TRACE(p.name);
         auto* ac = p.getComponent<AeroplaneController>();
         EXPECT_TRUE(ac->isOnGround) << "groundRayCaster within 4 units of the runway";
-        EXPECT_EQ(gm().activeJet.get(), GameManagerWiring::Planes(gm())[static_cast<std::size_t>(i)].get());
+        EXPECT_EQ(gm().activeJet.get(), gm().Planes[static_cast<std::size_t>(i)].get());
         // Level on its wheels, not resting on its belly or its tail.
         const glm::vec3 e = p.transform().eulerAngles();
         EXPECT_LT(std::abs(sky::math::wrapAngle180(e.x)), 3.0f);
@@ -145,7 +144,7 @@ TEST_F(GameScene, EveryPlaneStandsOnItsWheelsWithTheProbeOnTheRunway) {
 TEST_F(GameScene, HudIsWiredToTheControllers) {
     GameManager& g = gm();
     EXPECT_TRUE(g.engImg && g.holdForImg && g.enginebtnDownText && g.gearOnBtn && g.gearOffBtn && g.EnterExitAeroplaneBtn);
-    EXPECT_TRUE(g.seatBeltText && g.doorsText && g.lightsOnText && GameManagerWiring::SpeedText(g));
+    EXPECT_TRUE(g.seatBeltText && g.doorsText && g.lightsOnText && g.SpeedText);
     EXPECT_TRUE(g.oribitCam && g.PlayerCam && g.dummyPlaneCam && g.canvasPlane);
     EXPECT_EQ(g.gearOnBtn->child(0)->name, "Retractable");
     const JoystickManager& jm = *JoystickManager::instance;

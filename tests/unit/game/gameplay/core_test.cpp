@@ -1,5 +1,4 @@
 #include "../aircraft/flight_fixture.h"
-#include "content/game_manager_wiring.h"
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
 
@@ -10,7 +9,7 @@ using skytest::FlightWorld;
 TEST(GameManagerCore, SpeedReadoutIsEightTimesTheSpeedInKmH) {
     FlightWorld f;
     auto& text = f.world.createObject("Speed").addComponent<sky::Text>();
-    GameManagerWiring::SpeedText(*f.gm) = &text;
+    f.gm->SpeedText = &text;
     f.gm->engineStrted = true;  // keeps the plane from being parked
     struct Case {
         float speed;
@@ -46,7 +45,7 @@ TEST(GameManagerCore, EngineCountdownRunsFromSceneStartAndAfterARelease) {
 
 TEST(GameManagerCore, PlaneActivationPutsThePlaneAtItsPlaceWithItsLights) {
     FlightWorld f;
-    auto& planes = GameManagerWiring::Planes(*f.gm);
+    auto& planes = f.gm->Planes;
     planes = {f.plane};
     f.plane->setActive(false);
     auto& spot = f.world.createObject("Spot");
@@ -90,14 +89,14 @@ TEST(GameManagerCore, StartPlacesThePilotAtTheSavedLevelAndCountsStars) {
         auto& stars = world.createObject("Stars");
         for (int i = 0; i < 7; ++i) world.createObject("Star", &stars);
         gm.StarsInEnv = stars;
-        GameManagerWiring::totalStarsCollectedText1(gm) = world.createObject("T1").addComponent<sky::Text>();
+        gm.totalStarsCollectedText1 = world.createObject("T1").addComponent<sky::Text>();
     });
     w.loadSceneNow(1);
     w.frame(0.02f);
     GameManager& gm = *GameManager::instance;
     EXPECT_EQ(gm.onGoingLevel, 3);
     EXPECT_EQ(gm.Player->transform().position(), glm::vec3(30, 0, 5));
-    EXPECT_EQ(GameManagerWiring::totalStarsCollectedText1(gm)->text, "1,024/7");
+    EXPECT_EQ(gm.totalStarsCollectedText1->text, "1,024/7");
 }
 
 }  // namespace
@@ -108,7 +107,7 @@ TEST(GameManagerCore, QuickLevelTimerRunsOutAndFails) {
     skytest::FlightWorld f;
     sky::LogCapture quiet;  // the field has no ad facade
     auto& text = f.world.createObject("Timer").addComponent<sky::Text>();
-    GameManagerWiring::smallLevelText(*f.gm) = &text;
+    f.gm->smallLevelText = &text;
     f.gm->isSmallLevelsMode = true;
     f.gm->timeSpent = 2.0f;
     f.seconds(0.5f);

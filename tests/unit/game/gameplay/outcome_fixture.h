@@ -11,17 +11,6 @@
 #include "game/progress/DataPersistanceForLevelCompStars.h"
 #include "support/ads_world.h"
 
-struct GameManagerOutcomeAccess {
-    static void checklist(GameManager& gm, bool doors, bool belt, bool lights) {
-        gm.doorsClosed = doors;
-        gm.fastenSeatBelt = belt;
-        gm.lightsOn = lights;
-    }
-    static void reward(GameManager& gm, float r) { gm.smallLevelReward = r; }
-    static bool finished(const GameManager& gm) { return gm.levelFinished; }
-    static int stars(const GameManager& gm) { return gm.levelCompStarsEarned; }
-};
-
 namespace skytest {
 
 inline constexpr int kStoryLevels = 10;

@@ -6,10 +6,10 @@
 #include "game/monetisation/AnalyticsEvents.h"
 #include "game/progress/ProgressKeys.h"
 #include "outcome_fixture.h"
+#include <limits>
 
 namespace {
 using skytest::Outcome;
-using Access = GameManagerOutcomeAccess;
 
 struct StoryCase {
     const char* name;
@@ -32,16 +32,18 @@ TEST_P(StoryCompletion, StarsCoinsBestStarsAndNextLevel) {
     prefs().setInt(ProgressKeys::TotalCoins, 1000);
     if (c.storedBest > 0) best().SaveData(c.level, c.storedBest);
     gm.levelNum = c.level;
-    Access::checklist(gm, c.checklist, c.checklist, c.checklist);
+    gm.doorsClosed = c.checklist;
+    gm.fastenSeatBelt = c.checklist;
+    gm.lightsOn = c.checklist;
     if (c.starTaken) gm.starCollectedText->text = "1/1";
 
     gm.LevelComplete();
-    EXPECT_TRUE(Access::finished(gm));
+    EXPECT_TRUE(gm.levelFinished);
     EXPECT_FALSE(panelUp());
     EXPECT_EQ(prefs().getInt(ProgressKeys::TotalCoins), 1000) << "nothing is credited before the interstitial";
     untilCompletePanel();
 
-    EXPECT_EQ(Access::stars(gm), c.stars);
+    EXPECT_EQ(gm.levelCompStarsEarned, c.stars);
     EXPECT_EQ(gm.levelCompCheckListText->text, c.checklist ? "Yes" : "No");
     EXPECT_EQ(gm.levelCompGetStarText->text, c.starTaken ? "Yes" : "No");
     EXPECT_EQ(starImages(), c.images);
@@ -70,10 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Outcome, ChecklistCountsOnlyWhenAllThreeAreDone) {
-    Access::checklist(gm, true, true, false);
+    gm.doorsClosed = true;
+    gm.fastenSeatBelt = true;
+    gm.lightsOn = false;
     gm.starCollectedText->text = "1/10";  // only exactly "1/1" is the level's star
     gm.CalculateLevelCompStats();
-    EXPECT_EQ(Access::stars(gm), 1);
+    EXPECT_EQ(gm.levelCompStarsEarned, 1);
     EXPECT_EQ(gm.levelCompCheckListText->text, "No");
     EXPECT_EQ(gm.levelCompGetStarText->text, "No");
 }
@@ -95,11 +99,35 @@ TEST_F(Outcome, CoinsNeverWrapPastTheLargestBalance) {
     EXPECT_EQ(prefs().getInt(ProgressKeys::TotalCoins), 2147483647);
 }
 
+// A reward too large for any int (a huge coins-per-star, the largest level index) is clamped
+// before it becomes an integer: never the wrapped -2147483648, never undefined behaviour.
+TEST_F(Outcome, HugeRewardsAreClampedBeforeTheyBecomeIntegers) {
+    struct Case {
+        int levelNum;
+        float coinsPerStar;
+        int coinsBefore;
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {9, 1e30f, 0, 2147483647},
+        {2147483647, 1500.0f, 5, 2147483647},
+        {0, std::numeric_limits<float>::quiet_NaN(), 100, 100},  // no number: no coins
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levelNum);
+        prefs().setInt(ProgressKeys::TotalCoins, c.coinsBefore);
+        gm.levelNum = c.levelNum;
+        gm.levelCompCoinsPerStar = c.coinsPerStar;
+        gm.CalculateLevelCompStats();
+        EXPECT_EQ(prefs().getInt(ProgressKeys::TotalCoins), c.coinsAfter);
+    }
+}
+
 TEST_F(Outcome, CrashThenLandingCompletionIsRefusedAndTheCrashPanelFollows) {
     gm.LevelGotFailed = true;  // set at the explosion
     gm.LevelComplete();
     gm.LevelCompleteWithDelay(5.0f);
-    EXPECT_FALSE(Access::finished(gm));
+    EXPECT_FALSE(gm.levelFinished);
     EXPECT_EQ(s.ads().countdownsRunning(), 0);
     s.run(3.0f);
     gm.LevelFailed("Your Plane Has Crashed");
@@ -213,7 +241,7 @@ class RewardCounter : public Outcome, public ::testing::WithParamInterface<Count
 
 TEST_P(RewardCounter, CountsInRealTimeAndStopsTheCoinSound) {
     const CounterCase& c = GetParam();
-    Access::reward(gm, c.reward);
+    gm.smallLevelReward = c.reward;
     s.world.time().timeScale = 0.0f;  // real time: it counts even while the game is frozen
     gm.ActiveCompletePanelLaterAction();
     EXPECT_TRUE(panelUp());
@@ -238,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RewardCounter,
                                            CounterCase{1684.0f, "x1,684", 4.8f, 5.4f}));
 
 TEST_F(Outcome, RewardCounterClimbsWithSeparators) {
-    Access::reward(gm, 2000.0f);
+    gm.smallLevelReward = 2000.0f;
     gm.ActiveCompletePanelLaterAction();
     s.run(1.0f);
     const std::string& t = gm.smallLevelRewardText->text;
@@ -248,7 +276,7 @@ TEST_F(Outcome, RewardCounterClimbsWithSeparators) {
 }
 
 TEST_F(Outcome, QuickLevelPanelComesAfterTheLoadingAd) {
-    Access::reward(gm, 500.0f);
+    gm.smallLevelReward = 500.0f;
     gm.ActiveCompletePanelLater();
     EXPECT_FALSE(gm.PrelevelComplete->activeSelf());
     EXPECT_FALSE(panelUp());
