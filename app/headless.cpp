@@ -12,35 +12,15 @@
 #include "app/script/ui_drivers.h"
 #include "engine/core/number_format.h"
 #include "game/aircraft/AeroplaneController.h"
+#include "content/scenes.h"
 #include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
 
 namespace app {
 
 namespace {
 
-int runScript(sky::World& world, const Options& options, std::ostream& out) {
-    std::string source;
-    if (options.script == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        source = s.str();
-    } else {
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) {
-            out << "skyport: cannot read script " << options.script << "\n";
-            return 2;
-        }
-        std::ostringstream s;
-        s << in.rdbuf();
-        source = s.str();
-    }
-    const std::string name = options.script == "-" ? "<stdin>" : options.script;
-    std::string error;
-    auto commands = parseScript(source, error);
-    if (!commands) {
-        out << name << ": malformed script: " << error << "\n";
-        return 2;
-    }
+int runScript(sky::World& world, const Options& options, const LoadedScript& script, std::ostream& out) {
     if (const std::string why = startGame(world, options); !why.empty()) {
         out << "skyport: " << why << "\n";
         return 2;
@@ -50,7 +30,7 @@ int runScript(sky::World& world, const Options& options, std::ostream& out) {
     ScriptDrivers drivers = uiDrivers(world);
     drivers.autopilot = [&pilot](const std::string& mode, sky::Object* target) { return pilot.engage(mode, target); };
     ScriptRunner runner(world, options.frameTime, out, drivers);
-    return runner.run(*commands, name);
+    return runner.run(script.commands, script.name);
 }
 
 // One line of what the plane is doing.
@@ -75,16 +55,33 @@ bool flyUntil(sky::World& world, Autopilot& pilot, Autopilot::Phase phase, doubl
         }
         world.frame(frameTime);
         if (pilot.phase() == phase) return true;
-        if (pilot.mode() == Autopilot::Mode::Off) return false;
+        if (!pilot.engaged()) return false;
     }
     return false;
 }
 
+// Without --start: the splash counts to 100 % and the menu comes up, waiting for a player.
+int runSplashToMenu(sky::World& world, const Options& options, std::ostream& out) {
+    startGame(world, options);
+    out << "skyport headless: the splash is loading\n";
+    const double end = world.time().time + 30.0;
+    while (world.activeSceneIndex() != content::kGameScene || !MenuScript::instance) {
+        if (world.time().time > end) {
+            out << "the splash did not load the game scene\n";
+            return 1;
+        }
+        world.frame(options.frameTime);
+    }
+    world.frame(options.frameTime);
+    out << "splash at 100 % after " << sky::formatF1(world.time().time) << " s; the menu is up and waits for a player\n"
+        << "(make play ARGS=\"--start free-flight\" flies the demo; --start story N or quick N enters a level)\n";
+    return 0;
+}
+
 // The demo of `make play` without a window: a take-off and a circuit back to the runway.
 int runDemo(sky::World& world, const Options& options, std::ostream& out) {
-    Options start = options;
-    if (start.start.empty()) start.start = "free-flight";
-    if (const std::string why = startGame(world, start); !why.empty()) {
+    if (options.start.empty()) return runSplashToMenu(world, options, out);
+    if (const std::string why = startGame(world, options); !why.empty()) {
         out << "skyport: " << why << "\n";
         return 2;
     }
@@ -121,8 +118,32 @@ int runDemo(sky::World& world, const Options& options, std::ostream& out) {
 
 }  // namespace
 
-int runHeadless(sky::World& world, const Options& options, std::ostream& out) {
-    return options.script.empty() ? runDemo(world, options, out) : runScript(world, options, out);
+std::optional<LoadedScript> loadScript(const std::string& file, std::ostream& out) {
+    std::ostringstream s;
+    if (file == "-") {
+        s << std::cin.rdbuf();
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            out << "skyport: cannot read script " << file << "\n";
+            return std::nullopt;
+        }
+        s << in.rdbuf();
+    }
+    LoadedScript script;
+    script.name = file == "-" ? "<stdin>" : file;
+    std::string error;
+    auto commands = parseScript(s.str(), error);
+    if (!commands) {
+        out << script.name << ": malformed script: " << error << "\n";
+        return std::nullopt;
+    }
+    script.commands = std::move(*commands);
+    return script;
+}
+
+int runHeadless(sky::World& world, const Options& options, const LoadedScript* script, std::ostream& out) {
+    return script ? runScript(world, options, *script, out) : runDemo(world, options, out);
 }
 
 }  // namespace app

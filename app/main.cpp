@@ -12,6 +12,7 @@
 #include "content/free_flight.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_dir.h"
+#include "game/menus/MenuScript.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -25,21 +26,28 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->verbose) sky::setLogThreshold(sky::LogLevel::Debug);
-    if (options->command == "progress")
-        return runProgressCommand(options->dataDir.empty() ? sky::defaultDataDirectory() : options->dataDir, std::cout);
+    // Every argument is checked before anything opens: a bad one is one line and exit 2.
+    auto bad = [](const std::string& why) {
+        std::cerr << "skyport: " << why << "\n";
+        return 2;
+    };
+    if (options->dataDir.empty()) options->dataDir = sky::defaultDataDirectory();
+    if (options->command == "progress") {
+        if (const std::string why = app::checkDataDir(options->dataDir, false); !why.empty()) return bad(why);
+        return runProgressCommand(options->dataDir, std::cout);
+    }
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     // Scripts drive the frames themselves, so they always run headless.
     if (!hasDisplay || !options->script.empty()) options->headless = true;
-    if (options->headless && !options->screenshot.empty()) {
-        std::cerr << "skyport: --screenshot needs a window (a display, and no --headless or --script)\n";
-        return 2;
-    }
-
-    if ((options->start == "free-flight" || options->demo) && !content::freeFlightPlaneExists(options->plane)) {
-        std::cerr << "skyport: --plane " << options->plane << ": there is no such plane (planes are 0 to "
-                  << content::freeFlightPlaneCount() - 1 << ")\n";
-        return 2;
-    }
+    if (options->headless && !options->screenshot.empty())
+        return bad("--screenshot needs a window (a display, and no --headless or --script)");
+    // Every start but a story or quick level flies the plane of --plane.
+    if (!content::freeFlightPlaneExists(options->plane))
+        return bad("--plane " + std::to_string(options->plane) + ": there is no such plane (planes are 0 to " +
+                   std::to_string(content::freeFlightPlaneCount() - 1) + ")");
+    std::optional<app::LoadedScript> script;
+    if (!options->script.empty() && !(script = app::loadScript(options->script, std::cout))) return 2;
+    if (const std::string why = app::checkDataDir(options->dataDir, true); !why.empty()) return bad(why);
 
     app::installQuitSignals();
     auto world = app::makeGameWorld(*options);
@@ -48,7 +56,7 @@ int main(int argc, char** argv) {
     // said why in one line.
     if (options->headless && !world->canSave()) return 2;
     if (options->headless) {
-        const int result = app::runHeadless(*world, *options, std::cout);
+        const int result = app::runHeadless(*world, *options, script ? &*script : nullptr, std::cout);
         return app::quitRequested() ? 0 : result;
     }
 
@@ -57,8 +65,7 @@ int main(int argc, char** argv) {
     desktop.screenshotAt = options->screenshotAt;
     desktop.onStart = [&](sky::World& w) {
         app::Options start = *options;
-        // Until the menus lead into a flight, a window opens on a free flight.
-        if (start.start.empty()) start.start = "free-flight";
+        if (start.demo && start.start.empty()) start.start = "free-flight";
         if (const std::string why = app::startGame(w, start); !why.empty()) {
             sky::logError("{}", why);
             return;
@@ -69,6 +76,10 @@ int main(int argc, char** argv) {
             pilot.circuitAfterTakeoff = true;
             if (const std::string why = pilot.engage("takeoff", nullptr); !why.empty()) sky::logError("autopilot: {}", why);
         }
+    };
+    // Leaving the window pauses a level the way the pause button does; only the player resumes.
+    desktop.onFocusLost = [](sky::World&) {
+        if (MenuScript* ms = MenuScript::instance) ms->PauseOnFocusLoss();
     };
     const int result = app::runDesktop(*world, desktop);
     return app::quitRequested() ? 0 : result;

@@ -110,6 +110,9 @@ nlohmann::json objectJson(const Object* o) { return o ? nlohmann::json(o->path()
 void logBadArgument(const std::string& op, const Value& v) {
     logError("operation {}: cannot use argument '{}'", op, valueText(v));
 }
+void logMissingArguments(const std::string& op, std::size_t wanted, std::size_t given) {
+    logError("operation {}: takes {} arguments, given {}", op, wanted, given);
+}
 }  // namespace detail
 
 FieldRef findField(Component& c, std::string_view name) {
@@ -132,10 +135,12 @@ const OpInfo* findOp(Component& c, std::string_view name) {
     return it == table.end() ? nullptr : &it->second;
 }
 
-bool callOp(Component& c, std::string_view name, const Value& arg) {
+bool callOp(Component& c, std::string_view name, const Value& arg) { return callOp(c, name, std::span(&arg, 1)); }
+
+bool callOp(Component& c, std::string_view name, std::span<const Value> args) {
     const OpInfo* op = findOp(c, name);
     SKY_CHECK(op, fmt::format("{} on {} has no operation {}", c.typeName(), c.object().path(), name), false);
-    op->call(c, arg);
+    op->call(c, args);
     return true;
 }
 

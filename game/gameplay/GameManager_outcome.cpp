@@ -293,6 +293,7 @@ void GameManager::describeOutcome(sky::Describer& d) {
     d.op("LevelComplete", &GameManager::LevelComplete);
     d.op("LevelCompleteWithDelay", &GameManager::LevelCompleteWithDelay);
     d.op("LevelFailed", &GameManager::LevelFailed);
+    d.op("LevelFailedWithDelay", &GameManager::LevelFailedWithDelay);
     d.op("CalculateLevelCompStats", &GameManager::CalculateLevelCompStats);
     d.op("ShowCompletePanel", &GameManager::ShowCompletePanel);
     d.op("DelayForComp", &GameManager::DelayForComp);

@@ -42,4 +42,5 @@ void DataPersistance::describe(sky::Describer& d) {
     d.field("persistanceArraySize", persistanceArraySize);
     d.field("array", array);
     d.op("Save", &DataPersistance::Save);
+    d.op("SaveData", &DataPersistance::SaveData);
 }

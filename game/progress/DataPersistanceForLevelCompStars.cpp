@@ -33,4 +33,5 @@ void DataPersistanceForLevelCompStars::describe(sky::Describer& d) {
     d.field("persistanceArraySize", persistanceArraySize);
     d.field("array", array);
     d.op("Save", &DataPersistanceForLevelCompStars::Save);
+    d.op("SaveData", &DataPersistanceForLevelCompStars::SaveData);
 }

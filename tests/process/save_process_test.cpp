@@ -227,13 +227,14 @@ int killTest(const std::string& self, unsigned seed, int kills) {
 // ---- games and signals --------------------------------------------------------------------
 
 // A game whose preferences change (a level reward) and then stay unsaved: at this frame time
-// the autosave is more than a minute of frames away. The record file it then writes is the
-// sign the change is made (stdout is buffered).
+// a wait near the longest a script may hold (200000 frames, some seconds of real time) covers
+// 0.02 s of game time, far short of the autosave. The record file it then writes is the sign the
+// change is made (stdout is buffered).
 const char* kPendingSaveScript =
-    "call /GameManager GameManager.LevelCompleteWithDelay 100000\n"
+    "call /GameManager GameManager.LevelCompleteWithDelay 3600\n"
     "expect pref TotalCoins == 1500\n"
     "call /DataPersistance DataPersistance.Save\n"
-    "wait 100000\n";
+    "wait 0.02\n";
 
 // Waits until the game has written its record file.
 bool reachedItsWait(const fs::path& dir) {
@@ -246,7 +247,8 @@ bool reachedItsWait(const fs::path& dir) {
 }
 
 Child startGame(const std::string& skyport, const fs::path& dir, const fs::path& script) {
-    return spawn({skyport, "--headless", "--data-dir", dir.string(), "--frame-time", "0.0000001", "--script", script.string()});
+    return spawn({skyport, "--headless", "--data-dir", dir.string(), "--frame-time", "0.0000001", "--start", "free-flight",
+                  "--script", script.string()});
 }
 
 int coinsSaved(const fs::path& dir) { return sky::PreferenceStore(dir / sky::kPreferenceFileName).getInt("TotalCoins"); }
