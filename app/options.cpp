@@ -27,6 +27,7 @@ std::string usage() {
            "  --frame-time SECONDS       headless frame time, 0.0000001 to 0.1 (default 1/60)\n"
            "  --start NAME               skip the menus: free-flight, story N, quick N (N from 0 to 9)\n"
            "  --plane N                  the plane for --start free-flight\n"
+           "  --weather day|cloudy|night the weather of a --start (default: day)\n"
            "  --pref KEY=VALUE           set a preference before the first scene loads (repeatable)\n"
            "  --screenshot FILE --at T   write a PNG of the window after T seconds of game time\n"
            "  --demo                     in a window: the built-in pilot flies a take-off and a circuit\n"
@@ -99,6 +100,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--plane") {
             if (!(v = value(i, a))) return std::nullopt;
             if (!parseNumber(*v, o.plane) || o.plane < 0) return error = "--plane needs a plane index, got '" + *v + "'", std::nullopt;
+        } else if (a == "--weather") {
+            if (!(v = value(i, a))) return std::nullopt;
+            constexpr const char* kWeathers[] = {"day", "cloudy", "night"};
+            o.weather = -1;
+            for (int w = 0; w < 3; ++w)
+                if (*v == kWeathers[w]) o.weather = w;
+            if (o.weather < 0) return error = "--weather takes day, cloudy or night, got '" + *v + "'", std::nullopt;
         } else if (a == "--screenshot") {
             if (!(v = value(i, a))) return std::nullopt;
             o.screenshot = *v;

@@ -17,6 +17,7 @@ struct Options {
     float frameTime = 1.0f / 60.0f;  // headless frame time in seconds (kMinFrameTime to kMaxFrameTime)
     std::string start;               // "free-flight", "story N", "quick N" (N from 0 to 9)
     int plane = 0;                   // --plane N with --start free-flight
+    int weather = -1;                // --weather day|cloudy|night as 0, 1, 2; -1 leaves the menu's
     bool demo = false;               // in a window: the autopilot flies a take-off and a circuit
     std::string screenshot;
     float screenshotAt = 0.0f;

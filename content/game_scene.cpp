@@ -16,10 +16,15 @@
 #include "content/objectives/objective_effects.h"
 #include "content/objectives/test_course.h"
 #include "content/panels/ads_controller.h"
+#include "content/pilot/pilot.h"
+#include "content/vehicles/car.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
+#include "content/story/story_levels.h"
+#include "content/profile/profile.h"
+#include "content/weather/weather.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
@@ -34,11 +39,15 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
-#include "game/objectives/PlaneLandingStats.h"
+#include "game/weather/TorvelWheatherSystem.h"
 
 namespace content {
 
 namespace {
+
+// Where the car stands at the start: on the apron a few steps from where the pilot first stands.
+constexpr glm::vec3 kCarParking{-204.0f, 0.06f, -197.0f};
+constexpr float kCarParkingYaw = 0.0f;
 
 MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& o = world.createObject("MenuScript");
@@ -122,22 +131,11 @@ void placeSunAndView(sky::World& world, GameManager& gm) {
     gm.PlayerCam = &view;
 }
 
-// Per story level: the framing camera's padding and yaw at the landing, and its yaw while the
-// passenger walks off (degrees, metres).
-struct LandingShot {
-    float paddingDownVal, camPos1, camPos2;
-};
-constexpr LandingShot kLandingShots[] = {
-    {6.0f, 30.0f, 150.0f}, {6.0f, 45.0f, 160.0f}, {8.0f, 20.0f, 140.0f}, {6.0f, 60.0f, 170.0f}, {4.0f, 35.0f, 150.0f},
-    {6.0f, 50.0f, 160.0f}, {8.0f, 25.0f, 145.0f}, {6.0f, 40.0f, 155.0f}, {6.0f, 55.0f, 165.0f}, {7.0f, 30.0f, 150.0f},
-};
-
 void placeObjectives(sky::World& world, GameManager& gm) {
     gm.splashWater2 = waterSkimTemplate();
     gm.FireWorks = fireworksTemplates();
-    auto& stats = gm.object().addComponent<PlaneLandingStats>();
-    for (const LandingShot& s : kLandingShots) stats.landingStats.push_back({s.paddingDownVal, s.camPos1, s.camPos2});
     gm.StarsInEnv = &buildTestCourse(world);
+    buildStoryLevels(world, gm);
 }
 
 // Until the quick levels have their courses, each course is its plane's start on the runway.
@@ -150,6 +148,24 @@ void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
         if (start) jetPos.transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
     }
     gm.smallLevelsParent = parent;
+}
+
+// The weather on the menus: the panel's cloudy and night buttons locked behind their ads, the
+// look buttons under the pause card, the chosen weather applied on level entry.
+void hookWeather(sky::World& world, MenuScript& menu, TorvelWheatherSystem& weather) {
+    menu.WheatherSystem = weather;
+    sky::Object* panel = world.find("/canvasMenu/menuPanel/WheatherSlectionPanel");
+    sky::Object* cloudy = panel ? panel->find("CloudyBtn") : nullptr;
+    sky::Object* night = panel ? panel->find("NightBtn") : nullptr;
+    if (cloudy && night) addWeatherLocks(weather, *cloudy, *night);
+    if (sky::Object* pause = world.find("/canvasPause/pausePanel")) addWeatherLookButtons(weather, *pause);
+}
+
+// The profile pages before the main menu, and the profile card on it.
+void placeProfile(sky::World& world) {
+    ProfileManager& profile = buildProfile(world);
+    if (sky::Object* main = world.find("/canvasMenu/menuPanel/charSelectionPanel/mainMenu"))
+        addProfileCard(profile, *main, {0.0f, 0.5f}, {290, -288});
 }
 
 }  // namespace
@@ -170,6 +186,8 @@ void buildGameScene(sky::World& world) {
     gm.oribitCam = &orbit;
     gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
     placeSunAndView(world, gm);
+    TorvelWheatherSystem& weather = buildWeather(world, airport);
+    placeFpsReadout(world);
     gm.splashWater = splashTemplate();
     gm.jetExplosion = explosionTemplate();
     for (int i = 0; i < kCharacterCount; ++i) gm.characterRagdolls.push_back(pilotRagdollTemplate(i));
@@ -185,8 +203,13 @@ void buildGameScene(sky::World& world) {
     const OutcomePanels outcome = buildOutcomePanels(world, gm);
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
+    buildPlaneSelection(world, gm, menu);
+    placeParkedPlanes(world);
+    buildCar(world, gm, kCarParking, kCarParkingYaw);
     addCameraChoiceToPause(world, menu);
     buildSettings(world, menu, hud);
+    hookWeather(world, menu, weather);
+    placeProfile(world);
     placeQuickLevelStarts(world, gm);
     placeObjectives(world, gm);
     hideMapLayerFromScreenCameras(world);

@@ -69,15 +69,51 @@ void DeviceInput::key(SDL_Scancode sc, bool down, sky::Input& in) {
     for (const auto& a : kActions)
         if (a.key == sc) in.setAction(a.action, down || pads_.padHolds(a.action));
     if (sc == SDL_SCANCODE_LCTRL) in.setButton("Fire1", down || in.pointerButton(0));
-    if (sc == SDL_SCANCODE_BACKSPACE) in.setAction("Backspace", down);
-    if (sc == SDL_SCANCODE_DELETE) in.setAction("Delete", down);
     if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) in.setAction("Submit", down);
+}
+
+// The editing keys of a text field; a held key's repeats press it again.
+void DeviceInput::editKey(const SDL_KeyboardEvent& k, sky::Input& in) {
+    struct EditKey {
+        SDL_Scancode key;
+        const char* action;
+    };
+    static constexpr EditKey kEdit[] = {
+        {SDL_SCANCODE_LEFT, "CaretLeft"}, {SDL_SCANCODE_RIGHT, "CaretRight"}, {SDL_SCANCODE_HOME, "CaretHome"},
+        {SDL_SCANCODE_END, "CaretEnd"},   {SDL_SCANCODE_BACKSPACE, "Backspace"}, {SDL_SCANCODE_DELETE, "Delete"},
+    };
+    const bool down = k.type == SDL_KEYDOWN;
+    const SDL_Scancode sc = k.keysym.scancode;
+    if (sc == SDL_SCANCODE_LSHIFT || sc == SDL_SCANCODE_RSHIFT) in.setAction("Shift", down);
+    if (sc == SDL_SCANCODE_A) in.setAction("SelectAll", down && (k.keysym.mod & KMOD_CTRL) != 0);
+    for (const EditKey& e : kEdit) {
+        if (e.key != sc) continue;
+        if (k.repeat) in.setAction(e.action, false);  // released and pressed again: one more step
+        in.setAction(e.action, down);
+    }
+}
+
+void syncTextInput(const sky::Input& in, glm::ivec2 window, glm::ivec2 drawable) {
+    const bool on = SDL_IsTextInputActive() == SDL_TRUE;
+    if (in.textInputWanted == on) return;
+    if (!on) {
+        // The field's place in window points (SDL counts from the top), so the keyboard or the
+        // input method's window keeps clear of it.
+        const glm::vec2 k = glm::vec2(window) / glm::vec2(glm::max(drawable, glm::ivec2(1)));
+        const glm::vec4 r = in.textInputRect;
+        SDL_Rect rect{int(r.x * k.x), int((float(drawable.y) - r.y - r.w) * k.y), int(r.z * k.x), int(r.w * k.y)};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, glm::ivec2 drawable) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            editKey(e.key, in);
             if (!e.key.repeat) key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, in);
             break;
         case SDL_TEXTINPUT:

@@ -15,6 +15,8 @@
 //   "Mouse ScrollWheel"       0.1 per wheel notch       button "Fire1"      left mouse or left Ctrl
 //
 // The HUD reads the actions and presses its own on-screen widgets, so game code sees one path.
+// While a field is typed into: Backspace, Delete, Enter ("Submit"), the arrows, Home and End
+// ("CaretLeft", ...; held keys repeat), Shift ("Shift", extends the selection), Ctrl+A ("SelectAll").
 #include <SDL.h>
 #include <glm/glm.hpp>
 #include <filesystem>
@@ -46,6 +48,7 @@ private:
     glm::vec2 toPixels(float x, float y, glm::ivec2 window, glm::ivec2 drawable) const;
     void setPointer(sky::Input& in, int id, glm::vec2 pos, int phase);  // phase: 0 move, 1 down, 2 up
     void key(SDL_Scancode sc, bool down, sky::Input& in);
+    void editKey(const SDL_KeyboardEvent& k, sky::Input& in);
 
     glm::vec2 mouseDelta_{0.0f};
     float wheel_ = 0.0f;
@@ -55,5 +58,9 @@ private:
     int nextFinger_ = 1;
     Gamepads pads_;
 };
+
+/// Takes text from SDL (and, on a touch device, shows the on-screen keyboard by the field) only
+/// while the UI has a field being typed into. Call once a frame after the world's frame.
+void syncTextInput(const sky::Input& in, glm::ivec2 window, glm::ivec2 drawable);
 
 }  // namespace app

@@ -252,6 +252,29 @@ void UiSystem::beginFrame() {
             }
         }
     }
+    editFocusedField();
+}
+
+void UiSystem::editFocusedField() {
+    Input& in = world_.input();
+    InputField* f = focused_.get();
+    in.textInputWanted = f != nullptr;
+    if (!f) return;
+    if (const Canvas* c = canvasOf(f->object())) {
+        const Rect r = uiFrame(f->object()).canvasRect();
+        const float k = c->scaleFactor();
+        in.textInputRect = {r.min.x * k, r.min.y * k, r.size.x * k, r.size.y * k};
+    }
+    const bool extend = in.action("Shift");
+    if (in.actionPressed("SelectAll")) f->selectAll();
+    if (in.actionPressed("CaretLeft")) f->moveCaret(-1, extend);
+    if (in.actionPressed("CaretRight")) f->moveCaret(1, extend);
+    if (in.actionPressed("CaretHome")) f->moveCaretTo(0, extend);
+    if (in.actionPressed("CaretEnd")) f->moveCaretTo(f->length(), extend);
+    if (in.actionPressed("Backspace")) f->backspace();
+    if (in.actionPressed("Delete")) f->deleteForward();
+    if (!in.typed.empty()) f->insert(in.typed);
+    if (in.actionPressed("Submit")) f->endEdit();
 }
 
 // After the frame's components, so the actions every input source set this frame are seen.

@@ -126,6 +126,8 @@ private:
     void releaseOver(PointerState& s, Object* over, bool cancelled);
     bool checkPressable(Object& o, std::string* why) const;
     void collect(const Object& o, const UiFrame& parent, const Canvas& canvas);
+    // Feeds the frame's typed text and editing keys to the focused field.
+    void editFocusedField();
     /// What a component's class is to the UI (bits below), found once per class: the draw list
     /// is collected every frame and a dynamic_cast for every component adds up.
     enum : std::uint8_t { kGraphic = 1, kSelectable = 2, kImage = 4, kText = 8, kCanvas = 16, kRectTransform = 32 };

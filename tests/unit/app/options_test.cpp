@@ -29,6 +29,8 @@ TEST(Options, BadArgumentsSayWhy) {
         {{"--frame-time", "1"}, "--frame-time needs seconds"},
         {{"--frame-time", "nan"}, "--frame-time needs seconds"},
         {{"--plane", "-1"}, "--plane needs a plane index"},
+        {{"--weather", "storm"}, "--weather takes day, cloudy or night, got 'storm'"},
+        {{"--weather"}, "--weather needs a value"},
         {{"--seed", "-5"}, "--seed needs a whole number"},
         {{"--fly"}, "unknown argument '--fly'"},
     };
@@ -42,10 +44,11 @@ TEST(Options, BadArgumentsSayWhy) {
 TEST(Options, GoodArgumentsAreKept) {
     std::string error;
     auto o = parseOptions({"--start", "quick", "9", "--pref", "OnGoingLevel=3", "--pref", "PlayerName=Ada=1",
-                           "--pref", "Empty=", "--frame-time", "0.1"},
+                           "--pref", "Empty=", "--frame-time", "0.1", "--weather", "night"},
                           error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->start, "quick 9");
+    EXPECT_EQ(o->weather, 2);
     ASSERT_EQ(o->prefs.size(), 3u);
     EXPECT_TRUE(o->prefs[0].isInt);
     EXPECT_EQ(o->prefs[0].value, 3);
