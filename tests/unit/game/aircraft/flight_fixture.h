@@ -4,6 +4,7 @@
 // components look up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/animation/animation_system.h"
@@ -72,8 +73,11 @@ public:
     PropellerManager* engine = nullptr;
     sky::RigidBody* rb = nullptr;
 
+    /// Changes the built scene before its first frame, so the components start on it as they would.
+    using BeforeStart = std::function<void(FlightWorld&)>;
+
     /// `withInput`: the plane flies on AeroplaneUserControl4Axis; otherwise tests call Move.
-    explicit FlightWorld(bool withInput = false, bool retractable = true) {
+    explicit FlightWorld(bool withInput = false, bool retractable = true, const BeforeStart& beforeStart = {}) {
         sky::enablePhysics(world);
         world.addSystem(std::make_unique<sky::UiSystem>(world));
         world.addSystem(std::make_unique<sky::AnimationSystem>(world));
@@ -84,6 +88,7 @@ public:
         gm = GameManager::instance;
         menu = MenuScript::instance;
         jm = JoystickManager::instance;
+        if (beforeStart) beforeStart(*this);
         frame();
     }
 
