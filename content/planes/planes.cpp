@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "content/audio/stock_sounds.h"
 #include "content/planes/plane_models.h"
 #include "content/planes/plane_rules.h"
 #include "content/planes/plane_shapes.h"
 #include "content/planes/plane_table.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_bank.h"
 #include "engine/math/math.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -150,7 +150,7 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
     rb.angularDrag = t.angularDrag;
     rb.interpolate = true;
     auto& audio = root.addComponent<sky::AudioSource>();
-    audio.clip = sky::makeStockSound("engine-loop");
+    audio.clip = stockSound("engine-loop");
     audio.loop = true;
     audio.volume = 0.0f;
     root.addComponent<sky::Animator>(gearController(pm));
