@@ -1,5 +1,5 @@
-// The game's stock sounds: every one is audible, within its length, bounded and the same each run;
-// the loops join without a click.
+// The game's media: every stock sound is audible, within its length, bounded and the same each run;
+// the loops join without a click; every game icon draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "content/audio/stock_sounds.h"
+#include "content/hud/game_icons.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/render/icons.h"
 
 using namespace sky;
 
@@ -44,5 +46,14 @@ TEST(StockSounds, LoopsJoinWithoutAClick) {
         std::sort(steps.begin(), steps.end());
         const float p99 = steps[steps.size() * 99 / 100];
         EXPECT_LE(std::abs(s.front() - s.back()), p99 + 1e-4f) << name;
+    }
+}
+
+TEST(GameIcons, EachDrawsOnceRegistered) {
+    content::registerGameIcons();
+    for (const char* name : {"plane", "engine", "gear", "brake", "lights", "ad", "coin"}) {
+        DrawList2D d;
+        EXPECT_TRUE(drawIcon(d, name, {0, 0, 64, 64}, {1, 1, 1, 1})) << name;
+        EXPECT_GT(d.triangleCount(), 0u) << name;
     }
 }
