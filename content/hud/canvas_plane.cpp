@@ -121,7 +121,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     gearOff.addComponent<sky::ActionBinding>("Gear");
     gearOff.setActive(false);
 
-    sky::Object& brake = node(canvas, "Brake", kBottomRight, {110, 60}, {-380, 90});
+    sky::Object& brake = node(canvas, "Brake", kBottomRight, {110, 60}, {-380, 105});
     button(brake, "BRAKE").onClick.bind(gm, "applyBreaks");
     brake.addComponent<sky::ActionBinding>("Brake");
 
@@ -131,7 +131,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     mapBtn.addComponent<sky::ActionBinding>("Map");
 
     sky::Object& exitBtn = node(canvas, "ExitButton", kBottom, {160, 60}, {0, 70});
-    button(exitBtn, "EXIT PLANE");
+    button(exitBtn, "EXIT PLANE").onClick.bind(gm, "ExitFromPlane");
     exitBtn.setActive(false);
 
     // Checklist, top left.
