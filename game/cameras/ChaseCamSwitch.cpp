@@ -7,7 +7,7 @@
 bool ChaseCamSwitch::chaseShown() const { return chaseCam && chaseCam->activeSelf(); }
 
 void ChaseCamSwitch::onFrame() {
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance.get();
     if (!gm || !chaseCam) return;
     if (!orbitLens_ && gm->oribitCam && gm->oribitCam->childCount() > 0)
         orbitLens_ = gm->oribitCam->child(0)->getComponent<sky::Camera>();

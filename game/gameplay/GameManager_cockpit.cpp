@@ -128,11 +128,11 @@ void GameManager::OnEngineStartPointerUp() {
 }
 
 void GameManager::applyBreaks() {
-    if (JoystickManager* jm = JoystickManager::instance; jm && jm->throttleSlider) jm->throttleSlider->setValue(0.0f);
+    if (JoystickManager* jm = JoystickManager::instance.get(); jm && jm->throttleSlider) jm->throttleSlider->setValue(0.0f);
 }
 
 void GameManager::InstructionPlay() {
-    if (AdsController* ads = AdsController::Instance) ads->ShowInterstitialAd_Loading();
+    if (AdsController* ads = AdsController::Instance.get()) ads->ShowInterstitialAd_Loading();
     if (StartIntructionPanel) StartIntructionPanel->setActive(false);
 }
 

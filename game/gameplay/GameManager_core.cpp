@@ -48,7 +48,7 @@ void GameManager::onStart() {
     }
     totalStars = StarsInEnv ? static_cast<int>(StarsInEnv->childCount()) : 0;
     updateStarsText();
-    if (MenuScript* ms = MenuScript::instance) ms->updateTotalCoinsText();
+    if (MenuScript* ms = MenuScript::instance.get()) ms->updateTotalCoinsText();
     for (std::size_t i = 0; i < Planes.size() && i < planesBtns.size(); ++i) {
         if (prefs.getString("Jet" + std::to_string(i)) == "Unlocked" && planesBtns[i] && planesBtns[i]->childCount() > 2)
             planesBtns[i]->child(2)->setActive(false);

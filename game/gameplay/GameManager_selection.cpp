@@ -75,7 +75,7 @@ void GameManager::SelectCharacter(int num) {
 
 void GameManager::ActivePlaneForSmallLevel() {
     for (const auto& o : stuffToHideForSmallLevelsMode) setActive(o, false);
-    if (MenuScript* ms = MenuScript::instance) setActive(ms->pauseBtn, true);
+    if (MenuScript* ms = MenuScript::instance.get()) setActive(ms->pauseBtn, true);
     sky::Object* course = smallLevelsParent && levelNum >= 0 && static_cast<std::size_t>(levelNum) < smallLevelsParent->childCount()
                               ? smallLevelsParent->child(static_cast<std::size_t>(levelNum))
                               : nullptr;
@@ -102,7 +102,7 @@ void GameManager::ActivePlaneForSmallLevel() {
 bool GameManager::planeOwned(int num) const { return world().prefs().getString(jetKey(num)) == "Unlocked"; }
 
 void GameManager::showShopButtons(int num) {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (!ms) return;
     const bool owned = planeOwned(num);
     setActive(ms->jetPlayBtn, owned);
@@ -144,7 +144,7 @@ void GameManager::aimSelectionCam(bool adjust) {
 
 void GameManager::openPlaneSelection() {
     updateStarsText();
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms) {
         ms->updateTotalCoinsText();
         setActive(ms->pauseBtn, false);
@@ -164,7 +164,7 @@ void GameManager::openPlaneSelection() {
     // The buttons follow the plane on show, so a locked plane is never flown free nor an owned one sold again.
     showShopButtons(planeNum);
     // The unlock-by-ad button shows the ad at the first tap: it starts loading with the shop.
-    if (AdsController* ads = AdsController::Instance; ads && ads->network)
+    if (AdsController* ads = AdsController::Instance.get(); ads && ads->network)
         if (!ads->network->isLoaded(sky::FullScreenKind::RewardedInterstitial, 0)) ads->network->load(sky::FullScreenKind::RewardedInterstitial, 0);
 }
 
@@ -228,7 +228,7 @@ void GameManager::PlaneSelection(int num) {
 }
 
 void GameManager::showUnlocked(int num) {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms) {
         setActive(ms->jetLockBtn, false);
         setActive(ms->jetRewardedBtn, false);
@@ -239,7 +239,7 @@ void GameManager::showUnlocked(int num) {
 }
 
 void GameManager::jetUnlock() {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (!ms) return;
     if (planeOwned(planeNum)) {  // never sold twice
         showUnlocked(planeNum);
@@ -264,7 +264,7 @@ void GameManager::jetUnlock() {
 }
 
 void GameManager::PlaneRewardedAdShow() {
-    AdsController* ads = AdsController::Instance;
+    AdsController* ads = AdsController::Instance.get();
     if (!ads) return;
     // The reward goes to the plane asked for, whatever is on show when the ad pays out.
     const int asked = planeNum;
@@ -317,7 +317,7 @@ void GameManager::SelectPlane() {
         showShopButtons(planeNum);
         return;
     }
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms) setActive(ms->pauseBtn, true);
     setPlayerCapsule(false);
     setActive(map, true);

@@ -12,7 +12,7 @@ constexpr int kFull = 100;
 
 void FakeLoading::onActivate() {
     count = 0;
-    if (auto* ads = AdsController::Instance) {
+    if (auto* ads = AdsController::Instance.get()) {
         ads->HideAllBanners();
         ads->ShowBannerAd(2);
         ads->ShowBannerAd(3);
@@ -21,7 +21,7 @@ void FakeLoading::onActivate() {
 }
 
 void FakeLoading::onDeactivate() {
-    if (auto* ads = AdsController::Instance) {
+    if (auto* ads = AdsController::Instance.get()) {
         ads->HideAllBanners();
         ads->ShowBannerAd(1);
     }

@@ -20,7 +20,7 @@ void LoadingScreen::onActivate() {
     count = 0;
     if (!inSplash(world())) {
         startSequence(gameSceneCount());
-        if (auto* ads = AdsController::Instance) {
+        if (auto* ads = AdsController::Instance.get()) {
             ads->HideAllBanners();
             ads->ShowBannerAd(2);
             ads->ShowBannerAd(3);
@@ -32,7 +32,7 @@ void LoadingScreen::onActivate() {
 
 void LoadingScreen::onDeactivate() {
     if (inSplash(world())) return;
-    if (auto* ads = AdsController::Instance) ads->HideAllBanners();
+    if (auto* ads = AdsController::Instance.get()) ads->HideAllBanners();
 }
 
 void LoadingScreen::onFrame() {
@@ -53,7 +53,7 @@ sky::Sequence LoadingScreen::gameSceneCount() {
         world().loadScene(world().activeSceneIndex());
         co_return;
     }
-    MenuScript* menu = MenuScript::instance;
+    MenuScript* menu = MenuScript::instance.get();
     // A reload of the scene is on its way: it replaces this screen, and no level may start now.
     if (menu && menu->reloadPending()) co_return;
     object().setActive(false);

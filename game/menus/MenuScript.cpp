@@ -37,7 +37,7 @@ void MenuScript::unlockQuickLevelButtons() {
 void MenuScript::onActivate() {
     auto& prefs = world().prefs();
     if (prefs.getInt(ProgressKeys::FromSplash, 0) == 1) {
-        if (auto* ads = AdsController::Instance) ads->ShowInterstitialAd();
+        if (auto* ads = AdsController::Instance.get()) ads->ShowInterstitialAd();
         prefs.setInt(ProgressKeys::FromSplash, 0);
     }
     world().time().timeScale = 1.0f;
@@ -72,7 +72,7 @@ void MenuScript::onStart() {
         }
         OnUiBtnClick("MenuPlay");
     }
-    if (auto* ads = AdsController::Instance) ads->ShowBannerAd(1);
+    if (auto* ads = AdsController::Instance.get()) ads->ShowBannerAd(1);
 }
 
 void MenuScript::onDestroy() {

@@ -153,7 +153,7 @@ void ProfileManager::LogoSave() {
     setActive(MenuPanel, true);
     MenuProfileDataShow();
     click();
-    if (AdsController* ads = AdsController::Instance) {
+    if (AdsController* ads = AdsController::Instance.get()) {
         ads->IsFromSplash = false;
         ads->ShowInterstitialAd_Loading();
     }

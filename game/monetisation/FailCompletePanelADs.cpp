@@ -3,7 +3,7 @@
 #include "game/monetisation/AdsController.h"
 
 void FailCompletePanelADs::onActivate() {
-    auto* ads = AdsController::Instance;
+    auto* ads = AdsController::Instance.get();
     if (!ads) return;
     ads->HideAllBanners();
     ads->ShowBannerAd(firstSlot);
@@ -11,7 +11,7 @@ void FailCompletePanelADs::onActivate() {
 }
 
 void FailCompletePanelADs::onDeactivate() {
-    if (auto* ads = AdsController::Instance) ads->HideAllBanners();
+    if (auto* ads = AdsController::Instance.get()) ads->HideAllBanners();
 }
 
 void FailCompletePanelADs::describe(sky::Describer& d) {

@@ -3,7 +3,7 @@
 #include "game/monetisation/AdsController.h"
 
 void InstructionAd::onActivate() {
-    auto* ads = AdsController::Instance;
+    auto* ads = AdsController::Instance.get();
     if (!ads) return;
     ads->HideAllBanners();
     ads->ShowBannerAd(firstSlot);
@@ -11,7 +11,7 @@ void InstructionAd::onActivate() {
 }
 
 void InstructionAd::onDeactivate() {
-    if (auto* ads = AdsController::Instance) ads->HideAllBanners();
+    if (auto* ads = AdsController::Instance.get()) ads->HideAllBanners();
 }
 
 void InstructionAd::describe(sky::Describer& d) {

@@ -9,7 +9,7 @@
 #include "platform/character/character_controller.h"
 
 void CarDisCheck::onFrame() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->Player) return;
     dis = glm::distance(transform().position(), gm->Player->transform().position());
     if (dis >= kArmDistance) {

@@ -10,7 +10,7 @@
 namespace {
 // The vehicle change's steps, called by name: they arrive with the car.
 void callGameManager(std::string_view op) {
-    if (GameManager* gm = GameManager::instance)
+    if (GameManager* gm = GameManager::instance.get())
         if (const sky::OpInfo* info = sky::findOp(*gm, op)) info->call(*gm, {});
 }
 }  // namespace

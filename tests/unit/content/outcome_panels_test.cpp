@@ -115,7 +115,7 @@ TEST_F(Scene, CardsStayClearOfTheFullScreenBanners) {
 }
 
 TEST_F(Scene, AdsControllerIsOneRootThatSurvivesReloads) {
-    AdsController* first = AdsController::Instance;
+    AdsController* first = AdsController::Instance.get();
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->_LoadingAdStuff._Timer_Panel->activeSelf());
     EXPECT_TRUE(first->_LoadingAdStuff._CountdownDisplay && first->_LoadingAdStuff._BackGround);

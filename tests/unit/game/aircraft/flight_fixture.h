@@ -85,9 +85,9 @@ public:
         world.time().fixedDeltaTime = kStep;
         world.registerScene(1, "Field", [this, withInput, retractable](sky::World& w) { build(w, withInput, retractable); });
         world.loadSceneNow(1);
-        gm = GameManager::instance;
-        menu = MenuScript::instance;
-        jm = JoystickManager::instance;
+        gm = GameManager::instance.get();
+        menu = MenuScript::instance.get();
+        jm = JoystickManager::instance.get();
         if (beforeStart) beforeStart(*this);
         frame();
     }
