@@ -286,11 +286,11 @@ void AeroplaneController::describe(sky::Describer& d) {
     d.field("m_DragIncreaseFactor", m_DragIncreaseFactor);
     d.field("takeOffSpeed", takeOffSpeed);
     d.field("speedMulitplier", speedMulitplier);
-    d.field("groundRayCaster", groundRayCaster);
-    d.field("playerSpawnPos", playerSpawnPos);
-    d.field("Trails", Trails);
-    d.field("engineSmoke", engineSmoke);
-    d.field("blackSmoke", blackSmoke);
+    SKY_REF(d, groundRayCaster);
+    SKY_REF(d, playerSpawnPos);
+    SKY_REF(d, Trails);
+    SKY_REF(d, engineSmoke);
+    SKY_REF(d, blackSmoke);
     d.field("RollInput", RollInput);
     d.field("PitchInput", PitchInput);
     d.field("YawInput", YawInput);

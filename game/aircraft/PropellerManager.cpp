@@ -184,8 +184,8 @@ void PropellerManager::showNextIns() {
 }
 
 void PropellerManager::describe(sky::Describer& d) {
-    d.field("propellerNormal", propellerNormal);
-    d.field("propellerBlur", propellerBlur);
+    SKY_REF(d, propellerNormal);
+    SKY_REF(d, propellerBlur);
     d.field("isPropellerChild", isPropellerChild);
     d.field("speed", speed);
     d.field("startRotation", startRotation);

@@ -179,10 +179,10 @@ void RotateParts::delayForLevelFailed() {
 }
 
 void RotateParts::describe(sky::Describer& d) {
-    d.field("verticalRotatingParts", verticalRotatingParts);
-    d.field("leftSideVerticalRotatingParts", leftSideVerticalRotatingParts);
-    d.field("rightSideVerticalRotatingParts", rightSideVerticalRotatingParts);
-    d.field("horizontalRotatingParts", horizontalRotatingParts);
+    SKY_REF(d, verticalRotatingParts);
+    SKY_REF(d, leftSideVerticalRotatingParts);
+    SKY_REF(d, rightSideVerticalRotatingParts);
+    SKY_REF(d, horizontalRotatingParts);
     d.field("postiveAngle", postiveAngle);
     d.field("negativeAngle", negativeAngle);
     d.field("positiveHorizontalAngle", positiveHorizontalAngle);

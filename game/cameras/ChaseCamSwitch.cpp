@@ -28,7 +28,7 @@ void ChaseCamSwitch::onFrame() {
 }
 
 void ChaseCamSwitch::describe(sky::Describer& d) {
-    d.field("chaseCam", chaseCam);
+    SKY_REF(d, chaseCam);
     d.field("chaseSelected", chaseSelected);
     d.op("SwitchCamera", &ChaseCamSwitch::SwitchCamera);
 }

@@ -117,8 +117,8 @@ void Animhandler::Activate3rdPersonPlayer() {
 }
 
 void Animhandler::describe(sky::Describer& d) {
-    d.field("leftShoulder", leftShoulder);
-    d.field("rightShoulder", rightShoulder);
+    SKY_REF(d, leftShoulder);
+    SKY_REF(d, rightShoulder);
     d.op("OpenCarDoor", &Animhandler::OpenCarDoor);
     d.op("CloseCarDoor", &Animhandler::CloseCarDoor);
     d.op("rotateAndTranslatePlayer", &Animhandler::rotateAndTranslatePlayer);

@@ -141,11 +141,11 @@ void GameManager::describeCockpit(sky::Describer& d) {
     d.field("doorsClosed", doorsClosed);
     d.field("lightsOn", lightsOn);
     d.field("lightsCount", lightsCount);
-    d.field("seatBeltText", seatBeltText);
-    d.field("doorsText", doorsText);
-    d.field("lightsOnText", lightsOnText);
-    d.field("gearOnBtn", gearOnBtn);
-    d.field("gearOffBtn", gearOffBtn);
+    SKY_REF(d, seatBeltText);
+    SKY_REF(d, doorsText);
+    SKY_REF(d, lightsOnText);
+    SKY_REF(d, gearOnBtn);
+    SKY_REF(d, gearOffBtn);
     d.op("FastenSeatBelt", &GameManager::FastenSeatBelt);
     d.op("DoorsClosed", &GameManager::DoorsClosed);
     d.op("LightsOn", &GameManager::LightsOn);

@@ -353,21 +353,21 @@ void GameManager::setPlayerCapsule(bool on) {
 }
 
 void GameManager::describeSelection(sky::Describer& d) {
-    d.field("characters", characters);
-    d.field("smallLevelsParent", smallLevelsParent);
-    d.field("stuffToHideForSmallLevelsMode", stuffToHideForSmallLevelsMode);
-    d.field("playerControls", playerControls);
-    d.field("PlayerCam", PlayerCam);
-    d.field("map", map);
-    d.field("mapOutline", mapOutline);
-    d.field("canvasUI", canvasUI);
-    d.field("planesPanel", planesPanel);
-    d.field("freeFlightPanel", freeFlightPanel);
-    d.field("dummyPlaneCam", dummyPlaneCam);
+    SKY_REF(d, characters);
+    SKY_REF(d, smallLevelsParent);
+    SKY_REF(d, stuffToHideForSmallLevelsMode);
+    SKY_REF(d, playerControls);
+    SKY_REF(d, PlayerCam);
+    SKY_REF(d, map);
+    SKY_REF(d, mapOutline);
+    SKY_REF(d, canvasUI);
+    SKY_REF(d, planesPanel);
+    SKY_REF(d, freeFlightPanel);
+    SKY_REF(d, dummyPlaneCam);
     d.field("dummyPlane", dummyPlane);
     d.field("tempPlane", tempPlane);
-    d.field("planesBtns", planesBtns);
-    d.field("levelStartGO", levelStartGO);
+    SKY_REF(d, planesBtns);
+    SKY_REF(d, levelStartGO);
     d.field("playerAnimator", playerAnimator);
     d.op("SelectCharacter", &GameManager::SelectCharacter);
     d.op("ActivePlaneForSmallLevel", &GameManager::ActivePlaneForSmallLevel);

@@ -182,9 +182,9 @@ void GameManager::PointerUpDelay() {
 }
 
 void GameManager::describeVehicles(sky::Describer& d) {
-    d.field("EnterExitBtn", EnterExitBtn);
-    d.field("carCamRig", carCamRig);
-    d.field("carControlsCanvas", carControlsCanvas);
+    SKY_REF(d, EnterExitBtn);
+    SKY_REF(d, carCamRig);
+    SKY_REF(d, carControlsCanvas);
     d.field("nearestMission", nearestMission);
     d.field("distanceRewardMinimum", distanceRewardMinimum);
     d.field("distancePerCoin", distancePerCoin);

@@ -41,9 +41,9 @@ sky::Sequence FakeLoading::countUp() {
 }
 
 void FakeLoading::describe(sky::Describer& d) {
-    d.field("countText", countText);
+    SKY_REF(d, countText);
     d.field("count", count);
     d.field("stepSeconds", stepSeconds);
-    d.field("rotateObj", rotateObj);
+    SKY_REF(d, rotateObj);
     d.field("axis", axis);
 }

@@ -74,11 +74,11 @@ sky::Sequence LoadingScreen::splashCount() {
 }
 
 void LoadingScreen::describe(sky::Describer& d) {
-    d.field("countText", countText);
+    SKY_REF(d, countText);
     d.field("count", count);
     d.field("delayForText", delayForText);
     d.field("splashStepSeconds", splashStepSeconds);
-    d.field("rotateObj", rotateObj);
+    SKY_REF(d, rotateObj);
     d.field("axis", axis);
     d.field("loadScene", loadScene);
     d.field("isText", isText);

@@ -74,7 +74,7 @@ void MoveOnPoints::onFrame() {
 }
 
 void MoveOnPoints::describe(sky::Describer& d) {
-    d.field("points", points);
+    SKY_REF(d, points);
     d.field("target", target);
     d.field("destination", destination);
     d.field("speed", speed);
