@@ -1,8 +1,8 @@
-#include "game/monetisation/FailCompletePanelADs.h"
+#include "game/monetisation/FullScreenBanners.h"
 
 #include "game/monetisation/AdsController.h"
 
-void FailCompletePanelADs::onActivate() {
+void FullScreenBanners::onActivate() {
     auto* ads = AdsController::Instance.get();
     if (!ads) return;
     ads->HideAllBanners();
@@ -10,11 +10,11 @@ void FailCompletePanelADs::onActivate() {
     ads->ShowBannerAd(secondSlot);
 }
 
-void FailCompletePanelADs::onDeactivate() {
+void FullScreenBanners::onDeactivate() {
     if (auto* ads = AdsController::Instance.get()) ads->HideAllBanners();
 }
 
-void FailCompletePanelADs::describe(sky::Describer& d) {
-    d.field("firstSlot", firstSlot);
-    d.field("secondSlot", secondSlot);
+void FullScreenBanners::describe(sky::Describer& d) {
+    SKY_FIELD(d, firstSlot);
+    SKY_FIELD(d, secondSlot);
 }
