@@ -212,7 +212,7 @@ void Autopilot::beginFrame() {
     if (!mode_) return;
     // In a mission the landing copy flies the rest, and the player's plane is gone: watch for the
     // outcome instead.
-    if (const GameManager* gm = GameManager::instance; mode_->fly == &Autopilot::flyMission && gm && !landing_) {
+    if (const GameManager* gm = GameManager::instance.get(); mode_->fly == &Autopilot::flyMission && gm && !landing_) {
         if (gm->dummyForLandSpawned) event("landing gate reached: the landing copy flies the landing path");
         landing_ = gm->dummyForLandSpawned || gm->levelFinished;
     }
