@@ -12,9 +12,12 @@
 #include "content/hud/minimap.h"
 #include "content/menus/character_table.h"
 #include "content/menus/menus.h"
+#include "content/objectives/objective_effects.h"
+#include "content/objectives/test_course.h"
 #include "content/panels/ads_controller.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
+#include "content/story/story_levels.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
 #include "engine/audio/audio_source.h"
@@ -31,6 +34,7 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
+#include "game/objectives/PlaneLandingStats.h"
 
 namespace content {
 
@@ -130,6 +134,13 @@ void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
     gm.smallLevelsParent = parent;
 }
 
+void placeObjectives(sky::World& world, GameManager& gm) {
+    gm.splashWater2 = waterSkimTemplate();
+    gm.FireWorks = fireworksTemplates();
+    gm.StarsInEnv = &buildTestCourse(world);
+    buildStoryLevels(world, gm);
+}
+
 }  // namespace
 
 void buildGameScene(sky::World& world) {
@@ -165,6 +176,7 @@ void buildGameScene(sky::World& world) {
     buildMenus(world, gm, menu, outcome);
     addCameraChoiceToPause(world, menu);
     placeQuickLevelStarts(world, gm);
+    placeObjectives(world, gm);
     hideMapLayerFromScreenCameras(world);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/planes/plane_models.h"
+#include "content/planes/plane_rules.h"
 #include "content/planes/plane_shapes.h"
 #include "content/planes/plane_table.h"
 #include "engine/animation/animator.h"
@@ -267,6 +268,7 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
     pmgr.isPropellerChild = false;
 
     root.addComponent<AeroplaneUserControl4Axis>();
+    addCrashRules(root, t.takeOffSpeed);
     return root;
 }
 
@@ -293,6 +295,7 @@ sky::Template planeDummyTemplate(int index) {
         for (float side : {-1.0f, 1.0f})
             meshOn(child(cones, side < 0 ? "ConeLeft" : "ConeRight", {side * (pm.wingtips[1].x + 0.5f), -pm.restHeight + 0.35f, pm.wingtips[1].z}),
                    sky::meshes::cone(0.22f, 0.7f, 8, glm::vec4(1.0f, 0.45f, 0.05f, 1.0f)), mats.paint);
+        addAiBody(root, index);
     });
 }
 

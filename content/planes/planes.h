@@ -9,7 +9,7 @@ namespace content {
 /// Builds flyable plane `index` (0-4) as an inactive root object named after its tuning row.
 sky::Object& buildFlyablePlane(sky::World& world, int index);
 /// The display and AI model of plane `index`: child 0 the model (child 0 flying, child 1 parked),
-/// children 1 and 2 parts shown only when parked.
+/// children 1 and 2 parts shown only when parked, child 3 the collision boxes of its kinematic body.
 sky::Template planeDummyTemplate(int index);
 /// The thrown-out pilot of character `index`.
 sky::Template pilotRagdollTemplate(int index);

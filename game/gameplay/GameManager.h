@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/sequence.h"
 #include "engine/core/template.h"
 
 namespace sky {
+class Spline;
 class AudioSource;
 class Button;
 class Image;
@@ -193,7 +195,119 @@ public:
     void SelectCharacter(int num);
     /// Puts the quick level's plane on its course's start.
     void ActivePlaneForSmallLevel();
+    /// The animator of the chosen character model.
+    sky::Ref<sky::Animator> playerAnimator;
+
+    // ---- the plane selection (GameManager_selection.cpp) -----------------------------------
+    /// "FreeFlight" or "Mission" opens the plane selection at the parked plane; other names do nothing.
+    void GetUiClick(const std::string& name);
+    /// Shows plane `num` as a display model where the parked plane stands.
+    void PlaneSelection(int num);
+    /// Buys the plane on show for coins, or shows notEnoughCoinsPanel.
+    void jetUnlock();
+    /// A rewarded ad whose reward unlocks the plane on show when the ad was asked for.
+    void PlaneRewardedAdShow();
+    /// Unlocks the plane on show.
+    void PlaneRewardGiven();
+    void ClosePlaneSelection();
+    /// Flies the plane on show from where the parked plane stood.
+    void SelectPlane();
+    /// True when "Jet" + num holds "Unlocked".
+    bool planeOwned(int num) const;
+    /// The play button for an owned plane, the buy and ad buttons (and the price) otherwise.
+    void showShopButtons(int num);
+    /// The selection entry `num` marked, every other one plain.
+    void markEntry(int num);
+    /// Points the showroom camera at dummyObj with that model's distances (`adjust`: from close up).
+    void aimSelectionCam(bool adjust);
+    void openPlaneSelection();
+    /// The cockpit checklist back to "No" and "0/1"; the mission task list shown or not.
+    void resetChecklist(bool tasksShown);
+    void showUnlocked(int num);
+    /// Stores plane `num` as owned (saved at once) and shows it so when it is the plane on show.
+    void grantPlane(int num);
+    /// Enables or disables the pilot's capsule.
+    void setPlayerCapsule(bool on);
     void describeSelection(sky::Describer& d);
+
+    // ---- vehicle changes (GameManager_vehicles.cpp) ----------------------------------------
+    /// The car package's camera rig and controls canvas.
+    sky::Ref<sky::Object> carCamRig;
+    sky::Ref<sky::Object> carControlsCanvas;
+    /// A drive or free flight longer than this (units) pays; one coin per distancePerCoin units.
+    float distanceRewardMinimum = 100.0f;
+    float distancePerCoin = 10.0f;
+    /// Stop commands sent to a car the pilot leaves, and the seconds between them.
+    int carStopCommands = 4;
+    float carStopInterval = 0.2f;
+    /// How far the pilot moves along its own x when it starts to leave the car (units).
+    float carExitNudge = 0.105f;
+    /// Where the on-foot camera is put beside a pilot who left a plane.
+    glm::vec3 planeExitCamOffset{25.0f, 0.0f, 0.0f};
+    glm::vec3 planeExitCamEuler{0.0f, 100.0f, 0.0f};
+    /// Seconds between the two halves of leaving a plane.
+    float planeExitDelay = 0.1f;
+
+    /// Into the car (the walk to its door starts) or out of it.
+    void EnterExitCar();
+    void startWalkAnimation();
+    /// At the door: the boarding animation.
+    void EnterInCar();
+    void openCarDoor();
+    void closeCarDoor();
+    /// Stop commands to the car the pilot left, carStopInterval apart.
+    sky::Sequence applyBreaksToVechicle();
+    /// Out of a plane that stands on the ground.
+    void ExitFromPlane();
+    void PointerUpDelay();
+    /// Pays a drive or a free flight by distance (nothing up to distanceRewardMinimum), then starts counting again.
+    void payDistanceReward();
+    void describeVehicles(sky::Describer& d);
+    // ---- level objectives (game/objectives/) --------------------------------------------------
+    sky::Template splashWater2;             // the looping water skim, found as "WaterHitLoop(Clone)"
+    std::vector<sky::Template> FireWorks;   // one is shown in front of the camera when a star is taken
+    sky::Ref<sky::Text> planeNameText;      // the free-flight panel's plane name
+    sky::Ref<sky::Object> level4CheckPoints;
+    sky::Ref<sky::Object> level8CheckPoints;
+    sky::Ref<sky::Object> level3F16Jet;
+    sky::Ref<sky::Object> level7F16Jet;
+    void describeObjectives(sky::Describer& d);
+
+    // ---- story missions (GameManager_story.cpp) ---------------------------------------------
+    sky::Ref<sky::Object> level2businessMan;
+    sky::Ref<sky::Object> level3President;  // a group: each child walks
+    sky::Ref<sky::Object> level4Female;
+    sky::Ref<sky::Object> level6businessMan;
+    sky::Ref<sky::Object> level6RoamingPlanes;
+    sky::Ref<sky::Object> level6RunwayPlane;
+    sky::Ref<sky::Object> level7Package;
+    sky::Ref<sky::Object> level8Female;
+    sky::Ref<sky::Object> level9Man;
+    sky::Ref<sky::Object> level10Crashed;
+    /// The landing cinematic's path of each story level.
+    std::vector<sky::Ref<sky::Spline>> path;
+    /// Time limits of story level indices 8 and 9 (seconds).
+    float Level9TimeInSec = 0.0f;
+    float level10TimeInSec = 0.0f;
+    /// The runway counts as clear once the runway plane is this far from the landing zone (units).
+    float runwayClearDistance = 150.0f;
+    /// Seconds between two runway checks.
+    float runwayCheckSeconds = 0.5f;
+    /// The landing copy flies its path this fast (units/s).
+    float landingCopySpeed = 50.0f;
+    /// Seconds from a story level's time running out to the failure panel.
+    float outOfTimeDelay = 2.5f;
+    /// The story level's set-up, run by SelectPlane for a mission: objects, guidance, start text.
+    void MissionSetup();
+    /// Counts a story level's time limit down in RemainingTimeText and fails the level at 0.
+    sky::Sequence LevelTime(float levelTime);
+    /// Turns a display model into an AI plane flying `path` at `speed` (landing copy and racers).
+    void ReadyAiPlane(sky::Object& plane, sky::Ref<sky::Spline> path, float speed);
+    /// Points the guide line and the destination sign at `target`.
+    void pointGuidanceAt(sky::Object* target);
+    /// Per-frame steps of story flights: the runway clearance and the landing cinematic.
+    void storyFrame(float dt);
+    void describeStory(sky::Describer& d);
 
     // ---- per-play state the operations share -----------------------------------------------
     float EnginePointerDownTime = 3.0f;

@@ -73,7 +73,8 @@ void GameManager::onFrame() {
             delay = 0.0f;
             if (Player && ActiveCar) {
                 const float d = glm::distance(Player->transform().position(), ActiveCar->transform().position());
-                if (d < kCarButtonDistance) {
+                // The car's button belongs to the ground: a plane boarded beside the car does not show it.
+                if (d < kCarButtonDistance && !isEnteredInPlane) {
                     if (canvasUI) canvasUI->setActive(false);
                     if (EnterExitBtn) EnterExitBtn->setActive(true);
                 } else if (EnterExitBtn) {
@@ -111,6 +112,9 @@ void GameManager::onFrame() {
             EnginePointerDownTime = 0.0f;
         }
     }
+
+    // 5, 6. The runway clearance and the landing cinematic.
+    storyFrame(dt);
 
     // 7. The quick levels' clock and their timer.
     if (isSmallLevelsMode) {
@@ -174,6 +178,9 @@ void GameManager::describe(sky::Describer& d) {
     describeOutcome(d);
     describeCockpit(d);
     describeSelection(d);
+    describeVehicles(d);
+    describeObjectives(d);
+    describeStory(d);
 }
 
 void GameManager::describeCore(sky::Describer& d) {

@@ -30,6 +30,8 @@ public:
     /// Sets slot `index` to `val` and writes the file; an index outside persistanceArraySize
     /// logs one line and writes nothing.
     void SaveData(int index, int val);
+    /// True when `index` is one of the store's slots (what SaveData accepts).
+    bool holdsSlot(int index) const { return index >= 0 && index < persistanceArraySize; }
     /// Writes `array` to the file (atomically).
     void Save();
 

@@ -1,0 +1,41 @@
+#include "game/objectives/CarDisCheck.h"
+
+#include <string>
+
+#include "game/gameplay/GameManager.h"
+#include "game/objectives/objective_rules.h"
+
+void CarDisCheck::onFrame() {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->Player) return;
+    dis = glm::distance(transform().position(), gm->Player->transform().position());
+    if (dis >= kArmDistance) {
+        playOnce = false;
+        return;
+    }
+    if (playOnce || !gm->CompletelyOutFromCar) return;
+    playOnce = true;
+    const int c = gm->charIndex;
+    if (c < 0 || c >= static_cast<int>(characters.size())) {
+        objectives::contentErrorOnce(loggedNoRow_, object(), "characters has no row for charIndex " + std::to_string(c));
+        return;
+    }
+    gm->ActiveCar = &object();
+    gm->playerSitPosition = characters[static_cast<std::size_t>(c)].playerSitPos;
+    gm->playerStandPosition = playerStandPos;
+    gm->ActiveCarWayPoints = wayPoints;
+    for (const PlayerStats& row : characters)
+        if (row.steering) row.steering->setActive(false);
+    if (const auto& steering = characters[static_cast<std::size_t>(c)].steering) steering->setActive(true);
+}
+
+void CarDisCheck::describe(sky::Describer& d) {
+    d.field("wayPoints", wayPoints);
+    d.field("LeftElbow", LeftElbow);
+    d.field("LeftHand", LeftHand);
+    d.field("RightElbow", RightElbow);
+    d.field("RightHand", RightHand);
+    d.field("playerStandPos", playerStandPos);
+    d.field("dis", dis);
+    d.field("playOnce", playOnce);
+}

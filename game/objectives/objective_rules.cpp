@@ -1,0 +1,42 @@
+#include "game/objectives/objective_rules.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "game/cameras/CameraMultiTarget.h"
+#include "game/characters/ShowInstruction.h"
+#include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
+
+namespace objectives {
+
+bool rootIsPlayer(const sky::Object& o) {
+    const sky::Object* root = &o;
+    while (root->parent()) root = root->parent();
+    return root->compareTag("Player");
+}
+
+bool isPlayer(const sky::Object& o) { return o.compareTag("Player") || rootIsPlayer(o); }
+
+void playOnGameManager(const std::shared_ptr<const sky::AudioClip>& clip) {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !clip) return;
+    if (auto* audio = gm->getComponent<sky::AudioSource>()) audio->playOneShot(clip);
+}
+
+void showMessage(const std::string& plain, const std::string& coloured) { showInstruction(plain, coloured); }
+
+void clearFramingTarget() {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->oribitCam || gm->oribitCam->childCount() == 0) return;
+    if (auto* cam = gm->oribitCam->child(0)->getComponent<CameraMultiTarget>(); cam && !cam->Targets.empty())
+        cam->Targets[0] = nullptr;
+}
+
+void contentErrorOnce(bool& flag, const sky::Object& where, std::string_view why) {
+    if (flag) return;
+    flag = true;
+    sky::logError("{}: {}", where.path(), why);
+}
+
+}  // namespace objectives
