@@ -17,6 +17,7 @@
 #include "content/panels/ads_controller.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
+#include "content/quick/quick_courses.h"
 #include "content/story/story_levels.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
@@ -122,18 +123,6 @@ void placeSunAndView(sky::World& world, GameManager& gm) {
     gm.PlayerCam = &view;
 }
 
-// Until the quick levels have their courses, each course is its plane's start on the runway.
-void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
-    sky::Object& parent = world.createObject("smallLevelsParent");
-    const sky::Object* start = world.find("/PlaneSpawns/Runway0");
-    for (int i = 0; i < kQuickLevelCount; ++i) {
-        sky::Object& course = world.createObject("QuickLevel" + std::to_string(i + 1), &parent);
-        sky::Object& jetPos = world.createObject("JetPos", &course);
-        if (start) jetPos.transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
-    }
-    gm.smallLevelsParent = parent;
-}
-
 void placeObjectives(sky::World& world, GameManager& gm) {
     gm.splashWater2 = waterSkimTemplate();
     gm.FireWorks = fireworksTemplates();
@@ -175,8 +164,8 @@ void buildGameScene(sky::World& world) {
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
     addCameraChoiceToPause(world, menu);
-    placeQuickLevelStarts(world, gm);
     placeObjectives(world, gm);
+    buildQuickLevels(world, gm);
     hideMapLayerFromScreenCameras(world);
 }
 

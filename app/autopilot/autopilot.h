@@ -5,7 +5,9 @@
 //
 // Modes: takeoff (start the engine if needed, roll, lift off, climb to a safe height, hold level),
 // fly-to (fly toward an object), fly-through (pass the plane's centre through an object's centre,
-// then hold level), circuit (from the air: back to the runway, land, stop), off (stick centred,
+// then hold level), circuit (from the air: back to the runway, land, stop), course (the current
+// quick level: release a held plane or take off, fly every ring in order and the finish, fast
+// enough to beat its racers and its timer), off (stick centred,
 // throttle kept). The modes live in one table (autopilot.cpp). It is a world system, so its hands
 // move at the start of every frame.
 #include <functional>
@@ -78,6 +80,9 @@ public:
     float rotateMargin = 1.5f;        // lift the nose this much above take-off speed
     float gearUpHeight = 20.0f;
     float passRadius = 25.0f;         // fly-through: nearer than this counts as through (else go round)
+    float raceMargin = 1.35f;         // course: the racers' speed times this
+    float timedCourseSpeed = 120.0f;  // course: speed of a timed level (rings 15 s apart at most)
+    float courseSpeed = 90.0f;        // course: speed of the other levels
     /// After a take-off, cruise this long and then fly a circuit (the window's demo).
     bool circuitAfterTakeoff = false;
     float cruiseBeforeCircuit = 8.0f;
@@ -101,6 +106,12 @@ private:
     std::string beginToward(const Plane& p);
     std::string beginCircuit(const Plane& p);
     std::string beginOff(const Plane& p);
+    std::string beginCourse(const Plane& p);
+    void flyCourse(const Plane& p);
+    // The quick level's next gate: its first ring still to fly, else its finish; null when done.
+    sky::Object* nextGate(const Plane& p) const;
+    // Steers the plane's centre onto `point` at `speed`, climbing or sinking at most maxClimb m/s.
+    void steerThrough(const Plane& p, glm::vec3 point, float speed, float maxClimb);
     void flyTakeoff(const Plane& p);
     void flyToTarget(const Plane& p);
     void flyThrough(const Plane& p);
@@ -141,6 +152,7 @@ private:
     bool passed_ = false;              // fly-through: the target is behind
     float closest_ = 1e30f;            // fly-through: nearest distance to the target so far, metres
     float holdHeight_ = 0.0f;          // fly-through: the height held after passing
+    float courseSpeed_ = 0.0f;         // course: the speed the rings are flown at
 };
 
 }  // namespace app

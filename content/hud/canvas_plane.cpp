@@ -92,6 +92,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     slider.handleRect = handle.getComponent<sky::RectTransform>();
     label(node(throttle, "Label", {0.5f, 1.0f}, {160, 30}, {0, 22}), "THROTTLE", 18);
     throttle.addComponent<sky::ActionBinding>().rate = 0.5f;  // PageUp / PageDown, the triggers
+    slider.onValueChanged.bind(gm, "ThrottleValue");  // the quick levels' release of a held plane
 
     // Engine: hold to start, press to stop.
     sky::Object& engine = node(canvas, "EngineButton", kBottomRight, {120, 120}, {-240, 110});

@@ -296,6 +296,11 @@ sky::Template planeDummyTemplate(int index) {
             meshOn(child(cones, side < 0 ? "ConeLeft" : "ConeRight", {side * (pm.wingtips[1].x + 0.5f), -pm.restHeight + 0.35f, pm.wingtips[1].z}),
                    sky::meshes::cone(0.22f, 0.7f, 8, glm::vec4(1.0f, 0.45f, 0.05f, 1.0f)), mats.paint);
         addAiBody(root, index);
+        // Racers hold the flying pose on layer 1, as the flyable planes do.
+        auto pose = std::make_shared<sky::AnimatorController>();
+        pose->layer("Base").state("Idle");
+        pose->layer("FlyingPose", 0.0f).state("Flying");
+        root.addComponent<sky::Animator>(pose);
     });
 }
 
