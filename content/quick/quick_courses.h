@@ -32,7 +32,7 @@ const std::vector<QuickCourse>& quickCourses();
 /// Designer numbers shared by the courses (metres, seconds).
 struct QuickLooks {
     float racerLaneSpread = 40.0f;   // racers pass the rings this far to the side (a lane further per pair)
-    float racerFinishSqueeze = 0.12f; // and come in through the finish at this part of it
+    float racerFinishSqueeze = 0.1f;  // and come in through the finish at this part of it
     float racerRunOut = 800.0f;      // a racer's path goes on this far past the finish
     float cutSceneShot = 2.5f;       // seconds of each shot of a course's cut-scene
     float cutSceneBlend = 1.2f;      // seconds of blending into the second shot
