@@ -1,8 +1,9 @@
 # Thin wrapper over the CMake presets. The two commands users need: make play, make test.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: play test bench bootstrap build-release build-asan fuzz clean
+.PHONY: play test bench bootstrap build-release build-asan fuzz clean install uninstall package
 
 bootstrap:
 	@./scripts/bootstrap
@@ -35,6 +36,19 @@ bench: build-release
 	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
 		xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/bench/skyport_bench $(ARGS); \
 	else ./build/release/bench/skyport_bench $(ARGS); fi
+
+# Installs the game, its desktop file and icons under PREFIX; uninstall removes what it installed.
+install: build-release
+	@cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	@test -f build/release/install_manifest.txt || { echo "nothing installed from this tree"; exit 1; }
+	@xargs -d '\n' rm -f -- < build/release/install_manifest.txt
+	@rm -f build/release/install_manifest.txt
+
+# A Debian package in build/release (skyport_VERSION_ARCH.deb).
+package: build-release
+	@cd build/release && cpack -G DEB
 
 clean:
 	@rm -rf build

@@ -73,8 +73,8 @@ std::string startStory(sky::World& world, int n, float frameTime) {
     return "";
 }
 
-// Quick level n from the menu: the mode choice and its loading ad, the level and the first
-// weather, then the loading ad and the loading screen.
+// Quick level n from the menu: the mode choice and its loading ad, the level and the weather
+// (--weather, else the last chosen), then the loading ad and the loading screen.
 std::string startQuick(sky::World& world, int n, float frameTime) {
     if (n < 0 || n >= content::kQuickLevelCount)
         return "--start quick " + std::to_string(n) + ": quick levels are 0 to " + std::to_string(content::kQuickLevelCount - 1);
@@ -84,7 +84,7 @@ std::string startQuick(sky::World& world, int n, float frameTime) {
     if (!runUntil(world, frameTime, menuFree)) return "--start quick: the mode's ad did not end";
     MenuScript::instance->LevelClick(n);
     if (!runUntil(world, frameTime, menuFree)) return "--start quick: the weather selection did not come up";
-    MenuScript::instance->WheatherClick(0);
+    MenuScript::instance->WheatherClick(MenuScript::WheatherNum);
     if (!runUntil(world, frameTime, levelEntered)) return "--start quick: the level did not start";
     return "";
 }
@@ -118,6 +118,7 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
 }
 
 std::string startGame(sky::World& world, const Options& options) {
+    if (options.weather >= 0) MenuScript::WheatherNum = options.weather;
     if (options.start.empty()) {
         world.loadSceneNow(content::kSplashScene);
         return "";
@@ -127,6 +128,8 @@ std::string startGame(sky::World& world, const Options& options) {
     // The level's place replaces the saved next level for this start; the save is not touched.
     if (story && n >= 0 && n < content::kStoryLevelSlots) MenuScript::replayStoryLevel = n;
     world.loadSceneNow(content::kGameScene);
+    // A shortcut skips the profile pages with the menus.
+    if (AdsController::Instance) AdsController::Instance->IsFromSplash = false;
     world.frame(options.frameTime);  // the scene's first frame: the menu is up
     if (!MenuScript::instance || !GameManager::instance) return "--start: the game scene has no menu or GameManager";
     if (options.start == "free-flight") {

@@ -6,6 +6,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/game_app.h"
+#include "app/input/virtual_pad.h"
 #include "app/quit_signal.h"
 #include "app/script/runner.h"
 #include "app/script/script.h"
@@ -27,6 +28,27 @@ int runScript(sky::World& world, const Options& options, const LoadedScript& scr
     pilot.onEvent = [&out](const std::string& line) { out << "autopilot: " << line << "\n"; };
     ScriptDrivers drivers = uiDrivers(world);
     drivers.autopilot = [&pilot](const std::string& mode, sky::Object* target) { return pilot.engage(mode, target); };
+    // The virtual pad is attached on the first pad command, so other scripts never start SDL.
+    VirtualPad* pad = nullptr;
+    auto withPad = [&world, &pad](auto&& f) -> std::string {
+        if (!pad) {
+            std::string why;
+            auto made = VirtualPad::attach(world, why);
+            if (!made) return why;
+            pad = &world.addSystem(std::move(made));
+        }
+        return f(*pad);
+    };
+    drivers.padButton = [withPad](const std::string& name, bool down) {
+        return withPad([&](VirtualPad& p) { return p.button(name, down); });
+    };
+    drivers.padAxis = [withPad](const std::string& name, float v) {
+        return withPad([&](VirtualPad& p) { return p.axis(name, v); });
+    };
+    drivers.padPlug = [withPad, &pad](bool plug) {
+        const bool fresh = !pad;  // attaching plugs it in
+        return withPad([&](VirtualPad& p) { return plug ? (fresh ? std::string() : p.plug()) : p.unplug(); });
+    };
     ScriptRunner runner(world, options.frameTime, out, drivers);
     return runner.run(script.commands, script.name);
 }

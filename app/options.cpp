@@ -15,10 +15,31 @@ bool parseNumber(const std::string& s, T& out) {
 }  // namespace
 
 std::string usage() {
-    return "usage: skyport [progress] [--headless] [--data-dir DIR] [--seed N] [--script FILE|-]\n"
-           "               [--frame-time SECONDS] [--start free-flight|story N|quick N] [--plane N]\n"
-           "               [--pref KEY=VALUE]... [--screenshot FILE --at SECONDS] [--demo] [--verbose]\n";
+    return "usage: skyport [FLAG...]                  play (in a window when a display is present)\n"
+           "       skyport progress [--data-dir DIR]   print what a save holds, as JSON\n"
+           "\n"
+           "flags:\n"
+           "  --headless                 no window, no audio device, fixed frame time\n"
+           "  --data-dir DIR             where preferences and record files live\n"
+           "                             (default: $XDG_DATA_HOME/skyport)\n"
+           "  --seed N                   every random draw reproducible\n"
+           "  --script FILE|-            run automation commands (- reads them from stdin), then quit\n"
+           "  --frame-time SECONDS       headless frame time, 0.0000001 to 0.1 (default 1/60)\n"
+           "  --start NAME               skip the menus: free-flight, story N, quick N (N from 0 to 9)\n"
+           "  --plane N                  the plane for --start free-flight\n"
+           "  --weather day|cloudy|night the weather of a --start (default: day)\n"
+           "  --pref KEY=VALUE           set a preference before the first scene loads (repeatable)\n"
+           "  --screenshot FILE --at T   write a PNG of the window after T seconds of game time\n"
+           "  --demo                     in a window: the built-in pilot flies a take-off and a circuit\n"
+           "  --verbose                  print debug log lines\n"
+           "  --help, -h                 print this text\n"
+           "  --version                  print the version\n"
+           "\n"
+           "subcommands:\n"
+           "  progress                   print a save as JSON (never writes; exit 1 when a file is bad)\n";
 }
+
+std::string versionLine() { return std::string("skyport ") + SKYPORT_VERSION + "\n"; }
 
 std::string checkDataDir(const std::filesystem::path& dir, bool create) {
     std::error_code ec;
@@ -79,6 +100,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--plane") {
             if (!(v = value(i, a))) return std::nullopt;
             if (!parseNumber(*v, o.plane) || o.plane < 0) return error = "--plane needs a plane index, got '" + *v + "'", std::nullopt;
+        } else if (a == "--weather") {
+            if (!(v = value(i, a))) return std::nullopt;
+            constexpr const char* kWeathers[] = {"day", "cloudy", "night"};
+            o.weather = -1;
+            for (int w = 0; w < 3; ++w)
+                if (*v == kWeathers[w]) o.weather = w;
+            if (o.weather < 0) return error = "--weather takes day, cloudy or night, got '" + *v + "'", std::nullopt;
         } else if (a == "--screenshot") {
             if (!(v = value(i, a))) return std::nullopt;
             o.screenshot = *v;
@@ -101,6 +129,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.command = a;
         } else if (a == "--help" || a == "-h") {
             o.command = "help";
+        } else if (a == "--version") {
+            o.command = "version";
         } else {
             error = "unknown argument '" + a + "' (try --help)";
             return std::nullopt;

@@ -17,11 +17,12 @@ struct Options {
     float frameTime = 1.0f / 60.0f;  // headless frame time in seconds (kMinFrameTime to kMaxFrameTime)
     std::string start;               // "free-flight", "story N", "quick N" (N from 0 to 9)
     int plane = 0;                   // --plane N with --start free-flight
+    int weather = -1;                // --weather day|cloudy|night as 0, 1, 2; -1 leaves the menu's
     bool demo = false;               // in a window: the autopilot flies a take-off and a circuit
     std::string screenshot;
     float screenshotAt = 0.0f;
     bool verbose = false;
-    std::string command;             // a sub-command such as "progress"
+    std::string command;             // "progress", or "help" / "version" for those flags
     /// --pref KEY=VALUE in order: written before the first scene loads.
     struct Pref {
         std::string key, text;
@@ -44,7 +45,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 /// only reads) a missing folder is left to the caller.
 std::string checkDataDir(const std::filesystem::path& dir, bool create);
 
-/// The usage text printed by --help.
+/// The usage text printed by --help: every flag and subcommand.
 std::string usage();
+/// "skyport VERSION\n", printed by --version.
+std::string versionLine();
 
 }  // namespace app

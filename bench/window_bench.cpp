@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
@@ -19,6 +20,8 @@
 #include "bench/game_world.h"
 #include "bench/settings.h"
 #include "engine/render/render_system.h"
+#include "game/menus/MenuScript.h"
+#include "game/weather/TorvelWheatherSystem.h"
 
 extern char** environ;
 
@@ -39,8 +42,9 @@ std::unique_ptr<app::Window> openWindow(benchmark::State& state) {
     return window;
 }
 
-// The free flight's first view: the plane on the runway, the airport around it, the HUD on top.
-void BM_AirportGlFrame(benchmark::State& state) {
+// The free flight's first view: the plane on the runway, the airport around it, the HUD on top;
+// `weather` sets the look before the first frame.
+void airportFrames(benchmark::State& state, const std::function<void(sky::World&)>& weather) {
     auto window = openWindow(state);
     if (!window) return;
     bench::GameWorld g("gl");
@@ -54,7 +58,8 @@ void BM_AirportGlFrame(benchmark::State& state) {
         state.SkipWithError("no free flight");
         return;
     }
-    for (int i = 0; i < 30; ++i) {  // the plane settles, glyphs and meshes reach the GPU
+    if (weather) weather(w);
+    for (int i = 0; i < 30; ++i) {  // the plane settles, glyphs and meshes reach the GPU, rain fills the view
         w.frame(bench::kFrame);
         window->swap();
     }
@@ -69,10 +74,25 @@ void BM_AirportGlFrame(benchmark::State& state) {
     const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
     state.counters["fps"] = frames / secs;
     state.counters["draw_calls"] = rs->stats().drawCalls;
+    state.counters["particles"] = rs->stats().particles;
     state.counters["render_cpu_ms"] = rs->stats().collectMs + rs->stats().backendMs;
     rs->setBackend(nullptr);
 }
+
+void BM_AirportGlFrame(benchmark::State& state) { airportFrames(state, {}); }
 BENCHMARK(BM_AirportGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
+
+// The same view at night in the rain: the night sky and lamps, snow and rain falling together.
+void BM_AirportGlFrameNightRain(benchmark::State& state) {
+    airportFrames(state, [](sky::World& w) {
+        auto* weather = w.find("/TorvelWheatherSystem")->getComponent<TorvelWheatherSystem>();
+        MenuScript::WheatherNum = 2;
+        weather->WheatherHandling();
+        for (const auto& rain : weather->rainVfx) rain->setActive(true);
+        MenuScript::WheatherNum = 0;
+    });
+}
+BENCHMARK(BM_AirportGlFrameNightRain)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
 
 // The floor: clearing the same window and swapping, nothing drawn.
 void BM_ClearAndSwap(benchmark::State& state) {

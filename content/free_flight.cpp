@@ -2,6 +2,7 @@
 
 #include "content/planes/plane_table.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/describe.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
@@ -39,6 +40,8 @@ bool startFreeFlight(sky::World& world, int plane, std::string& why) {
         MenuScript::modeNum = 1;
         gm->isSmallLevelsMode = false;
         ms->MenuPlay();
+        // The weather last chosen, as entering story mode applies it.
+        if (ms->WheatherSystem) sky::callOp(*ms->WheatherSystem, "WheatherHandling");
     }
     if (AdsController* ads = AdsController::Instance) ads->HideAllBanners();
     gm->isEnteredInPlane = true;

@@ -12,15 +12,20 @@
 #include "content/hud/minimap.h"
 #include "content/menus/character_table.h"
 #include "content/menus/menus.h"
+#include "content/menus/settings_panel.h"
 #include "content/objectives/objective_effects.h"
 #include "content/objectives/test_course.h"
 #include "content/panels/ads_controller.h"
+#include "content/pilot/pilot.h"
+#include "content/vehicles/car.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
 #include "content/quick/quick_courses.h"
-#include "content/story/story_levels.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
+#include "content/story/story_levels.h"
+#include "content/profile/profile.h"
+#include "content/weather/weather.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
@@ -35,11 +40,15 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
-#include "game/objectives/PlaneLandingStats.h"
+#include "game/weather/TorvelWheatherSystem.h"
 
 namespace content {
 
 namespace {
+
+// Where the car stands at the start: on the apron a few steps from where the pilot first stands.
+constexpr glm::vec3 kCarParking{-204.0f, 0.06f, -197.0f};
+constexpr float kCarParkingYaw = 0.0f;
 
 MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& o = world.createObject("MenuScript");
@@ -130,6 +139,24 @@ void placeObjectives(sky::World& world, GameManager& gm) {
     buildStoryLevels(world, gm);
 }
 
+// The weather on the menus: the panel's cloudy and night buttons locked behind their ads, the
+// look buttons under the pause card, the chosen weather applied on level entry.
+void hookWeather(sky::World& world, MenuScript& menu, TorvelWheatherSystem& weather) {
+    menu.WheatherSystem = weather;
+    sky::Object* panel = world.find("/canvasMenu/menuPanel/WheatherSlectionPanel");
+    sky::Object* cloudy = panel ? panel->find("CloudyBtn") : nullptr;
+    sky::Object* night = panel ? panel->find("NightBtn") : nullptr;
+    if (cloudy && night) addWeatherLocks(weather, *cloudy, *night);
+    if (sky::Object* pause = world.find("/canvasPause/pausePanel")) addWeatherLookButtons(weather, *pause);
+}
+
+// The profile pages before the main menu, and the profile card on it.
+void placeProfile(sky::World& world) {
+    ProfileManager& profile = buildProfile(world);
+    if (sky::Object* main = world.find("/canvasMenu/menuPanel/charSelectionPanel/mainMenu"))
+        addProfileCard(profile, *main, {0.0f, 0.5f}, {290, -288});
+}
+
 }  // namespace
 
 void buildGameScene(sky::World& world) {
@@ -148,6 +175,8 @@ void buildGameScene(sky::World& world) {
     gm.oribitCam = &orbit;
     gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
     placeSunAndView(world, gm);
+    TorvelWheatherSystem& weather = buildWeather(world, airport);
+    placeFpsReadout(world);
     gm.splashWater = splashTemplate();
     gm.jetExplosion = explosionTemplate();
     for (int i = 0; i < kCharacterCount; ++i) gm.characterRagdolls.push_back(pilotRagdollTemplate(i));
@@ -163,7 +192,13 @@ void buildGameScene(sky::World& world) {
     const OutcomePanels outcome = buildOutcomePanels(world, gm);
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
+    buildPlaneSelection(world, gm, menu);
+    placeParkedPlanes(world);
+    buildCar(world, gm, kCarParking, kCarParkingYaw);
     addCameraChoiceToPause(world, menu);
+    buildSettings(world, menu, hud);
+    hookWeather(world, menu, weather);
+    placeProfile(world);
     placeObjectives(world, gm);
     buildQuickLevels(world, gm);
     hideMapLayerFromScreenCameras(world);

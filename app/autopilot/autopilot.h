@@ -4,12 +4,15 @@
 // joystick and the gear button); it reads the plane's state the way a pilot reads instruments.
 //
 // Modes: takeoff (start the engine if needed, roll, lift off, climb to a safe height, hold level),
+// mission (a story level from its plane on the ground: checklist, engine, take-off, then whatever
+// the guide line points at, to the landing gate; it reports the level's outcome),
 // fly-to (fly toward an object), fly-through (pass the plane's centre through an object's centre,
 // then hold level), circuit (from the air: back to the runway, land, stop), course (the current
 // quick level: release a held plane or take off, fly every ring in order and the finish, fast
-// enough to beat its racers and its timer), off (stick centred,
-// throttle kept). The modes live in one table (autopilot.cpp). It is a world system, so its hands
-// move at the start of every frame.
+// enough to beat its racers and its timer), walk-to (the pilot on foot walks to an object
+// through the on-foot joystick), drive-to (the car drives to an object through its pedals and
+// steering buttons), off (stick centred, throttle kept). The modes live in one table
+// (autopilot.cpp). It is a world system, so its hands move at the start of every frame.
 #include <functional>
 #include <span>
 #include <string>
@@ -27,6 +30,9 @@ class World;
 }  // namespace sky
 
 namespace app {
+
+/// The first object named `name`, a root or anywhere below one; nullptr when none.
+sky::Object* findAnywhere(sky::World& w, std::string_view name);
 
 class Autopilot : public sky::WorldSystem {
 public:
@@ -49,7 +55,7 @@ public:
     static std::string modeList();
 
     /// Where the current mode has got to.
-    enum class Phase { Idle, StartingEngine, Rolling, Climbing, Cruising, Joining, Final, Flare, Rollout, Stopped };
+    enum class Phase { Idle, Checklist, StartingEngine, Rolling, Climbing, Cruising, Joining, Final, Flare, Rollout, Stopped };
 
     explicit Autopilot(sky::World& world);
 
@@ -83,6 +89,12 @@ public:
     float raceMargin = 1.35f;         // course: the racers' speed times this
     float timedCourseSpeed = 120.0f;  // course: speed of a timed level (rings 15 s apart at most)
     float courseSpeed = 90.0f;        // course: speed of the other levels
+    float walkArrival = 1.5f;         // walk-to: this near (flat metres) is there
+    float walkBlocked = 1.0f;         // walk-to: no step nearer for this long (s) is as near as it gets
+    float driveArrival = 5.0f;        // drive-to: this near is there; the car is then braked to rest
+    float driveSpeed = 12.0f;         // drive-to: cruising speed, units/s
+    float driveSlowdown = 0.6f;       // drive-to: speed asked for per metre left (slows on arrival)
+    float steerDeadband = 4.0f;       // drive-to: heading errors below this leave the wheel straight
     /// After a take-off, cruise this long and then fly a circuit (the window's demo).
     bool circuitAfterTakeoff = false;
     float cruiseBeforeCircuit = 8.0f;
@@ -115,6 +127,20 @@ private:
     void flyTakeoff(const Plane& p);
     void flyToTarget(const Plane& p);
     void flyThrough(const Plane& p);
+    // The mission mode (autopilot_mission.cpp).
+    std::string beginMission(const Plane& p);
+    void flyMission(const Plane& p);
+    bool missionChecklist(const Plane& p);
+    void missionWatch();
+    void steerAt(const Plane& p, glm::vec3 point, float cruise);
+    void holdOff(const Plane& p, glm::vec3 gate, float cruise);
+    std::string beginWalk(const Plane& p);
+    std::string beginDrive(const Plane& p);
+    void walkToTarget(const Plane& p);
+    void driveToTarget(const Plane& p);
+    // Holds or lets go of one of the car's controls (by its object under the controls canvas).
+    void holdCarControl(const char* name, bool down);
+    void releaseCar();
     // Take-off steps shared by the modes that may start on the ground; true while they run.
     bool takingOff(const Plane& p);
 
@@ -153,6 +179,20 @@ private:
     float closest_ = 1e30f;            // fly-through: nearest distance to the target so far, metres
     float holdHeight_ = 0.0f;          // fly-through: the height held after passing
     float courseSpeed_ = 0.0f;         // course: the speed the rings are flown at
+    // mission: what has been reported, so each step is logged once
+    int checklistStep_ = 0;
+    int ringsSeen_ = 0;
+    sky::Ref<sky::Object> aim_;        // the guide target last flown at
+    bool holding_ = false;
+    bool gearFailed_ = false;
+    bool landing_ = false;
+    bool escortLeft_ = false;
+    double lastRangeLog_ = -1e9;
+    float walkBest_ = 1e30f;           // walk-to: nearest flat distance so far, metres
+    double walkBestAt_ = 0.0;          // walk-to: when it was reached
+    sky::Ref<sky::Object> car_;        // drive-to: the car driven
+    unsigned carHeld_ = 0;             // drive-to: which of Gas, Brake, Left, Right are held (bits)
+    bool arriving_ = false;            // drive-to: at the target, braking to rest
 };
 
 }  // namespace app

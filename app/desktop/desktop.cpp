@@ -48,8 +48,8 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 
     StatsOverlay stats;
     stats.visible = options.showStats;
-    DeviceInput devices;
-    SDL_StartTextInput();
+    DeviceInput devices(world.dataDir() / kPadMappingFile);
+    SDL_StopTextInput();  // text comes only while a field is typed into (syncTextInput)
 
     // Web addresses go to the system's browser (the browser has already refused anything else).
     sky::systemBrowser(world).opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
@@ -110,6 +110,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
         world.input().screenSize = glm::vec2(drawable);
         stats.draw(rs->overlay(), *rs, &probe, float(drawable.y));
         world.frame(dt);
+        syncTextInput(world.input(), size, drawable);
 
         if (shooting && world.time().time + 1e-6 >= options.screenshotAt) {
             const auto px = gl->readPixels(drawable.x, drawable.y);

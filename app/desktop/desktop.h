@@ -24,12 +24,12 @@ struct DesktopOptions {
     int maxFrames = 0;
     /// Called once the window and renderer are ready, before the first frame (load a scene here).
     std::function<void(sky::World&)> onStart;
-    /// Called when the window loses focus, is minimised or the app goes to the background.
-    std::function<void(sky::World&)> onFocusLost;
     /// When set, runs the world in place of the frame loop (a script in a window: every frame it
     /// runs is drawn); the screenshot, if asked for, is taken when it returns, whose value
     /// runDesktop then returns.
     std::function<int(sky::World&)> drive;
+    /// Called when the window loses focus, is minimised or the app goes to the background.
+    std::function<void(sky::World&)> onFocusLost;
 };
 
 /// Runs the world in a window until it is closed (or the screenshot is written). Returns 0, or 1

@@ -3,23 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
+
 namespace app {
 
 namespace {
 
 struct ActionKey {
     SDL_Scancode key;
-    SDL_GameControllerButton pad;
-    const char* action;
+    std::string_view action;
 };
 constexpr ActionKey kActions[] = {
-    {SDL_SCANCODE_E, SDL_CONTROLLER_BUTTON_A, "Engine"},
-    {SDL_SCANCODE_G, SDL_CONTROLLER_BUTTON_Y, "Gear"},
-    {SDL_SCANCODE_B, SDL_CONTROLLER_BUTTON_X, "Brake"},
-    {SDL_SCANCODE_SPACE, SDL_CONTROLLER_BUTTON_B, "AirBrakes"},
-    {SDL_SCANCODE_M, SDL_CONTROLLER_BUTTON_BACK, "Map"},
-    {SDL_SCANCODE_ESCAPE, SDL_CONTROLLER_BUTTON_START, "Pause"},
-    {SDL_SCANCODE_C, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Camera"},
+    {SDL_SCANCODE_E, "Engine"}, {SDL_SCANCODE_G, "Gear"}, {SDL_SCANCODE_B, "Brake"},
+    {SDL_SCANCODE_SPACE, "AirBrakes"}, {SDL_SCANCODE_M, "Map"}, {SDL_SCANCODE_ESCAPE, "Pause"},
+    {SDL_SCANCODE_C, "Camera"},
 };
 
 float stepToward(float v, float target, float maxStep) {
@@ -29,18 +26,8 @@ float stepToward(float v, float target, float maxStep) {
 
 }  // namespace
 
-DeviceInput::DeviceInput() { openPads(); }
-
-DeviceInput::~DeviceInput() {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-}
-
-void DeviceInput::openPads() {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (!SDL_IsGameController(i)) continue;
-        if (SDL_GameController* pad = SDL_GameControllerOpen(i))
-            pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-    }
+DeviceInput::DeviceInput(const std::filesystem::path& padMappings) : pads_(padMappings) {
+    if (!pads_.ok()) sky::logWarning("{}", pads_.why());
 }
 
 glm::vec2 DeviceInput::toPixels(float x, float y, glm::ivec2 window, glm::ivec2 drawable) const {
@@ -80,17 +67,53 @@ void DeviceInput::key(SDL_Scancode sc, bool down, sky::Input& in) {
     if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
     keys_[sc] = down;
     for (const auto& a : kActions)
-        if (a.key == sc) in.setAction(a.action, down);
+        if (a.key == sc) in.setAction(a.action, down || pads_.padHolds(a.action));
     if (sc == SDL_SCANCODE_LCTRL) in.setButton("Fire1", down || in.pointerButton(0));
-    if (sc == SDL_SCANCODE_BACKSPACE) in.setAction("Backspace", down);
-    if (sc == SDL_SCANCODE_DELETE) in.setAction("Delete", down);
     if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) in.setAction("Submit", down);
+}
+
+// The editing keys of a text field; a held key's repeats press it again.
+void DeviceInput::editKey(const SDL_KeyboardEvent& k, sky::Input& in) {
+    struct EditKey {
+        SDL_Scancode key;
+        const char* action;
+    };
+    static constexpr EditKey kEdit[] = {
+        {SDL_SCANCODE_LEFT, "CaretLeft"}, {SDL_SCANCODE_RIGHT, "CaretRight"}, {SDL_SCANCODE_HOME, "CaretHome"},
+        {SDL_SCANCODE_END, "CaretEnd"},   {SDL_SCANCODE_BACKSPACE, "Backspace"}, {SDL_SCANCODE_DELETE, "Delete"},
+    };
+    const bool down = k.type == SDL_KEYDOWN;
+    const SDL_Scancode sc = k.keysym.scancode;
+    if (sc == SDL_SCANCODE_LSHIFT || sc == SDL_SCANCODE_RSHIFT) in.setAction("Shift", down);
+    if (sc == SDL_SCANCODE_A) in.setAction("SelectAll", down && (k.keysym.mod & KMOD_CTRL) != 0);
+    for (const EditKey& e : kEdit) {
+        if (e.key != sc) continue;
+        if (k.repeat) in.setAction(e.action, false);  // released and pressed again: one more step
+        in.setAction(e.action, down);
+    }
+}
+
+void syncTextInput(const sky::Input& in, glm::ivec2 window, glm::ivec2 drawable) {
+    const bool on = SDL_IsTextInputActive() == SDL_TRUE;
+    if (in.textInputWanted == on) return;
+    if (!on) {
+        // The field's place in window points (SDL counts from the top), so the keyboard or the
+        // input method's window keeps clear of it.
+        const glm::vec2 k = glm::vec2(window) / glm::vec2(glm::max(drawable, glm::ivec2(1)));
+        const glm::vec4 r = in.textInputRect;
+        SDL_Rect rect{int(r.x * k.x), int((float(drawable.y) - r.y - r.w) * k.y), int(r.z * k.x), int(r.w * k.y)};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, glm::ivec2 drawable) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            editKey(e.key, in);
             if (!e.key.repeat) key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, in);
             break;
         case SDL_TEXTINPUT:
@@ -138,19 +161,14 @@ void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, 
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-            break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-                SDL_GameControllerClose(it->second);
-                pads_.erase(it);
-            }
-            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            for (const auto& a : kActions)
-                if (a.pad == e.cbutton.button) in.setAction(a.action, e.type == SDL_CONTROLLERBUTTONDOWN || keys_[a.key]);
+            pads_.handle(e, in, [this](std::string_view action) {
+                for (const auto& a : kActions)
+                    if (a.action == action && keys_[a.key]) return true;
+                return false;
+            });
             break;
         default:
             break;
@@ -158,20 +176,7 @@ void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, 
 }
 
 void DeviceInput::endFrame(sky::Input& in, float dt) {
-    glm::vec2 look = mouseDelta_ * 0.1f;
-    bool looking = false;
-    for (auto& [id, pad] : pads_) {
-        const glm::vec2 r(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX) / 32767.0f,
-                          -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY) / 32767.0f);
-        if (glm::length(r) > deadZone) {
-            look += glm::clamp(r, -1.0f, 1.0f) * stickLookRate * dt;
-            looking = true;
-        }
-    }
-    in.setAxis("Mouse X", look.x);
-    in.setAxis("Mouse Y", look.y);
     in.setAxis("Mouse ScrollWheel", wheel_ * 0.1f);
-    if (looking != in.action("Look")) in.setAction("Look", looking);
 
     auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys_[a] || keys_[b]; };
     const glm::vec2 target(float(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) - float(held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A)),
@@ -181,19 +186,8 @@ void DeviceInput::endFrame(sky::Input& in, float dt) {
         if (target[k] != 0.0f && stick_[k] * target[k] < 0.0f) stick_[k] = 0.0f;
         stick_[k] = stepToward(stick_[k], target[k], keySensitivity * dt);
     }
-    glm::vec2 stick = stick_;
-    float throttle = float(held(SDL_SCANCODE_PAGEUP, SDL_SCANCODE_R)) - float(held(SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_F));
-    for (auto& [id, pad] : pads_) {
-        const glm::vec2 s(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
-                          -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
-        if (glm::length(s) > deadZone) stick = glm::clamp(s, -1.0f, 1.0f);
-        const float t = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f -
-                        SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.0f;
-        if (std::abs(t) > 0.1f) throttle = std::clamp(t, -1.0f, 1.0f);
-    }
-    in.setAxis("Horizontal", stick.x);
-    in.setAxis("Vertical", stick.y);
-    in.setAxis("Throttle", throttle);
+    const float throttle = float(held(SDL_SCANCODE_PAGEUP, SDL_SCANCODE_R)) - float(held(SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_F));
+    pads_.apply(in, stick_, throttle, mouseDelta_ * 0.1f, dt);
 }
 
 }  // namespace app

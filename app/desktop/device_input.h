@@ -9,23 +9,28 @@
 //   action "Brake"            B, gamepad X               action "AirBrakes"  Space, gamepad B
 //   action "Map"              M, gamepad Back            action "Pause"      Esc, gamepad Start
 //   action "Camera"           C, gamepad right shoulder  action "Look"       gamepad right stick out
+//   (the gamepad's whole table, menu navigation included, is in app/input/gamepads.h)
 //   "Mouse X", "Mouse Y"      mouse motion this frame, 0.1 per pixel (y up), plus the gamepad's
-//                             right stick at stickLookRate per second (it swings the camera)
+//                             right stick (it swings the camera)
 //   "Mouse ScrollWheel"       0.1 per wheel notch       button "Fire1"      left mouse or left Ctrl
 //
 // The HUD reads the actions and presses its own on-screen widgets, so game code sees one path.
+// While a field is typed into: Backspace, Delete, Enter ("Submit"), the arrows, Home and End
+// ("CaretLeft", ...; held keys repeat), Shift ("Shift", extends the selection), Ctrl+A ("SelectAll").
 #include <SDL.h>
 #include <glm/glm.hpp>
+#include <filesystem>
 #include <map>
 
+#include "app/input/gamepads.h"
 #include "engine/input/input.h"
 
 namespace app {
 
 class DeviceInput {
 public:
-    DeviceInput();
-    ~DeviceInput();
+    /// `padMappings`: an extra controller mapping file (see Gamepads).
+    explicit DeviceInput(const std::filesystem::path& padMappings = {});
     DeviceInput(const DeviceInput&) = delete;
     DeviceInput& operator=(const DeviceInput&) = delete;
 
@@ -38,16 +43,12 @@ public:
 
     /// Rate (per second) at which keyboard stick axes move toward their target and back to 0.
     float keySensitivity = 3.0f;
-    /// Gamepad stick dead zone (fraction of full travel).
-    float deadZone = 0.19f;
-    /// "Mouse X"/"Mouse Y" per second at full right-stick travel (60: as a 600 pixel/s mouse drag).
-    float stickLookRate = 60.0f;
 
 private:
     glm::vec2 toPixels(float x, float y, glm::ivec2 window, glm::ivec2 drawable) const;
     void setPointer(sky::Input& in, int id, glm::vec2 pos, int phase);  // phase: 0 move, 1 down, 2 up
     void key(SDL_Scancode sc, bool down, sky::Input& in);
-    void openPads();
+    void editKey(const SDL_KeyboardEvent& k, sky::Input& in);
 
     glm::vec2 mouseDelta_{0.0f};
     float wheel_ = 0.0f;
@@ -55,7 +56,11 @@ private:
     glm::vec2 stick_{0.0f};  // smoothed keyboard stick
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
-    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    Gamepads pads_;
 };
+
+/// Takes text from SDL (and, on a touch device, shows the on-screen keyboard by the field) only
+/// while the UI has a field being typed into. Call once a frame after the world's frame.
+void syncTextInput(const sky::Input& in, glm::ivec2 window, glm::ivec2 drawable);
 
 }  // namespace app

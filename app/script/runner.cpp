@@ -321,6 +321,13 @@ std::string ScriptRunner::runAutopilot(const ScriptCommand& c) {
     return drivers_.autopilot(c.args[0], target);
 }
 
+std::string ScriptRunner::runPad(const ScriptCommand& c) {
+    const auto& a = c.args;
+    if (a[0] == "axis") return drivers_.padAxis ? drivers_.padAxis(a[1], static_cast<float>(c.number[0])) : unavailable(c);
+    if (a.size() == 1) return drivers_.padPlug ? drivers_.padPlug(a[0] == "plug") : unavailable(c);
+    return drivers_.padButton ? drivers_.padButton(a[0], c.flag) : unavailable(c);
+}
+
 std::string ScriptRunner::runCall(const ScriptCommand& c) {
     const auto& a = c.args;
     std::string why;

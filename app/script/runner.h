@@ -24,6 +24,10 @@ struct ScriptDrivers {
     std::function<std::string(const std::string&, bool)> key;
     std::function<std::string(sky::Object&, const std::string&)> type;
     std::function<std::string(const std::string& mode, sky::Object* target)> autopilot;
+    /// The game controller: a button held or let go, an axis moved, the pad plugged or unplugged.
+    std::function<std::string(const std::string&, bool)> padButton;
+    std::function<std::string(const std::string&, float)> padAxis;
+    std::function<std::string(bool)> padPlug;
     /// The text a widget on this object shows, if it has one.
     std::function<std::optional<std::string>(sky::Object&)> textOf;
 };
@@ -67,6 +71,7 @@ private:
     std::string runExpect(const ScriptCommand& c);
     std::string runDump(const ScriptCommand& c);
     std::string runAutopilot(const ScriptCommand& c);
+    std::string runPad(const ScriptCommand& c);
     std::string runQuit(const ScriptCommand& c);
 
     std::string unavailable(const ScriptCommand& c) const;

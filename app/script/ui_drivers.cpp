@@ -16,6 +16,8 @@ struct KeyAction {
 constexpr KeyAction kKeyActions[] = {
     {"E", "Engine"}, {"G", "Gear"},  {"B", "Brake"},     {"Space", "AirBrakes"}, {"M", "Map"},
     {"Esc", "Pause"}, {"C", "Camera"}, {"Enter", "Submit"}, {"Backspace", "Backspace"}, {"Delete", "Delete"},
+    {"Left", "CaretLeft"}, {"Right", "CaretRight"}, {"Home", "CaretHome"}, {"End", "CaretEnd"},
+    {"Shift", "Shift"}, {"Ctrl+A", "SelectAll"},
 };
 
 std::string pressKey(sky::World& world, const std::string& name, bool down) {

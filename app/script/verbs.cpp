@@ -114,6 +114,17 @@ std::string checkAutopilot(ScriptCommand& c) {
     return "";
 }
 
+std::string checkPad(ScriptCommand& c) {
+    const auto& a = c.args;
+    if (a.size() == 3 && a[0] == "axis" && numberIn(a[2], -1.0, 1.0, c.number[0])) return "";
+    if (a.size() == 2 && a[0] != "axis" && (a[1] == "down" || a[1] == "up")) {
+        c.flag = a[1] == "down";
+        return "";
+    }
+    if (a.size() == 1 && (a[0] == "plug" || a[0] == "unplug")) return "";
+    return "pad takes BUTTON down|up, axis NAME VALUE (-1 to 1), plug or unplug";
+}
+
 std::string checkQuit(ScriptCommand& c) { return c.args.empty() ? "" : "quit takes nothing"; }
 
 }  // namespace
@@ -135,6 +146,7 @@ std::span<const VerbEntry> scriptVerbs() {
         {"expect", checkExpect, &R::runExpect},
         {"dump", checkDump, &R::runDump},
         {"autopilot", checkAutopilot, &R::runAutopilot},
+        {"pad", checkPad, &R::runPad},
         {"quit", checkQuit, &R::runQuit},
     };
     return table;

@@ -122,7 +122,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     gearOff.addComponent<sky::ActionBinding>("Gear");
     gearOff.setActive(false);
 
-    sky::Object& brake = node(canvas, "Brake", kBottomRight, {110, 60}, {-380, 90});
+    sky::Object& brake = node(canvas, "Brake", kBottomRight, {110, 60}, {-380, 105});
     button(brake, "BRAKE").onClick.bind(gm, "applyBreaks");
     brake.addComponent<sky::ActionBinding>("Brake");
 
@@ -132,7 +132,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     mapBtn.addComponent<sky::ActionBinding>("Map");
 
     sky::Object& exitBtn = node(canvas, "ExitButton", kBottom, {160, 60}, {0, 70});
-    button(exitBtn, "EXIT PLANE");
+    button(exitBtn, "EXIT PLANE").onClick.bind(gm, "ExitFromPlane");
     exitBtn.setActive(false);
 
     // Checklist, top left.
@@ -175,6 +175,12 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     auto& speed = label(node(readouts, "SpeedText", {0.25f, 0.5f}, {220, 50}, {0, 0}), "0 KM/H", 30);
     auto& altitude = label(node(readouts, "AltitudeText", {0.75f, 0.5f}, {220, 50}, {0, 0}), "0 m", 30);
 
+    // The timed story levels' clock, top right of the readouts; shown by the level's set-up.
+    sky::Object& timer = node(canvas, "TimerBox", kTop, {150, 50}, {330, -45});
+    image(timer, kPanel, kPanelSprite).raycastTarget = false;
+    auto& remaining = label(node(timer, "RemainingTimeText", {0.5f, 0.5f}, {150, 50}, {0, 0}), "00:00", 30);
+    timer.setActive(false);
+
     canvas.setActive(false);
 
     // Wiring into the controllers.
@@ -190,6 +196,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     gm.lightsOnText = texts[2];
     gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
     gm.SpeedText = &speed;
+    gm.RemainingTimeText = &remaining;
     menu.alitiudeText = &altitude;
     joysticks.variableJoyStick = &joy;
     joysticks.throttleSlider = &slider;

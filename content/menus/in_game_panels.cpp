@@ -104,6 +104,7 @@ void buildPause(sky::World& world, MenuScript& ms) {
     sky::Object& music = world.createObject("music");
     auto& src = music.addComponent<sky::AudioSource>();
     src.clip = pauseMusic();
+    src.music = true;
     src.loop = true;
     src.volume = 0.5f;
     src.playOnActivate = true;

@@ -123,7 +123,7 @@ void buildHudParts(sky::World& world, GameManager& gm) {
     hand.setActive(false);
     gm.tutorialHand = hand;
 
-    sky::Object& box = node(hud, "TimerBox", {0.5f, 1.0f}, {140, 70}, {0, -125});
+    sky::Object& box = node(hud, "SmallLevelTimer", {0.5f, 1.0f}, {140, 70}, {0, -125});
     image(box, {0.05f, 0.08f, 0.12f, 0.7f}, "panel").raycastTarget = false;
     gm.smallLevelText = label(ui::filled(box, "Time"), "15", 40.0f, sky::TextAnchor::MiddleCenter, ui::kGold);
     box.setActive(false);

@@ -6,18 +6,18 @@
 
 #include "content/hud/minimap.h"
 #include "content/objectives/objective_templates.h"
-#include "content/planes/plane_table.h"
 #include "content/planes/planes.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/math/math.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
+#include "game/characters/Instructions.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LookAtPlayer.h"
 #include "game/objectives/AutoLevelComp.h"
-#include "game/objectives/CheckDistancce.h"
 #include "game/objectives/EditorPath.h"
 #include "game/objectives/LevelCompCollider.h"
 #include "game/objectives/MovePathScript.h"
@@ -36,8 +36,6 @@ constexpr int kEscortPlane = 4;
 constexpr int kRunwayPlane = 2;
 constexpr int kRoamingPlane = 3;
 constexpr int kCrashedPlane = 1;
-// The showroom camera round the parked plane (metres).
-constexpr float kShowroomDistance = 16.0f, kShowroomMin = 10.0f, kShowroomMax = 26.0f;
 
 const glm::vec4 kZoneColour{0.2f, 1.0f, 0.4f, 0.5f};
 const glm::vec4 kBusyColour{1.0f, 0.15f, 0.1f, 0.6f};
@@ -53,19 +51,6 @@ sky::MaterialPtr glowing(const std::string& name, glm::vec4 colour, bool seeThro
 glm::vec3 ground(glm::vec2 xz, float y = 0.0f) { return {xz.x, y, xz.y}; }
 glm::vec3 along(float headingDeg) { return {std::sin(glm::radians(headingDeg)), 0.0f, std::cos(glm::radians(headingDeg))}; }
 glm::quat facing(float headingDeg) { return sky::math::fromEuler({0.0f, headingDeg, 0.0f}); }
-
-// The plane parked at a marker: the first plane's display model, offering itself to the pilot.
-sky::Template parkedPlaneTemplate() {
-    const sky::Template model = planeDummyTemplate(kParkedPlane);
-    return sky::makeTemplate("ParkedPlane", [model](sky::Object& root) {
-        model->build(root);
-        auto& spot = root.addComponent<CheckDistancce>(std::string(planeTunings()[kParkedPlane].name));
-        spot.planeNum = kParkedPlane;
-        spot.dummyPlaneCamDistance = kShowroomDistance;
-        spot.dummyPlaneCamMinDis = kShowroomMin;
-        spot.dummyPlaneCamMaxDis = kShowroomMax;
-    });
-}
 
 // A passenger of the start: walks to the plane (TranslateObject) and is hidden there.
 sky::Object& startPassenger(sky::World& world, sky::Object* parent, const std::string& name, glm::vec3 at, sky::Object& plane) {
@@ -127,8 +112,8 @@ sky::Object& aiPlane(sky::World& world, sky::Object* parent, const std::string& 
 // about the speed the player makes good.
 std::vector<glm::vec3> escortCourse(glm::vec3 stand, const std::vector<glm::vec3>& route) {
     const StoryLooks& k = kStoryLooks;
-    std::vector<glm::vec3> pts{stand, stand + glm::vec3(0, 0, 310), stand + glm::vec3(0, 30, 610),
-                               stand + glm::vec3(0, 80, k.escortClimbOut)};
+    std::vector<glm::vec3> pts{stand, stand + glm::vec3(0, 0, 0.4f * k.escortClimbOut),
+                               stand + glm::vec3(0, 20, k.escortClimbOut)};
     glm::vec3 from = pts.back();
     float side = 1.0f;
     for (const glm::vec3& to : route) {
@@ -160,10 +145,15 @@ sky::Object& buildMarker(sky::World& world, sky::Object* parent, int i, const St
     auto& look = marker.addComponent<LookAtPlayer>();
     look.task = row.task;
     look.levelNum = i;
-    look.prePositionedPlane = parkedPlaneTemplate();
+    look.prePositionedPlane = parkedPlaneTemplate(kParkedPlane);
     look.planePos = parked.transform().position();
     look.planeRot = {0, 0, 0};
     look.thisPlane = parked;
+    auto& said = marker.addComponent<Instructions>();
+    for (const auto& [plain, coloured] : row.instructions) {
+        said.instructions.push_back(plain);
+        said.instructionsWithColor.push_back(coloured);
+    }
     return marker;
 }
 
@@ -185,7 +175,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
         stats.landingStats.push_back({row.paddingDownVal, row.camPos1, row.camPos2});
 
         // The start: the parked plane facing north, its marker, where the pilot stands.
-        sky::Object& parked = world.instantiate(parkedPlaneTemplate(), ground(row.start, rest), glm::quat(1, 0, 0, 0), &root);
+        sky::Object& parked = world.instantiate(parkedPlaneTemplate(kParkedPlane), ground(row.start, rest), glm::quat(1, 0, 0, 0), &root);
         parked.name = fmt::format("ParkedPlane{}", i);
         gm.levelStartGO.emplace_back(buildMarker(world, &markers, i, row, parked));
         sky::Object& pilotSpot = world.createObject(fmt::format("PilotSpot{}", i), &root);
@@ -204,6 +194,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
             auto& busy = zone.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(k.zoneRingRadius, 0.3f, 32), glowing("ZoneBusy", kBusyColour, true));
             busy.setEnabled(false);
             auto& siren = zone.addComponent<sky::AudioSource>();
+            siren.clip = sky::makeStockSound("beep");
             siren.loop = true;
         } else {
             sky::Object& paint = world.createObject("Paint", &zone);

@@ -3,6 +3,7 @@
 // lands, the landing shot, and what the level puts in the world. A designer changes a level in its
 // row of story_table.cpp; buildStoryLevels turns the rows into the scene.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,6 +33,9 @@ struct StoryLevel {
     bool waterLanding = false;           // the gear fails: the landing path ends on the water zone
     Rescue rescue = Rescue::None;
     float timeLimit = 0.0f;              // seconds; 0: none
+    /// The numbered instructions on the marker, plain and coloured (the first level's tutorial
+    /// gives them at the engine start and after it).
+    std::vector<std::pair<std::string, std::string>> instructions;
 };
 
 /// The rows, level index 0 to 9.
@@ -49,10 +53,10 @@ struct StoryLooks {
     float approachLength = 700.0f;     // the landing path starts this far before the zone ...
     float approachHeight = 80.0f;      // ... this high
     float escortAhead = 120.0f;        // the escort stands this far ahead of the plane ...
-    float escortAside = 12.0f;         // ... and this far east of its line
-    float escortClimbOut = 900.0f;     // its take-off run and climb to the course
-    float escortWeave = 150.0f;        // the course swings this far each side, so the jet's
-    float escortWavelength = 400.0f;   // 54 u/s makes about the player's cruise along it
+    float escortAside = 20.0f;         // ... and this far east of its line
+    float escortClimbOut = 300.0f;     // its take-off run and climb to the course
+    float escortWeave = 120.0f;        // the course swings this far each side, so the jet's
+    float escortWavelength = 300.0f;   // 54 u/s makes about the player's cruise along it
     float runwayPlaneClearRun = 220.0f; // how far the runway plane rolls off
     float roamingRadius = 900.0f;      // traffic circling the airport
     float roamingHeight = 300.0f;

@@ -64,6 +64,7 @@ float AudioSource::time() const {
 
 void AudioSource::describe(Describer& d) {
     d.field("loop", loop);
+    d.field("music", music);
     d.field("volume", volume);
     d.field("pitch", pitch);
     d.field("ignoreListenerPause", ignoreListenerPause);

@@ -24,6 +24,8 @@ public:
     float volume = 1.0f;
     /// Playback rate: 1 normal, 2 an octave up; 0..3 (values outside are clamped when mixed).
     float pitch = 1.0f;
+    /// Music (the mixer's music volume applies) rather than a sound effect (its effects volume).
+    bool music = false;
     /// Keep playing while the global audio pause is on (pause-menu music).
     bool ignoreListenerPause = false;
     /// Start the main clip whenever the object becomes active.

@@ -35,9 +35,11 @@ void AudioSystem::mix(std::size_t frames) {
     block_.assign(frames * 2, 0.0f);
     if (suspended_ || frames == 0) return;
     const float master = std::clamp(masterVolume, 0.0f, 1.0f);
+    const float music = master * std::clamp(musicVolume, 0.0f, 1.0f);
+    const float effects = master * std::clamp(effectsVolume, 0.0f, 1.0f);
     for (AudioSource* s : sources_) {
         if (paused_ && !s->ignoreListenerPause) continue;
-        s->mixInto(block_, master);
+        s->mixInto(block_, s->music ? music : effects);
     }
     for (float& x : block_) x = std::clamp(x, -1.0f, 1.0f);
     device_->submit(block_);

@@ -28,6 +28,9 @@ public:
     bool suspended() const { return suspended_; }
     /// Gain over the whole mix, 0..1.
     float masterVolume = 1.0f;
+    /// Gain of the music sources and of every other source (effects), 0..1, under the master.
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
     /// Longest stretch one frame may render, seconds (a longer stall skips ahead).
     float maxBlockSeconds = 0.25f;
 

@@ -28,13 +28,16 @@ void ActionBinding::onFrame() {
     Input& in = world().input();
     UiSystem* ui = world().system<UiSystem>();
     if (ui && (button_ || area_) && !action.empty()) {
-        if (in.action(action) && !holding_) holding_ = ui->pressDown(object());
+        // A press while the D-pad focus is on a control is the focus's (A both starts the engine
+        // and confirms a menu); a key held from before presses nothing.
+        if (in.action(action) && !holding_)
+            holding_ = in.actionPressed(action) && !ui->navigationFocus() && ui->pressDown(object());
         else if (!in.action(action) && holding_) {
             ui->release(object());
             holding_ = false;
         }
     }
-    if (ui && toggle_ && !action.empty() && in.actionPressed(action)) ui->click(object());
+    if (ui && toggle_ && !action.empty() && in.actionPressed(action) && !ui->navigationFocus()) ui->click(object());
     if (slider_ && !axis.empty()) {
         const float v = in.axis(axis);
         if (std::abs(v) > 1e-3f) {

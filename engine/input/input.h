@@ -46,6 +46,12 @@ public:
     /// Text typed during this frame (UTF-8; cleared by endFrame). Editing keys arrive as the
     /// actions "Backspace", "Delete" and "Submit".
     std::string typed;
+    /// Set by the UI each frame: a field is being typed into (the platform then takes text and
+    /// shows an on-screen keyboard on a touch device) and where it is on screen (x, y, width,
+    /// height in pixels, origin bottom-left). Editing keys: the actions "CaretLeft",
+    /// "CaretRight", "CaretHome", "CaretEnd" (held "Shift" extends the selection) and "SelectAll".
+    bool textInputWanted = false;
+    glm::vec4 textInputRect{0.0f};
     /// Screen size in pixels (the UI scales the 1280x720 reference canvas to it).
     glm::vec2 screenSize{1280.0f, 720.0f};
 

@@ -64,6 +64,7 @@ SkyParams Material::skyPreset(SkyKind kind) {
             s.sun = 0.0f;
             s.ambient = {0.42f, 0.44f, 0.48f, 1.0f};
             s.fog = {0.60f, 0.63f, 0.66f, 1.0f};
+            s.fogDensity = 0.0030f;
             break;
         case SkyKind::Night:
             s.zenith = {0.01f, 0.02f, 0.07f, 1.0f};
@@ -73,6 +74,7 @@ SkyParams Material::skyPreset(SkyKind kind) {
             s.sun = 0.0f;
             s.ambient = {0.16f, 0.19f, 0.30f, 1.0f};
             s.fog = {0.05f, 0.07f, 0.14f, 1.0f};
+            s.fogDensity = 0.0016f;
             break;
     }
     return s;

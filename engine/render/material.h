@@ -40,6 +40,8 @@ struct SkyParams {
     /// Ambient light and fog colour this sky implies (used when the settings follow the sky).
     glm::vec4 ambient{0.50f, 0.55f, 0.62f, 1.0f};
     glm::vec4 fog{0.70f, 0.80f, 0.90f, 1.0f};
+    /// Exponential-squared fog density per world unit this sky implies (thick under cloud).
+    float fogDensity = 0.0012f;
 };
 
 class Material;

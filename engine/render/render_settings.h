@@ -9,13 +9,14 @@ namespace sky {
 struct RenderSettings {
     /// The sky material (a Sky-shader material; null draws the day preset).
     MaterialPtr skybox;
-    /// Take ambient light and fog colour from the sky material (so night darkens the scene).
+    /// Take ambient light, fog colour and fog density from the sky material (so night darkens
+    /// the scene and cloud closes it in).
     bool followSky = true;
     /// Used when followSky is off.
     glm::vec4 ambientLight{0.50f, 0.55f, 0.62f, 1.0f};
     glm::vec4 fogColor{0.70f, 0.80f, 0.90f, 1.0f};
     bool fog = true;
-    /// Exponential-squared fog density per world unit.
+    /// Exponential-squared fog density per world unit (used when followSky is off).
     float fogDensity = 0.0012f;
 };
 

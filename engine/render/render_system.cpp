@@ -173,6 +173,16 @@ void RenderSystem::collectPass(CameraPass& pass, const Camera& cam) {
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
 
+void RenderSystem::setSprite(const std::string& name, SpritePainter p) {
+    if (p) sprites_[name] = std::move(p);
+    else sprites_.erase(name);
+}
+
+const RenderSystem::SpritePainter* RenderSystem::sprite(std::string_view name) const {
+    const auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
 void RenderSystem::sortOpaque(std::vector<DrawItem>& items) {
     // Batches of one material, mesh and submesh (one instanced draw each), drawn nearest batch
     // first: what the depth test rejects is never shaded, and shading is what a software
@@ -219,7 +229,7 @@ const RenderFrame& RenderSystem::collect() {
     env.ambient = glm::vec3(settings.followSky ? env.sky.ambient : settings.ambientLight);
     env.fogColor = glm::vec3(settings.followSky ? env.sky.fog : settings.fogColor);
     env.fog = settings.fog;
-    env.fogDensity = settings.fogDensity;
+    env.fogDensity = settings.followSky ? env.sky.fogDensity : settings.fogDensity;
     env.time = static_cast<float>(world_.time().time);
 
     // Cameras: render textures first (their images are shown by the screen's passes), then by depth.

@@ -69,6 +69,14 @@ public:
     /// Names a texture UI images can show (null removes the name).
     void setTexture(const std::string& name, RenderTexturePtr t);
 
+    /// Draws a named sprite into a rect (x, y, width, height pixels) tinted by a colour: pictures
+    /// content paints from shapes (flags, avatars, logos) instead of loading images.
+    using SpritePainter = std::function<void(DrawList2D&, glm::vec4 rect, glm::vec4 color)>;
+    /// Names a painted sprite UI images can show (an empty painter removes the name).
+    void setSprite(const std::string& name, SpritePainter p);
+    /// The painter of a sprite name, or null.
+    const SpritePainter* sprite(std::string_view name) const;
+
     /// 2D drawing on top of everything this frame (cleared after each render).
     DrawList2D& overlay() { return overlay_; }
     /// Painters add the 2D layer each frame (the UI registers one); drawn in order, before the overlay.
@@ -115,6 +123,7 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<Painter> painters_;
     std::map<std::string, RenderTexturePtr, std::less<>> textures_;
+    std::map<std::string, SpritePainter, std::less<>> sprites_;
     DrawList2D overlay_;
     TextLayoutCache textLayouts_;
     RenderFrame frame_;

@@ -12,22 +12,24 @@ void Renderer::setSharedMaterial(MaterialPtr m) {
     if (!owned_.empty()) owned_.front() = false;
 }
 
+Material& Renderer::ownMaterial(std::size_t i) {
+    owned_.resize(sharedMaterials.size(), false);
+    if (!owned_[i] || !sharedMaterials[i]) {
+        sharedMaterials[i] = sharedMaterials[i] ? std::make_shared<Material>(*sharedMaterials[i]) : std::make_shared<Material>();
+        owned_[i] = true;
+    }
+    return *sharedMaterials[i];
+}
+
+// Per-frame callers (a scrolling texture) reach their own copy without touching the heap.
 Material& Renderer::material() {
     if (sharedMaterials.empty()) sharedMaterials.push_back(nullptr);
-    return *materials().front();
+    return ownMaterial(0);
 }
 
 std::vector<Material*> Renderer::materials() {
-    owned_.resize(sharedMaterials.size(), false);
     std::vector<Material*> out;
-    for (std::size_t i = 0; i < sharedMaterials.size(); ++i) {
-        if (!owned_[i] || !sharedMaterials[i]) {
-            sharedMaterials[i] = sharedMaterials[i] ? std::make_shared<Material>(*sharedMaterials[i])
-                                                    : std::make_shared<Material>();
-            owned_[i] = true;
-        }
-        out.push_back(sharedMaterials[i].get());
-    }
+    for (std::size_t i = 0; i < sharedMaterials.size(); ++i) out.push_back(&ownMaterial(i));
     return out;
 }
 

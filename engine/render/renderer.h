@@ -34,6 +34,7 @@ protected:
     virtual void unregisterFrom(RenderSystem& rs) = 0;
 
 private:
+    Material& ownMaterial(std::size_t i);
     std::vector<bool> owned_;  // sharedMaterials[i] is already this renderer's own copy
 };
 

@@ -79,6 +79,8 @@ void drawImage(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color, fl
     } else if (s.rfind("icon/", 0) == 0) {
         if (!drawIcon(d, std::string_view(s).substr(5), r, color) && warned.insert(s).second)
             logWarning("image on {}: no icon named '{}'", img.object().path(), s.substr(5));
+    } else if (const RenderSystem::SpritePainter* painter = rs.sprite(s)) {
+        (*painter)(d, r, color);
     } else if (const RenderTexture* tex = rs.texture(s)) {
         if (img.circular) {
             d.imageDisc(r, *tex, color);
@@ -129,33 +131,39 @@ void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& lay
             d.glyphs(*font, l.glyphs, {r.x, r.y}, l.scale, tint);
         }
     }
-    // The caret of the field being typed into, blinking twice a second.
+    // The ring round the control a game controller has focused.
+    if (const Object* f = ui.navigationFocus()) {
+        if (const Canvas* c = canvasOf(*f)) {
+            const float k = c->scaleFactor();
+            const Rect rr = uiFrame(*f).canvasRect();
+            const float w = ui.focusWidth * k;
+            d.rectOutline({rr.min.x * k - w, rr.min.y * k - w, rr.size.x * k + 2 * w, rr.size.y * k + 2 * w}, ui.focusColor, w,
+                          std::min(rr.size.x, rr.size.y) * k * 0.2f + w);
+        }
+    }
+    // The selection of the field being typed into, and its caret blinking twice a second.
     if (InputField* f = ui.focusedField(); f && font && f->textComponent) {
         const Text& t = *f->textComponent;
-        const Canvas* c = canvasOf(t.object());
-        const double now = f->world().time().unscaledTime;
-        if (c && std::fmod(now, 1.0) < 0.5) {
+        if (const Canvas* c = canvasOf(t.object())) {
             const float k = c->scaleFactor();
             const Rect rr = uiFrame(t.object()).canvasRect();
-            const std::u32string all = [&] {
-                std::u32string u;
-                const std::string& s = f->text();
-                for (std::size_t i = 0; i < s.size();) u.push_back(nextCodepoint(s, i));
-                return u;
-            }();
-            std::string prefix;
-            for (int i = 0; i < f->caret() && i < int(all.size()); ++i) {
-                const char32_t cp = all[std::size_t(i)];
-                // Re-encode the code point as UTF-8.
-                if (cp < 0x80) prefix += char(cp);
-                else if (cp < 0x800) prefix += {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
-                else if (cp < 0x10000) prefix += {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
-                else prefix += {char(0xF0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3F)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
-            }
             const float size = t.fontSize * k;
-            const float x = rr.min.x * k + font->measure(prefix, size);
             const float cy = (rr.min.y + rr.size.y * 0.5f) * k;
-            d.rect({x + 1.0f, cy - size * 0.55f, std::max(1.5f, 2.0f * k), size * 1.1f}, t.color);
+            // Pixels from the text's left edge to code point n.
+            const std::string& s = f->text();
+            auto widthTo = [&](int n) {
+                std::size_t i = 0;
+                for (int cp = 0; cp < n && i < s.size(); ++cp) nextCodepoint(s, i);
+                return font->measure(std::string_view(s).substr(0, i), size);
+            };
+            const float x0 = rr.min.x * k;
+            if (f->hasSelection()) {
+                const float a = widthTo(f->selectionStart()), b = widthTo(f->selectionEnd());
+                d.rect({x0 + a, cy - size * 0.55f, b - a, size * 1.1f}, {0.3f, 0.55f, 1.0f, 0.45f});
+            }
+            const double now = f->world().time().unscaledTime;
+            if (std::fmod(now, 1.0) < 0.5)
+                d.rect({x0 + widthTo(f->caret()) + 1.0f, cy - size * 0.55f, std::max(1.5f, 2.0f * k), size * 1.1f}, t.color);
         }
     }
 }

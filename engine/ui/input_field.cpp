@@ -58,7 +58,7 @@ std::string encode(const std::u32string& s) {
 void InputField::setText(std::string s) {
     const std::u32string cps = decode(s);
     std::string clean = encode(cps);
-    caret_ = static_cast<int>(cps.size());
+    caret_ = anchor_ = static_cast<int>(cps.size());
     if (clean == text_) {
         updateVisuals();
         return;
@@ -67,12 +67,44 @@ void InputField::setText(std::string s) {
     changed();
 }
 
-void InputField::setCaret(int cp) { caret_ = std::clamp(cp, 0, static_cast<int>(decode(text_).size())); }
+int InputField::length() const { return static_cast<int>(decode(text_).size()); }
+
+void InputField::setCaret(int cp) { caret_ = anchor_ = std::clamp(cp, 0, length()); }
+
+void InputField::moveCaretTo(int cp, bool extend) {
+    caret_ = std::clamp(cp, 0, length());
+    if (!extend) anchor_ = caret_;
+}
+
+void InputField::moveCaret(int delta, bool extend) {
+    if (!extend && hasSelection()) {
+        setCaret(delta < 0 ? selectionStart() : selectionEnd());
+        return;
+    }
+    moveCaretTo(caret_ + delta, extend);
+}
+
+void InputField::selectAll() {
+    anchor_ = 0;
+    caret_ = length();
+}
+
+int InputField::selectionStart() const { return std::min(anchor_, caret_); }
+int InputField::selectionEnd() const { return std::max(anchor_, caret_); }
+
+bool InputField::eraseSelection(std::u32string& cur) {
+    const int n = static_cast<int>(cur.size());
+    const int a = std::clamp(selectionStart(), 0, n), b = std::clamp(selectionEnd(), 0, n);
+    caret_ = anchor_ = a;
+    if (a == b) return false;
+    cur.erase(cur.begin() + a, cur.begin() + b);
+    return true;
+}
 
 void InputField::focus() {
     if (focused_) return;
     focused_ = true;
-    setCaret(static_cast<int>(decode(text_).size()));
+    setCaret(length());
     if (auto* ui = world().system<UiSystem>()) ui->setFocus(this);
 }
 
@@ -93,37 +125,50 @@ bool InputField::accepts(char32_t c, const std::u32string& cur, int at) const {
             return digit || (c == U'-' && at == 0 && cur.find(U'-') == std::u32string::npos) ||
                    (c == U'.' && cur.find(U'.') == std::u32string::npos);
         case ContentType::Alphanumeric: return digit || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+        case ContentType::Pin: return digit;
         default: return true;
     }
 }
 
 void InputField::insert(std::string_view utf8) {
     if (!focused_) return;
-    std::u32string cur = decode(text_);
-    const auto before = cur;
-    int at = std::clamp(caret_, 0, static_cast<int>(cur.size()));
+    std::u32string typed;
     bool submit = false;
     for (char32_t c : decode(utf8)) {
         if (c == U'\n' || c == U'\r') { submit = true; break; }
+        typed.push_back(c);
+    }
+    const std::u32string before = decode(text_);
+    // Typing replaces the selection once a character is taken; refused ones leave it selected.
+    std::u32string cur = before;
+    const int keepCaret = caret_, keepAnchor = anchor_;
+    eraseSelection(cur);
+    int at = caret_, added = 0;
+    for (char32_t c : typed) {
         if (!accepts(c, cur, at)) continue;
         cur.insert(cur.begin() + at, c);
         ++at;
+        ++added;
     }
-    caret_ = at;
-    if (cur != before) {
+    if (added > 0) {
+        caret_ = anchor_ = at;
         text_ = encode(cur);
         changed();
+    } else {
+        caret_ = keepCaret;
+        anchor_ = keepAnchor;
     }
     if (submit) endEdit();
 }
 
 void InputField::backspace() {
-    if (!focused_ || caret_ <= 0) return;
+    if (!focused_) return;
     std::u32string cur = decode(text_);
-    if (caret_ > static_cast<int>(cur.size())) caret_ = static_cast<int>(cur.size());
-    if (caret_ == 0) return;
-    cur.erase(cur.begin() + (caret_ - 1));
-    --caret_;
+    if (!eraseSelection(cur)) {
+        if (caret_ <= 0) return;
+        cur.erase(cur.begin() + (caret_ - 1));
+        caret_ = anchor_ = caret_ - 1;
+    }
     text_ = encode(cur);
     changed();
 }
@@ -131,8 +176,10 @@ void InputField::backspace() {
 void InputField::deleteForward() {
     if (!focused_) return;
     std::u32string cur = decode(text_);
-    if (caret_ >= static_cast<int>(cur.size())) return;
-    cur.erase(cur.begin() + caret_);
+    if (!eraseSelection(cur)) {
+        if (caret_ >= static_cast<int>(cur.size())) return;
+        cur.erase(cur.begin() + caret_);
+    }
     text_ = encode(cur);
     changed();
 }
@@ -181,6 +228,10 @@ void InputField::describe(Describer& d) {
     describeSelectable(d);
     d.field("text", text_);
     d.field("characterLimit", characterLimit);
+    d.computed("caret", [this] { return caret_; });
+    d.computed("selectionStart", [this] { return selectionStart(); });
+    d.computed("selectionEnd", [this] { return selectionEnd(); });
+    d.op("SelectAll", &InputField::selectAll);
 }
 
 }  // namespace sky

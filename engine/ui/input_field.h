@@ -1,6 +1,6 @@
 #pragma once
 // InputField: a single line of text the player types into. A tap focuses it; typed characters go
-// in at the caret; losing focus ends the edit and fires onEndEdit.
+// in at the caret, replacing the selection; losing focus ends the edit and fires onEndEdit.
 #include <string>
 #include <string_view>
 
@@ -16,7 +16,8 @@ class Object;
 class InputField : public Selectable {
     SKY_COMPONENT(InputField)
 public:
-    enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
+    /// Pin: digits only (an age, a code).
+    enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Pin };
 
     /// Which characters typing accepts (Standard: any printable one).
     ContentType contentType = ContentType::Standard;
@@ -36,7 +37,22 @@ public:
     void setText(std::string s);
     /// Caret position in code points from the start.
     int caret() const { return caret_; }
+    /// Puts the caret at `codePoint` (clamped), selecting nothing.
     void setCaret(int codePoint);
+    /// Moves the caret to `codePoint` (clamped); `extend` keeps the selection's other end where
+    /// it was, so the selection grows or shrinks (shift + arrow keys).
+    void moveCaretTo(int codePoint, bool extend);
+    /// Moves the caret by `delta` code points; without `extend` a selection collapses to its
+    /// side instead.
+    void moveCaret(int delta, bool extend);
+    /// Selects the whole text, the caret at its end.
+    void selectAll();
+    /// The selected code points [start, end) (start == end: nothing selected).
+    int selectionStart() const;
+    int selectionEnd() const;
+    bool hasSelection() const { return anchor_ != caret_; }
+    /// Length of the text in code points.
+    int length() const;
 
     bool isFocused() const { return focused_; }
     /// Starts editing (the UI system unfocuses any other field).
@@ -46,7 +62,7 @@ public:
     /// Inserts UTF-8 text at the caret, dropping characters the content type or the limit
     /// refuses and control characters; a newline ends the edit. Only while focused.
     void insert(std::string_view utf8);
-    /// Deletes the code point before / after the caret (while focused).
+    /// Deletes the selection, or else the code point before / after the caret (while focused).
     void backspace();
     void deleteForward();
 
@@ -64,8 +80,11 @@ private:
     bool accepts(char32_t c, const std::u32string& current, int at) const;
     void changed();
     void updateVisuals();
+    // Removes the selection from `cur` (caret to its start); false when nothing was selected.
+    bool eraseSelection(std::u32string& cur);
     std::string text_;
     int caret_ = 0;
+    int anchor_ = 0;  // the selection's fixed end (== caret_ when nothing is selected)
     bool focused_ = false;
 };
 

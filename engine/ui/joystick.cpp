@@ -1,5 +1,7 @@
 #include "engine/ui/joystick.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <fmt/format.h>
 
@@ -29,8 +31,19 @@ float Joystick::snap(float value, glm::vec2 input, bool horizontalAxis, AxisOpti
     return (angle > 67.5f && angle < 112.5f) ? 0.0f : sign;
 }
 
-float Joystick::horizontal() const { return snapX ? snap(input_.x, input_, true, axisOptions) : input_.x; }
-float Joystick::vertical() const { return snapY ? snap(input_.y, input_, false, axisOptions) : input_.y; }
+glm::vec2 Joystick::response() const {
+    const float mag = glm::length(input_);
+    const float e = std::isfinite(responseExponent) ? std::clamp(responseExponent, 1.0f, 4.0f) : 1.0f;
+    glm::vec2 r = mag > 0.0f && e != 1.0f ? input_ * std::pow(mag, e - 1.0f) : input_;
+    if (invertVertical) r.y = -r.y;
+    return r;
+}
+
+float Joystick::horizontal() const { return snapX ? snap(input_.x, input_, true, axisOptions) : response().x; }
+float Joystick::vertical() const {
+    const float v = snapY ? snap(input_.y, input_, false, axisOptions) : response().y;
+    return snapY && invertVertical ? -v : v;
+}
 
 RectTransform* Joystick::base() const {
     if (auto* b = background.get()) return b;
@@ -133,6 +146,8 @@ void Joystick::describe(Describer& d) {
     d.field("snapX", snapX);
     d.field("snapY", snapY);
     d.field("moveThreshold", moveThreshold);
+    d.field("responseExponent", responseExponent);
+    d.field("invertVertical", invertVertical);
     d.field("axes", axes_);
 }
 

@@ -29,6 +29,11 @@ public:
     /// Snap an axis to -1, 0 or 1 by the stick's direction (8-way).
     bool snapX = false;
     bool snapY = false;
+    /// The response curve: the axes read deflection^responseExponent along the stick's direction
+    /// (1 linear; larger values soften the centre for fine control). 1 to 4.
+    float responseExponent = 1.0f;
+    /// The vertical axis reads upside down (pull back to push the nose down).
+    bool invertVertical = false;
     /// Where the base sits while a finger steers (see Mode).
     Mode mode = Mode::Fixed;
     /// Dynamic mode: deflection beyond which the background follows the finger.
@@ -37,11 +42,12 @@ public:
     Ref<RectTransform> background;
     Ref<RectTransform> handle;
 
-    /// Axis values as the game reads them (snapping applied), in [-1, 1].
+    /// Axis values as the game reads them (response curve, inversion and snapping applied), in [-1, 1].
     float horizontal() const;
     float vertical() const;
     glm::vec2 direction() const { return {horizontal(), vertical()}; }
-    /// The deflection after dead zone and axis options, before snapping.
+    /// The deflection after dead zone and axis options, before the curve and snapping (where the
+    /// handle is drawn).
     glm::vec2 input() const { return input_; }
     /// True while a finger (or setStick) holds the stick.
     bool held() const { return pointerId_ != kNone; }
@@ -72,6 +78,7 @@ private:
     static constexpr int kScripted = -999999;
     RectTransform* base() const;
     void applyRaw(glm::vec2 raw);
+    glm::vec2 response() const;
     void follow(glm::vec2 canvasPoint);
     void reset();
     glm::vec2 input_{0.0f};

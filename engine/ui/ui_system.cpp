@@ -206,6 +206,7 @@ void UiSystem::releaseOver(PointerState& s, Object* over, bool cancelled) {
 
 void UiSystem::beginFrame() {
     const std::vector<Pointer> pointers = world_.input().pointers();
+    if (std::any_of(pointers.begin(), pointers.end(), [](const Pointer& p) { return p.pressed; })) navFocus_.reset();
     // Fingers that vanished without a release (input reset, window lost) are cancelled, and so
     // are scripted holds whose object is gone (a scene reload).
     for (std::size_t i = 0; i < pointers_.size();) {
@@ -251,7 +252,33 @@ void UiSystem::beginFrame() {
             }
         }
     }
+    editFocusedField();
 }
+
+void UiSystem::editFocusedField() {
+    Input& in = world_.input();
+    InputField* f = focused_.get();
+    in.textInputWanted = f != nullptr;
+    if (!f) return;
+    if (const Canvas* c = canvasOf(f->object())) {
+        const Rect r = uiFrame(f->object()).canvasRect();
+        const float k = c->scaleFactor();
+        in.textInputRect = {r.min.x * k, r.min.y * k, r.size.x * k, r.size.y * k};
+    }
+    const bool extend = in.action("Shift");
+    if (in.actionPressed("SelectAll")) f->selectAll();
+    if (in.actionPressed("CaretLeft")) f->moveCaret(-1, extend);
+    if (in.actionPressed("CaretRight")) f->moveCaret(1, extend);
+    if (in.actionPressed("CaretHome")) f->moveCaretTo(0, extend);
+    if (in.actionPressed("CaretEnd")) f->moveCaretTo(f->length(), extend);
+    if (in.actionPressed("Backspace")) f->backspace();
+    if (in.actionPressed("Delete")) f->deleteForward();
+    if (!in.typed.empty()) f->insert(in.typed);
+    if (in.actionPressed("Submit")) f->endEdit();
+}
+
+// After the frame's components, so the actions every input source set this frame are seen.
+void UiSystem::endFrame() { navigationFrame(); }
 
 bool UiSystem::holdsControl(const PointerState& s) const {
     for (const Ref<Object>* r : {&s.press, &s.drag})

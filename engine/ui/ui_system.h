@@ -81,7 +81,20 @@ public:
     void setFocus(InputField* f);
     void clearFocus(InputField* f);
 
+    /// The control a game controller's D-pad has focused (drawn with a focus ring), or nullptr.
+    /// The actions "NavUp", "NavDown", "NavLeft" and "NavRight" move it to the nearest usable
+    /// button or toggle in that direction that a finger could reach (nothing covers it), and
+    /// "NavSubmit" clicks it; a finger or mouse press drops it.
+    Object* navigationFocus() const { return navFocus_.get(); }
+    /// Moves the focus one step in screen direction `dir` (the first press picks the top-left
+    /// control); false when no control lies that way.
+    bool navigate(glm::vec2 dir);
+    /// Colour and width (reference pixels) of the focus ring.
+    Color focusColor{1.0f, 0.85f, 0.2f, 1.0f};
+    float focusWidth = 4.0f;
+
     void beginFrame() override;
+    void endFrame() override;
 
     // ---- used by Canvas ----
     /// A canvas became active / inactive (repeats are ignored).
@@ -113,6 +126,8 @@ private:
     void releaseOver(PointerState& s, Object* over, bool cancelled);
     bool checkPressable(Object& o, std::string* why) const;
     void collect(const Object& o, const UiFrame& parent, const Canvas& canvas);
+    // Feeds the frame's typed text and editing keys to the focused field.
+    void editFocusedField();
     /// What a component's class is to the UI (bits below), found once per class: the draw list
     /// is collected every frame and a dynamic_cast for every component adds up.
     enum : std::uint8_t { kGraphic = 1, kSelectable = 2, kImage = 4, kText = 8, kCanvas = 16, kRectTransform = 32 };
@@ -123,10 +138,12 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<PointerState> pointers_;
     std::vector<UiDrawItem> drawList_;
+    void navigationFrame();
     mutable std::array<std::pair<const std::type_info*, std::uint8_t>, 128> roles_{};
     mutable std::vector<std::pair<std::vector<int>, Canvas*>> canvasOrder_;
     mutable std::vector<Canvas*> canvasList_;
     Ref<InputField> focused_;
+    Ref<Object> navFocus_;
     int nextScriptedId_ = -1;
 };
 

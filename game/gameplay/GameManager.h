@@ -186,6 +186,16 @@ public:
 
     void describeCockpit(sky::Describer& d);
 
+    // ---- level objectives (game/objectives/) --------------------------------------------------
+    sky::Template splashWater2;             // the looping water skim, found as "WaterHitLoop(Clone)"
+    std::vector<sky::Template> FireWorks;   // one is shown in front of the camera when a star is taken
+    sky::Ref<sky::Text> planeNameText;      // the free-flight panel's plane name
+    sky::Ref<sky::Object> level4CheckPoints;
+    sky::Ref<sky::Object> level8CheckPoints;
+    sky::Ref<sky::Object> level3F16Jet;
+    sky::Ref<sky::Object> level7F16Jet;
+    void describeObjectives(sky::Describer& d);
+
     // ---- confirming the character (GameManager_selection.cpp) -----------------------------
     /// The character models, in the menu's order; the chosen one goes under the pilot's child 0.
     std::vector<sky::Ref<sky::Object>> characters;
@@ -264,16 +274,6 @@ public:
     /// Pays a drive or a free flight by distance (nothing up to distanceRewardMinimum), then starts counting again.
     void payDistanceReward();
     void describeVehicles(sky::Describer& d);
-    // ---- level objectives (game/objectives/) --------------------------------------------------
-    sky::Template splashWater2;             // the looping water skim, found as "WaterHitLoop(Clone)"
-    std::vector<sky::Template> FireWorks;   // one is shown in front of the camera when a star is taken
-    sky::Ref<sky::Text> planeNameText;      // the free-flight panel's plane name
-    sky::Ref<sky::Object> level4CheckPoints;
-    sky::Ref<sky::Object> level8CheckPoints;
-    sky::Ref<sky::Object> level3F16Jet;
-    sky::Ref<sky::Object> level7F16Jet;
-    void describeObjectives(sky::Describer& d);
-
     // ---- story missions (GameManager_story.cpp) ---------------------------------------------
     sky::Ref<sky::Object> level2businessMan;
     sky::Ref<sky::Object> level3President;  // a group: each child walks
@@ -304,8 +304,6 @@ public:
     sky::Sequence LevelTime(float levelTime);
     /// Turns a display model into an AI plane flying `path` at `speed` (landing copy and racers).
     void ReadyAiPlane(sky::Object& plane, sky::Ref<sky::Spline> path, float speed);
-    /// Points the guide line and the destination sign at `target`.
-    void pointGuidanceAt(sky::Object* target);
     /// Per-frame steps of story flights: the runway clearance and the landing cinematic.
     void storyFrame(float dt);
     void describeStory(sky::Describer& d);

@@ -179,9 +179,9 @@ void GameManager::describe(sky::Describer& d) {
     describeCore(d);
     describeOutcome(d);
     describeCockpit(d);
+    describeObjectives(d);
     describeSelection(d);
     describeVehicles(d);
-    describeObjectives(d);
     describeStory(d);
     describeQuickLevels(d);
 }

@@ -21,6 +21,7 @@
 #include "game/menus/MenuScript.h"
 #include "game/monetisation/AdsController.h"
 #include "game/objectives/CheckDistancce.h"
+#include "platform/ads/ad_network.h"
 #include "platform/character/character_controller.h"
 
 using gameplay::setActive;
@@ -55,13 +56,14 @@ void GameManager::SelectCharacter(int num) {
     } else {
         sky::logError("SelectCharacter: the pilot has no model holder (child 0)");
     }
-    if (auto* controller = Player ? Player->getComponent<sky::CharacterController>() : nullptr)
+    playerAnimator = model.getComponent<sky::Animator>();
+    if (auto* controller = Player ? Player->getComponent<sky::CharacterController>() : nullptr) {
         if (const auto* hands = model.getComponent<Animhandler>()) {
             controller->leftShoulder = hands->leftShoulder;
             controller->rightShoulder = hands->rightShoulder;
         }
-    playerAnimator = model.getComponent<sky::Animator>();
-    if (playerAnimator) playerAnimator->object().setActive(true);
+        controller->animator = playerAnimator;
+    }
     model.setActive(true);
     setActive(PlayerCam, true);
     setParentActive(playerControls, true);
@@ -139,6 +141,9 @@ void GameManager::openPlaneSelection() {
     for (const auto& light : activePlaneLights) setActive(light, false);
     // The buttons follow the plane on show, so a locked plane is never flown free nor an owned one sold again.
     showShopButtons(planeNum);
+    // The unlock-by-ad button shows the ad at the first tap: it starts loading with the shop.
+    if (AdsController* ads = AdsController::Instance; ads && ads->network)
+        if (!ads->network->isLoaded(sky::FullScreenKind::RewardedInterstitial, 0)) ads->network->load(sky::FullScreenKind::RewardedInterstitial, 0);
 }
 
 void GameManager::resetChecklist(bool tasksShown) {

@@ -23,6 +23,7 @@
 #include "game/objectives/PathFollower.h"
 #include "game/objectives/PlaneLandingStats.h"
 #include "game/objectives/TranslateObject.h"
+#include "game/objectives/objective_rules.h"
 #include "platform/minimap/radar_minimap.h"
 
 namespace {
@@ -51,23 +52,23 @@ void enableMapMarker(const sky::Ref<sky::Object>& o) {
         if (auto* m = o->getComponent<sky::MinimapMarker>()) m->setEnabled(true);
 }
 
+// The guide line and the destination sign on `target`, the sign pinned to it (no longer taken
+// from the active player).
+void pinGuidance(GameManager& gm, sky::Object* target) {
+    if (gm.locationSign)
+        if (auto* sign = gm.locationSign->getComponent<FollowPlayerCustomMap>()) {
+            sign->getPlayerManually = true;
+            sign->setEnabled(true);
+        }
+    objectives::pointGuidanceAt(target);
+}
+
 CameraMultiTarget* framingCamera(const sky::Ref<sky::Object>& orbit) {
     if (!orbit || orbit->childCount() == 0) return nullptr;
     return orbit->child(0)->getComponent<CameraMultiTarget>();
 }
 
 }  // namespace
-
-void GameManager::pointGuidanceAt(sky::Object* target) {
-    if (mapGuideLine)
-        if (auto* line = mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = target;
-    if (locationSign)
-        if (auto* sign = locationSign->getComponent<FollowPlayerCustomMap>()) {
-            sign->Player = target;
-            sign->getPlayerManually = true;
-            sign->setEnabled(true);
-        }
-}
 
 void GameManager::MissionSetup() {
     const int level = levelNum;
@@ -85,7 +86,7 @@ void GameManager::MissionSetup() {
     const sky::Ref<sky::Object> escort = level == 2 ? level3F16Jet : level == 6 ? level7F16Jet : sky::Ref<sky::Object>();
     if (escort) {
         if (auto* range = escort->getComponent<DistanceChecker>()) range->Target = activeJet;
-        pointGuidanceAt(escort.get());
+        pinGuidance(*this, escort.get());
     } else {
         if (level != 3 && level != 7)
             if (mapGuideLine)
@@ -102,7 +103,7 @@ void GameManager::MissionSetup() {
         if (!rings) return;
         rings->setActive(true);
         const auto next = static_cast<std::size_t>(checkPointsCollected);
-        if (next < rings->childCount()) pointGuidanceAt(rings->child(next));
+        if (next < rings->childCount()) pinGuidance(*this, rings->child(next));
     };
     switch (level) {
         case 1: walk(level2businessMan, false); break;

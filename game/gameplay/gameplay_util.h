@@ -18,7 +18,7 @@ void setParentActive(const sky::Ref<sky::Object>& o, bool on);
 void setText(const sky::Ref<sky::Object>& o, const char* text);
 /// Enables or disables the Button and the Image on `o` (the object stays as it is).
 void setButtonShown(const sky::Ref<sky::Object>& o, bool on);
-/// Plays a clip of MenuScript once on the controller's own audio source.
+/// Plays a clip of MenuScript once on the controller's own audio source (its one-shot sounds all play there).
 void playOnce(GameManager& gm, const MenuScript::Clip MenuScript::*clip);
 /// Writes `value` into the described field `field` of every component of `o` that has one.
 void setMarkerField(sky::Object& o, std::string_view field, std::string_view value);

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/text.h"
+#include "game/characters/ShowInstruction.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
 #include "game/objectives/objective_rules.h"
@@ -14,19 +15,20 @@ void CheckPoint::passed() {
     if (auto* box = getComponent<sky::BoxCollider>()) box->setEnabled(false);
     ++gm.checkPointsCollected;
     if (!lastCheckPoint) {
-        // The ring levels point the guide line and the sign at the next ring.
-        const sky::Ref<sky::Object>& rings = gm.levelNum == 7 ? gm.level8CheckPoints : gm.level4CheckPoints;
+        // The guide line moves on to the next ring of the levels flown through rings.
+        const sky::Ref<sky::Object> group = gm.levelNum == 7 ? gm.level8CheckPoints
+                                          : gm.levelNum == 3 ? gm.level4CheckPoints : sky::Ref<sky::Object>();
         const auto next = static_cast<std::size_t>(gm.checkPointsCollected);
-        if ((gm.levelNum == 3 || gm.levelNum == 7) && rings && next < rings->childCount()) gm.pointGuidanceAt(rings->child(next));
+        if (group && next < group->childCount()) objectives::pointGuidanceAt(group->child(next));
         return;
     }
-    if (gm.levelNum >= 0 && gm.levelNum < static_cast<int>(gm.levelEndPos.size()))
-        gm.pointGuidanceAt(gm.levelEndPos[gm.levelNum].get());
+    const int level = gm.levelNum;
+    if (level >= 0 && level < static_cast<int>(gm.levelEndPos.size())) objectives::pointGuidanceAt(gm.levelEndPos[level].get());
     if (gm.tyresClosed)
-        objectives::showMessage("Reduce your speed to land, Keep your landing gears On",
-                                "<color=orange>Reduce</color> your speed to land, Keep your <color=orange>landing gears</color> On");
+        showInstruction("Reduce your speed to land, Keep your landing gears On",
+                        "<color=orange>Reduce</color> your speed to land, Keep your <color=orange>landing gears</color> On");
     else
-        objectives::showMessage("Reduce your speed to land", "<color=orange>Reduce</color> your speed to land");
+        showInstruction("Reduce your speed to land", "<color=orange>Reduce</color> your speed to land");
     sky::logDebug("Reduce Your Speed to land");
 }
 

@@ -9,6 +9,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
 #include "game/objectives/objective_rules.h"
+#include "platform/minimap/radar_minimap.h"
 
 void Collission::onStart() { aeroplaneController = getComponent<AeroplaneController>(); }
 
@@ -96,6 +97,7 @@ void Collission::CheckPointFunc(sky::Ref<sky::Object> go) {
         objectives::contentErrorOnce(loggedNoParent_, *ring, "a ring must be a child of its course");
     }
     ring->setActive(false);
+    if (auto* marker = ring->getComponent<sky::MinimapMarker>()) marker->HideMarker();
     if (MenuScript* ms = MenuScript::instance) objectives::playOnGameManager(ms->checkPointSound);
     if (GameManager* gm = GameManager::instance) ++gm->checkPointsCollectedSmallLevels;
 }

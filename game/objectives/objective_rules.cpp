@@ -2,11 +2,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/ui/text.h"
 #include "game/cameras/CameraMultiTarget.h"
-#include "game/characters/ShowInstruction.h"
+#include "game/cameras/CreateTargetLineOnMap.h"
+#include "game/cameras/FollowPlayerCustomMap.h"
 #include "game/gameplay/GameManager.h"
-#include "game/menus/MenuScript.h"
 
 namespace objectives {
 
@@ -24,7 +23,14 @@ void playOnGameManager(const std::shared_ptr<const sky::AudioClip>& clip) {
     if (auto* audio = gm->getComponent<sky::AudioSource>()) audio->playOneShot(clip);
 }
 
-void showMessage(const std::string& plain, const std::string& coloured) { showInstruction(plain, coloured); }
+void pointGuidanceAt(sky::Object* target) {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !target) return;
+    if (gm->mapGuideLine)
+        if (auto* line = gm->mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = target;
+    if (gm->locationSign)
+        if (auto* sign = gm->locationSign->getComponent<FollowPlayerCustomMap>()) sign->Player = target;
+}
 
 void clearFramingTarget() {
     GameManager* gm = GameManager::instance;

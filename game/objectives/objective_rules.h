@@ -1,6 +1,6 @@
 #pragma once
 // Small rules the objective components share: who counts as the player, the one-shot sounds on the
-// controller, the messages to the pilot, and content errors reported once per component.
+// controller, the guidance toward the next objective, and content errors reported once per component.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,9 +22,9 @@ bool rootIsPlayer(const sky::Object& o);
 /// Plays `clip` once through the audio source of the GameManager's object (nothing without one).
 void playOnGameManager(const std::shared_ptr<const sky::AudioClip>& clip);
 
-/// Shows a message on the instruction line: `plain` is what a reader without colours sees and
-/// `coloured` the same text with colour tags; typed by the instruction line.
-void showMessage(const std::string& plain, const std::string& coloured);
+/// Points the map's guide line (GameManager.mapGuideLine) and the destination sign
+/// (GameManager.locationSign) at `target`.
+void pointGuidanceAt(sky::Object* target);
 
 /// The framing camera (CameraMultiTarget on child 0 of GameManager.oribitCam) stops following
 /// its first target.

@@ -71,6 +71,16 @@ void CarController::onPhysicsStep() {
     }
 }
 
+void CarController::onFrame() {
+    for (std::size_t i = 0; i < wheels.size() && i < wheelModels.size(); ++i)
+        if (wheels[i] && wheelModels[i]) {
+            glm::vec3 p;
+            glm::quat q;
+            wheels[i]->worldPose(p, q);
+            wheelModels[i]->transform().setPositionAndRotation(p, q);
+        }
+}
+
 void CarController::describe(Describer& d) {
     d.field("wheels", wheels);
     d.field("controls", controls);
@@ -83,6 +93,7 @@ void CarController::describe(Describer& d) {
     d.field("reverseSpeed", reverseSpeed);
     d.field("reverseBelow", reverseBelow);
     d.field("steer", steer_);
+    d.computed("forwardSpeed", [this] { return forwardSpeed(); });
     d.op("StopVehicle", &CarController::StopVehicle);
 }
 

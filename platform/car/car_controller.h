@@ -17,6 +17,8 @@ class CarController : public Component {
 public:
     /// Front left, front right, rear left, rear right.
     std::vector<Ref<WheelCollider>> wheels;
+    /// The tyres drawn on the wheels (parallel to wheels; may be empty).
+    std::vector<Ref<Object>> wheelModels;
     /// The pedals and steering it obeys.
     Ref<CarControls> controls;
     /// Drive torque on each wheel at full gas, N·m.
@@ -47,6 +49,7 @@ public:
     void onActivate() override;
     void onDeactivate() override;
     void onPhysicsStep() override;
+    void onFrame() override;
     void describe(Describer& d) override;
 
 private:

@@ -58,7 +58,7 @@ glm::vec3 CharacterController::wanted() const {
     const glm::vec2 stick = joystick ? joystick->direction() : glm::vec2(0.0f);
     const float amount = std::min(1.0f, glm::length(stick));
     if (amount <= deadZone) return glm::vec3(0.0f);
-    const glm::vec3 ahead = viewCamera ? viewCamera->transform().forward() : transform().forward();
+    const glm::vec3 ahead = viewCamera ? viewCamera->transform().forward() : glm::vec3(0.0f, 0.0f, 1.0f);
     glm::vec3 fwd{ahead.x, 0.0f, ahead.z};
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec3(0.0f, 0.0f, 1.0f);
     const glm::vec3 right{fwd.z, 0.0f, -fwd.x};
@@ -81,8 +81,23 @@ bool CharacterController::climbStep(glm::vec3 dir) {
     if (!physics->raycast(above, {0.0f, -1.0f, 0.0f}, top, stepHeight + kProbeLift)) return false;
     const float rise = top.point.y - feet.y;
     if (rise < kLedgeMin || rise > stepHeight) return false;
+    if (math::angleBetween(top.normal, glm::vec3(0.0f, 1.0f, 0.0f)) > maxSlope) return false;  // the foot of a steep ramp
     body_->setPosition(pos + glm::vec3(0.0f, rise + 0.01f, 0.0f) + dir * 0.05f);
     return true;
+}
+
+void CharacterController::holdOffSteep(glm::vec3& v, glm::vec3 dir) const {
+    const PhysicsWorld* physics = world().system<PhysicsWorld>();
+    if (!physics || !capsule_) return;
+    const glm::vec3 feet = body_->position() - glm::vec3(0.0f, feetOffset(), 0.0f);
+    RaycastHit ahead;
+    if (!physics->raycast(feet + glm::vec3(0.0f, kProbeLift, 0.0f), dir, ahead, capsule_->radius + 0.15f)) return;
+    if (math::angleBetween(ahead.normal, glm::vec3(0.0f, 1.0f, 0.0f)) <= maxSlope) return;
+    glm::vec3 n{ahead.normal.x, 0.0f, ahead.normal.z};
+    if (glm::length(n) < 1e-4f) return;
+    n = glm::normalize(n);
+    const float into = glm::dot(v, -n);
+    if (into > 0.0f) v += n * into;
 }
 
 void CharacterController::setWalking(bool on) {
@@ -97,7 +112,10 @@ void CharacterController::onPhysicsStep() {
     const PhysicsWorld* physics = world().system<PhysicsWorld>();
     RaycastHit ground;
     const glm::vec3 pos = body_->position();
-    grounded_ = physics && physics->raycast(pos, {0.0f, -1.0f, 0.0f}, ground, feetOffset() + groundProbe);
+    // Down from the capsule's middle, so the ray never starts on the ground's surface.
+    const float middle = capsule_ ? capsule_->center.y : 0.0f;
+    grounded_ = physics && physics->raycast(pos + glm::vec3(0.0f, middle, 0.0f), {0.0f, -1.0f, 0.0f}, ground,
+                                            middle + feetOffset() + groundProbe);
     groundNormal_ = grounded_ ? ground.normal : glm::vec3(0.0f, 1.0f, 0.0f);
 
     desired_ = wanted();
@@ -113,10 +131,11 @@ void CharacterController::onPhysicsStep() {
                 const glm::vec3 d = glm::normalize(downhill);
                 const float into = glm::dot(v, -d);
                 if (into > 0.0f) v += d * into;
-            } else {
-                (void)climbStep(dir);
+            } else if (climbStep(dir)) {
+                return setWalking(true);  // up a ledge: this step is spent on it
             }
         }
+        holdOffSteep(v, dir);
     }
     v.y = body_->velocity().y;
     if (grounded_ && speed > 0.0f) {

@@ -35,7 +35,7 @@ public:
 
     /// The stick that walks the body.
     Ref<Joystick> joystick;
-    /// The camera whose heading "stick up" walks along; none: the body's own heading.
+    /// The camera whose heading "stick up" walks along; none: the world's +z.
     Ref<Object> viewCamera;
     /// The model's animator and its bool that says the body walks ("" for none).
     Ref<Animator> animator;
@@ -67,6 +67,8 @@ private:
     glm::vec3 wanted() const;
     float feetOffset() const;  // from the body's origin down to the bottom of the capsule
     bool climbStep(glm::vec3 dir);
+    // Too steep ahead (a wall, a steep ramp): the walk keeps only what does not push into it.
+    void holdOffSteep(glm::vec3& v, glm::vec3 dir) const;
     void setWalking(bool on);
 
     RigidBody* body_ = nullptr;

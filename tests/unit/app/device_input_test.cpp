@@ -96,3 +96,26 @@ TEST(DeviceInput, MouseIsFingerZeroInDrawablePixelsFromTheBottomLeft) {
     EXPECT_GT(in.pointers()[0].id, 0);
     EXPECT_EQ(in.pointers()[0].position, glm::vec2(640, 540));
 }
+
+TEST(DeviceInput, EditingKeysRepeatAndCtrlASelectsAll) {
+    app::DeviceInput dev;
+    sky::Input in;
+    const glm::ivec2 win(1280, 720);
+    dev.handle(keyEvent(SDL_SCANCODE_LSHIFT, true), in, win, win);
+    dev.handle(keyEvent(SDL_SCANCODE_BACKSPACE, true), in, win, win);
+    EXPECT_TRUE(in.action("Shift"));
+    EXPECT_TRUE(in.actionPressed("Backspace"));
+    in.endFrame();
+    SDL_Event repeat = keyEvent(SDL_SCANCODE_BACKSPACE, true);
+    repeat.key.repeat = 1;
+    dev.handle(repeat, in, win, win);
+    EXPECT_TRUE(in.actionPressed("Backspace"));  // a held key deletes again
+    SDL_Event ctrlA = keyEvent(SDL_SCANCODE_A, true);
+    ctrlA.key.keysym.mod = KMOD_LCTRL;
+    dev.handle(ctrlA, in, win, win);
+    EXPECT_TRUE(in.actionPressed("SelectAll"));
+    in.endFrame();
+    dev.handle(keyEvent(SDL_SCANCODE_A, false), in, win, win);
+    dev.handle(keyEvent(SDL_SCANCODE_A, true), in, win, win);
+    EXPECT_FALSE(in.action("SelectAll"));  // A alone types
+}

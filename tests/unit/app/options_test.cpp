@@ -1,6 +1,7 @@
 // The command line: every bad argument is one line (exit 2 in main), good ones fill Options.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
 #include "app/options.h"
@@ -28,6 +29,8 @@ TEST(Options, BadArgumentsSayWhy) {
         {{"--frame-time", "1"}, "--frame-time needs seconds"},
         {{"--frame-time", "nan"}, "--frame-time needs seconds"},
         {{"--plane", "-1"}, "--plane needs a plane index"},
+        {{"--weather", "storm"}, "--weather takes day, cloudy or night, got 'storm'"},
+        {{"--weather"}, "--weather needs a value"},
         {{"--seed", "-5"}, "--seed needs a whole number"},
         {{"--fly"}, "unknown argument '--fly'"},
     };
@@ -41,10 +44,11 @@ TEST(Options, BadArgumentsSayWhy) {
 TEST(Options, GoodArgumentsAreKept) {
     std::string error;
     auto o = parseOptions({"--start", "quick", "9", "--pref", "OnGoingLevel=3", "--pref", "PlayerName=Ada=1",
-                           "--pref", "Empty=", "--frame-time", "0.1"},
+                           "--pref", "Empty=", "--frame-time", "0.1", "--weather", "night"},
                           error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->start, "quick 9");
+    EXPECT_EQ(o->weather, 2);
     ASSERT_EQ(o->prefs.size(), 3u);
     EXPECT_TRUE(o->prefs[0].isInt);
     EXPECT_EQ(o->prefs[0].value, 3);
@@ -68,4 +72,26 @@ TEST(Options, DataDirectoryMustBeAFolderThatCanExist) {
     // A command that only reads leaves a missing folder alone.
     EXPECT_EQ(checkDataDir(dir / "missing", false), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// --help lists what the parser takes: each flag it names is known, and every flag the parser
+// knows appears in it (a flag added without its line fails here).
+TEST(Options, HelpNamesEveryFlag) {
+    const std::string text = usage();
+    const std::vector<std::string> known = {"--headless", "--data-dir", "--seed",       "--script", "--frame-time",
+                                            "--start",    "--plane",    "--pref",       "--screenshot", "--at",
+                                            "--demo",     "--verbose",  "--help",       "--version", "progress"};
+    for (const auto& flag : known) EXPECT_NE(text.find(flag), std::string::npos) << flag;
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+        const std::string flag = text.substr(at, end - at);
+        std::string error;
+        parseOptions({flag}, error);
+        EXPECT_EQ(error.find("unknown argument"), std::string::npos) << flag;
+        at = end - 2;
+    }
+    std::string error;
+    EXPECT_EQ(parseOptions({"--version"}, error)->command, "version");
+    EXPECT_NE(versionLine().find("skyport "), std::string::npos);
 }

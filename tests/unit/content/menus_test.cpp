@@ -22,6 +22,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/menus/LoadingScreen.h"
 #include "game/menus/MenuScript.h"
+#include "game/menus/ProfileManager.h"
 #include "game/monetisation/AdsController.h"
 #include "game/progress/DataPersistance.h"
 #include "platform/analytics/analytics_log.h"
@@ -49,8 +50,10 @@ struct Menus : ::testing::Test {
         world.input().screenSize = {1280.0f, 720.0f};
         content::registerScenes(world);
     }
+    /// The game scene as met after the profile pages (confirmed earlier in the run).
     void openGameScene() {
         world.loadSceneNow(content::kGameScene);
+        AdsController::Instance->IsFromSplash = false;
         world.frame(kFrame);
     }
     /// Frames until `done` or `seconds` of real time; false on time out.
@@ -105,7 +108,14 @@ TEST_F(Menus, SplashCountsToTheMenuAndTheAdFacadeSurvives) {
     world.frame(kFrame);
     EXPECT_EQ(AdsController::Instance, facade) << "the splash's facade is the one that lives on";
     EXPECT_TRUE(ms().menuPanel->activeSelf());
+    // The profile pages come first, then the main menu.
+    EXPECT_TRUE(world.find("/ProfileManager/ProfilePanel")->activeSelf());
+    EXPECT_FALSE(ms().charSelectionPanel->find("mainMenu")->activeSelf());
+    auto* profile = world.find("/ProfileManager")->getComponent<ProfileManager>();
+    profile->ProfileAvatarSave();
+    profile->LogoSave();
     EXPECT_TRUE(ms().charSelectionPanel->find("mainMenu")->activeSelf());
+    EXPECT_FALSE(AdsController::Instance->IsFromSplash);
     EXPECT_EQ(prefs().getString("Char0"), "Unlocked");
     EXPECT_EQ(prefs().getString("Jet0"), "Unlocked");
     EXPECT_EQ(prefs().getInt("FromSplash"), 0) << "the menu took the splash's note and showed its interstitial";

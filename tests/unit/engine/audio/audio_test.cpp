@@ -64,6 +64,20 @@ TEST_F(Mixing, LevelVolumeSumAndClamp) {
     for (float x : left(10)) EXPECT_FLOAT_EQ(x, 0.7f);
 }
 
+TEST_F(Mixing, MusicAndEffectsHaveTheirOwnVolumeUnderTheMaster) {
+    auto& music = source("Music", constant(0.4f, 4800));
+    music.music = true;
+    music.play();
+    auto& effect = source("Effect", constant(0.4f, 4800));
+    effect.play();
+    audio.musicVolume = 0.5f;
+    audio.effectsVolume = 0.0f;
+    for (float x : left(10)) EXPECT_FLOAT_EQ(x, 0.2f);
+    audio.masterVolume = 0.5f;
+    audio.effectsVolume = 1.0f;
+    for (float x : left(10)) EXPECT_FLOAT_EQ(x, 0.3f);  // 0.5 x (0.4 x 0.5 + 0.4)
+}
+
 TEST_F(Mixing, EndsOrLoopsAndPitchChangesTheRate) {
     auto& s = source("S", ramp(100));
     s.play();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/world.h"
+
 using sky::Joystick;
 using Axes = Joystick::AxisOptions;
 
@@ -54,4 +56,33 @@ TEST(JoystickMath, SnappingByDirectionSector) {
     EXPECT_EQ(Joystick::snap(0.0f, {0, 0}, true, Axes::Both), 0.0f);
     EXPECT_EQ(Joystick::snap(0.05f, {0.05f, 0}, true, Axes::Horizontal), 1.0f);
     EXPECT_EQ(Joystick::snap(-0.05f, {0, -0.05f}, false, Axes::Vertical), -1.0f);
+}
+
+// The player's response curve and inverted vertical shape what the game reads, not where the
+// handle is drawn.
+TEST(JoystickMath, ResponseCurveAndInversion) {
+    sky::World world;
+    auto& o = world.createObject("Stick");
+    auto& j = o.addComponent<Joystick>();
+    struct Case {
+        float exponent;
+        bool invert;
+        glm::vec2 stick, reads;
+    };
+    const Case cases[] = {
+        {1.0f, false, {0.5f, 0.0f}, {0.5f, 0.0f}},
+        {2.0f, false, {0.5f, 0.0f}, {0.25f, 0.0f}},   // softer centre
+        {2.0f, false, {0.6f, 0.8f}, {0.6f, 0.8f}},    // full deflection stays full
+        {1.0f, true, {0.0f, 0.5f}, {0.0f, -0.5f}},
+        {9.0f, false, {0.5f, 0.0f}, {0.0625f, 0.0f}}, // exponents past 4 are held at 4
+        {NAN, false, {0.5f, 0.0f}, {0.5f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        j.responseExponent = c.exponent;
+        j.invertVertical = c.invert;
+        ASSERT_TRUE(j.setStick(c.stick.x, c.stick.y));
+        EXPECT_NEAR(j.horizontal(), c.reads.x, 1e-5f) << c.exponent;
+        EXPECT_NEAR(j.vertical(), c.reads.y, 1e-5f) << c.exponent;
+        EXPECT_EQ(j.input(), c.stick);
+    }
 }

@@ -386,6 +386,7 @@ TEST_F(Widgets, ToggleAndInputField) {
     for (const Case& c : {Case{InputField::ContentType::IntegerNumber, 0, "-4a2-", "-42"},
                           Case{InputField::ContentType::DecimalNumber, 0, "1.2.5", "1.25"},
                           Case{InputField::ContentType::Alphanumeric, 0, "a b_c1", "abc1"},
+                          Case{InputField::ContentType::Pin, 3, "-4a2.75", "427"},
                           Case{InputField::ContentType::Standard, 3, "abcdef", "abc"},
                           Case{InputField::ContentType::Standard, 0, "ab\ncd", "ab"},  // a newline submits
                           Case{InputField::ContentType::Standard, 0, "\x01\xffok", "\xEF\xBF\xBDok"}}) {

@@ -8,6 +8,7 @@
 #include "game/objectives/DestorySplashWater.h"
 #include "game/objectives/PlayerCollision.h"
 #include "objectives_fixture.h"
+#include "platform/minimap/radar_minimap.h"
 
 namespace {
 
@@ -132,12 +133,14 @@ TEST(Collission, QuickLevelRingsFinishAndTimer) {
         r.tag = i == 1 ? "TimeCheck" : "CheckPoint";
         r.setActive(i == 0);
         rings.push_back(&r.addComponent<sky::BoxCollider>());
+        r.addComponent<sky::MinimapMarker>();
     }
     s.gm->timeSpent = 3.0f;
     s.crash->onTriggerEnter(*rings[0]);
     s.crash->onTriggerEnter(*rings[0]);  // a second collider of the plane in the same step
     EXPECT_EQ(s.gm->checkPointsCollectedSmallLevels, 1);
     EXPECT_TRUE(course.child(1)->activeSelf());
+    EXPECT_TRUE(course.child(0)->getComponent<sky::MinimapMarker>()->hidden);
     s.crash->onTriggerEnter(*rings[1]);
     EXPECT_FLOAT_EQ(s.gm->timeSpent, 15.0f);
     s.crash->onTriggerEnter(*rings[2]);

@@ -19,9 +19,9 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/cameras/CameraMultiTarget.h"
+#include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
-#include "game/characters/TypingEffect.h"
 #include "game/objectives/Collission.h"
 #include "support/scratch_dir.h"
 
@@ -36,7 +36,6 @@ public:
     sky::LogCapture log;
     GameManager* gm = nullptr;
     MenuScript* menu = nullptr;
-    TypingEffect* typing = nullptr;
     sky::Object* plane = nullptr;
     Collission* crash = nullptr;
     AeroplaneController* ac = nullptr;
@@ -89,7 +88,7 @@ private:
         box.setActive(false);
         sky::Object& line = w.createObject("InsText", &box);
         menu->insText = line.addComponent<sky::Text>();
-        typing = &line.addComponent<TypingEffect>();
+        line.addComponent<TypingEffect>();
         auto clip = [](const char* name) { return sky::makeClip(name, std::vector<float>(480, 0.0f)); };
         menu->checkPointSound = clip("checkpoint");
         menu->loseSound = clip("lose");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/preference_store.h"
+#include "game/cameras/CreateTargetLineOnMap.h"
+#include "game/cameras/FollowPlayerCustomMap.h"
 #include "game/objectives/AutoLevelComp.h"
 #include "game/objectives/CarDisCheck.h"
 #include "game/objectives/CheckDistancce.h"
@@ -58,13 +60,32 @@ TEST_F(Rings, InOrderEachCountsOnceAndTheLastAsksForALandingSpeed) {
     s.gm->tyresClosed = true;
     rings[2]->onTriggerEnter(plane);
     EXPECT_EQ(s.gm->checkPointsCollected, 3);
-    EXPECT_EQ(s.typing->instructionFull,
+    s.seconds(4.0f);  // typed, then shown in colour
+    EXPECT_EQ(s.menu->insText->text,
               "<color=orange>Reduce</color> your speed to land, Keep your <color=orange>landing gears</color> On");
     EXPECT_TRUE(s.menu->insText->object().parent()->activeSelf());
     rings[2]->CloseIns();
     EXPECT_FALSE(s.menu->insText->object().parent()->activeSelf());
-    s.seconds(3.0f);
     EXPECT_EQ(s.failure(), "");
+}
+
+TEST_F(Rings, TheGuideLineAndTheSignMoveToTheNextRingThenTheLandingZone) {
+    auto& line = s.world.createObject("mapGuideLine").addComponent<CreateTargetLineOnMap>();
+    auto& sign = s.world.createObject("locationSign").addComponent<FollowPlayerCustomMap>();
+    s.gm->mapGuideLine = &line.object();
+    s.gm->locationSign = &sign.object();
+    s.gm->level4CheckPoints = group;
+    s.gm->levelNum = 3;
+    sky::Object& zone = s.world.createObject("LandingZone");
+    s.gm->levelEndPos = {nullptr, nullptr, nullptr, zone};
+    sky::Collider& plane = planeCollider(s);
+    rings[0]->onTriggerEnter(plane);
+    EXPECT_EQ(line.Target.get(), group->child(1));
+    EXPECT_EQ(sign.Player.get(), group->child(1));
+    rings[1]->onTriggerEnter(plane);
+    rings[2]->onTriggerEnter(plane);
+    EXPECT_EQ(line.Target.get(), &zone);
+    EXPECT_EQ(sign.Player.get(), &zone);
 }
 
 TEST_F(Rings, OutOfOrderFailsAndTheCameraLetsGo) {

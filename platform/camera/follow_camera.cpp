@@ -1,13 +1,12 @@
-#include "platform/car/car_camera.h"
+#include "platform/camera/follow_camera.h"
 
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "platform/car/car_controller.h"
 
 namespace sky {
 
-glm::vec3 CarCamera::place() const {
+glm::vec3 FollowCamera::place() const {
     const Transform& car = target->transform();
     glm::vec3 back = -car.forward();
     back.y = 0.0f;
@@ -15,15 +14,17 @@ glm::vec3 CarCamera::place() const {
     return car.position() + back * distance + glm::vec3(0.0f, height, 0.0f);
 }
 
-void CarCamera::snap() {
+void FollowCamera::snap() {
     if (!target) return;
     transform().setPosition(place());
     transform().lookAt(target->transform().position() + glm::vec3(0.0f, lookHeight, 0.0f));
 }
 
-void CarCamera::onActivate() { snap(); }
+void FollowCamera::onActivate() {
+    if (snapOnActivate) snap();
+}
 
-void CarCamera::onAfterFrame() {
+void FollowCamera::onAfterFrame() {
     if (!target) return;
     const float dt = world().time().deltaTime;
     const float k = 1.0f - std::exp(-followRate * dt);
@@ -31,13 +32,14 @@ void CarCamera::onAfterFrame() {
     transform().lookAt(target->transform().position() + glm::vec3(0.0f, lookHeight, 0.0f));
 }
 
-void CarCamera::describe(Describer& d) {
+void FollowCamera::describe(Describer& d) {
     d.field("target", target);
     d.field("distance", distance);
     d.field("height", height);
     d.field("lookHeight", lookHeight);
     d.field("followRate", followRate);
-    d.op("snap", &CarCamera::snap);
+    d.field("snapOnActivate", snapOnActivate);
+    d.op("snap", &FollowCamera::snap);
 }
 
 }  // namespace sky

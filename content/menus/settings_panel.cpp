@@ -1,0 +1,171 @@
+#include "content/menus/settings_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/menus/menu_parts.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "game/cameras/ChaseCamSwitch.h"
+#include "game/menus/MenuScript.h"
+#include "game/menus/PlayerSettings.h"
+
+namespace content {
+
+namespace {
+
+using namespace content::menu_ui;
+
+// One row of the panel: its key, range, default, caption, and whether it is a switch.
+struct Row {
+    std::string_view key;
+    const char* caption;
+    int minValue, maxValue, defaultValue;
+    bool isSwitch;
+};
+// Defaults leave the game exactly as it plays without settings: a linear stick, the HUD
+// joystick's own dead zone (read from it), the right-handed layout at its size, the orbit camera,
+// full volume.
+constexpr Row kRows[] = {
+    {PlayerSettings::kStickCurve, "Stick response", 0, 100, 0, false},
+    {PlayerSettings::kDeadZone, "Stick dead zone", 0, 40, 5, false},
+    {PlayerSettings::kInvertPitch, "Invert pitch", 0, 1, 0, true},
+    {PlayerSettings::kLeftHanded, "Left-handed layout", 0, 1, 0, true},
+    {PlayerSettings::kCamera, "Chase camera", 0, 1, 0, true},
+    {PlayerSettings::kHudScale, "HUD size", 80, 140, 100, false},
+    {PlayerSettings::kMasterVolume, "Master volume", 0, 100, 100, false},
+    {PlayerSettings::kMusicVolume, "Music volume", 0, 100, 100, false},
+    {PlayerSettings::kEffectsVolume, "Effects volume", 0, 100, 100, false},
+};
+constexpr int kLeftColumnRows = 5;
+constexpr float kRowHeight = 78.0f;
+constexpr float kCurveExponent = 3.0f;  // the softest stick response
+// The thumb controls grow and shrink with the HUD scale; for a left hand the whole flight HUD
+// swaps sides, so the stick and the throttle change hands and nothing lands on anything else.
+// The throttle grows across only: taller, it would reach the top corner's map.
+constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", "GearOff", "Brake"};
+constexpr const char* kWidenedWidgets[] = {"ThrottleSlider"};
+
+// A horizontal slider with its fill and handle.
+sky::Slider& slider(sky::Object& o, const Row& r) {
+    image(o, {0.2f, 0.26f, 0.34f, 1.0f}, kPill);
+    auto& s = o.addComponent<sky::Slider>();
+    s.minValue = float(r.minValue);
+    s.maxValue = float(r.maxValue);
+    s.wholeNumbers = true;
+    sky::Object& fill = node(o, "Fill", {0.0f, 0.5f}, {0, 24}, {0, 0});
+    fill.getComponent<sky::RectTransform>()->anchorMin = {0.0f, 0.5f};
+    image(fill, kButton, kPill).raycastTarget = false;
+    sky::Object& handle = node(o, "Handle", {0.0f, 0.5f}, {34, 34}, {0, 0});
+    image(handle, kWhite, "circle").raycastTarget = false;
+    s.fillRect = fill.getComponent<sky::RectTransform>();
+    s.handleRect = handle.getComponent<sky::RectTransform>();
+    return s;
+}
+
+// A switch: a pill that lights up while it is on, saying "On" or "Off" (the readout).
+sky::Toggle& toggle(sky::Object& o, sky::Ref<sky::Text>& readout) {
+    image(o, {0.2f, 0.26f, 0.34f, 1.0f}, kPill);
+    auto& t = o.addComponent<sky::Toggle>();
+    auto& onImg = image(filled(o, "On", 4.0f), kAccent, kPill);
+    onImg.raycastTarget = false;
+    t.graphic = onImg;
+    readout = label(filled(o, "Text"), "Off", 24.0f);
+    return t;
+}
+
+}  // namespace
+
+void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
+    sky::Object& root = world.createObject("PlayerSettings");
+    auto& ps = root.addComponent<PlayerSettings>();
+    ps.maxCurveExponent = kCurveExponent;
+    if (auto* j = hud.find("Joystick")) ps.stick = j->getComponent<sky::Joystick>();
+    for (const char* name : kScaledWidgets)
+        if (auto* o = hud.find(name)) ps.scaled.emplace_back(o->getComponent<sky::RectTransform>());
+    for (const char* name : kWidenedWidgets)
+        if (auto* o = hud.find(name)) ps.widened.emplace_back(o->getComponent<sky::RectTransform>());
+    for (std::size_t i = 0; i < hud.childCount(); ++i)
+        if (auto* rt = hud.child(i)->getComponent<sky::RectTransform>()) ps.handed.emplace_back(rt);
+    // The pause button and the minimap sit on canvases of their own.
+    if (sky::Object* pause = ms.pauseBtn.get()) ps.handed.emplace_back(pause->getComponent<sky::RectTransform>());
+    if (sky::Object* map = world.find("/map/MiniMap")) ps.handed.emplace_back(map->getComponent<sky::RectTransform>());
+    if (sky::Object* chase = world.find("/chaseCam")) ps.camera = chase->getComponent<ChaseCamSwitch>();
+
+    sky::Object& canvas = canvasRoot(world, "canvasSettings", kSettingsCanvasOrder);
+    sky::Object& panel = backdrop(canvas, "settingsPanel");
+    // Sized for a phone held sideways: every row within the 1280x720 reference, big targets.
+    sky::Object& card = roundedCard(panel, "Card", {0.5f, 0.5f}, {1160, 640}, {0, 0}, {kCard.r, kCard.g, kCard.b, 1.0f});
+    label(node(card, "Title", {0.5f, 1.0f}, {600, 64}, {0, -46}), "Settings", 46.0f, sky::TextAnchor::MiddleCenter, kGold);
+    for (int i = 0; i < int(std::size(kRows)); ++i) {
+        const Row& r = kRows[i];
+        const bool left = i < kLeftColumnRows;
+        const float x = left ? -290.0f : 290.0f;
+        const float y = 190.0f - kRowHeight * float(left ? i : i - kLeftColumnRows);
+        const std::string name(r.key.substr(r.key.find('.') + 1));
+        sky::Object& row = node(card, name, {0.5f, 0.5f}, {540, kRowHeight - 8}, {x, y});
+        label(node(row, "Caption", {0.0f, 0.5f}, {220, 60}, {110, 0}), r.caption, 26.0f, sky::TextAnchor::MiddleLeft);
+        PlayerSettings::Setting s;
+        s.key = std::string(r.key);
+        s.minValue = r.minValue;
+        s.maxValue = r.maxValue;
+        s.defaultValue = r.defaultValue;
+        if (r.key == PlayerSettings::kDeadZone && ps.stick) s.defaultValue = int(std::lround(ps.stick->deadZone * 100.0f));
+        const sky::Ref<PlayerSettings> target(ps);
+        if (r.isSwitch) {
+            auto& t = toggle(node(row, "Switch", {1.0f, 0.5f}, {130, 56}, {-80, 0}), s.readout);
+            t.onValueChanged.listen([target, i](bool on) {
+                if (target) target->SetValue(i, on ? 1 : 0);
+            });
+            s.toggle = t;
+        } else {
+            auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {200, 30}, {-205, 0}), r);
+            sl.onValueChanged.listen([target, i](float v) {
+                if (target) target->SetValue(i, int(v));
+            });
+            s.slider = sl;
+            s.readout = label(node(row, "Value", {1.0f, 0.5f}, {80, 50}, {-45, 0}), "", 24.0f,
+                              sky::TextAnchor::MiddleRight, kMuted);
+        }
+        ps.settings.push_back(std::move(s));
+    }
+    sky::Object& reset = node(card, "ResetBtn", {0.5f, 0.0f}, {320, 76}, {-190, 62});
+    menuButton(reset, "Reset to defaults", 28.0f, false).onClick.bind(ps, "ResetToDefaults");
+    sky::Object& close = node(card, "CloseBtn", {0.5f, 0.0f}, {320, 76}, {190, 62});
+    menuButton(close, "Done", 30.0f, false, kAccent).onClick.listen([p = sky::Ref<sky::Object>(panel)] {
+        if (p) p->setActive(false);
+    });
+    panel.setActive(false);
+
+    // A gear button on the menu and on the pause panel opens it.
+    auto gear = [&](sky::Object& parent, glm::vec2 anchor, glm::vec2 offset) {
+        sky::Object& b = node(parent, "SettingsBtn", anchor, {76, 76}, offset);
+        image(b, kButton, kRounded);
+        b.addComponent<sky::Button>().onClick.listen([p = sky::Ref<sky::Object>(panel)] {
+            if (p) p->setActive(true);
+        });
+        iconImage(node(b, "Icon", {0.5f, 0.5f}, {46, 46}), "settings");
+    };
+    if (sky::Object* menu = ms.menuPanel.get()) gear(*menu, {1.0f, 1.0f}, {-150, -48});
+    if (sky::Object* pause = ms.pausePanel.get())
+        if (sky::Object* c = pause->find("Card")) gear(*c, {1.0f, 0.5f}, {-70, -145});
+
+    // Every button that switches the flight camera also keeps the camera setting in step.
+    if (ChaseCamSwitch* chase = ps.camera.get()) {
+        auto follow = [&](auto& self, sky::Object& o) -> void {
+            if (auto* b = o.getComponent<sky::Button>()) {
+                const auto& bound = b->onClick.bindings();
+                if (std::any_of(bound.begin(), bound.end(), [chase](const sky::OpBinding& k) {
+                        return k.target.get() == chase && k.op == "SwitchCamera";
+                    }))
+                    b->onClick.bind(ps, "CameraSwitched");
+            }
+            for (std::size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+        };
+        for (sky::Object* r : world.roots()) follow(follow, *r);
+    }
+}
+
+}  // namespace content

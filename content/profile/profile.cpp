@@ -1,0 +1,184 @@
+#include "content/profile/profile.h"
+
+#include <string>
+
+#include "content/panels/ui_parts.h"
+#include "content/profile/profile_sprites.h"
+#include "content/profile/profile_table.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/toggle.h"
+#include "game/menus/ProfileManager.h"
+
+namespace content {
+
+namespace {
+
+using namespace content::ui;
+
+constexpr sky::Color kScreen{0.03f, 0.07f, 0.13f, 0.97f};
+constexpr sky::Color kField{0.13f, 0.18f, 0.26f, 1.0f};
+constexpr sky::Color kMuted{0.75f, 0.8f, 0.88f, 1.0f};
+constexpr sky::Color kAccent{0.2f, 0.75f, 0.4f, 1.0f};
+constexpr sky::Color kSelected{1.0f, 0.8f, 0.2f, 1.0f};
+
+// The longest name and age the fields take (and the store keeps).
+constexpr int kNameLength = 20;
+constexpr int kAgeDigits = 3;
+
+sky::InputField& textField(sky::Object& parent, const std::string& name, const std::string& hint, glm::vec2 size,
+                           glm::vec2 offset) {
+    sky::Object& o = node(parent, name, {0.0f, 1.0f}, size, offset);
+    image(o, kField, "panel");
+    auto& field = o.addComponent<sky::InputField>();
+    sky::Object& shown = filled(o, "Text", 14.0f);
+    field.textComponent = label(shown, "", 30.0f, sky::TextAnchor::MiddleLeft);
+    sky::Object& place = filled(o, "Placeholder", 14.0f);
+    label(place, hint, 30.0f, sky::TextAnchor::MiddleLeft, {0.6f, 0.65f, 0.72f, 0.8f});
+    field.placeholder = place;
+    return field;
+}
+
+// A picture button with its selection frame (child 0, "Highlighter") behind the picture.
+sky::Object& pictureButton(sky::Object& parent, const std::string& name, const std::string& sprite, glm::vec2 size,
+                           glm::vec2 offset, ProfileManager& pm, const char* op, int index, sky::Ref<sky::Object>& highlighter) {
+    sky::Object& b = node(parent, name, {0.0f, 1.0f}, size, offset);
+    image(b, {1, 1, 1, 0.06f}, "panel");
+    auto& btn = b.addComponent<sky::Button>();
+    btn.clickVolume = 0.0f;  // the manager plays its own click
+    btn.onClick.bind(pm, op, index);
+    sky::Object& frame = filled(b, "Highlighter", -4.0f);
+    image(frame, kSelected, "panel").raycastTarget = false;
+    frame.setActive(index == 0);
+    highlighter = frame;
+    image(filled(b, "Picture", 5.0f), kWhite, sprite).raycastTarget = false;
+    return b;
+}
+
+sky::Toggle& genderToggle(sky::Object& parent, const std::string& name, const std::string& caption, glm::vec2 offset) {
+    sky::Object& o = node(parent, name, {0.0f, 1.0f}, {170, 56}, offset);
+    image(o, kField, "panel");
+    auto& t = o.addComponent<sky::Toggle>();
+    sky::Object& box = node(o, "Box", {0.0f, 0.5f}, {32, 32}, {30, 0});
+    image(box, {1, 1, 1, 0.9f}, "round").raycastTarget = false;
+    sky::Object& check = node(box, "Check", {0.5f, 0.5f}, {20, 20});
+    t.graphic = image(check, kAccent, "round");
+    label(node(o, "Caption", {0.0f, 0.5f}, {110, 44}, {105, 0}), caption, 26.0f, sky::TextAnchor::MiddleLeft);
+    return t;
+}
+
+sky::Button& panelButton(sky::Object& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+                         glm::vec2 offset, sky::Color c) {
+    sky::Object& o = node(parent, name, anchor, {240, 76}, offset);
+    sky::Button& b = button(o, caption, 32.0f);
+    o.getComponent<sky::Image>()->color = c;
+    o.getComponent<sky::Image>()->sprite = "panel";
+    b.clickVolume = 0.0f;
+    return b;
+}
+
+// Both pages keep their top 80 units clear: the menu's banner shows there.
+void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
+    image(panel, kScreen);
+    label(node(panel, "Title", {0.5f, 1.0f}, {900, 70}, {0, -110}), "Your pilot profile", 46.0f,
+          sky::TextAnchor::MiddleCenter, kGold);
+    label(node(panel, "NameLabel", {0.0f, 1.0f}, {300, 36}, {230, -170}), "Name", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    sky::InputField& name = textField(panel, "PlayerName", "Your name", {400, 64}, {280, -218});
+    name.characterLimit = kNameLength;
+    label(node(panel, "AgeLabel", {0.0f, 1.0f}, {300, 36}, {230, -278}), "Age", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    sky::InputField& age = textField(panel, "PlayerAge", "Age", {140, 64}, {150, -326});
+    age.contentType = sky::InputField::ContentType::Pin;
+    age.characterLimit = kAgeDigits;
+    pm.PlayerName = name;
+    pm.PlayerAge = age;
+    pm.nameLength = kNameLength;
+    pm.ageDigits = kAgeDigits;
+    sky::Toggle& male = genderToggle(panel, "Male", "Male", {335, -326});
+    sky::Toggle& female = genderToggle(panel, "Female", "Female", {515, -326});
+    // One or the other, as a pair of radio buttons; nothing else reads them.
+    male.onValueChanged.listen([f = sky::Ref<sky::Toggle>(female)](bool on) { if (on && f) f->setIsOnWithoutNotify(false); });
+    female.onValueChanged.listen([m = sky::Ref<sky::Toggle>(male)](bool on) { if (on && m) m->setIsOnWithoutNotify(false); });
+    pm.Male = male;
+    pm.Female = female;
+
+    label(node(panel, "AvatarLabel", {0.0f, 1.0f}, {300, 36}, {230, -382}), "Avatar", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    for (std::size_t i = 0; i < kAvatars.size(); ++i) {
+        const float x = 130.0f + 98.0f * static_cast<float>(i % 5), y = -448.0f - 96.0f * static_cast<float>(i / 5);
+        ProfileManager::AvatarData row;
+        row.avatrBtn = pictureButton(panel, "Avatar" + std::to_string(i), avatarSprite(i), {86, 86}, {x, y}, pm,
+                                     "ClickAvatar", static_cast<int>(i), row.Highlighter);
+        pm.avatras.push_back(row);
+        pm.AvatarSprite.push_back(avatarSprite(i));
+    }
+
+    label(node(panel, "CountryLabel", {0.0f, 1.0f}, {300, 36}, {780, -170}), "Country", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    for (std::size_t i = 0; i < kCountries.size(); ++i) {
+        const float x = 700.0f + 116.0f * static_cast<float>(i % 5), y = -232.0f - 84.0f * static_cast<float>(i / 5);
+        ProfileManager::CountryData row;
+        row.CountryBtn = pictureButton(panel, "Flag" + std::to_string(i), flagSprite(i), {100, 72}, {x, y}, pm,
+                                       "ClickCountry", static_cast<int>(i), row.Highlighter);
+        pm.country.push_back(row);
+        pm.FlagSprite.push_back(flagSprite(i));
+    }
+    pm.saveAvatar = panelButton(panel, "saveAvatar", "NEXT", {1.0f, 0.0f}, {-170, 70}, kAccent);
+}
+
+void buildLogoPanel(sky::Object& panel, ProfileManager& pm) {
+    image(panel, kScreen);
+    label(node(panel, "Title", {0.5f, 1.0f}, {900, 70}, {0, -110}), "Choose your airline", 46.0f,
+          sky::TextAnchor::MiddleCenter, kGold);
+    for (std::size_t i = 0; i < kAirlines.size(); ++i) {
+        const float x = 250.0f + 260.0f * static_cast<float>(i % 4), y = -250.0f - 215.0f * static_cast<float>(i / 4);
+        ProfileManager::CompanyLogoData row;
+        sky::Object& b = pictureButton(panel, "Logo" + std::to_string(i), logoSprite(i), {150, 150}, {x, y}, pm,
+                                       "ClickCompanyLogo", static_cast<int>(i), row.Highlighter);
+        label(node(b, "Name", {0.5f, 0.0f}, {240, 40}, {0, -30}), std::string(kAirlines[i].name), 26.0f);
+        row.LogoBtn = b;
+        pm.Logo.push_back(row);
+        pm.LogoSprite.push_back(logoSprite(i));
+    }
+    pm.saveLogo = panelButton(panel, "saveLogo", "DONE", {1.0f, 0.0f}, {-170, 70}, kAccent);
+    panelButton(panel, "BackBtn", "BACK", {0.0f, 0.0f}, {170, 70}, kButton).onClick.bind(pm, "LogoBack");
+}
+
+}  // namespace
+
+ProfileManager& buildProfile(sky::World& world) {
+    registerProfileSprites(world);
+    sky::Object& root = world.createObject("ProfileManager");
+    root.addComponent<sky::Canvas>().sortOrder = kProfileCanvasOrder;
+    root.addComponent<sky::AudioSource>();
+    auto& pm = root.addComponent<ProfileManager>();
+    pm.ClickSound = sky::makeStockSound("click");
+    sky::Object& profile = filled(root, "ProfilePanel");
+    sky::Object& logos = filled(root, "CompanyLogoPanel");
+    buildProfilePanel(profile, pm);
+    buildLogoPanel(logos, pm);
+    logos.setActive(false);
+    pm.ProfilePanel = profile;
+    pm.CompanyLogoPanel = logos;
+    return pm;
+}
+
+sky::Object& addProfileCard(ProfileManager& pm, sky::Object& mainMenu, glm::vec2 anchor, glm::vec2 offset) {
+    sky::Object& card = node(mainMenu, "ProfileCard", anchor, {460, 96}, offset);
+    image(card, kCard, "panel");
+    sky::Object& avatar = node(card, "MenuPlayerSelected", {0.0f, 0.5f}, {80, 80}, {50, 0});
+    pm.MenuPlayerSelected = image(avatar, kWhite);
+    pm.MenuPlayerSelected->raycastTarget = false;
+    pm.MenuPlayerName = label(node(card, "MenuPlayerName", {0.0f, 0.5f}, {220, 40}, {205, 16}), "", 30.0f,
+                              sky::TextAnchor::MiddleLeft);
+    label(node(card, "AgeCaption", {0.0f, 0.5f}, {60, 32}, {125, -22}), "Age", 22.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    pm.MenuPlayerAge = label(node(card, "MenuPlayerAge", {0.0f, 0.5f}, {90, 32}, {185, -22}), "", 22.0f,
+                             sky::TextAnchor::MiddleLeft);
+    pm.MenuFlagSelected = image(node(card, "MenuFlagSelected", {1.0f, 0.5f}, {60, 40}, {-120, 0}), kWhite);
+    pm.MenuFlagSelected->raycastTarget = false;
+    pm.MenuLogoSlected = image(node(card, "MenuLogoSlected", {1.0f, 0.5f}, {64, 64}, {-45, 0}), kWhite);
+    pm.MenuLogoSlected->raycastTarget = false;
+    pm.MenuPanel = mainMenu;
+    return card;
+}
+
+}  // namespace content

@@ -1,0 +1,168 @@
+#include "game/menus/PlayerSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/storage/preference_store.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/cameras/ChaseCamSwitch.h"
+
+namespace {
+
+// Left and right swap about the parent's centre: the anchors, the pivot and the offset.
+void mirror(sky::RectTransform& r) {
+    const float minX = r.anchorMin.x;
+    r.anchorMin.x = 1.0f - r.anchorMax.x;
+    r.anchorMax.x = 1.0f - minX;
+    r.pivot.x = 1.0f - r.pivot.x;
+    r.anchoredPosition.x = -r.anchoredPosition.x;
+}
+
+bool listed(const std::vector<sky::Ref<sky::RectTransform>>& list, const sky::RectTransform* r) {
+    return std::any_of(list.begin(), list.end(), [r](const auto& e) { return e.get() == r; });
+}
+
+}  // namespace
+
+void PlayerSettings::onCreate() {
+    instance = this;
+    load();
+}
+
+void PlayerSettings::onStart() { Apply(); }
+
+void PlayerSettings::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayerSettings::load() {
+    const auto& prefs = world().prefs();
+    const auto& stored = prefs.values();
+    for (Setting& s : settings) {
+        s.value = s.defaultValue;
+        if (const auto it = stored.ints.find(s.key); it != stored.ints.end()) {
+            if (it->second >= s.minValue && it->second <= s.maxValue) s.value = it->second;
+            else sky::logWarning("{} = {} is outside {} to {}; using {}", s.key, it->second, s.minValue, s.maxValue, s.defaultValue);
+        } else if (const auto st = stored.strings.find(s.key); st != stored.strings.end()) {
+            sky::logWarning("{} = \"{}\" is not a whole number; using {}", s.key, st->second, s.defaultValue);
+        }
+    }
+}
+
+void PlayerSettings::save(const Setting& s) {
+    auto& prefs = world().prefs();
+    prefs.setInt(s.key, s.value);
+    prefs.save();
+}
+
+int PlayerSettings::value(std::string_view key) const {
+    const Setting* s = const_cast<PlayerSettings*>(this)->find(key);
+    return s ? s->value : 0;
+}
+
+void PlayerSettings::SetValue(int index, int v) {
+    if (index < 0 || index >= int(settings.size())) {
+        sky::logWarning("PlayerSettings.SetValue: no setting {} (there are {})", index, settings.size());
+        return;
+    }
+    Setting& s = settings[std::size_t(index)];
+    v = std::clamp(v, s.minValue, s.maxValue);
+    const auto& stored = world().prefs().values().ints;
+    if (const auto it = stored.find(s.key); v == s.value && it != stored.end() && it->second == v) return;
+    s.value = v;
+    save(s);
+    Apply();
+}
+
+void PlayerSettings::ResetToDefaults() {
+    for (Setting& s : settings) {
+        s.value = s.defaultValue;
+        world().prefs().setInt(s.key, s.value);
+    }
+    world().prefs().save();
+    Apply();
+}
+
+void PlayerSettings::showOnPanel(const Setting& s) {
+    if (auto* sl = s.slider.get()) sl->setValueWithoutNotify(float(s.value));
+    if (auto* t = s.toggle.get()) t->setIsOnWithoutNotify(s.value != 0);
+    if (auto* r = s.readout.get()) r->text = s.toggle ? (s.value != 0 ? "On" : "Off") : std::to_string(s.value) + s.unit;
+}
+
+void PlayerSettings::layOut() {
+    if (layout_.empty()) {
+        for (const auto* list : {&handed, &scaled, &widened})
+            for (const auto& r : *list) {
+                sky::RectTransform* rt = r.get();
+                if (!rt || std::any_of(layout_.begin(), layout_.end(), [rt](const Placement& p) { return p.rect.get() == rt; }))
+                    continue;
+                layout_.push_back({r, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
+                                   listed(handed, rt), listed(scaled, rt), listed(widened, rt)});
+            }
+    }
+    const float k = float(value(kHudScale)) / 100.0f;
+    const bool left = value(kLeftHanded) != 0;
+    for (const Placement& p : layout_) {
+        sky::RectTransform* rt = p.rect.get();
+        if (!rt) continue;
+        rt->anchorMin = p.anchorMin;
+        rt->anchorMax = p.anchorMax;
+        rt->pivot = p.pivot;
+        const glm::vec2 grow = k <= 0.0f ? glm::vec2(1.0f) : p.scaled ? glm::vec2(k) : p.widened ? glm::vec2(k, 1.0f) : glm::vec2(1.0f);
+        rt->anchoredPosition = p.position * grow;
+        rt->sizeDelta = p.size * grow;
+        if (left && p.handed) mirror(*rt);
+    }
+}
+
+void PlayerSettings::Apply() {
+    for (const Setting& s : settings) showOnPanel(s);
+    if (auto* j = stick.get()) {
+        const float t = float(value(kStickCurve)) / 100.0f;
+        j->responseExponent = 1.0f + t * (std::max(1.0f, maxCurveExponent) - 1.0f);
+        j->invertVertical = value(kInvertPitch) != 0;
+        j->deadZone = float(value(kDeadZone)) / 100.0f;
+    }
+    layOut();
+    if (auto* audio = world().system<sky::AudioSystem>()) {
+        audio->masterVolume = float(value(kMasterVolume)) / 100.0f;
+        audio->musicVolume = float(value(kMusicVolume)) / 100.0f;
+        audio->effectsVolume = float(value(kEffectsVolume)) / 100.0f;
+    }
+    if (auto* c = camera.get()) c->chaseSelected = value(kCamera) != 0;
+}
+
+PlayerSettings::Setting* PlayerSettings::find(std::string_view key) {
+    for (Setting& s : settings)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+void PlayerSettings::CameraSwitched() {
+    Setting* s = find(kCamera);
+    const ChaseCamSwitch* c = camera.get();
+    if (!s || !c) return;
+    s->value = c->chaseSelected ? 1 : 0;
+    save(*s);
+    showOnPanel(*s);
+}
+
+void PlayerSettings::describe(sky::Describer& d) {
+    d.field("maxCurveExponent", maxCurveExponent);
+    d.field("stick", stick);
+    d.field("handed", handed);
+    d.field("scaled", scaled);
+    d.field("widened", widened);
+    d.field("camera", camera);
+    d.op("SetValue", &PlayerSettings::SetValue);
+    d.op("ResetToDefaults", &PlayerSettings::ResetToDefaults);
+    d.op("Apply", &PlayerSettings::Apply);
+    d.op("CameraSwitched", &PlayerSettings::CameraSwitched);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The player's own settings: stick response, inverted pitch, dead zone, left-handed layout, HUD
+// scale, flight camera and the three volumes. Each is one row of `settings` (set in content: its
+// preference key, range and default) kept in a key of its own under "Settings.", saved the moment
+// it changes and applied at once. A stored value that is not a whole number in the row's range
+// reads as the default, said in one log line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace sky {
+class Joystick;
+class RectTransform;
+class Slider;
+class Text;
+class Toggle;
+}  // namespace sky
+class ChaseCamSwitch;
+
+class PlayerSettings : public sky::Component {
+    SKY_COMPONENT(PlayerSettings)
+public:
+    static inline PlayerSettings* instance = nullptr;
+
+    /// The keys the rows use (every one starts with "Settings.").
+    static constexpr std::string_view kStickCurve = "Settings.StickCurve";        // 0..100 % of the softest curve
+    static constexpr std::string_view kInvertPitch = "Settings.InvertPitch";      // 0 / 1
+    static constexpr std::string_view kDeadZone = "Settings.DeadZone";            // % of the stick's travel
+    static constexpr std::string_view kLeftHanded = "Settings.LeftHanded";        // 0 / 1
+    static constexpr std::string_view kHudScale = "Settings.HudScale";            // % of the HUD's size
+    static constexpr std::string_view kCamera = "Settings.Camera";                // 0 orbit, 1 chase
+    static constexpr std::string_view kMasterVolume = "Settings.MasterVolume";    // %
+    static constexpr std::string_view kMusicVolume = "Settings.MusicVolume";      // %
+    static constexpr std::string_view kEffectsVolume = "Settings.EffectsVolume";  // %
+
+    /// One setting and the panel's widgets that show it.
+    struct Setting {
+        std::string key;
+        int defaultValue = 0;
+        int minValue = 0;
+        int maxValue = 1;
+        int value = 0;                  // what applies now
+        sky::Ref<sky::Slider> slider;   // a slider row, or
+        sky::Ref<sky::Toggle> toggle;   // a switch row
+        sky::Ref<sky::Text> readout;    // the value shown ("On" / "Off" for a switch)
+        std::string unit = "%";         // appended to a slider's readout
+    };
+    std::vector<Setting> settings;
+
+    /// What the settings apply to (set in content).
+    sky::Ref<sky::Joystick> stick;                        // the on-screen joystick
+    std::vector<sky::Ref<sky::RectTransform>> handed;     // HUD widgets mirrored for a left hand
+    std::vector<sky::Ref<sky::RectTransform>> scaled;     // HUD controls sized by the HUD scale
+    std::vector<sky::Ref<sky::RectTransform>> widened;    // grown across only (a slider keeps its travel)
+    sky::Ref<ChaseCamSwitch> camera;                      // the flight camera's chooser
+    /// The softest response curve (exponent) at StickCurve 100; 1 is linear.
+    float maxCurveExponent = 3.0f;
+
+    /// The value of the row with `key`; 0 for an unknown key.
+    int value(std::string_view key) const;
+    /// Sets row `index` (clamped to its range), saves it at once and applies it; an index out of
+    /// range is one log line.
+    void SetValue(int index, int value);
+    /// Every row back to its default (saved and applied).
+    void ResetToDefaults();
+    /// The player switched the flight camera elsewhere (the HUD's camera button, the pause
+    /// panel's): the camera setting follows and is saved.
+    void CameraSwitched();
+    /// Pushes every value into what it drives and into the panel's widgets.
+    void Apply();
+
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+    void describe(sky::Describer& d) override;
+
+private:
+    // A HUD widget's placement as content made it; the layout settings transform it from here,
+    // about the widget's own anchors (so a corner widget stays in its corner).
+    struct Placement {
+        sky::Ref<sky::RectTransform> rect;
+        glm::vec2 anchorMin, anchorMax, pivot, position, size;
+        bool handed = false, scaled = false, widened = false;
+    };
+    void load();
+    void save(const Setting& s);
+    void showOnPanel(const Setting& s);
+    void layOut();
+    Setting* find(std::string_view key);
+    std::vector<Placement> layout_;
+};
