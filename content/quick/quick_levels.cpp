@@ -104,7 +104,7 @@ sky::Object& buildCutScene(sky::World& world, sky::Object& parent, int level, gl
 }
 
 // The hand hint beside the throttle and the 15-second timer's box, on the in-plane HUD.
-void buildHudParts(sky::World& world, GameManager& gm) {
+void buildHudParts(GameManager& gm) {
     if (!gm.canvasPlane) return;
     sky::Object& hud = *gm.canvasPlane;
     sky::Object& hand = node(hud, "TutorialHand", {1.0f, 0.0f}, {70, 70}, {-170, 200});
@@ -127,7 +127,6 @@ void buildHudParts(sky::World& world, GameManager& gm) {
     image(box, {0.05f, 0.08f, 0.12f, 0.7f}, "panel").raycastTarget = false;
     gm.smallLevelText = label(ui::filled(box, "Time"), "15", 40.0f, sky::TextAnchor::MiddleCenter, ui::kGold);
     box.setActive(false);
-    (void)world;
 }
 
 }  // namespace
@@ -192,7 +191,7 @@ void buildQuickLevels(sky::World& world, GameManager& gm) {
     gm.smallLevelCutScenes = cutScenes;
     for (const char* path : {"/StoryLevels", "/LandingZones", "/TestCourse"})
         if (sky::Object* o = world.find(path)) gm.stuffToHideForSmallLevelsMode.emplace_back(*o);
-    buildHudParts(world, gm);
+    buildHudParts(gm);
 }
 
 }  // namespace content

@@ -1,8 +1,8 @@
 // GameManager: the quick levels. Setting a course's plane up (held in the air or on the runway,
 // with its cut-scene and racers), the release by the throttle, the hand hint, the finish and its
 // reward. The level's rules are in QuickLevelRules.h; the courses are scene content.
-#include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -26,7 +26,6 @@
 #include "platform/path/spline.h"
 
 using gameplay::setActive;
-using gameplay::setParentActive;
 
 namespace {
 
@@ -76,7 +75,7 @@ void GameManager::ActivePlaneForSmallLevel() {
     if (rules.plane >= 0) planeNum = rules.plane;
     if (rules.timer) {
         timeSpent = quick::kTimerSeconds;
-        setParentActive(smallLevelText ? sky::Ref<sky::Object>(smallLevelText->object()) : sky::Ref<sky::Object>(), true);
+        if (sky::Object* box = smallLevelText ? smallLevelText->object().parent() : nullptr) box->setActive(true);
     }
     sky::Object* start = course->find("JetPos");
     if (!start || planeNum < 0 || planeNum >= static_cast<int>(Planes.size()) || !Planes[planeNum]) {
@@ -134,17 +133,19 @@ void GameManager::spawnRacers(sky::Object& course) {
         sky::logError("quick level {}: a race needs \"OpponentPos\" on its course", levelNum);
         return;
     }
+    // One line for each kind of content error, however many racers it hits.
+    bool loggedPath = false, loggedModel = false, loggedAnimator = false;
     for (std::size_t j = 0; j < starts->childCount(); ++j) {
         sky::Object* at = starts->child(j);
         sky::Object* pathObj = paths && j < paths->childCount() ? paths->child(j) : nullptr;
         sky::Ref<sky::Spline> path = pathObj ? pathObj->getComponent<sky::Spline>() : nullptr;
         if (!path) {
-            sky::logError("quick level {}: racer {} has no path under \"RacePath\"", levelNum, j);
+            if (!std::exchange(loggedPath, true)) sky::logError("quick level {}: racer {} has no path under \"RacePath\"", levelNum, j);
             continue;
         }
         const int a = world().random().range(quick::kFirstRacerModel, quick::kLastRacerModel + 1);
         if (a >= static_cast<int>(planesDummy.size()) || !planesDummy[a]) {
-            sky::logError("quick level {}: there is no AI model {} for a racer", levelNum, a);
+            if (!std::exchange(loggedModel, true)) sky::logError("quick level {}: there is no AI model {} for a racer", levelNum, a);
             continue;
         }
         const sky::Transform& t = at->transform();
@@ -153,7 +154,7 @@ void GameManager::spawnRacers(sky::Object& course) {
         if (auto* anim = racer.getComponent<sky::Animator>()) {
             anim->setEnabled(true);
             anim->setLayerWeight(1, 1.0f);
-        } else {
+        } else if (!std::exchange(loggedAnimator, true)) {
             sky::logError("quick level {}: the AI model {} has no animator for its flying pose", levelNum, a);
         }
         opponentPlane.emplace_back(racer);

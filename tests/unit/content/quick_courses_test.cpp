@@ -86,3 +86,35 @@ TEST(QuickCourses, EveryLevelHasTheCourseItsRulesNeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level past the courses, and a race whose paths are gone: one line each, no crash, no racer.
+TEST(QuickCourses, MissingCourseOrRacePathIsOneContentError) {
+    skytest::ScratchDir dir;
+    sky::World world{sky::WorldConfig{dir.path()}};
+    content::registerScenes(world);
+    world.loadSceneNow(content::kGameScene);
+    world.frame(1.0f / 60.0f);
+    GameManager& gm = *GameManager::instance;
+    gm.isSmallLevelsMode = true;
+    {
+        sky::LogCapture log;
+        gm.levelNum = 12;
+        gm.ActivePlaneForSmallLevel();
+        EXPECT_EQ(log.count(sky::LogLevel::Error), 1);
+        EXPECT_FALSE(gm.isEnteredInPlane);
+    }
+    {
+        sky::LogCapture log;
+        gm.levelNum = 9;
+        world.destroy(*gm.currentCourse()->find("RacePath"));
+        world.frame(1.0f / 60.0f);
+        gm.ActivePlaneForSmallLevel();
+        EXPECT_EQ(log.count(sky::LogLevel::Error), 1);
+        EXPECT_TRUE(gm.opponentPlane.empty());
+        EXPECT_TRUE(gm.activeJet && gm.activeJet->activeSelf()) << "the level itself still starts";
+    }
+}
+
+}  // namespace
