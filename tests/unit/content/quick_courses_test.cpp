@@ -111,7 +111,9 @@ TEST(QuickCourses, MissingCourseOrRacePathIsOneContentError) {
         world.destroy(*gm.currentCourse()->find("RacePath"));
         world.frame(1.0f / 60.0f);
         gm.ActivePlaneForSmallLevel();
-        EXPECT_EQ(log.count(sky::LogLevel::Error), 1);
+        std::string said;
+        for (const auto& l : log.lines()) said += l.text + "\n";
+        EXPECT_EQ(log.count(sky::LogLevel::Error), 1) << said;
         EXPECT_TRUE(gm.opponentPlane.empty());
         EXPECT_TRUE(gm.activeJet && gm.activeJet->activeSelf()) << "the level itself still starts";
     }
