@@ -379,7 +379,8 @@ void Autopilot::takeoff(const Plane& p) {
             // Keep straight down the runway with a touch of yaw.
             stickX_ = std::clamp(sky::math::deltaAngle(p.heading, heading_) * 0.02f, -0.1f, 0.1f);
             stickY_ = p.forwardSpeed >= p.takeOff + rotateMargin ? -0.6f : 0.0f;
-            if (!p.onGround) {
+            // Off the ground at speed: a plane still settling onto its wheels has not lifted off.
+            if (!p.onGround && p.forwardSpeed > 0.5f * p.takeOff) {
                 event(fmt::format("lift-off at {:.0f} KM/H", p.speed * 8.0f));
                 setPhase(Phase::Climbing);
             }

@@ -57,9 +57,9 @@ sky::Object* guideTarget(const GameManager& gm) {
 
 std::string Autopilot::beginMission(const Plane& p) {
     if (!p.gm->isMissionFlight) return "mission needs a story level's plane (start one through the plane selection)";
-    if (!p.onGround) return "mission starts with the plane on the ground";
+    if (!p.onGround && p.forwardSpeed > 5.0f) return "mission starts with the plane on the ground";
     heading_ = p.heading;
-    checklistStep_ = 0;
+    checklistStep_ = -1;  // the start instructions, then the switches
     ringsSeen_ = p.gm->checkPointsCollected;
     aim_ = nullptr;
     holding_ = gearFailed_ = landing_ = escortLeft_ = false;
@@ -73,7 +73,16 @@ bool Autopilot::missionChecklist(const Plane& p) {
     if (phase_ != Phase::Checklist) return false;
     stickX_ = stickY_ = 0.0f;
     throttle_ = 0.0f;
-    // One switch a frame, as fingers would.
+    // The start instructions are read and closed first; then one switch a frame, as fingers would.
+    if (checklistStep_ < 0) {
+        ++checklistStep_;
+        sky::Object* panel = p.gm->StartIntructionPanel.get();
+        if (!panel || !panel->activeInHierarchy()) return true;
+        sky::Object* play = panel->find("PlayBtn");
+        const std::string why = play ? sky::automationClick(*play) : std::string("it has no PlayBtn");
+        event(why.empty() ? std::string("start instructions closed") : "start instructions not closed: " + why);
+        return true;
+    }
     if (checklistStep_ < static_cast<int>(std::size(kChecklist))) {
         const auto& item = kChecklist[checklistStep_++];
         sky::Object* button = p.gm->canvasPlane ? p.gm->canvasPlane->find(item.path) : nullptr;

@@ -7,7 +7,6 @@
 #include "content/hud/minimap.h"
 #include "content/objectives/objective_templates.h"
 #include "content/planes/planes.h"
-#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/math/math.h"
@@ -52,12 +51,12 @@ glm::vec3 ground(glm::vec2 xz, float y = 0.0f) { return {xz.x, y, xz.y}; }
 glm::vec3 along(float headingDeg) { return {std::sin(glm::radians(headingDeg)), 0.0f, std::cos(glm::radians(headingDeg))}; }
 glm::quat facing(float headingDeg) { return sky::math::fromEuler({0.0f, headingDeg, 0.0f}); }
 
-// A passenger of the start: walks to the plane (TranslateObject) and is hidden there.
-sky::Object& startPassenger(sky::World& world, sky::Object* parent, const std::string& name, glm::vec3 at, sky::Object& plane) {
+// A passenger of the start: walks to the plane's door (TranslateObject) and is hidden there.
+sky::Object& startPassenger(sky::World& world, sky::Object* parent, const std::string& name, glm::vec3 at, sky::Object& door) {
     sky::Object& p = world.instantiate(passengerTemplate(), at, glm::quat(1, 0, 0, 0), parent);
     p.name = name;
     auto& walk = p.addComponent<TranslateObject>(kObjectiveLooks.passengerSpeed);
-    walk.target = plane;
+    walk.target = door;
     return p;
 }
 
@@ -222,13 +221,16 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
         // The level's own objects, each off until the mission's set-up.
         sky::Object& level = world.createObject(fmt::format("Level{}", i), &objects);
         const glm::vec3 boarding = ground(row.start) - glm::vec3(k.passengerFromPlane, 0, 0);
+        // Passengers walk to the plane's door on the ground and board there.
+        sky::Object& door = world.createObject("Door", &level);
+        door.transform().setPosition(ground(row.start) - glm::vec3(k.doorFromPlane, 0, 0));
         if (row.passengers == Passengers::One) {
-            sky::Object& p = startPassenger(world, &level, "Passenger", boarding, parked);
+            sky::Object& p = startPassenger(world, &level, "Passenger", boarding, door);
             (i == 1 ? gm.level2businessMan : i == 3 ? gm.level4Female : i == 5 ? gm.level6businessMan : gm.level8Female) = p;
         } else if (row.passengers == Passengers::Group) {
             sky::Object& group = world.createObject("President", &level);
             group.transform().setPosition(boarding);
-            group.addComponent<TranslateObject>(kObjectiveLooks.passengerSpeed).target = parked;
+            group.addComponent<TranslateObject>(kObjectiveLooks.passengerSpeed).target = door;
             group.addComponent<MovePathScript>().speed = kObjectiveLooks.passengerSpeed;
             for (int m = 0; m < 3; ++m) {
                 sky::Object& member = world.instantiate(passengerTemplate(), boarding + glm::vec3(0, 0, (m - 1) * 1.2f), glm::quat(1, 0, 0, 0), &group);

@@ -45,7 +45,8 @@ const std::vector<StoryLevel>& storyLevels();
 struct StoryLooks {
     float markerFromPlane = 14.0f;     // the marker stands this far west of its plane
     glm::vec2 pilotFromPlane{-8.0f, -4.0f};
-    float passengerFromPlane = 8.0f;   // passengers start this far west of the plane
+    float passengerFromPlane = 8.0f;   // passengers start this far west of the plane ...
+    float doorFromPlane = 2.5f;        // ... and board this far west of it
     float zoneSize = 120.0f;           // the landing zone's trigger, square, this wide
     float zoneHeight = 30.0f;
     float zoneRingRadius = 40.0f;      // the glowing ring painted on the zone

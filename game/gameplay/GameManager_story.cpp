@@ -7,7 +7,6 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/number_format.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
@@ -18,6 +17,7 @@
 #include "game/characters/ShowInstruction.h"
 #include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/gameplay_util.h"
 #include "game/menus/MenuScript.h"
 #include "game/objectives/DistanceChecker.h"
 #include "game/objectives/PathFollower.h"
@@ -28,13 +28,11 @@
 
 namespace {
 
+using gameplay::setActive;
+
 constexpr const char* kStartInstruction =
     "Follow crew instructions and safety demonstrations.Remain seated with your seatbelt fastened during "
     "turbulence.Use the call button for assistance when needed.";
-
-void setActive(const sky::Ref<sky::Object>& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 // A passenger sent walking: off to its TranslateObject target with the "Walk" flag set (on every
 // child for a group).
@@ -133,7 +131,7 @@ void GameManager::MissionSetup() {
             enableMapMarker(levelEndPos[level]);
             setActive(level == 8 ? level9Man : level10Crashed, true);
             startSequence(LevelTime(level == 8 ? Level9TimeInSec : level10TimeInSec));
-            if (RemainingTimeText && RemainingTimeText->object().parent()) RemainingTimeText->object().parent()->setActive(true);
+            if (RemainingTimeText) gameplay::setParentActive(RemainingTimeText->object(), true);
             break;
         default: break;
     }
@@ -275,7 +273,6 @@ void GameManager::describeStory(sky::Describer& d) {
     d.field("landingPlane", landingPlane);
     d.field("playerPosNearLevels", playerPosNearLevels);
     d.field("RemainingTimeText", RemainingTimeText);
-    d.field("nearestMission", nearestMission);
     d.field("missionBtn", missionBtn);
     d.op("MissionSetup", &GameManager::MissionSetup);
 }
