@@ -77,7 +77,7 @@ sky::Object& addStick(sky::Object& canvas, JoystickManager& joysticks) {
 }
 
 // Throttle, bottom right: 0 closed .. 1 full.
-sky::Object& addThrottle(sky::Object& canvas, JoystickManager& joysticks) {
+sky::Object& addThrottle(sky::Object& canvas, GameManager& gm, JoystickManager& joysticks) {
     sky::Object& throttle = node(canvas, "ThrottleSlider", kBottomRight, {70, 300}, {-90, 230});
     image(throttle, kPanel, kPill);
     auto& slider = throttle.addComponent<sky::Slider>();
@@ -91,6 +91,7 @@ sky::Object& addThrottle(sky::Object& canvas, JoystickManager& joysticks) {
     slider.handleRect = handle.getComponent<sky::RectTransform>();
     label(node(throttle, "Label", {0.5f, 1.0f}, {160, 30}, {0, 22}), "THROTTLE", 18);
     throttle.addComponent<sky::ActionBinding>().rate = 0.5f;  // PageUp / PageDown, the triggers
+    slider.onValueChanged.bind(gm, "ThrottleValue");  // the quick levels' release of a held plane
     joysticks.throttleSlider = &slider;
     return throttle;
 }
@@ -229,7 +230,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     canvas.addComponent<sky::Canvas>().sortOrder = 1;
     canvas.addComponent<sky::AudioSource>();  // where the HUD's button clicks sound
     sky::Object& stick = addStick(canvas, joysticks);
-    sky::Object& throttle = addThrottle(canvas, joysticks);
+    sky::Object& throttle = addThrottle(canvas, gm, joysticks);
     sky::Object& engine = addEngineButton(canvas, gm);
     addGearButtons(canvas, gm);
     sky::Object& brake = addButtons(canvas, gm);

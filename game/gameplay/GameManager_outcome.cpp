@@ -291,7 +291,6 @@ void GameManager::describeOutcome(sky::Describer& d) {
     SKY_REF(d, levelCompStars);
     SKY_REF(d, smallLevelRewardText);
     d.field("starCollectedText", starCollectedText);
-    SKY_REF(d, PrelevelComplete);
     d.op("LevelComplete", &GameManager::LevelComplete);
     d.op("LevelCompleteWithDelay", &GameManager::LevelCompleteWithDelay);
     d.op("LevelFailed", &GameManager::LevelFailed);

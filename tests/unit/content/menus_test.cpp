@@ -74,8 +74,9 @@ struct Menus : ::testing::Test {
         const auto& all = sky::findAnalyticsLog(world)->events();
         return static_cast<int>(std::count(all.begin(), all.end(), name));
     }
-    /// Scene 1 again after a reload was asked for: the old MenuScript is gone (a new one may sit at
-    /// its address) and a new one is up.
+    /// Scene 1 again after a reload was asked for; the scene's MenuScript is a new one.
+    // The old controller is gone (its handle reads empty; a new one may sit at the same address)
+    // and a new one is up.
     bool reloaded(const sky::Ref<MenuScript>& old) {
         return until(5.0, [&] { return MenuScript::instance && !old; }) && (world.frame(kFrame), true);
     }
@@ -227,7 +228,7 @@ TEST_F(Menus, RetryReplaysTheQuickLevelAndRestartGoesOnWhenTheNextIsOpen) {
     openGameScene();
     enterQuickLevel(1);
     const int entered = events("UserEnteredGamePlay");
-    sky::Ref<MenuScript> old = ms();
+    sky::Ref<MenuScript> old(ms());
     ms().OnUiBtnClick("Retry");
     EXPECT_TRUE(ms().loadingScreen->activeSelf());
     ASSERT_TRUE(reloaded(old));
@@ -294,7 +295,7 @@ TEST_F(Menus, StoryRetryReplaysTheSameLevelWithoutLoweringProgress) {
     ASSERT_TRUE(until(20.0, [&] { return inLevel(); }));
     EXPECT_TRUE(gm().Player->activeSelf());
     EXPECT_EQ(gm().onGoingLevel, 4);
-    sky::Ref<MenuScript> old = ms();
+    sky::Ref<MenuScript> old(ms());
     ms().OnUiBtnClick("Retry");
     ASSERT_TRUE(reloaded(old));
     EXPECT_EQ(prefs().getInt("OnGoingLevel"), 4) << "a retry costs no saved progress";
@@ -310,11 +311,11 @@ TEST_F(Menus, MenuReloadsIntoTheMenuAndItsLoadingScreenNeverStartsALevel) {
     // A loading screen that finishes long before the reload is asked for.
     ms().loadingScreen->getComponent<LoadingScreen>()->delayForText = 0.001f;
     ms().menuReloadDelay = 3.0f;
-    sky::Ref<MenuScript> old = ms();
+    sky::Ref<MenuScript> old(ms());
     ms().OnUiBtnClick("Menu");
     EXPECT_TRUE(ms().loadingScreen->activeSelf());
     run(2.5);
-    EXPECT_EQ(old, &ms());
+    EXPECT_EQ(&ms(), old);
     EXPECT_EQ(ms().loadingScreen->getComponent<LoadingScreen>()->count, 100);
     EXPECT_TRUE(ms().loadingScreen->activeSelf()) << "the count ended; it waits for the reload";
     EXPECT_EQ(events("UserClickedPlay"), 1) << "no second level start";
