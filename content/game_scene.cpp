@@ -4,6 +4,7 @@
 
 #include "content/airport/airport.h"
 #include "content/airport/airport_layout.h"
+#include "content/audio/stock_sounds.h"
 #include "content/cameras/camera_rigs.h"
 #include "content/cameras/flight_camera_controls.h"
 #include "content/cameras/guidance.h"
@@ -20,13 +21,13 @@
 #include "content/vehicles/car.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
+#include "content/quick/quick_courses.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
 #include "content/story/story_levels.h"
 #include "content/profile/profile.h"
 #include "content/weather/weather.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
@@ -53,17 +54,17 @@ MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& o = world.createObject("MenuScript");
     o.addComponent<sky::AudioSource>();
     auto& ms = o.addComponent<MenuScript>();
-    ms.clickClip = sky::makeStockSound("click");
-    ms.wooshClip = sky::makeStockSound("woosh");
-    ms.doorOpen = sky::makeStockSound("door-open");
-    ms.doorClose = sky::makeStockSound("door-close");
-    ms.winSound = sky::makeStockSound("win");
-    ms.winSound2 = sky::makeStockSound("win-2");
-    ms.loseSound = sky::makeStockSound("lose");
-    ms.coinsSound = sky::makeStockSound("coins");
-    ms.rewardSound = sky::makeStockSound("reward");
-    ms.checkPointSound = sky::makeStockSound("checkpoint");
-    ms.seatBeltDoorSound = sky::makeStockSound("seatbelt-door");
+    ms.clickClip = stockSound("click");
+    ms.wooshClip = stockSound("woosh");
+    ms.doorOpen = stockSound("door-open");
+    ms.doorClose = stockSound("door-close");
+    ms.winSound = stockSound("win");
+    ms.winSound2 = stockSound("win-2");
+    ms.loseSound = stockSound("lose");
+    ms.coinsSound = stockSound("coins");
+    ms.rewardSound = stockSound("reward");
+    ms.checkPointSound = stockSound("checkpoint");
+    ms.seatBeltDoorSound = stockSound("seatbelt-door");
 
     // The shared line of instructions (below the cockpit checklist and the readouts, clear of the
     // minimap) and the control-tower badge, above every HUD.
@@ -138,18 +139,6 @@ void placeObjectives(sky::World& world, GameManager& gm) {
     buildStoryLevels(world, gm);
 }
 
-// Until the quick levels have their courses, each course is its plane's start on the runway.
-void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
-    sky::Object& parent = world.createObject("smallLevelsParent");
-    const sky::Object* start = world.find("/PlaneSpawns/Runway0");
-    for (int i = 0; i < kQuickLevelCount; ++i) {
-        sky::Object& course = world.createObject("QuickLevel" + std::to_string(i + 1), &parent);
-        sky::Object& jetPos = world.createObject("JetPos", &course);
-        if (start) jetPos.transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
-    }
-    gm.smallLevelsParent = parent;
-}
-
 // The weather on the menus: the panel's cloudy and night buttons locked behind their ads, the
 // look buttons under the pause card, the chosen weather applied on level entry.
 void hookWeather(sky::World& world, MenuScript& menu, TorvelWheatherSystem& weather) {
@@ -210,8 +199,8 @@ void buildGameScene(sky::World& world) {
     buildSettings(world, menu, hud);
     hookWeather(world, menu, weather);
     placeProfile(world);
-    placeQuickLevelStarts(world, gm);
     placeObjectives(world, gm);
+    buildQuickLevels(world, gm);
     hideMapLayerFromScreenCameras(world);
 }
 

@@ -61,14 +61,8 @@ sky::Button& quietButton(sky::Object& o, const std::string& caption, float fontS
     return b;
 }
 
-}  // namespace
-
-sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu, JoystickManager& joysticks) {
-    sky::Object& canvas = world.createObject("canvasPlane");
-    canvas.addComponent<sky::Canvas>().sortOrder = 1;
-    canvas.addComponent<sky::AudioSource>();  // where the HUD's button clicks sound
-
-    // Stick, bottom left.
+// Stick, bottom left.
+sky::Object& addStick(sky::Object& canvas, JoystickManager& joysticks) {
     sky::Object& stick = node(canvas, "Joystick", kBottomLeft, {230, 230}, {170, 170});
     image(stick, {1, 1, 1, 0.18f}, kCircle);
     auto& joy = stick.addComponent<sky::Joystick>();
@@ -78,8 +72,12 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     joy.background = stick.getComponent<sky::RectTransform>();
     joy.handle = knob.getComponent<sky::RectTransform>();
     stick.addComponent<sky::ActionBinding>();  // arrows / WASD, a gamepad's left stick
+    joysticks.variableJoyStick = &joy;
+    return stick;
+}
 
-    // Throttle, bottom right: 0 closed .. 1 full.
+// Throttle, bottom right: 0 closed .. 1 full.
+sky::Object& addThrottle(sky::Object& canvas, GameManager& gm, JoystickManager& joysticks) {
     sky::Object& throttle = node(canvas, "ThrottleSlider", kBottomRight, {70, 300}, {-90, 230});
     image(throttle, kPanel, kPill);
     auto& slider = throttle.addComponent<sky::Slider>();
@@ -93,8 +91,13 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     slider.handleRect = handle.getComponent<sky::RectTransform>();
     label(node(throttle, "Label", {0.5f, 1.0f}, {160, 30}, {0, 22}), "THROTTLE", 18);
     throttle.addComponent<sky::ActionBinding>().rate = 0.5f;  // PageUp / PageDown, the triggers
+    slider.onValueChanged.bind(gm, "ThrottleValue");  // the quick levels' release of a held plane
+    joysticks.throttleSlider = &slider;
+    return throttle;
+}
 
-    // Engine: hold to start, press to stop.
+// Engine: hold to start, press to stop.
+sky::Object& addEngineButton(sky::Object& canvas, GameManager& gm) {
     sky::Object& engine = node(canvas, "EngineButton", kBottomRight, {120, 120}, {-240, 110});
     auto& engImg = image(engine, kEngineOff, kCircle);
     auto& engBtn = engine.addComponent<sky::Button>();
@@ -108,8 +111,14 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     label(node(hold, "Hint", {0.5f, 1.0f}, {200, 30}, {0, -17}), "Hold for", 18);
     auto& countdown = label(node(hold, "Countdown", {0.5f, 0.0f}, {200, 40}, {0, 20}), "3", 30);
     hold.setActive(false);
+    gm.engImg = &engImg;
+    gm.holdForImg = &hold;
+    gm.enginebtnDownText = &countdown;
+    return engine;
+}
 
-    // Gear: the shown button tells the gear's state; child 0 of "GearOn" marks a folding gear.
+// Gear: the shown button tells the gear's state; child 0 of "GearOn" marks a folding gear.
+void addGearButtons(sky::Object& canvas, GameManager& gm) {
     sky::Object& gearOn = node(canvas, "GearOn", kBottomRight, {120, 56}, {-240, 230});
     image(gearOn, kButton, kPill);
     auto& gearOnBtn = gearOn.addComponent<sky::Button>();
@@ -121,7 +130,12 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     button(gearOff, "GEAR UP", 18).onClick.bind(gm, "ChangeGears");
     gearOff.addComponent<sky::ActionBinding>("Gear");
     gearOff.setActive(false);
+    gm.gearOnBtn = &gearOn;
+    gm.gearOffBtn = &gearOff;
+}
 
+// Brake, map and exit; returns the brake (hidden with the controls).
+sky::Object& addButtons(sky::Object& canvas, GameManager& gm) {
     sky::Object& brake = node(canvas, "Brake", kBottomRight, {110, 60}, {-380, 105});
     button(brake, "BRAKE").onClick.bind(gm, "applyBreaks");
     brake.addComponent<sky::ActionBinding>("Brake");
@@ -134,8 +148,12 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     sky::Object& exitBtn = node(canvas, "ExitButton", kBottom, {160, 60}, {0, 70});
     button(exitBtn, "EXIT PLANE").onClick.bind(gm, "ExitFromPlane");
     exitBtn.setActive(false);
+    gm.EnterExitAeroplaneBtn = &exitBtn;
+    return brake;
+}
 
-    // Checklist, top left.
+// Checklist, top left.
+sky::Object& addChecklist(sky::Object& canvas, GameManager& gm) {
     sky::Object& checklist = node(canvas, "Checklist", kTopLeft, {330, 200}, {180, -120});
     image(checklist, kPanel, kPanelSprite);
     struct Row {
@@ -168,20 +186,30 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     }
     sky::Object& off = node(lamps, "LightsOff", {1.0f, 0.5f}, {70, 40}, {-45, 0});
     quietButton(off, "Off", 18).onClick.bind(gm, "LightsOff");
+    gm.seatBeltText = texts[0];
+    gm.doorsText = texts[1];
+    gm.lightsOnText = texts[2];
+    return checklist;
+}
 
-    // Readouts, top centre.
+// Readouts, top centre, and the timed story levels' clock under them (shown by the level's set-up).
+void addReadouts(sky::Object& canvas, GameManager& gm, MenuScript& menu) {
     sky::Object& readouts = node(canvas, "Readouts", kTop, {480, 60}, {0, -45});
     image(readouts, kPanel, kPanelSprite).raycastTarget = false;
     auto& speed = label(node(readouts, "SpeedText", {0.25f, 0.5f}, {220, 50}, {0, 0}), "0 KM/H", 30);
     auto& altitude = label(node(readouts, "AltitudeText", {0.75f, 0.5f}, {220, 50}, {0, 0}), "0 m", 30);
 
-    // The timed story levels' clock, under the readouts; shown by the level's set-up.
     sky::Object& timer = node(canvas, "TimerBox", kTop, {150, 50}, {0, -105});
     image(timer, kPanel, kPanelSprite).raycastTarget = false;
     auto& remaining = label(node(timer, "RemainingTimeText", {0.5f, 0.5f}, {150, 50}, {0, 0}), "00:00", 30);
     timer.setActive(false);
+    gm.SpeedText = &speed;
+    gm.RemainingTimeText = &remaining;
+    menu.alitiudeText = &altitude;
+}
 
-    // The start instructions of a mission, typed out below the instruction line; "Play" closes them.
+// The start instructions of a mission, typed out below the instruction line; "Play" closes them.
+void addStartInstructions(sky::Object& canvas, GameManager& gm) {
     sky::Object& start = node(canvas, "StartInstructionPanel", {0.5f, 0.5f}, {640, 250}, {0, -95});
     image(start, kPanel, kPanelSprite);
     sky::Object& startText = node(start, "Text", {0.5f, 1.0f}, {600, 150}, {0, -90});
@@ -191,28 +219,27 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.0f}, {200, 56}, {0, 45});
     quietButton(startPlay, "Play", 26).onClick.bind(gm, "InstructionPlay");
     start.setActive(false);
-
-    canvas.setActive(false);
-
-    // Wiring into the controllers.
-    gm.canvasPlane = &canvas;
-    gm.engImg = &engImg;
-    gm.holdForImg = &hold;
-    gm.enginebtnDownText = &countdown;
-    gm.gearOnBtn = &gearOn;
-    gm.gearOffBtn = &gearOff;
-    gm.EnterExitAeroplaneBtn = &exitBtn;
-    gm.seatBeltText = texts[0];
-    gm.doorsText = texts[1];
-    gm.lightsOnText = texts[2];
-    gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
-    gm.SpeedText = &speed;
-    gm.RemainingTimeText = &remaining;
     gm.StartIntructionPanel = &start;
     gm.StartIntructionText = &startText;
-    menu.alitiudeText = &altitude;
-    joysticks.variableJoyStick = &joy;
-    joysticks.throttleSlider = &slider;
+}
+
+}  // namespace
+
+sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu, JoystickManager& joysticks) {
+    sky::Object& canvas = world.createObject("canvasPlane");
+    canvas.addComponent<sky::Canvas>().sortOrder = 1;
+    canvas.addComponent<sky::AudioSource>();  // where the HUD's button clicks sound
+    sky::Object& stick = addStick(canvas, joysticks);
+    sky::Object& throttle = addThrottle(canvas, gm, joysticks);
+    sky::Object& engine = addEngineButton(canvas, gm);
+    addGearButtons(canvas, gm);
+    sky::Object& brake = addButtons(canvas, gm);
+    sky::Object& checklist = addChecklist(canvas, gm);
+    addReadouts(canvas, gm, menu);
+    addStartInstructions(canvas, gm);
+    canvas.setActive(false);
+    gm.canvasPlane = &canvas;
+    gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
     return canvas;
 }
 

@@ -76,36 +76,12 @@ void GameManager::SelectCharacter(int num) {
     setParentActive(mapOutline, true);
 }
 
-void GameManager::ActivePlaneForSmallLevel() {
-    for (const auto& o : stuffToHideForSmallLevelsMode) setActive(o, false);
-    if (MenuScript* ms = MenuScript::instance) setActive(ms->pauseBtn, true);
-    sky::Object* course = smallLevelsParent && levelNum >= 0 && static_cast<std::size_t>(levelNum) < smallLevelsParent->childCount()
-                              ? smallLevelsParent->child(static_cast<std::size_t>(levelNum))
-                              : nullptr;
-    sky::Object* start = course ? course->find("JetPos") : nullptr;
-    if (!start || planeNum < 0 || planeNum >= static_cast<int>(Planes.size()) || !Planes[planeNum]) {
-        sky::logError("ActivePlaneForSmallLevel: quick level {} has no course start or plane {}", levelNum, planeNum);
-        return;
-    }
-    setActive(dummyPlaneCam, false);
-    isEnteredInPlane = true;
-    for (const auto& p : Planes) setActive(p, false);
-    activePlaneNum = planeNum;
-    activeJet = activePlayer = Planes[planeNum];
-    PlaneActivation(planeNum, sky::Ref<sky::Object>(*start), false);
-    setActive(EnterExitAeroplaneBtn, false);
-    course->setActive(true);
-    distanceTravelled = 0.0f;
-    vehiclePosForFlightReward = activeJet->transform().position();
-    if (auto* engine = activeJet->getComponent<sky::AudioSource>()) engine->play();
-}
-
 // ---- the plane selection ------------------------------------------------------------------
 
 bool GameManager::planeOwned(int num) const { return world().prefs().getString(jetKey(num)) == "Unlocked"; }
 
 void GameManager::showShopButtons(int num) {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (!ms) return;
     const bool owned = planeOwned(num);
     setActive(ms->jetPlayBtn, owned);
@@ -147,7 +123,7 @@ void GameManager::aimSelectionCam(bool adjust) {
 
 void GameManager::openPlaneSelection() {
     updateStarsText();
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms) {
         ms->updateTotalCoinsText();
         setActive(ms->pauseBtn, false);
@@ -167,7 +143,7 @@ void GameManager::openPlaneSelection() {
     // The buttons follow the plane on show, so a locked plane is never flown free nor an owned one sold again.
     showShopButtons(planeNum);
     // The unlock-by-ad button shows the ad at the first tap: it starts loading with the shop.
-    if (AdsController* ads = AdsController::Instance; ads && ads->network)
+    if (AdsController* ads = AdsController::Instance.get(); ads && ads->network)
         if (!ads->network->isLoaded(sky::FullScreenKind::RewardedInterstitial, 0)) ads->network->load(sky::FullScreenKind::RewardedInterstitial, 0);
 }
 
@@ -231,7 +207,7 @@ void GameManager::PlaneSelection(int num) {
 }
 
 void GameManager::showUnlocked(int num) {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms) {
         setActive(ms->jetLockBtn, false);
         setActive(ms->jetRewardedBtn, false);
@@ -242,7 +218,7 @@ void GameManager::showUnlocked(int num) {
 }
 
 void GameManager::jetUnlock() {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (!ms) return;
     if (planeOwned(planeNum)) {  // never sold twice
         showUnlocked(planeNum);
@@ -267,7 +243,7 @@ void GameManager::jetUnlock() {
 }
 
 void GameManager::PlaneRewardedAdShow() {
-    AdsController* ads = AdsController::Instance;
+    AdsController* ads = AdsController::Instance.get();
     if (!ads) return;
     // The reward goes to the plane asked for, whatever is on show when the ad pays out.
     const int asked = planeNum;
@@ -320,7 +296,7 @@ void GameManager::SelectPlane() {
         showShopButtons(planeNum);
         return;
     }
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms) setActive(ms->pauseBtn, true);
     setPlayerCapsule(false);
     setActive(map, true);
@@ -359,24 +335,21 @@ void GameManager::setPlayerCapsule(bool on) {
 }
 
 void GameManager::describeSelection(sky::Describer& d) {
-    d.field("characters", characters);
-    d.field("smallLevelsParent", smallLevelsParent);
-    d.field("stuffToHideForSmallLevelsMode", stuffToHideForSmallLevelsMode);
-    d.field("playerControls", playerControls);
-    d.field("PlayerCam", PlayerCam);
-    d.field("map", map);
-    d.field("mapOutline", mapOutline);
-    d.field("canvasUI", canvasUI);
-    d.field("planesPanel", planesPanel);
-    d.field("freeFlightPanel", freeFlightPanel);
-    d.field("dummyPlaneCam", dummyPlaneCam);
+    SKY_REF(d, characters);
+    SKY_REF(d, playerControls);
+    SKY_REF(d, PlayerCam);
+    SKY_REF(d, map);
+    SKY_REF(d, mapOutline);
+    SKY_REF(d, canvasUI);
+    SKY_REF(d, planesPanel);
+    SKY_REF(d, freeFlightPanel);
+    SKY_REF(d, dummyPlaneCam);
     d.field("dummyPlane", dummyPlane);
     d.field("tempPlane", tempPlane);
-    d.field("planesBtns", planesBtns);
-    d.field("levelStartGO", levelStartGO);
+    SKY_REF(d, planesBtns);
+    SKY_REF(d, levelStartGO);
     d.field("playerAnimator", playerAnimator);
     d.op("SelectCharacter", &GameManager::SelectCharacter);
-    d.op("ActivePlaneForSmallLevel", &GameManager::ActivePlaneForSmallLevel);
     d.op("GetUiClick", &GameManager::GetUiClick);
     d.op("PlaneSelection", &GameManager::PlaneSelection);
     d.op("jetUnlock", &GameManager::jetUnlock);

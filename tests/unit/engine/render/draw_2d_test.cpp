@@ -95,7 +95,8 @@ TEST(TextBlock, WrapsAtTheRectWidthAndKeepsRunColours) {
 }
 
 TEST(Icons, EveryNamedIconDrawsAndUnknownNamesDoNot) {
-    for (std::string_view name : iconNames()) {
+    registerIcon("test-dot", [](const IconPen& k) { k.circle(0, 0, 0.5f); });
+    for (const std::string& name : iconNames()) {
         DrawList2D d;
         EXPECT_TRUE(drawIcon(d, name, {0, 0, 64, 64}, {1, 1, 1, 1})) << name;
         EXPECT_GT(d.triangleCount(), 0u) << name;
@@ -112,7 +113,7 @@ TEST(Icons, EveryNamedIconDrawsAndUnknownNamesDoNot) {
 TEST(IconCache, CopiesWhatDrawIconWouldDrawAndStaysBounded) {
     IconCache cache;
     const glm::vec4 rect(300, 40, 48, 40), tint(1.0f, 0.5f, 0.2f, 0.8f);
-    for (std::string_view name : iconNames()) {
+    for (const std::string& name : iconNames()) {
         DrawList2D direct, cached;
         ASSERT_TRUE(drawIcon(direct, name, rect, tint));
         for (int i = 0; i < 2; ++i) {  // built, then copied
@@ -132,6 +133,14 @@ TEST(IconCache, CopiesWhatDrawIconWouldDrawAndStaysBounded) {
     DrawList2D d;
     EXPECT_FALSE(cache.draw(d, "no-such-icon", rect, tint));
     EXPECT_EQ(d.triangleCount(), 0u);
+    // An icon registered anew is drawn anew.
+    registerIcon("cache-test", [](const IconPen& k) { k.circle(0, 0, 0.5f); });
+    EXPECT_TRUE(cache.draw(d, "cache-test", rect, tint));
+    const std::size_t one = d.triangleCount();
+    registerIcon("cache-test", [](const IconPen& k) { k.star(0.9f, 0.4f); });
+    d.clear();
+    EXPECT_TRUE(cache.draw(d, "cache-test", rect, tint));
+    EXPECT_NE(d.triangleCount(), one);
     // Many sizes (a growing button): the least used make room, and the newest still draws right.
     for (int i = 0; i < 200; ++i) cache.draw(d, "star", {0, 0, 10.0f + i, 10.0f + i}, tint);
     d.clear();
