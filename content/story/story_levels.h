@@ -26,8 +26,8 @@ struct StoryLevel {
     float approachHeading;      // degrees (0 north, 90 east) flown down the landing path
     float paddingDownVal, camPos1, camPos2;  // the landing shot (PlaneLandingStats row)
     Passengers passengers = Passengers::None;
-    std::vector<glm::vec3> rings;        // the ring course, in order (world positions)
-    std::vector<glm::vec3> escortRoute;  // the escort jet's course after its climb-out
+    std::vector<glm::vec3> rings{};      // the ring course, in order (world positions)
+    std::vector<glm::vec3> escortRoute{};  // the escort jet's course after its climb-out
     bool package = false;                // a crate beside the plane, loaded at the start
     bool runwayPlane = false;            // a plane on the landing runway, and traffic overhead
     bool waterLanding = false;           // the gear fails: the landing path ends on the water zone
@@ -35,7 +35,7 @@ struct StoryLevel {
     float timeLimit = 0.0f;              // seconds; 0: none
     /// The numbered instructions on the marker, plain and coloured (the first level's tutorial
     /// gives them at the engine start and after it).
-    std::vector<std::pair<std::string, std::string>> instructions;
+    std::vector<std::pair<std::string, std::string>> instructions{};
 };
 
 /// The rows, level index 0 to 9.

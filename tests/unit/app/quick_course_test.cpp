@@ -47,7 +47,9 @@ TEST_P(EveryQuickLevel, CourseAutopilotCompletesItAndIsPaidByTheFormula) {
     ASSERT_EQ(pilot.engage("course", nullptr), "");
     const std::size_t rings = gm.currentCourse()->find("Rings")->childCount();
     const quick::LevelRules& rules = quick::rules(L);
-    if (rules.racerSpeed > 0.0f) EXPECT_GE(gm.opponentPlane.size(), 2u);
+    if (rules.racerSpeed > 0.0f) {
+        EXPECT_GE(gm.opponentPlane.size(), 2u);
+    }
 
     const double start = world->time().time;
     while (!gm.levelCompletePanel->activeSelf() && !gm.levelFailedPanel->activeSelf() && world->time().time - start < 300.0)

@@ -211,7 +211,9 @@ TEST(TextLayoutCache, KeepsALayoutUntilWhatItWasMadeFromChanges) {
         runs[0].text = c.text;
         const TextLayout& l = cache.layout(&owner, *font, runs, c.box, c.size, c.anchor, true);
         EXPECT_EQ(l.glyphs.size(), c.glyphs) << c.what;
-        if (std::string(c.what) != "text") EXPECT_NE(l.glyphs[0].min, before) << c.what << " did not lay out again";
+        if (std::string(c.what) != "text") {
+            EXPECT_NE(l.glyphs[0].min, before) << c.what << " did not lay out again";
+        }
         before = l.glyphs[0].min;
     }
     runs[0].color = Color(1, 0, 0, 1);  // a colour change re-colours the glyphs
