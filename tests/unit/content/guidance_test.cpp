@@ -29,28 +29,14 @@
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
 #include "platform/minimap/radar_minimap.h"
-#include "support/scratch_dir.h"
+#include "support/game_scene.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Guidance : ::testing::Test {
-    skytest::ScratchDir dir;
-    sky::World world{sky::WorldConfig{dir.path()}};
-    sky::LogCapture log;
-
-    Guidance() {
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::RenderSystem>(world));
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::AnimationSystem>(world));
-        content::registerScenes(world);
-        world.loadSceneNow(content::kGameScene);
-        world.frame(kFrame);
-    }
-    GameManager& gm() { return *GameManager::instance; }
+struct Guidance : ::testing::Test, skytest::GameScene {
+    Guidance() : GameScene(true) {}
     void seconds(float s) {
         for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world.frame(kFrame);
     }

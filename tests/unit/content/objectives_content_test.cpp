@@ -27,27 +27,13 @@
 #include "game/objectives/PathFollower.h"
 #include "game/objectives/PlaneLandingStats.h"
 #include "game/objectives/StarCollect.h"
-#include "support/scratch_dir.h"
+#include "support/game_scene.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Objectives : ::testing::Test {
-    skytest::ScratchDir dir;
-    sky::World world{sky::WorldConfig{dir.path()}};
-    sky::LogCapture log;
-
-    Objectives() {
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::AnimationSystem>(world));
-        content::registerScenes(world);
-        world.loadSceneNow(content::kGameScene);
-        world.frame(kFrame);
-    }
-    GameManager& gm() { return *GameManager::instance; }
+struct Objectives : ::testing::Test, skytest::GameScene {
     void seconds(float s) {
         for (int i = 0; i < static_cast<int>(s / kFrame); ++i) world.frame(kFrame);
     }

@@ -21,27 +21,13 @@
 #include "platform/car/car_controller.h"
 #include "platform/character/arm_ik.h"
 #include "platform/character/character_controller.h"
-#include "support/scratch_dir.h"
+#include "support/game_scene.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct PilotScene : ::testing::Test {
-    skytest::ScratchDir dir;
-    sky::World world{sky::WorldConfig{dir.path()}};
-    sky::LogCapture log;
-
-    PilotScene() {
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::AnimationSystem>(world));
-        content::registerScenes(world);
-        world.loadSceneNow(content::kGameScene);
-        world.frame(kFrame);
-    }
-    GameManager& gm() { return *GameManager::instance; }
+struct PilotScene : ::testing::Test, skytest::GameScene {
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.frame(kFrame);
     }
