@@ -12,6 +12,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/desktop/gl_backend.h"
 #include "app/desktop/window.h"
+#include "bench/bench_window.h"
 #include "app/game_app.h"
 #include "engine/render/render_system.h"
 #include "game/gameplay/GameManager.h"
@@ -22,18 +23,8 @@ namespace {
 // then keeps its last picture): their difference is the cost of the minimap's pass. One window per
 // process, so both are measured here.
 void BM_MinimapPassOnAFlightFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run -a");
-        return;
-    }
-    std::string error;
-    app::WindowOptions wo;
-    wo.vsync = false;
-    auto window = app::Window::open(wo, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = bench::openWindow(state);
+    if (!window) return;
     app::Options options;
     options.headless = true;
     options.start = "free-flight";

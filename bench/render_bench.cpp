@@ -9,6 +9,7 @@
 
 #include "app/desktop/gl_backend.h"
 #include "app/desktop/window.h"
+#include "bench/bench_window.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 #include "engine/render/camera.h"
@@ -115,18 +116,8 @@ BENCHMARK(BM_RenderCollect2000MeshesWithHud)->Unit(benchmark::kMillisecond);
 // Whole frames through the GL backend at 1280x720 (needs a display; run under xvfb-run for the
 // software rasteriser). CPU time is this thread's; fps is from wall time with glFinish.
 void BM_RenderGlFrame2000MeshesWithHud(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run -a");
-        return;
-    }
-    std::string error;
-    app::WindowOptions wo;
-    wo.vsync = false;
-    auto window = app::Window::open(wo, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = bench::openWindow(state);
+    if (!window) return;
     World w;
     auto& rs = w.addSystem(std::make_unique<RenderSystem>(w));
     rs.setBackend(app::GlRenderBackend::create(window->isEs()));

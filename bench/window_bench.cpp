@@ -18,6 +18,7 @@
 #include "app/desktop/desktop.h"
 #include "app/desktop/gl_backend.h"
 #include "app/desktop/window.h"
+#include "bench/bench_window.h"
 #include "bench/game_world.h"
 #include "bench/settings.h"
 #include "engine/render/render_system.h"
@@ -38,23 +39,10 @@ double processCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-std::unique_ptr<app::Window> openWindow(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run -a");
-        return nullptr;
-    }
-    std::string error;
-    app::WindowOptions wo;
-    wo.vsync = false;
-    auto window = app::Window::open(wo, error);
-    if (!window) state.SkipWithError(error.c_str());
-    return window;
-}
-
 // The free flight's first view: the plane on the runway, the airport around it, the HUD on top;
 // `weather` sets the look before the first frame.
 void airportFrames(benchmark::State& state, const std::function<void(sky::World&)>& weather) {
-    auto window = openWindow(state);
+    auto window = bench::openWindow(state);
     if (!window) return;
     bench::GameWorld g("gl");
     sky::World& w = *g.world;
@@ -107,7 +95,7 @@ BENCHMARK(BM_AirportGlFrameNightRain)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // The floor: clearing the same window and swapping, nothing drawn.
 void BM_ClearAndSwap(benchmark::State& state) {
-    auto window = openWindow(state);
+    auto window = bench::openWindow(state);
     if (!window) return;
     int frames = 0;
     const auto t0 = Clock::now();
