@@ -15,8 +15,6 @@
 
 namespace app {
 
-namespace {
-
 int runScript(sky::World& world, const Options& options, std::ostream& out) {
     std::string source;
     if (options.script == "-") {
@@ -51,6 +49,8 @@ int runScript(sky::World& world, const Options& options, std::ostream& out) {
     ScriptRunner runner(world, options.frameTime, out, drivers);
     return runner.run(*commands, name);
 }
+
+namespace {
 
 // One line of what the plane is doing.
 void report(sky::World& world, const Autopilot& pilot, std::ostream& out) {

@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     if (options->command == "progress")
         return runProgressCommand(options->dataDir.empty() ? sky::defaultDataDirectory() : options->dataDir, std::cout);
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    // Scripts drive the frames themselves, so they always run headless.
-    if (!hasDisplay || !options->script.empty()) options->headless = true;
+    // Scripts drive the frames themselves, so they run headless, unless they set up a screenshot.
+    if (!hasDisplay || (!options->script.empty() && options->screenshot.empty())) options->headless = true;
+    if (const char* es = std::getenv("SKYPORT_GLES"); es && std::string(es) == "1") options->gles = true;
     if (options->headless && !options->screenshot.empty()) {
         std::cerr << "skyport: --screenshot needs a window (a display, and no --headless or --script)\n";
         return 2;
@@ -46,7 +47,15 @@ int main(int argc, char** argv) {
     app::DesktopOptions desktop;
     desktop.screenshot = options->screenshot;
     desktop.screenshotAt = options->screenshotAt;
+    desktop.window.width = options->windowWidth;
+    desktop.window.height = options->windowHeight;
+    desktop.window.es = options->gles;
+    int scriptResult = 0;
     desktop.onStart = [&](sky::World& w) {
+        if (!options->script.empty()) {
+            scriptResult = app::runScript(w, *options, std::cout);
+            return;
+        }
         app::Options start = *options;
         // Until the menus lead into a flight, a window opens on a free flight.
         if (start.start.empty()) start.start = "free-flight";
@@ -61,5 +70,6 @@ int main(int argc, char** argv) {
             if (const std::string why = pilot.engage("takeoff", nullptr); !why.empty()) sky::logError("autopilot: {}", why);
         }
     };
-    return app::runDesktop(*world, desktop);
+    const int result = app::runDesktop(*world, desktop);
+    return scriptResult != 0 ? scriptResult : result;
 }

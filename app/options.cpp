@@ -16,7 +16,7 @@ bool parseNumber(const std::string& s, T& out) {
 std::string usage() {
     return "usage: skyport [progress] [--headless] [--data-dir DIR] [--seed N] [--script FILE|-]\n"
            "               [--frame-time SECONDS] [--start free-flight|story N|quick N] [--plane N]\n"
-           "               [--screenshot FILE --at SECONDS] [--demo] [--verbose]\n";
+           "               [--screenshot FILE --at SECONDS] [--window WxH] [--gles] [--demo] [--verbose]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -71,6 +71,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!(v = value(i, a))) return std::nullopt;
             if (!parseNumber(*v, o.screenshotAt) || !(o.screenshotAt >= 0.0f) || !std::isfinite(o.screenshotAt))
                 return error = "--at needs seconds, got '" + *v + "'", std::nullopt;
+        } else if (a == "--window") {
+            if (!(v = value(i, a))) return std::nullopt;
+            const std::size_t x = v->find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v->substr(0, x), w) || !parseNumber(v->substr(x + 1), h) || w < 160 ||
+                h < 120 || w > 8192 || h > 8192)
+                return error = "--window needs WIDTHxHEIGHT in pixels (160x120 to 8192x8192), got '" + *v + "'", std::nullopt;
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (a == "--gles") {
+            o.gles = true;
         } else if (a == "progress" && i == 0) {
             o.command = a;
         } else if (a == "--help" || a == "-h") {

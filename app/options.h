@@ -19,6 +19,8 @@ struct Options {
     bool demo = false;               // in a window: the autopilot flies a take-off and a circuit
     std::string screenshot;
     float screenshotAt = 0.0f;
+    int windowWidth = 1280, windowHeight = 720;  // --window WxH
+    bool gles = false;               // --gles or SKYPORT_GLES=1: an OpenGL ES 3.0 context
     bool verbose = false;
     std::string command;             // a sub-command such as "progress"
 };

@@ -50,6 +50,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     SDL_StartTextInput();
 
     world.input().screenSize = glm::vec2(window->drawableSize());
+    world.input().pixelsPerDp = float(window->drawableSize().y) / float(window->windowSize().y);
     if (options.onStart) options.onStart(world);
 
     using Clock = std::chrono::steady_clock;
@@ -83,6 +84,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
         const float dt = fixed > 0.0f ? fixed : real;
         devices.endFrame(world.input(), dt);
         world.input().screenSize = glm::vec2(drawable);
+        world.input().pixelsPerDp = float(drawable.y) / float(size.y);  // a window point is a dp
         stats.draw(rs->overlay(), *rs, &probe, float(drawable.y));
         world.frame(dt);
 

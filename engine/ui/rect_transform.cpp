@@ -43,7 +43,7 @@ glm::vec2 UiFrame::toLocal(glm::vec2 p) const {
 }
 
 UiFrame childFrame(const UiFrame& f, const Object& o) {
-    if (const auto* c = o.getComponent<Canvas>()) return {c, Rect{{0, 0}, c->size()}, {0, 0}, {1, 1}};
+    if (const auto* c = o.getComponent<Canvas>()) return {c, c->layoutRect(), {0, 0}, {1, 1}};
     const auto* rt = o.getComponent<RectTransform>();
     if (!f.canvas || !rt) return f;
     const Rect& pr = f.local;
