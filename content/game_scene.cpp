@@ -15,6 +15,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/ui/canvas.h"
@@ -105,6 +106,11 @@ void placeRunwayStarts(sky::World& world, sky::Object& airport) {
     }
 }
 
+// Haze thin enough that the airport and the hills read from cruise height, thick enough that the
+// island's straight edge (2.8 km out) is gone in it and the world has melted into the sky's
+// horizon long before the cameras' 6 km far plane.
+constexpr float kFogDensity = 0.0006f;
+
 // The sun, and the view over the airfield while nobody flies (the on-foot camera's place).
 void placeSunAndView(sky::World& world, GameManager& gm) {
     sky::Object& sun = world.createObject("Directional Light");
@@ -117,6 +123,7 @@ void placeSunAndView(sky::World& world, GameManager& gm) {
     auto& cam = view.addComponent<sky::Camera>();
     cam.farClipPlane = 6000.0f;
     gm.PlayerCam = &view;
+    if (auto* rs = world.system<sky::RenderSystem>()) rs->settings.fogDensity = kFogDensity;
 }
 
 }  // namespace
