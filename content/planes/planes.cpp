@@ -19,6 +19,7 @@
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
 #include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/GroundHandling.h"
 #include "game/aircraft/AeroplaneUserControl4Axis.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/aircraft/RotateParts.h"
@@ -37,6 +38,13 @@ struct BurntLook {
     float glossiness;
 };
 constexpr BurntLook kBurnt{{0.075f, 0.068f, 0.062f, 1.0f}, 0.35f};
+
+// Nose-wheel steering from the stick on the ground: full angle at a standstill, half at halfSpeed.
+struct GroundSteer {
+    float maxAngle;
+    float halfSpeed;
+};
+constexpr GroundSteer kGroundSteer{35.0f, 6.0f};
 
 // Seconds the gear takes to fold or unfold.
 constexpr float kGearSeconds = 1.6f;
@@ -224,6 +232,7 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
         if (w.centre.z < frontZ) mainZ += w.centre.z, ++mains;
     mainZ = mains > 0 ? mainZ / static_cast<float>(mains) : 0.0f;
     const float noseShare = mains > 0 ? std::clamp(-mainZ / (frontZ - mainZ), 0.05f, 0.5f) : 1.0f;
+    std::vector<sky::Ref<sky::WheelCollider>> steered;
     for (std::size_t i = 0; i < pm.wheels.size(); ++i) {
         const WheelSpec& w = pm.wheels[i];
         const bool nose = w.centre.z >= frontZ;
@@ -238,7 +247,12 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
         wc.damper = 2.0f * kWheelDampingRatio * std::sqrt(wc.spring * t.mass * share);
         wc.brakeTorque = AeroplaneController::kWheelMotorTorque;
         wc.rollingResistance = t.wheelRollingResistance;
+        if (nose) steered.emplace_back(&wc);
     }
+    auto& ground = root.addComponent<GroundHandling>();
+    ground.steeredWheels = std::move(steered);
+    ground.maxSteerAngle = kGroundSteer.maxAngle;
+    ground.steerHalfSpeed = kGroundSteer.halfSpeed;
 
     auto& ac = root.addComponent<AeroplaneController>();
     ac.m_MaxEnginePower = t.maxEnginePower;
