@@ -15,8 +15,10 @@ build-asan: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
+# With a display the game starts at the splash; without one the headless demo flies a free flight.
 play: build-release
-	@./build/release/skyport $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/release/skyport $(ARGS); \
+	else ./build/release/skyport --start free-flight $(ARGS); fi
 
 test: build-release build-asan
 	@ctest --preset release -j $(JOBS)

@@ -6,38 +6,19 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/game_app.h"
+#include "app/quit_signal.h"
 #include "app/script/runner.h"
 #include "app/script/script.h"
 #include "app/script/ui_drivers.h"
 #include "engine/core/number_format.h"
 #include "game/aircraft/AeroplaneController.h"
+#include "content/scenes.h"
 #include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
 
 namespace app {
 
-int runScript(sky::World& world, const Options& options, std::ostream& out) {
-    std::string source;
-    if (options.script == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        source = s.str();
-    } else {
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) {
-            out << "skyport: cannot read script " << options.script << "\n";
-            return 2;
-        }
-        std::ostringstream s;
-        s << in.rdbuf();
-        source = s.str();
-    }
-    const std::string name = options.script == "-" ? "<stdin>" : options.script;
-    std::string error;
-    auto commands = parseScript(source, error);
-    if (!commands) {
-        out << name << ": malformed script: " << error << "\n";
-        return 2;
-    }
+int runScript(sky::World& world, const Options& options, const LoadedScript& script, std::ostream& out) {
     if (const std::string why = startGame(world, options); !why.empty()) {
         out << "skyport: " << why << "\n";
         return 2;
@@ -47,7 +28,7 @@ int runScript(sky::World& world, const Options& options, std::ostream& out) {
     ScriptDrivers drivers = uiDrivers(world);
     drivers.autopilot = [&pilot](const std::string& mode, sky::Object* target) { return pilot.engage(mode, target); };
     ScriptRunner runner(world, options.frameTime, out, drivers);
-    return runner.run(*commands, name);
+    return runner.run(script.commands, script.name);
 }
 
 namespace {
@@ -67,23 +48,40 @@ bool flyUntil(sky::World& world, Autopilot& pilot, Autopilot::Phase phase, doubl
               std::ostream& out) {
     const double end = world.time().time + seconds;
     double nextReport = world.time().time;
-    while (world.time().time < end) {
+    while (world.time().time < end && !quitRequested()) {
         if (world.time().time >= nextReport) {
             report(world, pilot, out);
             nextReport += 5.0;
         }
         world.frame(frameTime);
         if (pilot.phase() == phase) return true;
-        if (pilot.mode() == Autopilot::Mode::Off) return false;
+        if (!pilot.engaged()) return false;
     }
     return false;
 }
 
+// Without --start: the splash counts to 100 % and the menu comes up, waiting for a player.
+int runSplashToMenu(sky::World& world, const Options& options, std::ostream& out) {
+    startGame(world, options);
+    out << "skyport headless: the splash is loading\n";
+    const double end = world.time().time + 30.0;
+    while (world.activeSceneIndex() != content::kGameScene || !MenuScript::instance) {
+        if (world.time().time > end) {
+            out << "the splash did not load the game scene\n";
+            return 1;
+        }
+        world.frame(options.frameTime);
+    }
+    world.frame(options.frameTime);
+    out << "splash at 100 % after " << sky::formatF1(world.time().time) << " s; the menu is up and waits for a player\n"
+        << "(make play ARGS=\"--start free-flight\" flies the demo; --start story N or quick N enters a level)\n";
+    return 0;
+}
+
 // The demo of `make play` without a window: a take-off and a circuit back to the runway.
 int runDemo(sky::World& world, const Options& options, std::ostream& out) {
-    Options start = options;
-    if (start.start.empty()) start.start = "free-flight";
-    if (const std::string why = startGame(world, start); !why.empty()) {
+    if (options.start.empty()) return runSplashToMenu(world, options, out);
+    if (const std::string why = startGame(world, options); !why.empty()) {
         out << "skyport: " << why << "\n";
         return 2;
     }
@@ -94,11 +92,14 @@ int runDemo(sky::World& world, const Options& options, std::ostream& out) {
     pilot.onEvent = [&out](const std::string& line) { out << "  " << line << "\n"; };
     const float dt = options.frameTime;
     for (int i = 0; i < 30; ++i) world.frame(dt);  // the plane settles on its wheels
+    if (quitRequested()) return 0;
     if (const std::string why = pilot.engage("takeoff", nullptr); !why.empty()) {
         out << "skyport: autopilot: " << why << "\n";
         return 1;
     }
-    if (!flyUntil(world, pilot, Autopilot::Phase::Cruising, 60.0, dt, out)) {
+    const bool airborne = flyUntil(world, pilot, Autopilot::Phase::Cruising, 60.0, dt, out);
+    if (quitRequested()) return 0;
+    if (!airborne) {
         out << "take-off did not complete\n";
         return 1;
     }
@@ -108,6 +109,7 @@ int runDemo(sky::World& world, const Options& options, std::ostream& out) {
         return 1;
     }
     const bool landed = flyUntil(world, pilot, Autopilot::Phase::Stopped, 300.0, dt, out);
+    if (quitRequested()) return 0;
     report(world, pilot, out);
     out << (landed ? "landed and stopped" : "the circuit did not complete") << " after "
         << sky::formatF0(world.time().time) << " s of game time (" << world.time().frameCount << " frames)\n";
@@ -116,8 +118,32 @@ int runDemo(sky::World& world, const Options& options, std::ostream& out) {
 
 }  // namespace
 
-int runHeadless(sky::World& world, const Options& options, std::ostream& out) {
-    return options.script.empty() ? runDemo(world, options, out) : runScript(world, options, out);
+std::optional<LoadedScript> loadScript(const std::string& file, std::ostream& out) {
+    std::ostringstream s;
+    if (file == "-") {
+        s << std::cin.rdbuf();
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            out << "skyport: cannot read script " << file << "\n";
+            return std::nullopt;
+        }
+        s << in.rdbuf();
+    }
+    LoadedScript script;
+    script.name = file == "-" ? "<stdin>" : file;
+    std::string error;
+    auto commands = parseScript(s.str(), error);
+    if (!commands) {
+        out << script.name << ": malformed script: " << error << "\n";
+        return std::nullopt;
+    }
+    script.commands = std::move(*commands);
+    return script;
+}
+
+int runHeadless(sky::World& world, const Options& options, const LoadedScript* script, std::ostream& out) {
+    return script ? runScript(world, options, *script, out) : runDemo(world, options, out);
 }
 
 }  // namespace app

@@ -1,17 +1,31 @@
 #pragma once
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/options.h"
+#include "app/script/script.h"
 #include "engine/core/world.h"
 
 namespace app {
 
-/// Runs without a window at a fixed frame time: the script when one is given (exit 0 / 1 / 2 as
-/// the script's rules say), otherwise a short demo that prints what happens.
-int runHeadless(sky::World& world, const Options& options, std::ostream& out);
+/// A script read and parsed before anything opens.
+struct LoadedScript {
+    std::string name;  // for messages: the file, or <stdin>
+    std::vector<ScriptCommand> commands;
+};
 
-/// Starts the game as `options` say and runs its script (exit 0 / 1 / 2); the desktop runs it
-/// this way before a screenshot, so a picture can show any moment a script can reach.
-int runScript(sky::World& world, const Options& options, std::ostream& out);
+/// Reads `file` ("-": standard input) and parses it; nullopt after printing one line to `out`
+/// when it cannot be read or is malformed (exit 2).
+std::optional<LoadedScript> loadScript(const std::string& file, std::ostream& out);
+
+/// Runs without a window at a fixed frame time: the script when one is given (exit 0 / 1 as the
+/// script's rules say), otherwise a short demo that prints what happens.
+int runHeadless(sky::World& world, const Options& options, const LoadedScript* script, std::ostream& out);
+
+/// Starts the game as `options` say and runs `script` (exit 0 / 1 / 2); the desktop runs it this
+/// way before a screenshot, so a picture can show any moment a script can reach.
+int runScript(sky::World& world, const Options& options, const LoadedScript& script, std::ostream& out);
 
 }  // namespace app

@@ -8,9 +8,11 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/progress_command.h"
+#include "app/quit_signal.h"
 #include "content/free_flight.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_dir.h"
+#include "game/menus/MenuScript.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -24,25 +26,40 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->verbose) sky::setLogThreshold(sky::LogLevel::Debug);
-    if (options->command == "progress")
-        return runProgressCommand(options->dataDir.empty() ? sky::defaultDataDirectory() : options->dataDir, std::cout);
+    // Every argument is checked before anything opens: a bad one is one line and exit 2.
+    auto bad = [](const std::string& why) {
+        std::cerr << "skyport: " << why << "\n";
+        return 2;
+    };
+    if (options->dataDir.empty()) options->dataDir = sky::defaultDataDirectory();
+    if (options->command == "progress") {
+        if (const std::string why = app::checkDataDir(options->dataDir, false); !why.empty()) return bad(why);
+        return runProgressCommand(options->dataDir, std::cout);
+    }
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     // Scripts drive the frames themselves, so they run headless, unless they set up a screenshot.
     if (!hasDisplay || (!options->script.empty() && options->screenshot.empty())) options->headless = true;
     if (const char* es = std::getenv("SKYPORT_GLES"); es && std::string(es) == "1") options->gles = true;
-    if (options->headless && !options->screenshot.empty()) {
-        std::cerr << "skyport: --screenshot needs a window (a display, and no --headless or --script)\n";
-        return 2;
-    }
+    if (options->headless && !options->screenshot.empty())
+        return bad("--screenshot needs a window (a display, and no --headless or --script)");
+    // Every start but a story or quick level flies the plane of --plane.
+    if (!content::freeFlightPlaneExists(options->plane))
+        return bad("--plane " + std::to_string(options->plane) + ": there is no such plane (planes are 0 to " +
+                   std::to_string(content::freeFlightPlaneCount() - 1) + ")");
+    std::optional<app::LoadedScript> script;
+    if (!options->script.empty() && !(script = app::loadScript(options->script, std::cout))) return 2;
+    if (const std::string why = app::checkDataDir(options->dataDir, true); !why.empty()) return bad(why);
 
-    if ((options->start == "free-flight" || options->demo) && !content::freeFlightPlaneExists(options->plane)) {
-        std::cerr << "skyport: --plane " << options->plane << ": there is no such plane (planes are 0 to "
-                  << content::freeFlightPlaneCount() - 1 << ")\n";
-        return 2;
-    }
-
+    app::installQuitSignals();
     auto world = app::makeGameWorld(*options);
-    if (options->headless) return app::runHeadless(*world, *options, std::cout);
+    // A second game on the same data folder: the first keeps it. Headless runs (bots, tests)
+    // stop here rather than lose their saves; a window plays on without saving. The world has
+    // said why in one line.
+    if (options->headless && !world->canSave()) return 2;
+    if (options->headless) {
+        const int result = app::runHeadless(*world, *options, script ? &*script : nullptr, std::cout);
+        return app::quitRequested() ? 0 : result;
+    }
 
     app::DesktopOptions desktop;
     desktop.screenshot = options->screenshot;
@@ -52,13 +69,12 @@ int main(int argc, char** argv) {
     desktop.window.es = options->gles;
     int scriptResult = 0;
     desktop.onStart = [&](sky::World& w) {
-        if (!options->script.empty()) {
-            scriptResult = app::runScript(w, *options, std::cout);
+        if (script) {
+            scriptResult = app::runScript(w, *options, *script, std::cout);
             return;
         }
         app::Options start = *options;
-        // Until the menus lead into a flight, a window opens on a free flight.
-        if (start.start.empty()) start.start = "free-flight";
+        if (start.demo && start.start.empty()) start.start = "free-flight";
         if (const std::string why = app::startGame(w, start); !why.empty()) {
             sky::logError("{}", why);
             return;
@@ -70,6 +86,11 @@ int main(int argc, char** argv) {
             if (const std::string why = pilot.engage("takeoff", nullptr); !why.empty()) sky::logError("autopilot: {}", why);
         }
     };
+    // Leaving the window pauses a level the way the pause button does; only the player resumes.
+    desktop.onFocusLost = [](sky::World&) {
+        if (MenuScript* ms = MenuScript::instance) ms->PauseOnFocusLoss();
+    };
     const int result = app::runDesktop(*world, desktop);
+    if (app::quitRequested()) return 0;
     return scriptResult != 0 ? scriptResult : result;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace app {
 
@@ -16,7 +17,22 @@ bool parseNumber(const std::string& s, T& out) {
 std::string usage() {
     return "usage: skyport [progress] [--headless] [--data-dir DIR] [--seed N] [--script FILE|-]\n"
            "               [--frame-time SECONDS] [--start free-flight|story N|quick N] [--plane N]\n"
-           "               [--screenshot FILE --at SECONDS] [--window WxH] [--gles] [--demo] [--verbose]\n";
+           "               [--pref KEY=VALUE]... [--screenshot FILE --at SECONDS] [--window WxH] [--gles]\n"
+           "               [--demo] [--verbose]\n";
+}
+
+std::string checkDataDir(const std::filesystem::path& dir, bool create) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(dir, ec);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_directory(status)) return "data directory " + dir.string() + " is not a directory";
+        return "";
+    }
+    if (!create) return "";
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec))
+        return "cannot create data directory " + dir.string() + ": " + (ec ? ec.message() : "not a directory");
+    return "";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -48,15 +64,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.script = *v;
         } else if (a == "--frame-time") {
             if (!(v = value(i, a))) return std::nullopt;
-            if (!parseNumber(*v, o.frameTime) || !(o.frameTime > 0.0f) || o.frameTime > 1.0f)
-                return error = "--frame-time needs seconds in (0, 1], got '" + *v + "'", std::nullopt;
+            if (!parseNumber(*v, o.frameTime) || !(o.frameTime >= kMinFrameTime) || !(o.frameTime <= kMaxFrameTime))
+                return error = "--frame-time needs seconds from 0.0000001 to 0.1, got '" + *v + "'", std::nullopt;
         } else if (a == "--start") {
             if (!(v = value(i, a))) return std::nullopt;
             o.start = *v;
             if (o.start == "story" || o.start == "quick") {
                 int n = 0;
-                if (i + 1 >= args.size() || !parseNumber(args[i + 1], n))
-                    return error = "--start " + o.start + " needs a level number", std::nullopt;
+                if (i + 1 >= args.size() || !parseNumber(args[i + 1], n) || n < 0 || n > 9)
+                    return error = "--start " + o.start + " needs a level number from 0 to 9", std::nullopt;
                 o.start += " " + args[++i];
             } else if (o.start != "free-flight") {
                 return error = "--start takes free-flight, story N or quick N, got '" + o.start + "'", std::nullopt;
@@ -82,6 +98,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.windowHeight = h;
         } else if (a == "--gles") {
             o.gles = true;
+        } else if (a == "--pref") {
+            if (!(v = value(i, a))) return std::nullopt;
+            const auto eq = v->find('=');
+            if (eq == std::string::npos || eq == 0)
+                return error = "--pref needs KEY=VALUE, got '" + *v + "'", std::nullopt;
+            Options::Pref p{v->substr(0, eq), v->substr(eq + 1)};
+            p.isInt = parseNumber(p.text, p.value);
+            long long wide = 0;
+            if (!p.isInt && parseNumber(p.text, wide))
+                return error = "--pref " + p.key + ": " + p.text + " is outside the range of a whole-number preference", std::nullopt;
+            o.prefs.push_back(std::move(p));
         } else if (a == "progress" && i == 0) {
             o.command = a;
         } else if (a == "--help" || a == "-h") {

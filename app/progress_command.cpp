@@ -15,26 +15,28 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-Json preferencesJson(const std::filesystem::path& dataDir) {
+// Sets `bad` when the file is there but the game cannot use it.
+Json preferencesJson(const std::filesystem::path& dataDir, bool& bad) {
     const auto file = dataDir / sky::kPreferenceFileName;
     Json out;
     out["file"] = file.filename().string();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        out["keys"] = Json::object();  // first run: nothing set
+    using Status = sky::FileRead::Status;
+    const sky::FileRead read = sky::readFileLimited(file, sky::kMaxPreferenceBytes);
+    auto error = [&](std::string why) {
+        bad = true;
+        out["error"] = std::move(why);
         return out;
-    }
-    const auto bytes = sky::readFile(file);
-    if (!bytes) {
-        out["error"] = "cannot be read";
-        return out;
+    };
+    switch (read.status) {
+        case Status::Missing: out["keys"] = Json::object(); return out;  // first run: nothing set
+        case Status::Failed: return error("cannot be read: " + read.why + " (the game does not save over it)");
+        case Status::NotAFile: return error("not a regular file (the game keeps it aside and starts empty)");
+        case Status::TooLarge: return error("larger than 1 MiB (the game keeps it aside and starts empty)");
+        case Status::Ok: break;
     }
     std::string why;
-    const auto values = sky::parsePreferences(*bytes, &why);
-    if (!values) {
-        out["error"] = "cannot be parsed: " + why + " (the game keeps it aside and starts empty)";
-        return out;
-    }
+    const auto values = sky::parsePreferences(read.bytes, &why);
+    if (!values) return error("cannot be parsed: " + why + " (the game keeps it aside and starts empty)");
     auto put = [&](Json& keys, const std::string& key) {
         if (auto i = values->ints.find(key); i != values->ints.end()) keys[key] = i->second;
         if (auto s = values->strings.find(key); s != values->strings.end()) keys[key] = s->second;
@@ -94,7 +96,7 @@ Json recordJson(const StarRecordFile& file, const std::filesystem::path& dataDir
             break;
         case StarRecord::State::Undecodable:
             out["status"] = "undecodable";
-            out["error"] = r.detail + " (every slot reads 0; the next save keeps it as " +
+            out["error"] = r.detail + " (every slot reads 0; the game keeps it as " +
                            sky::corruptPath(file.pathIn(dataDir)).filename().string() + ")";
             break;
     }
@@ -105,21 +107,26 @@ Json recordJson(const StarRecordFile& file, const std::filesystem::path& dataDir
 int runProgressCommand(const std::filesystem::path& dataDir, std::ostream& out) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dataDir, ec)) {
-        sky::logError("progress: data directory {} does not exist", dataDir.string());
+        sky::logError("progress: data directory {} {}", dataDir.string(),
+                      std::filesystem::exists(dataDir, ec) ? "is not a folder" : "does not exist");
         return 1;
     }
     Json doc;
     doc["dataDir"] = dataDir.string();
-    doc["preferences"] = preferencesJson(dataDir);
+    bool bad = false;
+    doc["preferences"] = preferencesJson(dataDir, bad);
     Json records;
     const StarRecordFile shared{std::string(DataPersistance::kFileName), std::string(DataPersistance::kClassName)};
     const StarRecordFile levels{std::string(DataPersistanceForLevelCompStars::kFileName),
                                 std::string(DataPersistanceForLevelCompStars::kClassName)};
     Compact compact;
-    records[shared.fileName()] = recordJson(shared, dataDir, compact);
-    records[levels.fileName()] = recordJson(levels, dataDir, compact);
+    for (const StarRecordFile* file : {&shared, &levels}) {
+        records[file->fileName()] = recordJson(*file, dataDir, compact);
+        const auto& status = records[file->fileName()]["status"];
+        bad = bad || (status != "ok" && status != "missing");
+    }
     doc["records"] = std::move(records);
     // Replace bad UTF-8 (a damaged name) instead of failing the whole report.
     out << compact.apply(doc.dump(2, ' ', false, Json::error_handler_t::replace)) << '\n';
-    return 0;
+    return bad ? 1 : 0;
 }

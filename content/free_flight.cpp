@@ -4,6 +4,8 @@
 #include "engine/audio/audio_source.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
+#include "game/monetisation/AdsController.h"
 
 namespace content {
 
@@ -31,6 +33,14 @@ bool startFreeFlight(sky::World& world, int plane, std::string& why) {
         why = "the game scene has no runway start for plane " + std::to_string(plane);
         return false;
     }
+    // Out of the menu into story mode, as confirming the character does (the pilot on the
+    // airport), then straight into the plane.
+    if (MenuScript* ms = MenuScript::instance) {
+        MenuScript::modeNum = 1;
+        gm->isSmallLevelsMode = false;
+        ms->MenuPlay();
+    }
+    if (AdsController* ads = AdsController::Instance) ads->HideAllBanners();
     gm->isEnteredInPlane = true;
     gm->isMissionFlight = false;
     for (const auto& p : planes)

@@ -14,8 +14,9 @@ std::string planeName(int plane);
 /// True when `plane` names a flyable plane.
 bool freeFlightPlaneExists(int plane);
 
-/// Puts plane `plane` on the runway start of the live game scene; false with the reason in `why`
-/// when the scene has no such plane or no GameManager.
+/// Leaves the menu of the live game scene for story mode (MenuPlay) and puts plane `plane` on
+/// the runway start; false with the reason in `why` when the scene has no such plane or no
+/// GameManager.
 bool startFreeFlight(sky::World& world, int plane, std::string& why);
 
 }  // namespace content

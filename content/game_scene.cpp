@@ -6,6 +6,8 @@
 #include "content/airport/airport_layout.h"
 #include "content/cameras/camera_rigs.h"
 #include "content/hud/canvas_plane.h"
+#include "content/menus/character_table.h"
+#include "content/menus/menus.h"
 #include "content/panels/ads_controller.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
@@ -30,9 +32,6 @@
 namespace content {
 
 namespace {
-
-// Characters the pilot can be; the ragdoll of each is thrown out in a crash.
-constexpr int kCharacterCount = 3;
 
 MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& o = world.createObject("MenuScript");
@@ -84,6 +83,7 @@ MenuScript& placeMenuScript(sky::World& world) {
     towerText.fontSize = 18.0f;
     towerText.alignment = sky::TextAnchor::MiddleCenter;
     towerText.raycastTarget = false;
+    tower.setActive(false);  // shown while the tower talks
     ms.insText = &insText;
     ms.controlTower = &tower;
     // Every button press clicks, unless the button plays its own sound.
@@ -126,6 +126,18 @@ void placeSunAndView(sky::World& world, GameManager& gm) {
     if (auto* rs = world.system<sky::RenderSystem>()) rs->settings.fogDensity = kFogDensity;
 }
 
+// Until the quick levels have their courses, each course is its plane's start on the runway.
+void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
+    sky::Object& parent = world.createObject("smallLevelsParent");
+    const sky::Object* start = world.find("/PlaneSpawns/Runway0");
+    for (int i = 0; i < kQuickLevelCount; ++i) {
+        sky::Object& course = world.createObject("QuickLevel" + std::to_string(i + 1), &parent);
+        sky::Object& jetPos = world.createObject("JetPos", &course);
+        if (start) jetPos.transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
+    }
+    gm.smallLevelsParent = parent;
+}
+
 }  // namespace
 
 void buildGameScene(sky::World& world) {
@@ -152,8 +164,10 @@ void buildGameScene(sky::World& world) {
         gm.planesDummy.push_back(planeDummyTemplate(i));
     }
     buildPlaneHud(world, gm, menu, joysticks);
-    buildOutcomePanels(world, gm);
+    const OutcomePanels outcome = buildOutcomePanels(world, gm);
     placeRunwayStarts(world, airport);
+    buildMenus(world, gm, menu, outcome);
+    placeQuickLevelStarts(world, gm);
 }
 
 }  // namespace content

@@ -119,94 +119,170 @@ bool Autopilot::findRunway() {
     return true;
 }
 
-std::string Autopilot::engage(const std::string& mode, sky::Object* target) {
-    Plane p;
-    if (mode == "off") {
-        mode_ = Mode::Off;
-        setPhase(Phase::Idle);
-        stickX_ = stickY_ = 0.0f;
-        (void)sky::automationStick(world_, 0.0f, 0.0f);
-        return "";
+std::span<const Autopilot::Mode> Autopilot::modes() {
+    // name, takes an object, flies the plane, set-up, one frame
+    static const Mode table[] = {
+        {"takeoff", false, true, &Autopilot::beginTakeoff, &Autopilot::flyTakeoff},
+        {"fly-to", true, true, &Autopilot::beginToward, &Autopilot::flyToTarget},
+        {"fly-through", true, true, &Autopilot::beginToward, &Autopilot::flyThrough},
+        {"circuit", false, true, &Autopilot::beginCircuit, &Autopilot::circuit},
+        {"off", false, false, &Autopilot::beginOff, nullptr},
+    };
+    return table;
+}
+
+const Autopilot::Mode* Autopilot::findMode(std::string_view name) {
+    for (const Mode& m : modes())
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+std::string Autopilot::modeList() {
+    std::string list;
+    for (const Mode& m : modes()) {
+        if (!list.empty()) list += ", ";
+        list += std::string(m.name) + (m.takesTarget ? " PATH" : "");
     }
-    if (mode != "takeoff" && mode != "fly-to" && mode != "circuit")
-        return "unknown autopilot mode '" + mode + "' (takeoff, fly-to PATH, circuit, off)";
-    if (mode == "fly-to" && !target) return "fly-to needs the path of an object to fly to";
-    if (mode != "fly-to" && target) return mode + " takes no object";
-    runwayKnown_ = false;
-    if (!findRunway()) return "the scene has no runway (RunwayStart and RunwayEnd)";
-    if (!readPlane(p)) return "there is no active plane to fly";
-    if (p.destroyed) return "the active plane has crashed";
-    if (mode == "circuit" && p.onGround) return "circuit starts in the air (use takeoff first)";
+    return list;
+}
+
+std::string_view Autopilot::mode() const { return mode_ ? mode_->name : std::string_view("off"); }
+
+void Autopilot::disengage() {
+    mode_ = nullptr;
+    setPhase(Phase::Idle);
+}
+
+std::string Autopilot::engage(const std::string& mode, sky::Object* target) {
+    const Mode* m = findMode(mode);
+    if (!m) return "unknown autopilot mode '" + mode + "' (" + modeList() + ")";
+    if (m->takesTarget && !target) return mode + " needs the path of an object";
+    if (!m->takesTarget && target) return mode + " takes no object";
+    Plane p;
+    if (m->flies) {
+        runwayKnown_ = false;
+        if (!findRunway()) return "the scene has no runway (RunwayStart and RunwayEnd)";
+        if (!readPlane(p)) return "there is no active plane to fly";
+        if (p.destroyed) return "the active plane has crashed";
+    }
+    if (std::string why = (this->*m->begin)(p); !why.empty()) return why;
+    mode_ = m->fly ? m : nullptr;
+    if (!mode_) return "";
+    target_ = target;
     plane_ = p.object;
     modeStart_ = world_.time().time;
     throttle_ = JoystickManager::instance && JoystickManager::instance->throttleSlider
                     ? JoystickManager::instance->throttleSlider->value() : 0.0f;
     throttleIntegral_ = throttle_;
-    if (mode == "takeoff") {
-        mode_ = Mode::Takeoff;
-        heading_ = p.onGround ? headingOf(runway_.dir) : p.heading;
-        setPhase(p.onGround ? (p.engine ? Phase::Rolling : Phase::StartingEngine) : Phase::Climbing);
-    } else if (mode == "fly-to") {
-        mode_ = Mode::FlyTo;
-        target_ = target;
-        setPhase(p.onGround ? (p.engine ? Phase::Rolling : Phase::StartingEngine) : Phase::Cruising);
-        heading_ = p.onGround ? headingOf(runway_.dir) : p.heading;
-    } else {
-        mode_ = Mode::Circuit;
-        touchedDown_ = false;
-        setPhase(Phase::Joining);
-    }
     lastOnGround_ = p.onGround;
     return "";
 }
 
+std::string Autopilot::beginOff(const Plane&) {
+    disengage();
+    stickX_ = stickY_ = 0.0f;
+    (void)sky::automationStick(world_, 0.0f, 0.0f);
+    return "";
+}
+
+std::string Autopilot::beginTakeoff(const Plane& p) {
+    heading_ = p.onGround ? headingOf(runway_.dir) : p.heading;
+    setPhase(p.onGround ? (p.engine ? Phase::Rolling : Phase::StartingEngine) : Phase::Climbing);
+    return "";
+}
+
+std::string Autopilot::beginToward(const Plane& p) {
+    heading_ = p.onGround ? headingOf(runway_.dir) : p.heading;
+    setPhase(p.onGround ? (p.engine ? Phase::Rolling : Phase::StartingEngine) : Phase::Cruising);
+    passed_ = false;
+    closest_ = 1e30f;
+    return "";
+}
+
+std::string Autopilot::beginCircuit(const Plane& p) {
+    if (p.onGround) return "circuit starts in the air (use takeoff first)";
+    touchedDown_ = false;
+    setPhase(Phase::Joining);
+    return "";
+}
+
 void Autopilot::beginFrame() {
-    if (mode_ == Mode::Off) return;
+    if (!mode_) return;
     Plane p;
+    if (!mode_->flies) {
+        (this->*mode_->fly)(p);
+        return;
+    }
     if (!readPlane(p) || p.object != plane_.get()) {
         event("autopilot off: the plane it flew is gone");
-        mode_ = Mode::Off;
-        setPhase(Phase::Idle);
+        disengage();
         return;
     }
     if (p.destroyed) {
         event("autopilot off: the plane has crashed");
-        mode_ = Mode::Off;
-        setPhase(Phase::Idle);
+        disengage();
         return;
     }
     gearCooldown_ = std::max(0.0f, gearCooldown_ - world_.time().deltaTime);
-    fly(p);
+    (this->*mode_->fly)(p);
     lastOnGround_ = p.onGround;
-    apply();
+    if (mode_) apply();
 }
 
-void Autopilot::fly(const Plane& p) {
-    switch (mode_) {
-        case Mode::Takeoff:
-            takeoff(p);
-            if (phase_ != Phase::Cruising) {
-                cruiseStart_ = -1.0;
-            } else if (cruiseStart_ < 0.0) {
-                cruiseStart_ = world_.time().time;
-            } else if (circuitAfterTakeoff && world_.time().time - cruiseStart_ >= cruiseBeforeCircuit) {
-                (void)engage("circuit", nullptr);
-            }
-            break;
-        case Mode::FlyTo:
-            if (phase_ == Phase::StartingEngine || phase_ == Phase::Rolling || phase_ == Phase::Climbing) {
-                takeoff(p);
-                if (phase_ == Phase::Cruising) event("heading for " + target_->name);
-            } else if (target_) {
-                const glm::vec3 t = target_->transform().position();
-                flyTo(p, t, std::max(safeHeight, t.y - runway_.top + 40.0f));
-            } else {
-                hold(p, heading_, safeHeight, p.takeOff * cruiseFactor, maxBank);
-            }
-            break;
-        case Mode::Circuit: circuit(p); break;
-        case Mode::Off: break;
+void Autopilot::flyTakeoff(const Plane& p) {
+    takeoff(p);
+    if (phase_ != Phase::Cruising) {
+        cruiseStart_ = -1.0;
+    } else if (cruiseStart_ < 0.0) {
+        cruiseStart_ = world_.time().time;
+    } else if (circuitAfterTakeoff && world_.time().time - cruiseStart_ >= cruiseBeforeCircuit) {
+        (void)engage("circuit", nullptr);
     }
+}
+
+bool Autopilot::takingOff(const Plane& p) {
+    if (phase_ != Phase::StartingEngine && phase_ != Phase::Rolling && phase_ != Phase::Climbing) return false;
+    takeoff(p);
+    if (phase_ == Phase::Cruising && target_) event("heading for " + target_->name);
+    return true;
+}
+
+void Autopilot::flyToTarget(const Plane& p) {
+    if (takingOff(p)) return;
+    if (target_) {
+        const glm::vec3 t = target_->transform().position();
+        flyTo(p, t, std::max(safeHeight, t.y - runway_.top + 40.0f));
+    } else {
+        hold(p, heading_, safeHeight, p.takeOff * cruiseFactor, maxBank);
+    }
+}
+
+void Autopilot::flyThrough(const Plane& p) {
+    if (takingOff(p)) return;
+    const float cruise = p.takeOff * cruiseFactor;
+    if (passed_ || !target_) {
+        hold(p, heading_, passed_ ? holdHeight_ : safeHeight, cruise, maxBank);
+        return;
+    }
+    const glm::vec3 to = target_->transform().position() - p.position;
+    const float distance = glm::length(to);
+    const float flat = glm::length(glm::vec2(to.x, to.z));
+    if (distance < closest_) closest_ = distance;
+    // Passed once the target is behind and no longer getting nearer: level off on this heading.
+    if (glm::dot(to, p.velocity) < 0.0f && distance > closest_ && closest_ < passRadius) {
+        event(fmt::format("passed through {} ({:.1f} m from its centre)", target_->name, closest_));
+        passed_ = true;
+        heading_ = p.track;
+        holdHeight_ = p.height;
+        return;
+    }
+    // Steer onto the target and ask for the climb or descent that meets its height on arrival.
+    // Leading the turn by the track's error closes the sideways miss that plain pursuit leaves.
+    const float bearing = flat > 1.0f ? headingOf(to) : p.track;
+    const float heading = bearing + std::clamp(sky::math::deltaAngle(p.track, bearing), -30.0f, 30.0f);
+    const float timeToGo = std::max(flat / std::max(p.speed, 1.0f), 1.0f);
+    const float vs = std::clamp(to.y / timeToGo, -8.0f, 8.0f);
+    holdTrack(p, heading, vs, cruise, maxBank);
 }
 
 void Autopilot::takeoff(const Plane& p) {

@@ -4,10 +4,14 @@
 // joystick and the gear button); it reads the plane's state the way a pilot reads instruments.
 //
 // Modes: takeoff (start the engine if needed, roll, lift off, climb to a safe height, hold level),
-// fly-to (fly toward an object), circuit (from the air: back to the runway, land, stop), off (stick
-// centred, throttle kept). It is a world system, so its hands move at the start of every frame.
+// fly-to (fly toward an object), fly-through (pass the plane's centre through an object's centre,
+// then hold level), circuit (from the air: back to the runway, land, stop), off (stick centred,
+// throttle kept). The modes live in one table (autopilot.cpp). It is a world system, so its hands
+// move at the start of every frame.
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -23,17 +27,37 @@ namespace app {
 
 class Autopilot : public sky::WorldSystem {
 public:
-    enum class Mode { Off, Takeoff, FlyTo, Circuit };
+    struct Plane;  // what the pilot sees this frame
+    /// One way of flying: a row of the mode table.
+    struct Mode {
+        std::string_view name;
+        bool takesTarget;  // the mode moves relative to an object (MODE PATH)
+        bool flies;        // the mode needs the active plane and the runway (each frame too)
+        /// Sets the mode up for the plane as it is; "" or why it cannot be flown from here.
+        std::string (Autopilot::*begin)(const Plane&);
+        /// Moves one frame; null for "off". A mode that does not fly gets an empty Plane.
+        void (Autopilot::*fly)(const Plane&);
+    };
+    /// Every mode, "off" included.
+    static std::span<const Mode> modes();
+    /// The mode of that name, or nullptr.
+    static const Mode* findMode(std::string_view name);
+    /// "takeoff, fly-to PATH, ..., off" for messages.
+    static std::string modeList();
+
     /// Where the current mode has got to.
     enum class Phase { Idle, StartingEngine, Rolling, Climbing, Cruising, Joining, Final, Flare, Rollout, Stopped };
 
     explicit Autopilot(sky::World& world);
 
-    /// Switches mode: "takeoff", "fly-to" (needs `target`), "circuit", "off". Returns "" or why the
-    /// mode cannot be flown (unknown mode, no target, no active plane, circuit from the ground).
+    /// Switches mode by name (see modes(); a mode that takes a target needs `target`). Returns ""
+    /// or why the mode cannot be flown (unknown mode, no target, no active plane, circuit from the
+    /// ground).
     std::string engage(const std::string& mode, sky::Object* target);
 
-    Mode mode() const { return mode_; }
+    /// The mode's name; "off" when not flying.
+    std::string_view mode() const;
+    bool engaged() const { return mode_ != nullptr; }
     Phase phase() const { return phase_; }
     static const char* phaseName(Phase p);
 
@@ -52,6 +76,7 @@ public:
     float minimumApproach = 21.5f;    // never slower (gravity returns below 20)
     float rotateMargin = 1.5f;        // lift the nose this much above take-off speed
     float gearUpHeight = 20.0f;
+    float passRadius = 25.0f;         // fly-through: nearer than this counts as through (else go round)
     /// After a take-off, cruise this long and then fly a circuit (the window's demo).
     bool circuitAfterTakeoff = false;
     float cruiseBeforeCircuit = 8.0f;
@@ -59,7 +84,6 @@ public:
     void beginFrame() override;
 
 private:
-    struct Plane;  // what the pilot sees this frame
     struct Runway {
         glm::vec3 start{0.0f}, end{0.0f}, dir{0.0f, 0.0f, 1.0f};
         float top = 0.0f;
@@ -70,7 +94,18 @@ private:
     void event(const std::string& what);
     void setPhase(Phase p);
 
-    void fly(const Plane& p);
+    void disengage();
+    // The rows of the mode table.
+    std::string beginTakeoff(const Plane& p);
+    std::string beginToward(const Plane& p);
+    std::string beginCircuit(const Plane& p);
+    std::string beginOff(const Plane& p);
+    void flyTakeoff(const Plane& p);
+    void flyToTarget(const Plane& p);
+    void flyThrough(const Plane& p);
+    // Take-off steps shared by the modes that may start on the ground; true while they run.
+    bool takingOff(const Plane& p);
+
     void takeoff(const Plane& p);
     void flyTo(const Plane& p, glm::vec3 point, float height);
     void circuit(const Plane& p);
@@ -84,7 +119,7 @@ private:
     void apply();
 
     sky::World& world_;
-    Mode mode_ = Mode::Off;
+    const Mode* mode_ = nullptr;  // null: off
     Phase phase_ = Phase::Idle;
     sky::Ref<sky::Object> target_;
     sky::Ref<sky::Object> plane_;
@@ -101,6 +136,9 @@ private:
     double modeStart_ = 0.0;
     double cruiseStart_ = -1.0;
     bool lastOnGround_ = true;
+    bool passed_ = false;              // fly-through: the target is behind
+    float closest_ = 1e30f;            // fly-through: nearest distance to the target so far, metres
+    float holdHeight_ = 0.0f;          // fly-through: the height held after passing
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/desktop/device_input.h"
+#include "app/quit_signal.h"
 #include "app/desktop/gl_backend.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sound_device.h"
@@ -13,6 +14,7 @@
 #include "engine/render/render_system.h"
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
+#include "platform/browser/system_browser.h"
 
 namespace app {
 
@@ -49,6 +51,12 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     DeviceInput devices;
     SDL_StartTextInput();
 
+    // Web addresses go to the system's browser (the browser has already refused anything else).
+    sky::systemBrowser(world).opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    auto focusLost = [&] {
+        if (options.onFocusLost) options.onFocusLost(world);
+    };
+
     world.input().screenSize = glm::vec2(window->drawableSize());
     world.input().pixelsPerDp = float(window->drawableSize().y) / float(window->windowSize().y);
     if (options.onStart) options.onStart(world);
@@ -68,7 +76,11 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
             if (e.type == SDL_QUIT) running = false;
             else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) window->toggleFullscreen();
             else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) stats.visible = !stats.visible;
+            else if (e.type == SDL_WINDOWEVENT &&
+                     (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                focusLost();
             else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+                focusLost();
                 world.prefs().save();
                 if (audio) audio->setSuspended(true);
             } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
@@ -76,7 +88,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
             }
             else devices.handle(e, world.input(), size, drawable);
         }
-        if (!running) break;
+        if (!running || quitRequested()) break;
         const auto now = Clock::now();
         const float real = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
@@ -100,6 +112,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
         if (options.maxFrames > 0 && frame + 1 >= options.maxFrames) break;
     }
     SDL_StopTextInput();
+    sky::systemBrowser(world).opener = nullptr;
     // The GL objects must go while the context still exists.
     rs->setBackend(nullptr);
     if (audio) audio->setDevice(nullptr);

@@ -24,6 +24,8 @@ struct DesktopOptions {
     int maxFrames = 0;
     /// Called once the window and renderer are ready, before the first frame (load a scene here).
     std::function<void(sky::World&)> onStart;
+    /// Called when the window loses focus, is minimised or the app goes to the background.
+    std::function<void(sky::World&)> onFocusLost;
 };
 
 /// Runs the world in a window until it is closed (or the screenshot is written). Returns 0, or 1

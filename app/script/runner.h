@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/script/script.h"
 #include "engine/core/world.h"
 
 namespace app {
 
-/// How the runner reaches things outside the engine core (widgets, the autopilot). Each returns ""
-/// when done, or why it could not be done. An unset driver means the command is not available.
+/// How the runner reaches things outside the engine core (widgets, keys, the autopilot). Each
+/// returns "" when done, or why it could not be done. An unset driver means the command is not
+/// available.
 struct ScriptDrivers {
     std::function<std::string(sky::Object&)> click, down, up;
     std::function<std::string(sky::Object&, float)> slider;
@@ -24,6 +27,18 @@ struct ScriptDrivers {
     /// The text a widget on this object shows, if it has one.
     std::function<std::optional<std::string>(sky::Object&)> textOf;
 };
+
+/// Where an object path leads: the object, or why there is none. `missing` tells "nothing is
+/// there" (no such object, an empty reference, an index past the end) from a path that is wrong
+/// (no such component or field, a field that is not a reference).
+struct PathResult {
+    sky::Object* object = nullptr;
+    std::string why;
+    bool missing = false;
+};
+
+/// Resolves "/A/B", and references in it: "/A>Comp.field", "/A>Comp.list[2]/Child".
+PathResult resolvePath(sky::World& world, const std::string& path);
 
 class ScriptRunner {
 public:
@@ -37,15 +52,34 @@ public:
     void advance(double seconds);
 
 private:
-    std::string execute(const ScriptCommand& c, bool& quit);
-    std::string expect(const ScriptCommand& c);
+    friend std::span<const VerbEntry> scriptVerbs();
+
+    // The verbs' handlers: "" when carried out, otherwise why not.
+    std::string runWait(const ScriptCommand& c);
+    std::string runFrames(const ScriptCommand& c);
+    std::string runPress(const ScriptCommand& c);  // click, down, up
+    std::string runSlider(const ScriptCommand& c);
+    std::string runStick(const ScriptCommand& c);
+    std::string runKey(const ScriptCommand& c);
+    std::string runType(const ScriptCommand& c);
+    std::string runCall(const ScriptCommand& c);
+    std::string runSet(const ScriptCommand& c);
+    std::string runExpect(const ScriptCommand& c);
+    std::string runDump(const ScriptCommand& c);
+    std::string runAutopilot(const ScriptCommand& c);
+    std::string runQuit(const ScriptCommand& c);
+
+    std::string unavailable(const ScriptCommand& c) const;
     sky::Object* object(const std::string& path, std::string& why) const;
     sky::Component* component(sky::Object& o, const std::string& type, std::string& why) const;
+    /// The value of "Comp.field" on `o` (Transform.* and Comp.enabled included), or why not.
+    std::optional<nlohmann::json> readMember(sky::Object& o, const std::string& member, std::string& why) const;
 
     sky::World& world_;
     float frameTime_;
     std::ostream& out_;
     ScriptDrivers drivers_;
+    bool quit_ = false;
 };
 
 /// Compares a JSON value with the text of a script (numbers as numbers, true/false, strings,

@@ -1,113 +1,97 @@
 #include "app/script/script.h"
 
 #include <charconv>
-#include <map>
-#include <sstream>
+#include <cmath>
 
 namespace app {
 
-bool tokenize(const std::string& line, std::vector<std::string>& out) {
+namespace {
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+}  // namespace
+
+std::string tokenize(std::string_view line, std::vector<std::string>& out, std::size_t* commentAt) {
     out.clear();
+    if (commentAt) *commentAt = line.size();
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && isSpace(line[i])) ++i;
         if (i >= line.size()) break;
-        std::string word;
-        if (line[i] == '"') {
-            const auto end = line.find('"', i + 1);
-            if (end == std::string::npos) return false;
-            word = line.substr(i + 1, end - i - 1);
-            i = end + 1;
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        if (line[i] == '#') {
+            if (commentAt) *commentAt = i;
+            break;
         }
+        std::string word;
+        bool quoted = false;
+        // A word runs to the next space or comment outside quotes; quotes may sit anywhere in it.
+        while (i < line.size() && (quoted || (!isSpace(line[i]) && line[i] != '#'))) {
+            const char c = line[i++];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == '\\' && quoted) {
+                if (i >= line.size()) return "unterminated quote";
+                const char e = line[i++];
+                if (e == 'n') word += '\n';
+                else if (e == '"' || e == '\\') word += e;
+                else return std::string("unknown escape \\") + e + " (quoted words take \\n, \\\" and \\\\)";
+            } else {
+                word += c;
+            }
+        }
+        if (quoted) return "unterminated quote";
         out.push_back(std::move(word));
+        if (i < line.size() && line[i] == '#') {
+            if (commentAt) *commentAt = i;
+            break;
+        }
     }
-    return true;
+    return "";
 }
 
-namespace {
-
-bool isNumber(const std::string& s) {
-    double d = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+bool parseWhole(std::string_view s, long long& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool isOp(const std::string& s) {
-    return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
+bool parseFinite(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
-bool isMember(const std::string& s) {
-    const auto dot = s.find('.');
-    return dot != std::string::npos && dot > 0 && dot + 1 < s.size();
-}
-
-// Checks the argument shape of one command; returns why it is malformed, or "".
-std::string checkShape(const ScriptCommand& c) {
-    const auto& a = c.args;
-    const std::size_t n = a.size();
-    const std::string& v = c.verb;
-    if (v == "wait") return n == 1 && isNumber(a[0]) && std::stod(a[0]) >= 0 ? "" : "wait takes SECONDS";
-    if (v == "frames") {
-        int f = 0;
-        auto [p, ec] = n == 1 ? std::from_chars(a[0].data(), a[0].data() + a[0].size(), f) : std::from_chars_result{};
-        return n == 1 && ec == std::errc() && p == a[0].data() + a[0].size() && f >= 0 ? "" : "frames takes a whole number N";
-    }
-    if (v == "click" || v == "down" || v == "up") return n == 1 ? "" : v + " takes PATH";
-    if (v == "slider") return n == 2 && isNumber(a[1]) ? "" : "slider takes PATH VALUE";
-    if (v == "stick") return n == 2 && isNumber(a[0]) && isNumber(a[1]) ? "" : "stick takes X Y";
-    if (v == "key") return n == 2 && (a[1] == "down" || a[1] == "up") ? "" : "key takes NAME down|up";
-    if (v == "type") return n == 2 ? "" : "type takes PATH TEXT";
-    if (v == "call") return n >= 2 && isMember(a[1]) ? "" : "call takes PATH COMPONENT.OPERATION [ARGS...]";
-    if (v == "set") return n == 3 && isMember(a[1]) ? "" : "set takes PATH COMPONENT.FIELD VALUE";
-    if (v == "expect") {
-        if (n != 4 || !isOp(a[2])) return "expect takes PATH COMPONENT.FIELD|text|active OP VALUE, or pref KEY OP VALUE";
-        if (a[0] == "pref" || a[1] == "text" || a[1] == "active" || isMember(a[1])) return "";
-        return "expect needs COMPONENT.FIELD, text or active after the path";
-    }
-    if (v == "dump") return n <= 1 ? "" : "dump takes at most one PATH";
-    if (v == "autopilot") {
-        if (n >= 1 && (a[0] == "takeoff" || a[0] == "circuit" || a[0] == "off")) return n == 1 ? "" : "autopilot " + a[0] + " takes no path";
-        if (n == 2 && a[0] == "fly-to") return "";
-        return "autopilot takes takeoff, fly-to PATH, circuit or off";
-    }
-    if (v == "quit") return n == 0 ? "" : "quit takes nothing";
-    return "unknown command '" + v + "'";
-}
-
-}  // namespace
-
-std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source, std::string& error) {
+std::optional<std::vector<ScriptCommand>> parseScript(std::string_view source, std::string& error) {
     std::vector<ScriptCommand> out;
-    std::istringstream in(source);
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
+    };
+    while (!source.empty()) {
         ++number;
-        std::string body = line;
-        // A '#' outside quotes starts a comment.
-        bool quoted = false;
-        for (std::size_t i = 0; i < body.size(); ++i) {
-            if (body[i] == '"') quoted = !quoted;
-            else if (body[i] == '#' && !quoted) { body.resize(i); break; }
-        }
+        const std::size_t eol = source.find('\n');
+        const std::string_view line = source.substr(0, eol);
+        source = eol == std::string_view::npos ? std::string_view() : source.substr(eol + 1);
+
         std::vector<std::string> words;
-        if (!tokenize(body, words)) {
-            error = "line " + std::to_string(number) + ": unterminated quote";
-            return std::nullopt;
-        }
+        std::size_t commentAt = 0;
+        if (std::string why = tokenize(line, words, &commentAt); !why.empty()) return fail(why);
         if (words.empty()) continue;
         ScriptCommand c;
         c.line = number;
-        c.text = body;
-        while (!c.text.empty() && (c.text.back() == ' ' || c.text.back() == '\r')) c.text.pop_back();
+        std::string_view text = line.substr(0, commentAt);
+        while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+        while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+        c.text = std::string(text);
         c.verb = words[0];
         c.args.assign(words.begin() + 1, words.end());
-        if (auto why = checkShape(c); !why.empty()) {
-            error = "line " + std::to_string(number) + ": " + why;
-            return std::nullopt;
+        for (const VerbEntry& v : scriptVerbs())
+            if (v.name == c.verb) c.entry = &v;
+        if (!c.entry) {
+            std::string verbs;
+            for (const VerbEntry& v : scriptVerbs()) verbs += (verbs.empty() ? "" : ", ") + std::string(v.name);
+            return fail("unknown command '" + c.verb + "' (commands: " + verbs + ")");
         }
+        if (std::string why = c.entry->check(c); !why.empty()) return fail(why);
         out.push_back(std::move(c));
     }
     return out;

@@ -133,7 +133,10 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     image(filled(handle, "Face", 4), kWhite, kPill).raycastTarget = false;
     slider.fillRect = fill.getComponent<sky::RectTransform>();
     slider.handleRect = handle.getComponent<sky::RectTransform>();
-    label(node(throttle, "Label", {0.5f, 1.0f}, {L.throttle.x + 20, 28}, {0, 34}), "THROTTLE", 16);
+    // Its caption on a dark pill, readable over the runway's white paint.
+    sky::Object& caption = node(throttle, "Label", {0.5f, 1.0f}, {L.throttle.x + 20, 28}, {0, 34});
+    image(caption, kHint, kPill).raycastTarget = false;
+    label(filled(caption, "Text"), "THROTTLE", 16);
     throttle.addComponent<sky::ActionBinding>().rate = 0.5f;  // PageUp / PageDown, the triggers
 
     // Engine: hold to start, press to stop. The hold hint sits right above it, under no other control.
@@ -173,8 +176,8 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     button(brake, "BRAKE", 18).onClick.bind(gm, "applyBreaks");
     brake.addComponent<sky::ActionBinding>("Brake");
 
-    // Map, top right: a folded map with a pin.
-    sky::Object& mapBtn = corner(safe, "MapButton", kTopRight, L.button, {0, 0});
+    // Map, top right under the pause button: a folded map with a pin.
+    sky::Object& mapBtn = corner(safe, "MapButton", kTopRight, L.button, {0, -(L.button.y + L.gap)});
     button(mapBtn, "").onClick.bind(gm, "OnMapClick");
     icon(mapBtn, "map", {L.button.x * 0.6f, L.button.y * 0.6f}, {0, 0});
     mapBtn.addComponent<sky::ActionBinding>("Map");

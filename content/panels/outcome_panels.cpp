@@ -1,6 +1,7 @@
 #include "content/panels/outcome_panels.h"
 
 #include "content/panels/ui_parts.h"
+#include "engine/audio/audio_source.h"
 #include "engine/ui/canvas.h"
 #include "game/gameplay/GameManager.h"
 #include "game/monetisation/FailCompletePanelADs.h"
@@ -65,6 +66,7 @@ OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
     auto& c = canvas.addComponent<sky::Canvas>();
     c.sortOrder = kOutcomeCanvasOrder;
     c.minDpPerUnit = 0.75f;  // 72-unit buttons stay 48 dp touch targets on small screens
+    canvas.addComponent<sky::AudioSource>();  // where the panels' buttons click
     out.canvas = canvas;
 
     // ---- level complete: child 0 the story layout, child 1 the quick-level layout, then buttons ----
@@ -72,7 +74,7 @@ OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
     sky::Object& story = card(complete, "StoryLayout");
     title(story, "Level Complete");
     sky::Object& stars = node(story, "Stars", {0.5f, 1.0f}, {330, 100}, {0, -135});
-    for (int i = 0; i < 3; ++i) image(node(stars, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {96, 96}, {(i - 1) * 110.0f, 0}), kGold, "star");
+    for (int i = 0; i < 3; ++i) image(node(stars, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {96, 96}, {(i - 1) * 110.0f, 0}), kGold, "icon/star");
     gm.levelCompStars = stars;
     gm.levelCompCheckListText = row(story, "CheckListRow", "Cockpit checklist", -215);
     gm.levelCompGetStarText = row(story, "StarRow", "Mission star", -268);

@@ -34,7 +34,6 @@ void Animator::resetLayers() {
         layers_[i].time = 0.0;
         layers_[i].fresh = true;
     }
-    stateMirror_ = std::string(currentStateName(0));
 }
 
 bool Animator::play(std::string_view state, int layer, float normalizedTime) {
@@ -48,7 +47,6 @@ bool Animator::play(std::string_view state, int layer, float normalizedTime) {
     if (!def->states[static_cast<std::size_t>(s)].loop()) t = std::clamp(t, 0.0, 1.0);
     run.time = t;
     run.fresh = true;
-    if (layer == 0) stateMirror_ = std::string(state);
     return true;
 }
 
@@ -160,7 +158,6 @@ void Animator::advance(float dt) {
         run.fresh = false;
         runTransitions(static_cast<int>(i));
     }
-    stateMirror_ = std::string(currentStateName(0));
     applyPose();
     // Events run last: a handler may play another state, and that must win over this step.
     const Ref<Component> self(this);
@@ -222,7 +219,8 @@ void Animator::applyPose() {
 void Animator::describe(Describer& d) {
     d.field("speed", speed);
     d.field("unscaledTime", unscaledTime);
-    d.field("state", stateMirror_);
+    d.computed("state", [this] { return std::string(currentStateName(0)); });
+    d.computed("normalizedTime", [this] { return normalizedTime(0); });
     d.op("Play", &Animator::playOp);
 }
 

@@ -87,7 +87,6 @@ private:
     std::vector<std::pair<std::string, bool>> params_;
     std::unordered_map<const AnimationTrack*, Ref<Object>> targets_;
     std::unordered_set<const AnimationTrack*> warned_;
-    std::string stateMirror_;  // layer 0's state for dump
 };
 
 }  // namespace sky

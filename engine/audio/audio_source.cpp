@@ -65,6 +65,7 @@ void AudioSource::describe(Describer& d) {
     d.field("pitch", pitch);
     d.field("ignoreListenerPause", ignoreListenerPause);
     d.field("playOnActivate", playOnActivate);
+    d.computed("isPlaying", [this] { return isPlaying(); });
     d.op("Play", &AudioSource::play);
     d.op("Stop", &AudioSource::stop);
 }

@@ -1,5 +1,7 @@
 #include "engine/core/describe.h"
 
+#include "engine/core/saturate.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -41,7 +43,7 @@ bool parseVec(std::string_view s, float (&out)[N]) {
 
 bool valueAs(const Value& v, int& out) {
     if (auto* i = std::get_if<int>(&v)) return out = *i, true;
-    if (auto* f = std::get_if<float>(&v)) return out = static_cast<int>(std::lround(*f)), true;
+    if (auto* f = std::get_if<float>(&v)) return out = saturateCast<int>(std::round(*f)), true;
     if (auto* b = std::get_if<bool>(&v)) return out = *b ? 1 : 0, true;
     if (auto* s = std::get_if<std::string>(&v)) return parseInt(*s, out);
     return false;
@@ -108,6 +110,9 @@ nlohmann::json objectJson(const Object* o) { return o ? nlohmann::json(o->path()
 void logBadArgument(const std::string& op, const Value& v) {
     logError("operation {}: cannot use argument '{}'", op, valueText(v));
 }
+void logMissingArguments(const std::string& op, std::size_t wanted, std::size_t given) {
+    logError("operation {}: takes {} arguments, given {}", op, wanted, given);
+}
 }  // namespace detail
 
 FieldRef findField(Component& c, std::string_view name) {
@@ -130,10 +135,12 @@ const OpInfo* findOp(Component& c, std::string_view name) {
     return it == table.end() ? nullptr : &it->second;
 }
 
-bool callOp(Component& c, std::string_view name, const Value& arg) {
+bool callOp(Component& c, std::string_view name, const Value& arg) { return callOp(c, name, std::span(&arg, 1)); }
+
+bool callOp(Component& c, std::string_view name, std::span<const Value> args) {
     const OpInfo* op = findOp(c, name);
     SKY_CHECK(op, fmt::format("{} on {} has no operation {}", c.typeName(), c.object().path(), name), false);
-    op->call(c, arg);
+    op->call(c, args);
     return true;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // describe(): each component lists its fields and named operations once. The same table serves
 // delayed calls, animation events, UI button bindings, dump and the automation script.
+#include <cstddef>
 #include <functional>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <span>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -35,19 +39,25 @@ struct FieldRef {
     std::variant<std::monostate, Ptr> ptr;
     std::function<nlohmann::json()> read;  // always set: the value as JSON
     std::function<Object*()> object;       // set for references: the object they point at
+    /// Set for arrays of references: how many there are and the object element `i` points at.
+    std::function<std::size_t()> count;
+    std::function<Object*(std::size_t)> objectAt;
 };
 
 /// Parses `text` into the field (int, float, bool, string, "x,y[,z[,w]]" vectors); false on bad text
 /// or a read-only field.
 bool setFieldFromText(const FieldRef& f, std::string_view text);
 
-/// The kind of argument an operation takes.
-enum class ArgKind { None, Int, Float, Bool, String, Object };
+/// The kind of one parameter of an operation.
+enum class ArgKind { Int, Float, Bool, String, Object };
 
 /// A described operation: callable on any component of the class that described it.
 struct OpInfo {
-    ArgKind arg = ArgKind::None;
-    std::function<void(Component&, const Value&)> call;  // converts the Value; logs when it cannot
+    std::vector<ArgKind> args;  // the declared parameters, in order
+    /// Converts the values to the parameters and calls; logs and does nothing when there are too
+    /// few or one does not convert. Values beyond the parameters are ignored (a button binding
+    /// may pass its event's value to an operation that takes none).
+    std::function<void(Component&, std::span<const Value>)> call;
 };
 
 /// The visitor describe() is called with. Subclasses collect fields or operations.
@@ -62,20 +72,19 @@ public:
         onField(name, makeFieldRef(v));
     }
 
-    /// Lists a public operation taking no argument or one int, float, bool, string or object.
-    template <class C, class R>
-    void op(std::string_view name, R (C::*fn)()) {
+    /// Lists a read-only field computed on each read (a state the component does not store).
+    template <class F>
+    void computed(std::string_view name, F read);
+
+    /// Lists a public operation taking any number of int, float, bool, string or object arguments.
+    template <class C, class R, class... A>
+    void op(std::string_view name, R (C::*fn)(A...)) {
         if (!wantsOps()) return;
-        onOp(name, OpInfo{ArgKind::None, [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }});
-    }
-    template <class C, class R, class A>
-    void op(std::string_view name, R (C::*fn)(A)) {
-        if (!wantsOps()) return;
-        using Arg = std::remove_cvref_t<A>;
-        onOp(name, OpInfo{kindOf<Arg>(), [fn, n = std::string(name)](Component& c, const Value& v) {
-                              Arg a{};
-                              if (!convert(v, a, n)) return;
-                              (static_cast<C&>(c).*fn)(a);
+        onOp(name, OpInfo{{kindOf<std::remove_cvref_t<A>>()...},
+                          [fn, n = std::string(name)](Component& c, std::span<const Value> v) {
+                              std::tuple<std::remove_cvref_t<A>...> args;
+                              if (!convertAll(v, args, n, std::index_sequence_for<A...>{})) return;
+                              std::apply([&](auto&... a) { (static_cast<C&>(c).*fn)(a...); }, args);
                           }});
     }
 
@@ -97,6 +106,8 @@ private:
     }
     template <class A>
     static bool convert(const Value& v, A& out, const std::string& op);
+    template <class Tuple, std::size_t... I>
+    static bool convertAll(std::span<const Value> v, Tuple& out, const std::string& op, std::index_sequence<I...>);
 
     template <class T>
     static FieldRef makeFieldRef(T& v);
@@ -109,6 +120,7 @@ template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 nlohmann::json objectJson(const Object* o);  // the object's path, or null
 void logBadArgument(const std::string& op, const Value& v);
+void logMissingArguments(const std::string& op, std::size_t wanted, std::size_t given);
 
 template <class T>
 nlohmann::json toJson(const T& v) {
@@ -135,6 +147,23 @@ bool Describer::convert(const Value& v, A& out, const std::string& op) {
     return false;
 }
 
+template <class F>
+void Describer::computed(std::string_view name, F read) {
+    if (!wantsFields()) return;
+    FieldRef f;
+    f.read = [read] { return detail::toJson(read()); };
+    onField(name, f);
+}
+
+template <class Tuple, std::size_t... I>
+bool Describer::convertAll(std::span<const Value> v, Tuple& out, const std::string& op, std::index_sequence<I...>) {
+    if (v.size() < sizeof...(I)) {
+        detail::logMissingArguments(op, sizeof...(I), v.size());
+        return false;
+    }
+    return (convert(v[I], std::get<I>(out), op) && ...);
+}
+
 template <class T>
 FieldRef Describer::makeFieldRef(T& v) {
     FieldRef f;
@@ -148,6 +177,16 @@ FieldRef Describer::makeFieldRef(T& v) {
             if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<decltype(*v.get())>>) return v.get();
             else return v ? &v->object() : nullptr;
         };
+    } else if constexpr (detail::IsVector<T>::value) {
+        if constexpr (detail::IsRef<typename T::value_type>::value) {
+            f.count = [&v] { return v.size(); };
+            f.objectAt = [&v](std::size_t i) -> Object* {
+                if (i >= v.size()) return nullptr;
+                const auto& r = v[i];
+                if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<decltype(*r.get())>>) return r.get();
+                else return r ? &r->object() : nullptr;
+            };
+        }
     }
     return f;
 }
@@ -158,6 +197,7 @@ FieldRef findField(Component& c, std::string_view name);
 const OpInfo* findOp(Component& c, std::string_view name);
 /// Calls a named operation; false and one log line when the component has no such operation.
 bool callOp(Component& c, std::string_view name, const Value& arg = {});
+bool callOp(Component& c, std::string_view name, std::span<const Value> args);
 /// Every described field of a component as a JSON object.
 nlohmann::json fieldsJson(Component& c);
 

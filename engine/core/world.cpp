@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/data_dir.h"
 #include "engine/storage/preference_store.h"
 
 namespace sky {
@@ -81,12 +83,17 @@ private:
 World::World(WorldConfig config) : config_(std::move(config)), random_(config_.seed) {
     std::filesystem::path prefsFile;
     if (!config_.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(config_.dataDir, ec);
-        if (ec) logError("cannot create data directory {}: {}", config_.dataDir.string(), ec.message());
-        prefsFile = config_.dataDir / "preferences.json";
+        const auto& dir = config_.dataDir;
+        std::string why;
+        if (!createFolder(dir, why)) {
+            noSavingBecause_ = "data folder: " + why + "; this game runs without saving";
+        } else if (config_.lockDataDir) {
+            if (!(dataDirLock_ = DataDirLock::acquire(dir, why))) noSavingBecause_ = why + "; this game runs without saving";
+            else removeStaleTempFiles(dir);  // ours alone now: any temp file is a killed save's
+        }
+        prefsFile = dir / kPreferenceFileName;
     }
-    prefs_ = std::make_unique<PreferenceStore>(prefsFile);
+    prefs_ = std::make_unique<PreferenceStore>(prefsFile, noSavingBecause_);
 }
 
 World::~World() {

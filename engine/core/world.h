@@ -21,6 +21,7 @@
 namespace sky {
 
 class PreferenceStore;
+class DataDirLock;
 
 /// How a world starts.
 struct WorldConfig {
@@ -30,6 +31,9 @@ struct WorldConfig {
     std::uint64_t seed = 1;
     /// No window, no audio device.
     bool headless = true;
+    /// Hold the data folder's lock for the world's life (the game does; tests need not). A world
+    /// that cannot get it runs without saving.
+    bool lockDataDir = false;
 };
 
 /// Builds a scene's root objects into the world.
@@ -102,6 +106,11 @@ public:
     /// The preference store (one file in dataDir()).
     PreferenceStore& prefs() { return *prefs_; }
     const std::filesystem::path& dataDir() const { return config_.dataDir; }
+    /// True when this world may write to dataDir(): the folder exists and, when asked for, its lock
+    /// is held. Otherwise nothing is saved there (the preference store said once why).
+    bool canSave() const { return noSavingBecause_.empty(); }
+    /// Why canSave() is false; empty while it is true.
+    const std::string& noSavingBecause() const { return noSavingBecause_; }
     const WorldConfig& config() const { return config_; }
     /// True while a frame's physics steps run.
     bool inPhysicsStep() const { return inPhysicsStep_; }
@@ -183,7 +192,9 @@ private:
     Time time_;
     Random random_;
     Input input_;
-    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<DataDirLock> dataDirLock_;
+    std::string noSavingBecause_;
+    std::unique_ptr<PreferenceStore> prefs_;  // after the lock: its last save runs while it is held
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<std::unique_ptr<Object>> roots_;  // after systems_: objects go first on teardown
     std::map<std::type_index, WorldSystem*> systemByType_;

@@ -5,12 +5,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
+#include <fmt/format.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace sky {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Closes a POSIX descriptor on every path out.
 class Fd {
@@ -47,61 +50,141 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_view suffix) {
-    std::filesystem::path p = file;
-    p += std::string(suffix);
+fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+// fsync of a folder, so the entries just made or renamed in it are on disk. Some file systems
+// cannot sync a folder at all (EINVAL); there is nothing more to do there.
+int syncFolder(const fs::path& dir) {
+    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.ok()) return errno;
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) return errno;
+    return 0;
+}
+
+// "<name>.<pid>-<8 hex digits>.tmp": unique per writer and per write.
+fs::path uniqueTempPath(const fs::path& file) {
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    fs::path p = file;
+    p += fmt::format(".{}-{:08x}.tmp", ::getpid(), static_cast<std::uint32_t>(rng()));
     return p;
 }
 
 }  // namespace
 
-std::filesystem::path atomicTempPath(const std::filesystem::path& file) { return withSuffix(file, ".tmp"); }
-std::filesystem::path corruptPath(const std::filesystem::path& file) { return withSuffix(file, ".corrupt"); }
+fs::path corruptPath(const fs::path& file) {
+    fs::path p = file;
+    p += ".corrupt";
+    return p;
+}
 
-bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        logError("cannot save {}: cannot create folder {}: {}", file.string(), dir.string(), ec.message());
+bool isTempFileName(std::string_view name) { return name.size() > 4 && name.ends_with(".tmp"); }
+
+bool createFolder(const fs::path& dir, std::string& why) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        why = fmt::format("{} is not a folder", dir.string());
         return false;
     }
-    const fs::path tmp = atomicTempPath(file);
-    auto fail = [&](const char* step) {
-        const int err = errno;
-        ::unlink(tmp.c_str());  // a torn temp file is harmless, but don't leave litter
-        logError("cannot save {}: {} failed: {}", file.string(), step, std::strerror(err));
+    const fs::path parent = dir.has_parent_path() && dir.parent_path() != dir ? dir.parent_path() : fs::path(".");
+    if (dir.has_parent_path() && dir.parent_path() != dir && !createFolder(parent, why)) return false;
+    if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+        why = fmt::format("cannot create folder {}: {}", dir.string(), std::strerror(errno));
         return false;
-    };
-    {
-        // O_TRUNC: a temp file left by a write that was interrupted is simply overwritten.
-        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (!fd.ok()) {
-            const int err = errno;
-            logError("cannot save {}: cannot create {}: {}", file.string(), tmp.string(), std::strerror(err));
-            return false;
-        }
-        if (!writeAll(fd.get(), bytes)) return fail("write");
-        if (::fsync(fd.get()) != 0) return fail("fsync");
-        if (fd.close() != 0) return fail("close");
     }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) return fail("rename");
-    // The rename itself is only durable once the folder's entry is on disk.
-    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.ok()) ::fsync(dirFd.get());
+    // The new folder only survives a power cut once its parent's entry is on disk.
+    if (const int err = syncFolder(parent); err != 0) {
+        why = fmt::format("cannot sync folder {}: {}", parent.string(), std::strerror(err));
+        return false;
+    }
     return true;
 }
 
-FileRead readFileLimited(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+WriteResult writeFileAtomic(const fs::path& file, std::string_view bytes, std::optional<WriteFault> fault) {
+    const fs::path dir = folderOf(file);
+    WriteResult result;
+    if (!createFolder(dir, result.error)) {
+        result.error = fmt::format("cannot save {}: {}", file.string(), result.error);
+        return result;
+    }
+    // True when the seam asks this step to fail (errno set as the system call would) or stop.
+    auto faultAt = [&](WriteStep step) {
+        if (!fault || fault->step != step) return false;
+        errno = EIO;
+        return true;
+    };
+    auto stopped = [&](WriteStep step) { return faultAt(step) && fault->stop; };
+    const char* const kStepNames[] = {"create", "write", "fsync", "rename", "folder sync"};
+    auto stopResult = [&](WriteStep step) {
+        return WriteResult{fmt::format("cannot save {}: stopped at {}", file.string(), kStepNames[int(step)])};
+    };
+    fs::path tmp;
+    auto fail = [&](WriteStep step, bool removeTemp = true) {
+        const int err = errno;
+        if (removeTemp) ::unlink(tmp.c_str());  // a torn temp file is harmless, but don't leave litter
+        return WriteResult{fmt::format("cannot save {}: {} failed: {}", file.string(), kStepNames[int(step)], std::strerror(err))};
+    };
+
+    if (stopped(WriteStep::Create)) return stopResult(WriteStep::Create);
+    int raw = -1;
+    for (int attempt = 0; attempt < 8 && raw < 0; ++attempt) {
+        tmp = uniqueTempPath(file);
+        raw = faultAt(WriteStep::Create) ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (raw < 0 && errno != EEXIST) break;
+    }
+    Fd fd(raw);
+    if (!fd.ok()) return fail(WriteStep::Create, false);
+
+    if (faultAt(WriteStep::Write)) {
+        writeAll(fd.get(), bytes.substr(0, bytes.size() / 2));
+        if (fault->stop) return stopResult(WriteStep::Write);
+        errno = EIO;
+        return fail(WriteStep::Write);
+    }
+    if (!writeAll(fd.get(), bytes)) return fail(WriteStep::Write);
+    if (stopped(WriteStep::Fsync)) return stopResult(WriteStep::Fsync);
+    if (faultAt(WriteStep::Fsync) || ::fsync(fd.get()) != 0) return fail(WriteStep::Fsync);
+    if (fd.close() != 0) return fail(WriteStep::Fsync);
+    if (stopped(WriteStep::Rename)) return stopResult(WriteStep::Rename);
+    if (faultAt(WriteStep::Rename) || ::rename(tmp.c_str(), file.c_str()) != 0) return fail(WriteStep::Rename);
+    // The rename itself is only durable once the folder's entry is on disk. The new file is in
+    // place either way, so a failure here is reported but leaves nothing to clean up.
+    if (stopped(WriteStep::DirSync)) return stopResult(WriteStep::DirSync);
+    int err = faultAt(WriteStep::DirSync) ? EIO : syncFolder(dir);
+    if (err != 0) {
+        errno = err;
+        return fail(WriteStep::DirSync, false);
+    }
+    return result;
+}
+
+void removeStaleTempFiles(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (!isTempFileName(entry.path().filename().string()) || !entry.is_regular_file(ec)) continue;
+        if (fs::remove(entry.path(), ec)) logDebug("removed {} left by an interrupted save", entry.path().string());
+    }
+}
+
+FileRead readFileLimited(const fs::path& file, std::uintmax_t maxBytes) {
     FileRead r;
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) {
-        r.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Failed;
+    auto failed = [&](int err) {
+        r.status = FileRead::Status::Failed;
+        r.why = std::strerror(err);
         return r;
+    };
+    // O_NONBLOCK: a FIFO with no writer (or a device) must not hang the open; the type check
+    // below turns it away before any read.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.ok()) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            r.status = FileRead::Status::Missing;
+            return r;
+        }
+        return failed(errno);
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return r;
+    if (::fstat(fd.get(), &st) != 0) return failed(errno);
     if (!S_ISREG(st.st_mode)) {
         r.status = FileRead::Status::NotAFile;
         return r;
@@ -118,7 +201,7 @@ FileRead readFileLimited(const std::filesystem::path& file, std::uintmax_t maxBy
         ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return r;
+            return failed(errno);
         }
         got += static_cast<size_t>(n);
         if (n == 0 || got < out.size()) break;
@@ -134,24 +217,21 @@ FileRead readFileLimited(const std::filesystem::path& file, std::uintmax_t maxBy
     return r;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    FileRead r = readFileLimited(file, std::numeric_limits<std::uintmax_t>::max() / 4);
-    if (r.status != FileRead::Status::Ok) return std::nullopt;
-    return std::move(r.bytes);
-}
-
-bool keepAsCorrupt(const std::filesystem::path& file, std::string_view why) {
-    const std::filesystem::path dest = corruptPath(file);
+bool keepAsCorrupt(const fs::path& file, std::string_view why, LogLevel level) {
+    const fs::path dest = corruptPath(file);
+    const std::string reason = why.empty() ? std::string("unreadable") : std::string(why);
     if (::rename(file.c_str(), dest.c_str()) != 0) {
         const int err = errno;
-        logError("{} could not be read ({}) and cannot be kept aside as {}: {}", file.string(),
-                 why.empty() ? "unreadable" : why, dest.string(), std::strerror(err));
+        logError("{} could not be read ({}) and cannot be kept aside as {} ({}); it is left as it is and not written over", file.string(), reason,
+                 dest.string(), std::strerror(err));
         return false;
     }
-    if (why.empty())
-        logWarning("{} could not be read; kept as {}", file.string(), dest.string());
+    // Without the folder sync a power cut could bring the bad file back under its own name.
+    if (const int err = syncFolder(folderOf(file)); err != 0)
+        logError("{} could not be read ({}); kept as {}, but the folder cannot be synced: {}", file.string(),
+                 reason, dest.string(), std::strerror(err));
     else
-        logWarning("{} could not be read ({}); kept as {}", file.string(), why, dest.string());
+        log(level, "{} could not be read ({}); kept as {}", file.string(), reason, dest.string());
     return true;
 }
 

@@ -1,39 +1,70 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes for everything the game keeps on disk.
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/log.h"
+
 namespace sky {
 
-/// Replaces `file` with `bytes` so that a crash at any moment leaves either the old or the new
-/// contents: writes `<name>.tmp` in the same folder, fsyncs it, renames it over `file` and fsyncs
-/// the folder (created when missing). On failure logs one line, returns false, `file` untouched.
-bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+/// The steps of an atomic write, in order.
+enum class WriteStep { Create, Write, Fsync, Rename, DirSync };
 
-/// The whole contents of `file`; nullopt when it is missing or cannot be read (no log line).
-std::optional<std::string> readFile(const std::filesystem::path& file);
+/// Test seam for writeFileAtomic: at `step` the system call fails (EIO), or, with `stop`, the
+/// write ends there as if the process were killed, leaving the disk as it is at that moment. A
+/// Write fault first writes half of the bytes.
+struct WriteFault {
+    WriteStep step = WriteStep::Create;
+    bool stop = false;
+};
+
+/// What a write did: an empty `error` is success, otherwise one line saying why it failed.
+struct WriteResult {
+    std::string error;
+    explicit operator bool() const { return error.empty(); }
+};
+
+/// Replaces `file` with `bytes` so that a crash at any moment leaves either the old or the new
+/// contents: writes a temp file of a unique name in the same folder (created exclusively, so two
+/// writers never share one), fsyncs it, renames it over `file` and fsyncs the folder (created,
+/// parents synced, when missing). On failure `file` is untouched and no temp file is left. Logs
+/// nothing: the caller decides how often a failure is worth a line.
+WriteResult writeFileAtomic(const std::filesystem::path& file, std::string_view bytes,
+                            std::optional<WriteFault> fault = std::nullopt);
+
+/// Creates `dir` and any missing parents, syncing each parent so the new entries survive a power
+/// cut. False and `why` (one line) when it cannot; true when it already exists as a folder.
+bool createFolder(const std::filesystem::path& dir, std::string& why);
+
+/// Removes temp files left in `dir` by writes that were killed (every regular `*.tmp` there).
+/// Only the game that holds the folder's lock may call it: another writer's temp file is live.
+void removeStaleTempFiles(const std::filesystem::path& dir);
+
+/// True when `name` is the name of a temp file writeFileAtomic makes (or made in older builds).
+bool isTempFileName(std::string_view name);
 
 /// Result of readFileLimited: the bytes, or why there are none.
 struct FileRead {
     enum class Status { Ok, Missing, NotAFile, TooLarge, Failed };
     Status status = Status::Failed;
     std::string bytes;  // when Ok
+    std::string why;    // when Failed: the system's reason ("Permission denied")
 };
 
 /// The whole contents of `file` if it is a regular file of at most `maxBytes` bytes (no log
-/// line on failure). Cheap: open, fstat, one read, close.
+/// line on failure). Never blocks on a FIFO or a device: the open does not wait and the type is
+/// checked before any read.
 FileRead readFileLimited(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
 /// Renames `file` to `<name>.corrupt` (replacing an older one) so a bad file is kept for
-/// inspection rather than overwritten; logs one line saying so and `why` (what was wrong with it).
-/// False (and a log line) when the rename fails.
-bool keepAsCorrupt(const std::filesystem::path& file, std::string_view why = {});
-
-/// `<name>.tmp` beside `file`: the temp file writeFileAtomic uses.
-std::filesystem::path atomicTempPath(const std::filesystem::path& file);
+/// inspection rather than overwritten, and syncs the folder; logs one line saying so and `why`
+/// (what was wrong with it). False (and a log line saying the file is left alone) when the rename fails;
+/// the caller must then not write over it. `level` is that of the success line (Debug when the
+/// file was already reported).
+bool keepAsCorrupt(const std::filesystem::path& file, std::string_view why = {}, LogLevel level = LogLevel::Warning);
 
 /// `<name>.corrupt` beside `file`: where keepAsCorrupt puts it.
 std::filesystem::path corruptPath(const std::filesystem::path& file);

@@ -4,6 +4,7 @@
 #include "engine/storage/atomic_file.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -50,25 +51,47 @@ std::string formatPreferences(const PreferenceValues& values) {
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (file_.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    auto bytes = readFile(file_);
-    if (!bytes) {
-        logError("cannot read preferences {}; starting empty", file_.string());
-        return;
-    }
+PreferenceStore::PreferenceStore(std::filesystem::path file, std::string noSavingBecause) : file_(std::move(file)) {
+    if (!noSavingBecause.empty()) stopSaving(std::move(noSavingBecause));
+    if (!file_.empty()) load();
+}
+
+void PreferenceStore::load() {
+    using Status = FileRead::Status;
+    FileRead read = readFileLimited(file_, kMaxPreferenceBytes);
     std::string why;
-    if (auto parsed = parsePreferences(*bytes, &why)) {
-        values_ = std::move(*parsed);
+    switch (read.status) {
+        case Status::Missing: return;
+        case Status::Failed:
+            // Unreadable is not empty: writing over it would lose every coin and unlock in it.
+            stopSaving(fmt::format("cannot read preferences {} ({}); saving is off so it is not overwritten",
+                                   file_.string(), read.why));
+            return;
+        case Status::NotAFile: why = "not a regular file"; break;
+        case Status::TooLarge: why = fmt::format("larger than {} bytes", kMaxPreferenceBytes); break;
+        case Status::Ok:
+            if (auto parsed = parsePreferences(read.bytes, &why)) {
+                values_ = std::move(*parsed);
+                return;
+            }
+            break;
+    }
+    if (!saving()) {  // read-only: say what is wrong, move nothing
+        logWarning("preferences {} cannot be used ({}); starting empty", file_.string(), why);
         return;
     }
-    keepAsCorrupt(file_, why);
+    // When the file cannot be moved aside, saving is off instead; keepAsCorrupt's line says so.
+    if (!keepAsCorrupt(file_, why)) noSavingBecause_ = file_.string() + " cannot be kept aside";
+}
+
+void PreferenceStore::stopSaving(std::string why) {
+    if (!saving()) return;
+    logWarning("{}", why);
+    noSavingBecause_ = std::move(why);
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (dirty_) save();
+    if (dirty_ && saving()) save();
 }
 
 int PreferenceStore::getInt(std::string_view key, int def) const {
@@ -137,14 +160,22 @@ bool PreferenceStore::save() {
         dirty_ = false;
         return true;
     }
+    if (!saving()) return false;
     dirtySeconds_ = 0.0f;
-    if (!writeFileAtomic(file_, formatPreferences(values_))) return false;
+    if (const WriteResult written = writeFileAtomic(file_, formatPreferences(values_)); !written) {
+        if (!failing_) logError("{} (retrying; further failures are not logged)", written.error);
+        else logDebug("{}", written.error);
+        failing_ = true;
+        return false;
+    }
+    if (failing_) logInfo("preferences {} saved again", file_.string());
+    failing_ = false;
     dirty_ = false;
     return true;
 }
 
 void PreferenceStore::tick(float realSeconds) {
-    if (!dirty_) return;
+    if (!dirty_ || !saving()) return;
     dirtySeconds_ += realSeconds;
     if (dirtySeconds_ >= autosaveDelay) save();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The persisted map from string keys to ints or strings that holds the player's progress.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -11,6 +12,8 @@ namespace sky {
 
 /// File name of the preference store inside the data directory.
 inline constexpr std::string_view kPreferenceFileName = "preferences.json";
+/// A larger preference file is not the game's (a full one holds a few kilobytes); it is not even read.
+inline constexpr std::uintmax_t kMaxPreferenceBytes = 1 << 20;
 
 /// Every value of a preference file; a key lives in exactly one of the two maps.
 struct PreferenceValues {
@@ -29,9 +32,14 @@ std::string formatPreferences(const PreferenceValues& values);
 /// Flushed by save(), by tick() a short delay after a change, and on destruction.
 class PreferenceStore {
 public:
-    /// Loads `file` (an empty path keeps the store in memory only). A missing file gives an empty store; a file that cannot be parsed is renamed
-    /// to `<name>.corrupt` (one log line) and the store starts empty.
-    explicit PreferenceStore(std::filesystem::path file);
+    /// Loads `file` (an empty path keeps the store in memory only). A missing file gives an empty
+    /// store. A file that cannot be parsed, is over kMaxPreferenceBytes or is not a regular file
+    /// (a FIFO, a device, a folder) is renamed to `<name>.corrupt` (one log line) and the store
+    /// starts empty. A file that is there but cannot be read (permission, I/O error), or cannot be
+    /// moved aside, is never written over: the store keeps what it could read and saving is off.
+    /// A non-empty `noSavingBecause` opens the store read-only from the start (nothing is moved
+    /// aside either) and is the one line said about it.
+    explicit PreferenceStore(std::filesystem::path file, std::string noSavingBecause = {});
     /// Flushes unsaved changes (a failure logs one line).
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -57,8 +65,15 @@ public:
     const PreferenceValues& values() const { return values_; }
 
     /// Writes the file now (atomically); true on success or when there was nothing to write.
-    /// On failure logs one line, keeps the changes and stays dirty.
+    /// On failure keeps the changes and stays dirty; the first failure of a run of them logs one
+    /// line (a retry every few seconds must not flood the log). False when saving is off.
     bool save();
+    /// True unless saving is off for this run (see the constructor and stopSaving()).
+    bool saving() const { return noSavingBecause_.empty(); }
+    /// Why saving is off; empty while it is on.
+    const std::string& noSavingBecause() const { return noSavingBecause_; }
+    /// Turns saving off for the rest of the run; logs `why` once (later calls are quiet).
+    void stopSaving(std::string why);
     /// True when there are changes not yet written.
     bool dirty() const { return dirty_; }
     /// Advances the autosave timer by `realSeconds` (unscaled); saves once the store has been
@@ -73,8 +88,12 @@ public:
 private:
     void touch();
 
+    void load();
+
     std::filesystem::path file_;
     PreferenceValues values_;
+    std::string noSavingBecause_;
+    bool failing_ = false;  // the last save failed (and said so)
     bool dirty_ = false;
     float dirtySeconds_ = 0.0f;
 };

@@ -181,6 +181,18 @@ public:
 
     void describeCockpit(sky::Describer& d);
 
+    // ---- confirming the character (GameManager_selection.cpp) -----------------------------
+    /// The character models, in the menu's order; the chosen one goes under the pilot's child 0.
+    std::vector<sky::Ref<sky::Object>> characters;
+    /// The quick-level courses: child i is quick level i, its child "JetPos" the plane's start.
+    sky::Ref<sky::Object> smallLevelsParent;
+    std::vector<sky::Ref<sky::Object>> stuffToHideForSmallLevelsMode;
+    /// Starts the play with character `num`: a quick level's plane, or the pilot on the airport.
+    void SelectCharacter(int num);
+    /// Puts the quick level's plane on its course's start.
+    void ActivePlaneForSmallLevel();
+    void describeSelection(sky::Describer& d);
+
     // ---- per-play state the operations share -----------------------------------------------
     float EnginePointerDownTime = 3.0f;
     bool isEnteredInPlane = false;

@@ -3,6 +3,7 @@
 #include "game/gameplay/GameManager.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
@@ -34,6 +35,8 @@ void GameManager::onDestroy() {
 void GameManager::onStart() {
     auto& prefs = world().prefs();
     onGoingLevel = prefs.getInt("OnGoingLevel", 0);
+    // "Retry" of a story level replays that level without lowering the saved progress.
+    if (MenuScript::replayStoryLevel >= 0) onGoingLevel = std::exchange(MenuScript::replayStoryLevel, -1);
     refreshMapStars();
     CompletelyOutFromCar = true;
     if (onGoingLevel >= 0 && onGoingLevel < static_cast<int>(playerPosNearLevels.size()) && Player &&
@@ -163,6 +166,7 @@ void GameManager::describe(sky::Describer& d) {
     describeCore(d);
     describeOutcome(d);
     describeCockpit(d);
+    describeSelection(d);
 }
 
 void GameManager::describeCore(sky::Describer& d) {
@@ -208,4 +212,5 @@ void GameManager::describeCore(sky::Describer& d) {
     d.field("activePlaneLights", activePlaneLights);
     d.op("updateStarsText", &GameManager::updateStarsText);
     d.op("DelayForCam", &GameManager::DelayForCam);
+    d.op("PlaneActivation", &GameManager::PlaneActivation);
 }

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
+#include "engine/core/saturate.h"
 #include "engine/core/world.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/image.h"
@@ -45,7 +46,7 @@ void hideAllBanners() {
 }
 
 // Coins only ever grow by level rewards; saturate rather than wrap into a negative balance.
-int addCoins(int balance, long long coins) {
+int addCoins(int balance, int coins) {
     const long long sum = static_cast<long long>(balance) + coins;
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
@@ -196,9 +197,10 @@ void GameManager::CalculateLevelCompStats() {
         prefs.setInt(ProgressKeys::OnGoingLevel, levelNum < last ? levelNum + 1 : levelNum);
     }
 
-    const double coins = std::ceil(static_cast<double>(levelNum + 1) * levelCompStarsEarned * levelCompCoinsPerStar);
+    // In double from the start: levelNum + 1 in int overflows at the largest level index.
+    const double coins = std::ceil((static_cast<double>(levelNum) + 1.0) * levelCompStarsEarned * levelCompCoinsPerStar);
     setText(levelCompCoinsText, rewardText(coins));
-    prefs.setInt(ProgressKeys::TotalCoins, addCoins(prefs.getInt(ProgressKeys::TotalCoins, 0), static_cast<long long>(coins)));
+    prefs.setInt(ProgressKeys::TotalCoins, addCoins(prefs.getInt(ProgressKeys::TotalCoins, 0), sky::saturateCast<int>(coins)));
     if (auto* m = menu()) m->updateTotalCoinsText();
 
     hideTower();
@@ -291,6 +293,7 @@ void GameManager::describeOutcome(sky::Describer& d) {
     d.op("LevelComplete", &GameManager::LevelComplete);
     d.op("LevelCompleteWithDelay", &GameManager::LevelCompleteWithDelay);
     d.op("LevelFailed", &GameManager::LevelFailed);
+    d.op("LevelFailedWithDelay", &GameManager::LevelFailedWithDelay);
     d.op("CalculateLevelCompStats", &GameManager::CalculateLevelCompStats);
     d.op("ShowCompletePanel", &GameManager::ShowCompletePanel);
     d.op("DelayForComp", &GameManager::DelayForComp);

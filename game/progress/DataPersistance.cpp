@@ -18,6 +18,7 @@ void DataPersistance::onCreate() {
     if (instance.get() != this) instance = this;
     MySharedData::starsArraySize = persistanceArraySize;
     world().keepOnLoad(object());
+    file_.check(world().dataDir(), world().canSave());
 }
 
 void DataPersistance::onStart() { array.assign(static_cast<std::size_t>(std::max(MySharedData::starsArraySize, 0)), 0); }
@@ -32,10 +33,14 @@ void DataPersistance::SaveData(int index, int val) {
     if (file_.refreshAndSet(world().dataDir(), array, persistanceArraySize, index, val, kTypeName)) Save();
 }
 
-void DataPersistance::Save() { file_.writeArray(world().dataDir(), array, MySharedData::starsArraySize); }
+// A game without the data folder's lock (or without a folder) runs without saving.
+void DataPersistance::Save() {
+    if (world().canSave()) file_.writeArray(world().dataDir(), array, MySharedData::starsArraySize);
+}
 
 void DataPersistance::describe(sky::Describer& d) {
     d.field("persistanceArraySize", persistanceArraySize);
     d.field("array", array);
     d.op("Save", &DataPersistance::Save);
+    d.op("SaveData", &DataPersistance::SaveData);
 }

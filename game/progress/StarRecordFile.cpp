@@ -43,13 +43,34 @@ StarRecord StarRecordFile::read(const std::filesystem::path& dataDir) const {
     return r;
 }
 
+void StarRecordFile::check(const std::filesystem::path& dataDir, bool canMove) {
+    const StarRecord r = read(dataDir);
+    if (r.state == StarRecord::State::Missing || r.state == StarRecord::State::Ok) return;
+    if (!canMove) {
+        reportBad(dataDir, r);
+        return;
+    }
+    // Said once, here, by keepAsCorrupt: moved aside, the file reads as missing from now on
+    // (every slot 0, as before); left in place, its line said so and later reads stay quiet.
+    if (!sky::keepAsCorrupt(pathIn(dataDir), badReason(r))) reported_ = badReason(r);
+}
+
+std::string StarRecordFile::badReason(const StarRecord& r) const {
+    if (r.state == StarRecord::State::OtherClass) return "its root object is " + r.detail + ", not " + className_;
+    return r.detail;
+}
+
+void StarRecordFile::reportBad(const std::filesystem::path& dataDir, const StarRecord& r) {
+    std::string why = badReason(r);
+    if (why == reported_) return;
+    sky::logWarning("{} cannot be used ({}); its slots read 0 and a save keeps it as {}", pathIn(dataDir).string(),
+                    why, sky::corruptPath(pathIn(dataDir)).filename().string());
+    reported_ = std::move(why);
+}
+
 int StarRecordFile::load(const std::filesystem::path& dataDir, int index) {
     const StarRecord r = read(dataDir);
-    if (r.state == StarRecord::State::Undecodable && !warned_) {
-        warned_ = true;
-        sky::logWarning("{} cannot be decoded ({}); its slots read 0 and the next save keeps it as {}",
-                        pathIn(dataDir).string(), r.detail, sky::corruptPath(pathIn(dataDir)).filename().string());
-    }
+    if (r.state == StarRecord::State::Undecodable) reportBad(dataDir, r);
     if (r.state != StarRecord::State::Ok || index < 0 || static_cast<std::size_t>(index) >= r.stars.size()) return 0;
     return r.stars[static_cast<std::size_t>(index)];
 }
@@ -81,10 +102,15 @@ bool StarRecordFile::write(const std::filesystem::path& dataDir, std::span<const
     const auto path = pathIn(dataDir);
     // Never overwrite what we cannot read: it may be a damaged save someone wants back.
     const StarRecord current = read(dataDir);
-    if (current.state == StarRecord::State::Undecodable) {
-        if (!sky::keepAsCorrupt(path, current.detail)) return false;
-    } else if (current.state == StarRecord::State::OtherClass) {
-        if (!sky::keepAsCorrupt(path, "its root object is " + current.detail + ", not " + className_)) return false;
+    if (current.state == StarRecord::State::Undecodable || current.state == StarRecord::State::OtherClass) {
+        // Already reported when first read: the move itself needs no second line.
+        const std::string why = badReason(current);
+        if (!sky::keepAsCorrupt(path, why, why == reported_ ? sky::LogLevel::Debug : sky::LogLevel::Warning)) return false;
+        reported_.clear();
     }
-    return sky::writeFileAtomic(path, nrbf::writeInt32ArrayRecord(className_, stars));
+    if (const sky::WriteResult written = sky::writeFileAtomic(path, nrbf::writeInt32ArrayRecord(className_, stars)); !written) {
+        sky::logError("{}", written.error);
+        return false;
+    }
+    return true;
 }

@@ -34,6 +34,11 @@ public:
     /// first such read logs one warning) or shorter than `index` + 1.
     int load(const std::filesystem::path& dataDir, int index);
 
+    /// The first read of a run: a file that is there but is not a readable record of this class
+    /// is reported once, now, and kept as `<name>.corrupt` when `canMove` (it then reads as
+    /// missing, which is what its slots read anyway).
+    void check(const std::filesystem::path& dataDir, bool canMove);
+
     /// Replaces the file atomically with a record holding `stars`. A file that is there but is
     /// not a readable record of this class is first kept as `<name>.corrupt`. False (logged) on
     /// failure, the old file then untouched.
@@ -52,7 +57,10 @@ public:
     static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
 private:
+    std::string badReason(const StarRecord& r) const;
+    void reportBad(const std::filesystem::path& dataDir, const StarRecord& r);
+
     std::string fileName_;
     std::string className_;
-    bool warned_ = false;
+    std::string reported_;  // why the file was last said to be bad (each reason is said once)
 };

@@ -1,8 +1,10 @@
 #include "platform/analytics/analytics_log.h"
 
 #include <chrono>
-#include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -51,9 +53,13 @@ void AnalyticsLog::append(const std::string& line) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     // Open, append, close: events are rare, and each line reaches the file as soon as it is sent.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file_.c_str(), "ab"), &std::fclose);
+    // O_NONBLOCK and the type check: a FIFO or a device in its place must not hang the game.
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     const std::string data = line + "\n";
-    const bool ok = f && std::fwrite(data.data(), 1, data.size(), f.get()) == data.size() && std::fflush(f.get()) == 0;
+    struct stat st {};
+    const bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+    if (fd >= 0) ::close(fd);
     if (!ok && !warnedWrite_) {
         warnedWrite_ = true;  // once: a full disk must not flood the log with one line per event
         logWarning("analytics: cannot append to {}; events are kept in memory only", file_.string());

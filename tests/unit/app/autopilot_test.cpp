@@ -2,6 +2,7 @@
 // landing within 4 minutes, flown only through the HUD's controls; and its refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Flight {
         o.plane = plane;
         world = app::makeGameWorld(o);
         EXPECT_EQ(app::startGame(*world, o), "");
+        for (int i = 0; i < 30; ++i) world->frame(kFrame);  // the plane settles on its wheels, as in the demo
         pilot = &world->addSystem(std::make_unique<app::Autopilot>(*world));
         pilot->onEvent = [this](const std::string& e) { events.push_back(e); };
     }
@@ -99,10 +101,43 @@ TEST(Autopilot, RefusesWhatItCannotFly) {
     f.world->frame(kFrame);
     EXPECT_NE(f.pilot->engage("loop", nullptr).find("unknown autopilot mode"), std::string::npos);
     EXPECT_NE(f.pilot->engage("fly-to", nullptr).find("needs"), std::string::npos);
+    EXPECT_NE(f.pilot->engage("fly-through", nullptr).find("needs"), std::string::npos);
     EXPECT_NE(f.pilot->engage("circuit", nullptr).find("in the air"), std::string::npos);
     EXPECT_NE(f.pilot->engage("takeoff", &f.jet()).find("takes no object"), std::string::npos);
     EXPECT_EQ(f.pilot->engage("off", nullptr), "");
-    EXPECT_EQ(f.pilot->mode(), app::Autopilot::Mode::Off);
+    EXPECT_EQ(f.pilot->mode(), "off");
+    EXPECT_FALSE(f.pilot->engaged());
+}
+
+TEST(Autopilot, FliesThroughAPointBehindItThenHoldsLevel) {
+    Flight f(1);
+    f.world->frame(kFrame);
+    sky::Object& mark = *f.world->find("/Airport/ParkingSpots/ParkingSpot5");
+    mark.transform().setPosition({700.0f, 45.0f, -400.0f});  // off to the side, behind the take-off run
+    ASSERT_EQ(f.pilot->engage("fly-through", &mark), "");
+    EXPECT_EQ(f.pilot->mode(), "fly-through");
+    float closest = 1e9f;
+    bool passed = false;
+    f.until(150.0, [&] {
+        closest = std::min(closest, glm::distance(f.jet().transform().position(), mark.transform().position()));
+        passed = !f.events.empty() && f.events.back().find("passed through ParkingSpot5") != std::string::npos;
+        return passed || f.gm().jetDestroyed;
+    });
+    ASSERT_TRUE(passed) << "never passed the point";
+    EXPECT_LT(closest, 3.0f);
+    // Then level: it keeps its height while flying on.
+    const float height = f.jet().transform().position().y;
+    float lowest = height, highest = height;
+    f.until(15.0, [&] {
+        const float y = f.jet().transform().position().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        return false;
+    });
+    EXPECT_FALSE(f.gm().jetDestroyed);
+    EXPECT_GT(lowest, height - 15.0f);
+    EXPECT_LT(highest, height + 15.0f);
+    EXPECT_EQ(f.pilot->mode(), "fly-through");
 }
 
 TEST(Autopilot, OffCentresTheStickAndKeepsTheThrottle) {

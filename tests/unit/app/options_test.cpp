@@ -1,7 +1,74 @@
-// The window flags of the command line: a size WIDTHxHEIGHT within bounds and the ES context.
+// The command line: every bad argument is one line (exit 2 in main), good ones fill Options.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/options.h"
+#include "support/scratch_dir.h"
+
+using namespace app;
+
+TEST(Options, BadArgumentsSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{"--start", "story", "10"}, "--start story needs a level number from 0 to 9"},
+        {{"--start", "quick", "-1"}, "--start quick needs a level number from 0 to 9"},
+        {{"--start", "story"}, "needs a level number"},
+        {{"--start", "story", "two"}, "needs a level number"},
+        {{"--start", "campaign"}, "--start takes free-flight, story N or quick N"},
+        {{"--pref", "NoEquals"}, "--pref needs KEY=VALUE, got 'NoEquals'"},
+        {{"--pref", "=3"}, "--pref needs KEY=VALUE"},
+        {{"--pref"}, "--pref needs a value"},
+        {{"--pref", "TotalCoins=99999999999"}, "outside the range of a whole-number preference"},
+        {{"--frame-time", "0.00000001"}, "--frame-time needs seconds from 0.0000001 to 0.1"},
+        {{"--frame-time", "0"}, "--frame-time needs seconds"},
+        {{"--frame-time", "1"}, "--frame-time needs seconds"},
+        {{"--frame-time", "nan"}, "--frame-time needs seconds"},
+        {{"--plane", "-1"}, "--plane needs a plane index"},
+        {{"--seed", "-5"}, "--seed needs a whole number"},
+        {{"--fly"}, "unknown argument '--fly'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseOptions(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.args[0] << " gave " << error;
+    }
+}
+
+TEST(Options, GoodArgumentsAreKept) {
+    std::string error;
+    auto o = parseOptions({"--start", "quick", "9", "--pref", "OnGoingLevel=3", "--pref", "PlayerName=Ada=1",
+                           "--pref", "Empty=", "--frame-time", "0.1"},
+                          error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->start, "quick 9");
+    ASSERT_EQ(o->prefs.size(), 3u);
+    EXPECT_TRUE(o->prefs[0].isInt);
+    EXPECT_EQ(o->prefs[0].value, 3);
+    EXPECT_FALSE(o->prefs[1].isInt);
+    EXPECT_EQ(o->prefs[1].key, "PlayerName");
+    EXPECT_EQ(o->prefs[1].text, "Ada=1");
+    EXPECT_FALSE(o->prefs[2].isInt);
+    EXPECT_EQ(o->prefs[2].text, "");
+    EXPECT_TRUE(parseOptions({"--start", "story", "0"}, error));
+}
+
+TEST(Options, DataDirectoryMustBeAFolderThatCanExist) {
+    skytest::ScratchDir dir;
+    std::ofstream(dir / "file") << "x";
+    EXPECT_EQ(checkDataDir(dir.path(), true), "");
+    EXPECT_EQ(checkDataDir(dir / "new" / "deeper", true), "");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "new" / "deeper"));
+    EXPECT_NE(checkDataDir(dir / "file", true).find("is not a directory"), std::string::npos);
+    EXPECT_NE(checkDataDir(dir / "file", false).find("is not a directory"), std::string::npos);
+    EXPECT_NE(checkDataDir(dir / "file" / "sub", true).find("cannot create data directory"), std::string::npos);
+    // A command that only reads leaves a missing folder alone.
+    EXPECT_EQ(checkDataDir(dir / "missing", false), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
 
 TEST(Options, WindowSizeAndGles) {
     std::string error;

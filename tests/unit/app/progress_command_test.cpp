@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 using skytest::ScratchDir;
@@ -18,9 +19,10 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
     return out;
 }
 
-nlohmann::ordered_json run(const std::filesystem::path& dir) {
+// The report; the exit code is 1 when some file is there but bad.
+nlohmann::ordered_json run(const std::filesystem::path& dir, int expectedExit) {
     std::ostringstream out;
-    EXPECT_EQ(runProgressCommand(dir, out), 0);
+    EXPECT_EQ(runProgressCommand(dir, out), expectedExit);
     return nlohmann::ordered_json::parse(out.str());
 }
 
@@ -33,7 +35,7 @@ TEST(ProgressCommand, ShowsSetProgressKeysAndBothRecordsWithoutWriting) {
     writeBytes(dir / "MyLevelsData.dat", "torn bytes");
     const auto before = snapshot(dir.path());
 
-    const auto doc = run(dir.path());
+    const auto doc = run(dir.path(), 1);  // the torn record file
     EXPECT_EQ(snapshot(dir.path()), before);
 
     // Only the game's progress keys, the fixed ones in table order, then planes and characters
@@ -56,7 +58,7 @@ TEST(ProgressCommand, ShowsSetProgressKeysAndBothRecordsWithoutWriting) {
 
 TEST(ProgressCommand, FirstRunAndUnreadableFilesAreExplained) {
     ScratchDir dir;
-    auto doc = run(dir.path());
+    auto doc = run(dir.path(), 0);
     EXPECT_EQ(doc["preferences"]["keys"], nlohmann::ordered_json::object());
     EXPECT_EQ(doc["records"]["/MySharedData.dat"]["status"], "missing");
     EXPECT_EQ(doc["records"]["/MyLevelsData.dat"]["status"], "missing");
@@ -65,10 +67,27 @@ TEST(ProgressCommand, FirstRunAndUnreadableFilesAreExplained) {
     writeBytes(dir / "preferences.json", "{\"ints\":");
     writeBytes(dir / "MyLevelsData.dat",
                nrbf::writeInt32ArrayRecord("DataPersistance+MySharedData", std::vector<std::int32_t>{3}));
-    doc = run(dir.path());
+    doc = run(dir.path(), 1);
     EXPECT_NE(doc["preferences"]["error"].get<std::string>().find("cannot be parsed"), std::string::npos);
     EXPECT_EQ(doc["records"]["/MyLevelsData.dat"]["status"], "other class");
     EXPECT_TRUE(std::filesystem::exists(dir / "preferences.json"));  // not moved aside by a look
+}
+
+TEST(ProgressCommand, FifoFolderAndUnreadableFilesNeitherHangNorPassAsGood) {
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "preferences.json").c_str(), 0644), 0);
+    std::filesystem::create_directories(dir / "MyLevelsData.dat" / "inside");
+    std::filesystem::create_symlink("/proc/self/mem", dir / "MySharedData.dat");  // reads fail (EIO)
+    auto doc = run(dir.path(), 1);
+    EXPECT_NE(doc["preferences"]["error"].get<std::string>().find("not a regular file"), std::string::npos);
+    EXPECT_NE(doc["records"]["/MyLevelsData.dat"]["error"].get<std::string>().find("not a regular file"), std::string::npos);
+    EXPECT_NE(doc["records"]["/MySharedData.dat"]["error"].get<std::string>().find("cannot be read"), std::string::npos);
+    std::filesystem::remove(dir / "preferences.json");
+    std::filesystem::create_symlink("/proc/self/mem", dir / "preferences.json");
+    doc = run(dir.path(), 1);
+    EXPECT_NE(doc["preferences"]["error"].get<std::string>().find("Input/output error"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(dir / "preferences.json")) ||
+                std::filesystem::is_symlink(dir / "preferences.json"));
 }
 
 TEST(ProgressCommand, MissingDataDirectoryIsAOneLineError) {
@@ -80,6 +99,10 @@ TEST(ProgressCommand, MissingDataDirectoryIsAOneLineError) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains("nowhere"));
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+    writeBytes(dir / "file", "x");
+    log.clear();
+    EXPECT_EQ(runProgressCommand(dir / "file", out), 1);
+    EXPECT_TRUE(log.contains("is not a folder"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // timing and close button, the low-memory switch, banner strips laid out by their settings, and
 // the analytics log underneath.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -204,6 +205,19 @@ TEST(AnalyticsLog, UnwritableFileWarnsOnceAndKeepsGoing) {
     log.send("");
     EXPECT_EQ(capture.count(sky::LogLevel::Warning), 2) << "one warning for the file, one error for the empty name";
     EXPECT_EQ(log.events(), (std::vector<std::string>{"UserClickedPause", "UserClickedResume"}));
+}
+
+TEST(AnalyticsLog, FifoOrFolderInPlaceOfTheFileNeitherHangsNorFloods) {
+    skytest::ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);  // no reader: a blocking open waits for ever
+    std::filesystem::create_directory(dir / "folder");
+    for (const char* name : {"fifo", "folder"}) {
+        sky::World world;
+        sky::AnalyticsLog log(world, dir / name);
+        sky::LogCapture capture;
+        for (int i = 0; i < 5; ++i) log.send("UserClickedPause");
+        EXPECT_EQ(capture.count(sky::LogLevel::Warning), 1) << name;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/scratch_dir.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,72 +12,119 @@ using skytest::readBytes;
 using skytest::ScratchDir;
 using skytest::writeBytes;
 
+// Temp files of writes (finished or not) in `dir`.
+std::vector<std::string> tempFiles(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (sky::isTempFileName(e.path().filename().string())) out.push_back(e.path().filename().string());
+    return out;
+}
+
 TEST(AtomicFile, WritesReadsAndReplacesWholeFileCreatingTheFolder) {
     ScratchDir dir;
-    const auto file = dir / "sub" / "a.dat";
+    const auto file = dir / "sub" / "deeper" / "a.dat";
     ASSERT_TRUE(sky::writeFileAtomic(file, std::string("one\0two", 7)));
-    EXPECT_EQ(sky::readFile(file), std::string("one\0two", 7));
+    EXPECT_EQ(readBytes(file), std::string("one\0two", 7));
     ASSERT_TRUE(sky::writeFileAtomic(file, "x"));
-    EXPECT_EQ(sky::readFile(file), "x");
-    EXPECT_FALSE(std::filesystem::exists(sky::atomicTempPath(file)));
+    EXPECT_EQ(readBytes(file), "x");
+    EXPECT_TRUE(tempFiles(file.parent_path()).empty());
     ASSERT_TRUE(sky::writeFileAtomic(file, ""));
-    EXPECT_EQ(sky::readFile(file), "");
+    EXPECT_EQ(sky::readFileLimited(file, 9).status, sky::FileRead::Status::Ok);
+    EXPECT_EQ(readBytes(file), "");
 }
 
-TEST(AtomicFile, MissingOrUnreadableFileReadsAsNothing) {
-    ScratchDir dir;
-    EXPECT_EQ(sky::readFile(dir / "absent"), std::nullopt);
-    EXPECT_EQ(sky::readFile(dir.path()), std::nullopt);  // a folder is not a file
-}
-
-TEST(AtomicFile, LimitedReadTellsWhyThereAreNoBytes) {
+TEST(AtomicFile, LimitedReadTellsWhyThereAreNoBytesWithoutBlocking) {
     ScratchDir dir;
     writeBytes(dir / "ten", "0123456789");
     writeBytes(dir / "empty", "");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);  // no writer: a blocking open waits for ever
+    std::filesystem::create_symlink("/dev/zero", dir / "device");
+    std::filesystem::create_symlink("/proc/self/mem", dir / "eio");  // a regular file whose read fails
     using S = sky::FileRead::Status;
     const std::pair<std::filesystem::path, S> cases[] = {
         {dir / "absent", S::Missing}, {dir / "absent" / "below", S::Missing}, {dir.path(), S::NotAFile},
-        {dir / "ten", S::TooLarge},   {dir / "empty", S::Ok},
+        {dir / "ten", S::TooLarge},   {dir / "empty", S::Ok},                 {dir / "fifo", S::NotAFile},
+        {dir / "device", S::NotAFile}, {dir / "eio", S::Failed},
     };
     for (const auto& [path, status] : cases) EXPECT_EQ(sky::readFileLimited(path, 9).status, status) << path;
+    EXPECT_EQ(sky::readFileLimited(dir / "eio", 9).why, "Input/output error");
     const auto ten = sky::readFileLimited(dir / "ten", 10);
     EXPECT_EQ(ten.status, S::Ok);
     EXPECT_EQ(ten.bytes, "0123456789");
 }
 
-TEST(AtomicFile, FailedWriteLeavesThePreviousFileIntact) {
-    ScratchDir dir;
-    const auto file = dir / "prefs.json";
-    writeBytes(file, "old contents");
-    // Something in the way of the temp file makes the write fail before the rename.
-    std::filesystem::create_directory(sky::atomicTempPath(file));
-    sky::LogCapture log;
-    EXPECT_FALSE(sky::writeFileAtomic(file, "new contents"));
-    EXPECT_EQ(readBytes(file), "old contents");
-    EXPECT_EQ(log.count(sky::LogLevel::Error), 1);
-    EXPECT_TRUE(log.contains("prefs.json"));
+// A fault at every step of the write, as a failing system call or as a kill at that moment:
+// the file always reads whole, old or new, and a failure leaves no temp file behind.
+TEST(AtomicFile, EveryFaultAtEveryStepLeavesTheOldOrTheNewFileWhole) {
+    using W = sky::WriteStep;
+    const std::string oldBytes(3000, 'o'), newBytes(5000, 'n');
+    struct Case {
+        W step;
+        bool stop;
+        bool newFile;   // the file holds the new bytes afterwards
+        bool tempLeft;  // a kill there leaves a temp file for the next game to sweep
+    };
+    const Case cases[] = {
+        {W::Create, false, false, false}, {W::Create, true, false, false},
+        {W::Write, false, false, false},  {W::Write, true, false, true},
+        {W::Fsync, false, false, false},  {W::Fsync, true, false, true},
+        {W::Rename, false, false, false}, {W::Rename, true, false, true},
+        {W::DirSync, false, true, false}, {W::DirSync, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << int(c.step) << (c.stop ? " stop" : " fail"));
+        ScratchDir dir;
+        const auto file = dir / "prefs.json";
+        ASSERT_TRUE(sky::writeFileAtomic(file, oldBytes));
+        const sky::WriteResult r = sky::writeFileAtomic(file, newBytes, sky::WriteFault{c.step, c.stop});
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.error.find("prefs.json") != std::string::npos) << r.error;
+        EXPECT_EQ(readBytes(file), c.newFile ? newBytes : oldBytes);
+        EXPECT_EQ(tempFiles(dir.path()).size(), c.tempLeft ? 1u : 0u);
+        sky::removeStaleTempFiles(dir.path());
+        EXPECT_TRUE(tempFiles(dir.path()).empty());
+        EXPECT_EQ(readBytes(file), c.newFile ? newBytes : oldBytes);
+        ASSERT_TRUE(sky::writeFileAtomic(file, "after"));  // and the next write goes through
+        EXPECT_EQ(readBytes(file), "after");
+    }
 }
 
 TEST(AtomicFile, FailedWriteWhenTheTargetIsAFolderKeepsIt) {
     ScratchDir dir;
     const auto file = dir / "taken";
     std::filesystem::create_directories(file / "inside");
-    sky::LogCapture log;
-    EXPECT_FALSE(sky::writeFileAtomic(file, "bytes"));
+    const sky::WriteResult r = sky::writeFileAtomic(file, "bytes");
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.error.find("rename failed") != std::string::npos) << r.error;
     EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
-    EXPECT_FALSE(std::filesystem::exists(sky::atomicTempPath(file)));
-    EXPECT_EQ(log.count(sky::LogLevel::Error), 1);
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
 }
 
-TEST(AtomicFile, TornTempFileFromAnInterruptedWriteIsIgnoredThenReplaced) {
+TEST(AtomicFile, FolderThatCannotBeCreatedIsOneLine) {
+    ScratchDir dir;
+    writeBytes(dir / "file", "x");
+    std::string why;
+    EXPECT_FALSE(sky::createFolder(dir / "file", why));
+    EXPECT_EQ(why, (dir / "file").string() + " is not a folder");
+    const sky::WriteResult r = sky::writeFileAtomic(dir / "file" / "a.dat", "bytes");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(readBytes(dir / "file"), "x");
+}
+
+TEST(AtomicFile, TwoWritersNeverShareATempFile) {
+    // Each write has its own temp file, so a write killed half way (its temp file left) does not
+    // tear the next one, and the sweep only takes temp files.
     ScratchDir dir;
     const auto file = dir / "a.dat";
     ASSERT_TRUE(sky::writeFileAtomic(file, "good"));
-    writeBytes(sky::atomicTempPath(file), "half-writ");  // the process died mid-write
-    EXPECT_EQ(sky::readFile(file), "good");
+    EXPECT_FALSE(sky::writeFileAtomic(file, "half of this", sky::WriteFault{sky::WriteStep::Write, true}));
+    writeBytes(dir / "a.dat.tmp", "left by an older build");
     ASSERT_TRUE(sky::writeFileAtomic(file, "better"));
-    EXPECT_EQ(sky::readFile(file), "better");
-    EXPECT_FALSE(std::filesystem::exists(sky::atomicTempPath(file)));
+    EXPECT_EQ(readBytes(file), "better");
+    EXPECT_EQ(tempFiles(dir.path()).size(), 2u);
+    sky::removeStaleTempFiles(dir.path());
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
+    EXPECT_EQ(readBytes(file), "better");
 }
 
 TEST(AtomicFile, KeepAsCorruptMovesTheFileAsideReplacingAnOlderCopy) {
@@ -92,6 +140,15 @@ TEST(AtomicFile, KeepAsCorruptMovesTheFileAsideReplacingAnOlderCopy) {
     EXPECT_TRUE(log.contains("bad header"));
     EXPECT_FALSE(sky::keepAsCorrupt(dir / "absent"));
     EXPECT_EQ(log.count(sky::LogLevel::Error), 1);
+    // A folder in the way moves aside too, unless an older copy that is a full folder blocks it.
+    std::filesystem::create_directories(dir / "d" / "in");
+    std::filesystem::create_directories(dir / "e" / "in");
+    std::filesystem::create_directories(dir / "e.corrupt" / "older");
+    EXPECT_TRUE(sky::keepAsCorrupt(dir / "d", "not a regular file"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "d.corrupt" / "in"));
+    EXPECT_FALSE(sky::keepAsCorrupt(dir / "e", "not a regular file"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "e" / "in"));
+    EXPECT_TRUE(log.contains("not written over"));
 }
 
 // Restores an environment variable after the test changes it.
@@ -117,6 +174,19 @@ TEST(DataDir, FollowsXdgDataHomeThenHome) {
         xdg.set(ignored);
         EXPECT_EQ(sky::defaultDataDirectory(), std::filesystem::path("/home/pilot/.local/share/skyport"));
     }
+}
+
+TEST(DataDir, OneLockHolderAtATime) {
+    ScratchDir dir;
+    std::string why;
+    auto first = sky::DataDirLock::acquire(dir.path(), why);
+    ASSERT_TRUE(first) << why;
+    EXPECT_FALSE(sky::DataDirLock::acquire(dir.path(), why));
+    EXPECT_EQ(why, "another game is using the data folder " + dir.path().string());
+    first.reset();
+    EXPECT_TRUE(sky::DataDirLock::acquire(dir.path(), why));
+    EXPECT_FALSE(sky::DataDirLock::acquire(dir / "absent", why));
+    EXPECT_TRUE(why.find("cannot lock the data folder") != std::string::npos) << why;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "engine/storage/preference_store.h"
 #include "support/scratch_dir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 using skytest::readBytes;
@@ -168,32 +170,128 @@ TEST(PreferenceStore, AutosaveWritesOnceTheDelayHasPassedSinceTheFirstChange) {
     EXPECT_EQ(sky::PreferenceStore(file).getInt("a"), 3);
 }
 
-TEST(PreferenceStore, FailedSaveKeepsChangesAndTheOldFile) {
+TEST(PreferenceStore, FailedSavesKeepChangesRetryAndSayItOnce) {
     ScratchDir dir;
-    const auto file = dir / "p.json";
+    const auto file = dir / "sub" / "p.json";
     {
         sky::PreferenceStore store(file);
         store.setInt("a", 1);
         ASSERT_TRUE(store.save());
     }
-    const std::string before = readBytes(file);
-    std::filesystem::create_directory(sky::atomicTempPath(file));  // blocks the write
+    sky::LogCapture log;
+    sky::PreferenceStore store(file);
+    // The folder goes and a file takes its place: every save fails until it comes back.
+    std::filesystem::rename(dir / "sub", dir / "away");
+    writeBytes(dir / "sub", "in the way");
+    store.autosaveDelay = 1.0f;
+    store.setInt("a", 2);
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(store.getInt("a"), 2);
+    store.tick(0.5f);  // a failed save waits a full delay before retrying
+    for (int i = 0; i < 10; ++i) store.tick(1.0f);
+    EXPECT_EQ(log.count(sky::LogLevel::Error), 1);  // ten retries, one line
+    EXPECT_TRUE(log.contains("p.json"));
+    std::filesystem::remove(dir / "sub");
+    std::filesystem::rename(dir / "away", dir / "sub");
+    store.tick(1.0f);
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(sky::PreferenceStore(file).getInt("a"), 2);
+}
+
+// A file that is there but cannot be read may hold every coin and unlock: it is never written
+// over. The store says once that saving is off and keeps running on what it could read.
+TEST(PreferenceStore, UnreadableFileIsNeverOverwritten) {
+    ScratchDir dir;
+    const auto file = dir / "preferences.json";
+    std::filesystem::create_symlink("/proc/self/mem", file);  // opens as a regular file, reads fail (EIO)
     sky::LogCapture log;
     {
         sky::PreferenceStore store(file);
-        store.autosaveDelay = 1.0f;
-        store.setInt("a", 2);
+        EXPECT_FALSE(store.saving());
+        EXPECT_TRUE(store.keys().empty());
+        store.setInt("TotalCoins", 5);
+        EXPECT_EQ(store.getInt("TotalCoins"), 5);
         EXPECT_FALSE(store.save());
-        EXPECT_TRUE(store.dirty());
-        EXPECT_EQ(store.getInt("a"), 2);
-        store.tick(0.5f);  // a failed save waits a full delay before retrying
-        EXPECT_EQ(log.count(sky::LogLevel::Error), 1);
-        std::filesystem::remove(sky::atomicTempPath(file));
-        store.tick(0.5f);
-        EXPECT_FALSE(store.dirty());
+        for (int i = 0; i < 10; ++i) store.tick(3.0f);
     }
-    EXPECT_NE(readBytes(file), before);
-    EXPECT_EQ(sky::PreferenceStore(file).getInt("a"), 2);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("Input/output error"));
+    EXPECT_TRUE(log.contains("saving is off"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::read_symlink(file), "/proc/self/mem");
+    EXPECT_FALSE(std::filesystem::exists(sky::corruptPath(file)));
+}
+
+// A FIFO, a device, a folder or a huge file where the preferences belong: nothing hangs, the
+// thing is kept aside as .corrupt with one line, and the store starts empty and saves.
+TEST(PreferenceStore, WhatIsNotAPreferenceFileIsKeptAsideWithoutBlocking) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }, "not a regular file"},
+        {"folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }, "not a regular file"},
+        {"oversize", [](const auto& p) { writeBytes(p, std::string(sky::kMaxPreferenceBytes + 1, ' ')); },
+         "larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const auto file = dir / "preferences.json";
+        c.make(file);
+        sky::LogCapture log;
+        sky::PreferenceStore store(file);
+        EXPECT_TRUE(store.saving());
+        EXPECT_TRUE(store.keys().empty());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0].text;
+        EXPECT_TRUE(log.contains("preferences.json.corrupt"));
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(sky::corruptPath(file), ec)));
+        store.setInt("TotalCoins", 3);
+        EXPECT_TRUE(store.save());
+        EXPECT_EQ(sky::PreferenceStore(file).getInt("TotalCoins"), 3);
+    }
+}
+
+TEST(PreferenceStore, WhatCannotBeMovedAsideTurnsSavingOffInOneLine) {
+    ScratchDir dir;
+    const auto file = dir / "preferences.json";
+    std::filesystem::create_directories(file / "inside");
+    std::filesystem::create_directories(sky::corruptPath(file) / "older");  // a full folder blocks the move
+    sky::LogCapture log;
+    {
+        sky::PreferenceStore store(file);
+        EXPECT_FALSE(store.saving());
+        store.setInt("TotalCoins", 3);
+        for (int i = 0; i < 10; ++i) store.tick(3.0f);
+    }
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("not written over"));
+    EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+}
+
+TEST(PreferenceStore, ReadOnlyStoreReadsButMovesAndWritesNothing) {
+    ScratchDir dir;
+    const auto good = dir / "good.json", bad = dir / "bad.json";
+    writeBytes(good, R"({"ints":{"TotalCoins":40}})");
+    writeBytes(bad, "{ torn");
+    sky::LogCapture log;
+    {
+        sky::PreferenceStore store(good, "another game is using the data folder");
+        EXPECT_EQ(store.getInt("TotalCoins"), 40);
+        store.setInt("TotalCoins", 41);
+        EXPECT_FALSE(store.save());
+    }
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(sky::PreferenceStore(good).getInt("TotalCoins"), 40);
+    sky::PreferenceStore other(bad, "read only");
+    EXPECT_EQ(readBytes(bad), "{ torn");
+    EXPECT_FALSE(std::filesystem::exists(sky::corruptPath(bad)));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/monetisation/AnalyticsEvents.h"
 #include "game/progress/ProgressKeys.h"
 #include "outcome_fixture.h"
+#include <limits>
 
 namespace {
 using skytest::Outcome;
@@ -96,6 +97,30 @@ TEST_F(Outcome, CoinsNeverWrapPastTheLargestBalance) {
     gm.levelNum = 9;
     gm.CalculateLevelCompStats();
     EXPECT_EQ(prefs().getInt(ProgressKeys::TotalCoins), 2147483647);
+}
+
+// A reward too large for any int (a huge coins-per-star, the largest level index) is clamped
+// before it becomes an integer: never the wrapped -2147483648, never undefined behaviour.
+TEST_F(Outcome, HugeRewardsAreClampedBeforeTheyBecomeIntegers) {
+    struct Case {
+        int levelNum;
+        float coinsPerStar;
+        int coinsBefore;
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {9, 1e30f, 0, 2147483647},
+        {2147483647, 1500.0f, 5, 2147483647},
+        {0, std::numeric_limits<float>::quiet_NaN(), 100, 100},  // no number: no coins
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levelNum);
+        prefs().setInt(ProgressKeys::TotalCoins, c.coinsBefore);
+        gm.levelNum = c.levelNum;
+        gm.levelCompCoinsPerStar = c.coinsPerStar;
+        gm.CalculateLevelCompStats();
+        EXPECT_EQ(prefs().getInt(ProgressKeys::TotalCoins), c.coinsAfter);
+    }
 }
 
 TEST_F(Outcome, CrashThenLandingCompletionIsRefusedAndTheCrashPanelFollows) {

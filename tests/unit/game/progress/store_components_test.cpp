@@ -3,12 +3,15 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/atomic_file.h"
+#include "engine/storage/preference_store.h"
 #include "game/progress/DataPersistance.h"
 #include "game/progress/DataPersistanceForLevelCompStars.h"
 #include "game/progress/NrbfWriter.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 using skytest::readBytes;
@@ -76,7 +79,8 @@ TEST_F(Stores, FirstSaveWritesTheWholeRecordWithOtherSlotsZero) {
     std::vector<std::int32_t> expected(kLevels, 0);
     expected[2] = 3;
     EXPECT_EQ(readBytes(levelsFile()), levelsBytes(expected));
-    EXPECT_FALSE(std::filesystem::exists(sky::atomicTempPath(levelsFile())));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(sky::isTempFileName(e.path().filename().string())) << e.path();
 }
 
 TEST_F(Stores, SaveDataChangesOneSlotAndKeepsTheOthers) {
@@ -148,7 +152,7 @@ TEST_F(Stores, ShorterFileGrowsToTheStoreSizeKeepingItsSlots) {
     EXPECT_EQ(readBytes(starsFile()), nrbf::writeInt32ArrayRecord(DataPersistance::kClassName, expected));
 }
 
-TEST_F(Stores, UndecodableOrForeignFileReadsZeroAndIsKeptAsideOnTheNextSave) {
+TEST_F(Stores, FileThatTurnsBadMidRunReadsZeroAndIsKeptAsideOnTheNextSave) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -175,19 +179,76 @@ TEST_F(Stores, UndecodableOrForeignFileReadsZeroAndIsKeptAsideOnTheNextSave) {
         EXPECT_EQ(readBytes(levelsFile()), levelsBytes(expected));
         EXPECT_TRUE(log.contains(c.logged)) << log.lines().back().text;
         EXPECT_TRUE(log.contains("MyLevelsData.dat.corrupt"));
-        EXPECT_LE(log.count(), 2);  // one warning on first reading it, one when keeping it aside
+        EXPECT_EQ(log.count(), 1);  // said once: when first read (or, for another class, when kept aside)
     }
 }
 
 TEST_F(Stores, FailedSaveLeavesThePreviousFile) {
     writeBytes(levelsFile(), levelsBytes({1, 1, 1}));
     const std::string before = readBytes(levelsFile());
-    std::filesystem::create_directory(sky::atomicTempPath(levelsFile()));  // the write cannot happen
+    const auto away = dir.path().string() + "-away";
+    std::filesystem::rename(dir.path(), away);  // a file where the folder was: the write cannot happen
+    writeBytes(dir.path(), "in the way");
     sky::LogCapture log;
     levels().SaveData(1, 3);
-    EXPECT_EQ(readBytes(levelsFile()), before);
     EXPECT_EQ(log.count(sky::LogLevel::Error), 1);
+    std::filesystem::remove(dir.path());
+    std::filesystem::rename(away, dir.path());
+    EXPECT_EQ(readBytes(levelsFile()), before);
     EXPECT_FALSE(std::filesystem::exists(sky::corruptPath(levelsFile())));
+}
+
+// Bad files found at start-up are said once, when first read, and kept aside at once: later
+// reads and reloads see a missing file and say nothing; the first save starts afresh.
+TEST_F(Stores, BadFileAtStartIsReportedOnceWhenFirstReadAndKeptAside) {
+    writeBytes(levelsFile(), "not a record file at all");
+    ASSERT_EQ(::mkfifo(starsFile().c_str(), 0644), 0);  // would hang a blocking open
+    sky::LogCapture log;
+    world.loadSceneNow(1);
+    world.frame(kFrame);
+    EXPECT_EQ(log.count(), 2);
+    EXPECT_TRUE(log.contains("no stream header"));
+    EXPECT_TRUE(log.contains("not a regular file"));
+    EXPECT_EQ(readBytes(sky::corruptPath(levelsFile())), "not a record file at all");
+    EXPECT_TRUE(std::filesystem::is_fifo(sky::corruptPath(starsFile())));
+    for (int i = 0; i < kLevels; ++i) EXPECT_EQ(levels().Load(i), 0);
+    world.loadSceneNow(1);
+    world.frame(kFrame);
+    levels().SaveData(4, 2);
+    stars().SaveData(1, 1);
+    EXPECT_EQ(log.count(), 2);
+    EXPECT_EQ(levels().Load(4), 2);
+    EXPECT_EQ(stars().Load(1), 1);
+}
+
+// A second game on the same folder reads what the first saved but writes nothing at all.
+TEST_F(Stores, SecondGameOnTheFolderReadsButNeverWrites) {
+    sky::WorldConfig locked{dir.path()};
+    locked.lockDataDir = true;
+    auto first = std::make_unique<sky::World>(locked);
+    first->prefs().setInt("TotalCoins", 10);
+    ASSERT_TRUE(first->prefs().save());
+    levels().SaveData(0, 3);
+    const std::string levelsBefore = readBytes(levelsFile());
+    sky::LogCapture log;
+    {
+        sky::World second(locked);
+        EXPECT_FALSE(second.canSave());
+        auto& l = second.createObject("L").addComponent<DataPersistanceForLevelCompStars>(kLevels);
+        second.frame(kFrame);
+        EXPECT_EQ(second.prefs().getInt("TotalCoins"), 10);
+        EXPECT_EQ(l.Load(0), 3);
+        l.SaveData(0, 1);
+        second.prefs().setInt("TotalCoins", 0);
+        for (int i = 0; i < 300; ++i) second.frame(kFrame);  // autosave time passes
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("another game is using the data folder"));
+    EXPECT_EQ(readBytes(levelsFile()), levelsBefore);
+    EXPECT_EQ(sky::PreferenceStore(dir / "preferences.json").getInt("TotalCoins"), 10);
+    first.reset();  // once the first game ends, the next one saves
+    sky::World third(locked);
+    EXPECT_TRUE(third.canSave());
 }
 
 TEST_F(Stores, NewestStoreIsTheInstanceAndDescribesItsFields) {

@@ -1,0 +1,143 @@
+// The in-game panels: the pause button, the pause panel and its music, and the popups.
+#include <cmath>
+
+#include "content/menus/menu_build.h"
+#include "content/menus/menu_parts.h"
+#include "content/menus/menus.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
+#include "engine/input/action_binding.h"
+#include "game/menus/MenuScript.h"
+
+namespace content {
+
+namespace {
+
+using namespace content::menu_ui;
+
+// A popup card over a dim backdrop with a title and an "OK" button that closes it.
+sky::Object& popup(sky::Object& canvas, const std::string& name, const std::string& titleText, sky::Object*& cardOut) {
+    sky::Object& root = filled(canvas, name);
+    image(root, kBackdrop);
+    sky::Object& c = roundedCard(root, "Card", {0.5f, 0.5f}, {560, 360});
+    label(node(c, "Title", {0.5f, 1.0f}, {520, 60}, {0, -45}), titleText, 38.0f, sky::TextAnchor::MiddleCenter, kGold);
+    sky::Button& ok = menuButton(node(c, "OkBtn", {0.5f, 0.0f}, {220, 72}, {0, 56}), "OK", 30.0f, false);
+    ok.onClick.listen([r = sky::Ref<sky::Object>(root)] {
+        if (r) r->setActive(false);
+    });
+    root.setActive(false);
+    cardOut = &c;
+    return root;
+}
+
+// A slow loop of soft chords for the pause and the level-end panels.
+sky::AudioClipPtr pauseMusic() {
+    constexpr float kBeat = 0.5f;
+    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    sky::Synth s(16 * kBeat * 2 + 1.0f, 7);
+    for (int bar = 0; bar < 8; ++bar) {
+        const int* chord = chords[bar % 4];
+        for (int k = 0; k < 4; ++k) {
+            sky::Note n;
+            n.wave = sky::Waveform::Triangle;
+            n.start = (static_cast<float>(bar) * 4 + static_cast<float>(k)) * kBeat;
+            n.duration = kBeat * 1.6f;
+            n.frequency = 440.0f * std::exp2((chord[k % 3] + (k == 3 ? 12 : 0) - 69) / 12.0f);
+            n.gain = 0.25f;
+            n.envelope = {0.02f, 0.3f, 0.4f, 0.3f};
+            s.add(n);
+        }
+        sky::Note bass;
+        bass.wave = sky::Waveform::Sine;
+        bass.start = static_cast<float>(bar) * 4 * kBeat;
+        bass.duration = 4 * kBeat;
+        bass.frequency = 440.0f * std::exp2((chord[0] - 24 - 69) / 12.0f);
+        bass.gain = 0.3f;
+        bass.envelope = {0.05f, 0.5f, 0.6f, 0.4f};
+        s.add(bass);
+    }
+    return s.makeLoopable(1.0f, false).normalize(0.5f).clip("pause-music");
+}
+
+}  // namespace
+
+namespace menu_build {
+
+void buildPause(sky::World& world, MenuScript& ms) {
+    sky::Object& inGame = canvasRoot(world, "canvasInGame", kInGameCanvasOrder);
+    // The top-right corner of the plane's HUD, in its units and safe area (its map button sits below).
+    auto& inGameCanvas = *inGame.getComponent<sky::Canvas>();
+    inGameCanvas.minDpPerUnit = 0.75f;
+    inGameCanvas.useSafeArea = true;
+    inGameCanvas.safeMargin = 12.0f;
+    sky::Object& pauseBtn = node(inGame, "pauseBtn", {1.0f, 1.0f}, {72, 64}, {0, 0});
+    pauseBtn.getComponent<sky::RectTransform>()->pivot = {1.0f, 1.0f};
+    image(pauseBtn, {0.15f, 0.22f, 0.3f, 0.85f}, kPill);
+    auto& pb = pauseBtn.addComponent<sky::Button>();
+    pb.clickVolume = 0.0f;
+    pb.onClick.bind(ms, "OnUiBtnClick", std::string("Pause"));
+    iconImage(node(pauseBtn, "Icon", {0.5f, 0.5f}, {36, 36}), "pause");
+    pauseBtn.addComponent<sky::ActionBinding>("Pause");  // Esc, a gamepad's Start
+    pauseBtn.setActive(false);
+    ms.pauseBtn = pauseBtn;
+
+    sky::Object& canvas = canvasRoot(world, "canvasPause", kPauseCanvasOrder);
+    sky::Object& panel = filled(canvas, "pausePanel");
+    image(panel, kBackdrop);
+    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 430});
+    label(node(c, "Title", {0.5f, 1.0f}, {500, 70}, {0, -55}), "Paused", 52.0f);
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* op;
+        const char* icon;
+        sky::Color color;
+        float y;
+    };
+    const Row rows[3] = {{"ResumeBtn", "Resume", "Resume", "play", kAccent, 45},
+                         {"RetryBtn", "Retry", "Retry", "retry", kButton, -50},
+                         {"MenuBtn", "Menu", "Menu", "home", kButton, -145}};
+    for (const Row& r : rows) {
+        sky::Object& b = node(c, r.name, {0.5f, 0.5f}, {320, 80}, {-30, r.y});
+        menuButton(b, "", 32.0f, true, r.color).onClick.bind(ms, "OnUiBtnClick", std::string(r.op));
+        label(node(b, "Caption", {0.5f, 0.5f}, {200, 70}, {20, 0}), r.caption, 34.0f);
+        iconImage(node(b, "Icon", {0.0f, 0.5f}, {40, 40}, {50, 0}), r.icon);
+    }
+    soundButton(c, ms, "Sound", {1.0f, 0.5f}, {-70, 45});
+    panel.setActive(false);
+    ms.pausePanel = panel;
+
+    sky::Object& music = world.createObject("music");
+    auto& src = music.addComponent<sky::AudioSource>();
+    src.clip = pauseMusic();
+    src.loop = true;
+    src.volume = 0.5f;
+    src.playOnActivate = true;
+    music.setActive(false);
+    ms.music = music;
+}
+
+void buildPopups(sky::World& world, MenuScript& ms) {
+    sky::Object& canvas = canvasRoot(world, "canvasPopups", kPopupCanvasOrder);
+    sky::Object* c = nullptr;
+    sky::Object& reward = popup(canvas, "flightRewardUI", "Free Flight Reward", c);
+    iconImage(node(*c, "Coin", {0.5f, 0.5f}, {56, 56}, {-110, 55}), "coin", kGold);
+    ms.freeFlightReward = label(node(*c, "freeFlightReward", {0.5f, 0.5f}, {220, 70}, {30, 55}), "x0", 52.0f,
+                                sky::TextAnchor::MiddleLeft, kGold);
+    ms.freeFlightDis = label(node(*c, "freeFlightDis", {0.5f, 0.5f}, {400, 40}, {0, 5}), "", 28.0f);
+    ms.totalCoinsText2 = label(node(*c, "totalCoinsText2", {0.5f, 0.5f}, {200, 34}, {110, -35}), "0", 24.0f,
+                               sky::TextAnchor::MiddleLeft, kMuted);
+    label(node(*c, "TotalCaption", {0.5f, 0.5f}, {200, 34}, {-95, -35}), "Total coins:", 24.0f,
+          sky::TextAnchor::MiddleRight, kMuted);
+    ms.flightRewardUI = reward;
+
+    sky::Object& poor = popup(canvas, "notEnoughCoinsPanel", "Not Enough Coins", c);
+    iconImage(node(*c, "Coin", {0.5f, 0.5f}, {64, 64}, {0, 50}), "coin", kGold);
+    label(node(*c, "Line", {0.5f, 0.5f}, {500, 40}, {0, -15}), "Fly free flights and levels to earn more.", 24.0f,
+          sky::TextAnchor::MiddleCenter, kMuted);
+    ms.notEnoughCoinsPanel = poor;
+}
+
+}  // namespace menu_build
+
+}  // namespace content

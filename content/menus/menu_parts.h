@@ -1,0 +1,61 @@
+#pragma once
+// Builders the menus share, in the HUD's visual language: rounded dark cards, blue rounded
+// buttons with white captions, gold for coins and titles, procedural icons.
+#include <string>
+
+#include "content/panels/ui_parts.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/canvas.h"
+
+namespace content::menu_ui {
+
+using namespace content::ui;
+
+inline const sky::Color kScreen{0.03f, 0.07f, 0.13f, 1.0f};
+inline const sky::Color kAccent{0.2f, 0.75f, 0.4f, 1.0f};
+inline const sky::Color kLocked{0.3f, 0.33f, 0.38f, 1.0f};
+inline const sky::Color kMuted{0.75f, 0.8f, 0.88f, 1.0f};
+inline constexpr const char* kRounded = "panel";
+inline constexpr const char* kPill = "round";
+
+/// A root canvas drawn at `order`, with the audio source its buttons click through.
+inline sky::Object& canvasRoot(sky::World& world, const std::string& name, int order) {
+    sky::Object& c = world.createObject(name);
+    c.addComponent<sky::Canvas>().sortOrder = order;
+    c.addComponent<sky::AudioSource>();
+    return c;
+}
+
+/// A rounded card.
+inline sky::Object& roundedCard(sky::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                                glm::vec2 offset = {0, 0}, sky::Color c = kCard) {
+    sky::Object& o = node(parent, name, anchor, size, offset);
+    image(o, c, kRounded);
+    return o;
+}
+
+/// An icon drawn over its parent, taking no taps.
+inline sky::Image& iconImage(sky::Object& o, const std::string& icon, sky::Color c = kWhite) {
+    sky::Image& img = image(o, c, "icon/" + icon);
+    img.raycastTarget = false;
+    return img;
+}
+
+/// A rounded button with a caption (child "Text"). `quiet`: the bound operation clicks itself.
+inline sky::Button& menuButton(sky::Object& o, const std::string& caption, float fontSize = 30.0f, bool quiet = true,
+                               sky::Color c = kButton) {
+    image(o, c, kRounded);
+    auto& b = o.addComponent<sky::Button>();
+    if (quiet) b.clickVolume = 0.0f;
+    label(filled(o, "Text"), caption, fontSize);
+    return b;
+}
+
+/// A full-screen dark backdrop that keeps taps off whatever lies below.
+inline sky::Object& backdrop(sky::Object& parent, const std::string& name, sky::Color c = kBackdrop) {
+    sky::Object& o = filled(parent, name);
+    image(o, c);
+    return o;
+}
+
+}  // namespace content::menu_ui
