@@ -36,7 +36,7 @@ const sky::Color kGoldText{1.0f, 0.85f, 0.35f, 1.0f};
 const sky::Color kButton{0.15f, 0.22f, 0.3f, 0.85f};
 const sky::Color kEngineOff{1.0f, 0.0f, 0.0f, 1.0f};
 
-// Corners of the 1280x720 reference canvas.
+// Corners of the canvas.
 constexpr glm::vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
 
 // Sizes and gaps of the HUD, canvas units. A unit is at least 0.75 dp, so a 64-unit control is a
@@ -104,10 +104,9 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     canvasComp.useSafeArea = true;  // every control inside the safe area, anchored to its corner
     canvasComp.safeMargin = L.margin;
     canvas.addComponent<sky::AudioSource>();  // where the HUD's button clicks sound
-    sky::Object& safe = canvas;
 
     // Stick, bottom left.
-    sky::Object& stick = corner(safe, "Joystick", kBottomLeft, {L.stick, L.stick}, {0, 0});
+    sky::Object& stick = corner(canvas, "Joystick", kBottomLeft, {L.stick, L.stick}, {0, 0});
     image(stick, {1, 1, 1, 0.18f}, kCircle);
     image(filled(stick, "Rim"), {1, 1, 1, 0.45f}, "ring").raycastTarget = false;
     auto& joy = stick.addComponent<sky::Joystick>();
@@ -118,10 +117,9 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     joy.handle = knob.getComponent<sky::RectTransform>();
     stick.addComponent<sky::ActionBinding>();  // arrows / WASD, a gamepad's left stick
 
-    // Throttle, bottom right: 0 closed .. 1 full. The handle has a dark rim so it reads over
-    // white runway paint.
-    // Raised by half the handle, so the closed throttle's handle stays on screen.
-    sky::Object& throttle = corner(safe, "ThrottleSlider", kBottomRight, L.throttle, {0, 15});
+    // Throttle, bottom right: 0 closed .. 1 full, raised by half its handle so a closed throttle's
+    // handle stays on screen. The handle has a dark rim so it reads over white runway paint.
+    sky::Object& throttle = corner(canvas, "ThrottleSlider", kBottomRight, L.throttle, {0, 15});
     image(throttle, kPanel, kPill);
     auto& slider = throttle.addComponent<sky::Slider>();
     slider.direction = sky::Slider::Direction::BottomToTop;
@@ -141,7 +139,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
 
     // Engine: hold to start, press to stop. The hold hint sits right above it, under no other control.
     const glm::vec2 enginePos{-(L.throttle.x + L.gap), 0};
-    sky::Object& engine = corner(safe, "EngineButton", kBottomRight, {L.engine, L.engine}, enginePos);
+    sky::Object& engine = corner(canvas, "EngineButton", kBottomRight, {L.engine, L.engine}, enginePos);
     auto& engImg = image(engine, kEngineOff, kCircle);
     auto& engBtn = engine.addComponent<sky::Button>();
     icon(engine, "engine", {L.engine * 0.4f, L.engine * 0.4f}, {0, L.engine * 0.12f});
@@ -158,32 +156,32 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // Gear and brake, left of the engine. The shown gear button tells the gear's state; child 0
     // of "GearOn" marks a folding gear (a fixed gear shows the button disabled, see PlaneHud).
     const float leftOfEngine = enginePos.x - L.engine - L.gap;
-    sky::Object& gearOn = corner(safe, "GearOn", kBottomRight, L.wideButton, {leftOfEngine, L.wideButton.y + L.gap});
+    sky::Object& gearOn = corner(canvas, "GearOn", kBottomRight, L.wideButton, {leftOfEngine, L.wideButton.y + L.gap});
     image(gearOn, kButton, kPill);
     auto& gearOnBtn = gearOn.addComponent<sky::Button>();
     image(node(gearOn, "Retractable", {1.0f, 1.0f}, {14, 14}, {-16, -14}), {0.2f, 0.9f, 0.3f, 1.0f}, kCircle).raycastTarget = false;
     label(filled(gearOn, "Text", 6), "GEAR DOWN", 18);
     gearOnBtn.onClick.bind(gm, "ChangeGears");
     gearOn.addComponent<sky::ActionBinding>("Gear");
-    sky::Object& gearOff = corner(safe, "GearOff", kBottomRight, L.wideButton, {leftOfEngine, L.wideButton.y + L.gap});
+    sky::Object& gearOff = corner(canvas, "GearOff", kBottomRight, L.wideButton, {leftOfEngine, L.wideButton.y + L.gap});
     image(gearOff, kButton, kPill);
     gearOff.addComponent<sky::Button>().onClick.bind(gm, "ChangeGears");
     label(filled(gearOff, "Text", 6), "GEAR UP", 18);
     gearOff.addComponent<sky::ActionBinding>("Gear");
     gearOff.setActive(false);
 
-    sky::Object& brake = corner(safe, "Brake", kBottomRight, L.wideButton, {leftOfEngine, 0});
+    sky::Object& brake = corner(canvas, "Brake", kBottomRight, L.wideButton, {leftOfEngine, 0});
     button(brake, "BRAKE", 18).onClick.bind(gm, "applyBreaks");
     brake.addComponent<sky::ActionBinding>("Brake");
 
     // Map, top right under the pause button: a folded map with a pin.
-    sky::Object& mapBtn = corner(safe, "MapButton", kTopRight, L.button, {0, -(L.button.y + L.gap)});
+    sky::Object& mapBtn = corner(canvas, "MapButton", kTopRight, L.button, {0, -(L.button.y + L.gap)});
     button(mapBtn, "").onClick.bind(gm, "OnMapClick");
     icon(mapBtn, "map", {L.button.x * 0.6f, L.button.y * 0.6f}, {0, 0});
     mapBtn.addComponent<sky::ActionBinding>("Map");
 
     // Leaving the plane (shown at rest), above the gear button.
-    sky::Object& exitBtn = corner(safe, "ExitButton", kBottomRight, L.exitButton, {leftOfEngine, 2 * (L.wideButton.y + L.gap)});
+    sky::Object& exitBtn = corner(canvas, "ExitButton", kBottomRight, L.exitButton, {leftOfEngine, 2 * (L.wideButton.y + L.gap)});
     button(exitBtn, "EXIT PLANE", 18);
     exitBtn.setActive(false);
 
@@ -192,7 +190,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     const float rowW = L.checklistWidth - 2 * L.pad;
     const float rows = 3;
     const glm::vec2 listSize{L.checklistWidth, rows * L.button.y + (rows - 1) * L.rowGap + 2 * L.pad};
-    sky::Object& checklist = corner(safe, "Checklist", kTopLeft, listSize, {0, 0});
+    sky::Object& checklist = corner(canvas, "Checklist", kTopLeft, listSize, {0, 0});
     image(checklist, kPanel, kPanelSprite);
     struct Row {
         const char* name;
@@ -235,7 +233,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
         }
     }
     // The folded checklist: one tab that opens the list again.
-    sky::Object& tab = corner(safe, "ChecklistDone", kTopLeft, L.wideButton, {0, 0});
+    sky::Object& tab = corner(canvas, "ChecklistDone", kTopLeft, L.wideButton, {0, 0});
     image(tab, kButton, kPill);
     auto& tabBtn = tab.addComponent<sky::Button>();
     label(filled(tab, "Text", 6), "CHECKLIST", 16);
@@ -243,7 +241,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     tab.setActive(false);
 
     // Readouts, top right beside the map button.
-    sky::Object& readouts = corner(safe, "Readouts", kTopRight, L.readouts, {-(L.button.x + L.gap), 0});
+    sky::Object& readouts = corner(canvas, "Readouts", kTopRight, L.readouts, {-(L.button.x + L.gap), 0});
     image(readouts, kPanel, kPanelSprite).raycastTarget = false;
     const glm::vec2 half{L.readouts.x * 0.5f - 10, L.readouts.y};
     auto& speed = label(node(readouts, "SpeedText", {0.25f, 0.5f}, half, {0, 0}), "0 KM/H", 24);
