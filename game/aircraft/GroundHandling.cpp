@@ -4,14 +4,17 @@
 
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
-#include "game/aircraft/AeroplaneController.h"
 #include "engine/ui/joystick.h"
+#include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/JoystickManager.h"
 
-void GroundHandling::onCreate() { plane_ = object().getComponent<AeroplaneController>(); }
+void GroundHandling::onCreate() {
+    plane_ = object().getComponent<AeroplaneController>();
+    body_ = object().getComponent<sky::RigidBody>();
+}
 
 void GroundHandling::onPhysicsStep() {
-    auto* body = object().getComponent<sky::RigidBody>();
+    sky::RigidBody* body = body_.get();
     if (!plane_ || !plane_->isActiveAndEnabled() || !body || body->isKinematic) return;
     const bool rolling = plane_->isOnGround && plane_->ForwardSpeed <= static_cast<float>(plane_->takeOffSpeed);
     float stick = 0.0f;

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 
 namespace sky {
+class RigidBody;
 class WheelCollider;
 }
 class AeroplaneController;
@@ -30,5 +31,6 @@ public:
     void describe(sky::Describer& d) override;
 
 private:
-    AeroplaneController* plane_ = nullptr;
+    AeroplaneController* plane_ = nullptr;  // on the same object, which outlives it
+    sky::Ref<sky::RigidBody> body_;
 };
