@@ -14,7 +14,7 @@ void GroundHandling::onCreate() {
 }
 
 void GroundHandling::onPhysicsStep() {
-    sky::RigidBody* body = body_.get();
+    sky::RigidBody* body = body_;
     if (!plane_ || !plane_->isActiveAndEnabled() || !body || body->isKinematic) return;
     const bool rolling = plane_->isOnGround && plane_->ForwardSpeed <= static_cast<float>(plane_->takeOffSpeed);
     float stick = 0.0f;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/physics/wheel_collider.h"
 
 namespace sky {
 class RigidBody;
-class WheelCollider;
 }
 class AeroplaneController;
 
@@ -31,6 +31,7 @@ public:
     void describe(sky::Describer& d) override;
 
 private:
-    AeroplaneController* plane_ = nullptr;  // on the same object, which outlives it
-    sky::Ref<sky::RigidBody> body_;
+    // On the same object, which outlives this component.
+    AeroplaneController* plane_ = nullptr;
+    sky::RigidBody* body_ = nullptr;
 };
