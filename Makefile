@@ -30,8 +30,11 @@ fuzz: bootstrap
 	@cmake --build --preset fuzz -j $(JOBS)
 	@./scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
+# Without a display the GL benchmarks run under Xvfb (Mesa's software rasteriser).
 bench: build-release
-	@./build/release/bench/skyport_bench $(ARGS)
+	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+		xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/bench/skyport_bench $(ARGS); \
+	else ./build/release/bench/skyport_bench $(ARGS); fi
 
 clean:
 	@rm -rf build

@@ -38,10 +38,10 @@ void BM_Mix32Sources(benchmark::State& state) {
 }
 BENCHMARK(BM_Mix32Sources)->Unit(benchmark::kMicrosecond);
 
-// All stock sounds, as the content builds them at start-up.
+// Synthesising every stock sound (done once per run; scene loads share the clips).
 void BM_MakeStockSounds(benchmark::State& state) {
     for (auto _ : state)
-        for (auto name : sky::stockSoundNames()) benchmark::DoNotOptimize(sky::makeStockSound(name));
+        for (auto name : sky::stockSoundNames()) benchmark::DoNotOptimize(sky::synthesiseStockSound(name));
 }
 BENCHMARK(BM_MakeStockSounds)->Unit(benchmark::kMillisecond);
 

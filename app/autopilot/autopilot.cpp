@@ -9,6 +9,7 @@
 #include "engine/math/math.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_automation.h"
 #include "game/aircraft/AeroplaneController.h"
@@ -459,7 +460,9 @@ void Autopilot::pressGear(const Plane& p, bool wantDown) {
 }
 
 void Autopilot::apply() {
-    (void)sky::automationStick(world_, std::clamp(stickX_, -1.0f, 1.0f), std::clamp(stickY_, -1.0f, 1.0f));
+    // The stick is found once, not searched for in the whole scene every frame.
+    if (!stick_ || !stick_->isActiveAndEnabled()) stick_ = world_.findComponent<sky::Joystick>();
+    if (sky::Joystick* j = stick_.get()) (void)j->setStick(std::clamp(stickX_, -1.0f, 1.0f), std::clamp(stickY_, -1.0f, 1.0f), nullptr);
     if (JoystickManager* jm = JoystickManager::instance; jm && jm->throttleSlider) {
         const float now = jm->throttleSlider->value();
         if (std::abs(now - throttle_) > 0.002f || (throttle_ == 0.0f && now != 0.0f))

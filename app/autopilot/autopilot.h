@@ -19,6 +19,7 @@
 #include "engine/core/system.h"
 
 namespace sky {
+class Joystick;
 class Object;
 class World;
 }  // namespace sky
@@ -123,6 +124,7 @@ private:
     Phase phase_ = Phase::Idle;
     sky::Ref<sky::Object> target_;
     sky::Ref<sky::Object> plane_;
+    sky::Ref<sky::Joystick> stick_;
     Runway runway_;
     bool runwayKnown_ = false;
     bool holdingEngine_ = false;

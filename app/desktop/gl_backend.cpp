@@ -329,7 +329,7 @@ struct GlRenderBackend::Impl {
         glUniform3fv(sky.u("uLightDir"), 1, &env.lightDirection.x);
         glUniform3fv(sky.u("uLightColor"), 1, &env.lightColor.x);
         glUniform1f(sky.u("uTime"), env.time);
-        glDisable(GL_DEPTH_TEST);
+        // On the far plane, behind everything drawn so far (depth test on, nothing written).
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);  // the screen triangle winds the other way
@@ -337,7 +337,6 @@ struct GlRenderBackend::Impl {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
         glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
 
@@ -356,14 +355,20 @@ struct GlRenderBackend::Impl {
         setBlend(m.blend);
     }
 
-    void drawItems(const CameraPass& pass, const Environment& env) {
-        if (pass.opaque.empty() && pass.transparent.empty()) return;
+    // Uploads every instance matrix of the pass (opaque, then transparent) for drawItems.
+    void uploadInstances(const CameraPass& pass) {
         instances.clear();
         for (const auto* list : {&pass.opaque, &pass.transparent})
             for (const DrawItem& d : *list) instances.push_back(d.model);
+        if (instances.empty()) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(glm::mat4)), instances.data(), GL_STREAM_DRAW);
+    }
 
+    // One list of the pass; `base` is its first instance in the uploaded buffer. Opaque runs of one
+    // mesh and material become one instanced draw; transparent items keep their back-to-front order.
+    void drawItems(const CameraPass& pass, const Environment& env, const std::vector<DrawItem>& list, std::size_t base) {
+        if (list.empty()) return;
         glUseProgram(mesh.id);
         const glm::mat4 vp = pass.projection * pass.view;
         glUniformMatrix4fv(mesh.u("uViewProj"), 1, GL_FALSE, &vp[0][0]);
@@ -375,34 +380,30 @@ struct GlRenderBackend::Impl {
         glUniform1f(mesh.u("uTime"), env.time);
         setFog(mesh, env);
 
+        const bool merge = &list == &pass.opaque;
         const Material* current = nullptr;
-        std::size_t base = 0;
-        for (const auto* list : {&pass.opaque, &pass.transparent}) {
-            const bool merge = list == &pass.opaque;  // transparent items keep their back-to-front order
-            for (std::size_t i = 0; i < list->size();) {
-                const DrawItem& d = (*list)[i];
-                std::size_t n = 1;
-                while (merge && i + n < list->size() && (*list)[i + n].mesh == d.mesh &&
-                       (*list)[i + n].material == d.material && (*list)[i + n].submesh == d.submesh)
-                    ++n;
-                if (d.material != current) {
-                    setMaterial(*d.material);
-                    current = d.material;
-                }
-                GpuMesh& g = gpuMesh(*d.mesh);
-                glBindVertexArray(g.vao);
-                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-                for (int k = 0; k < 4; ++k)
-                    glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                          reinterpret_cast<void*>((base + i) * sizeof(glm::mat4) + std::size_t(k) * 16));
-                const Submesh& s = d.mesh->submeshes()[d.submesh];
-                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
-                                        reinterpret_cast<void*>(std::uintptr_t(s.firstIndex) * 4), GLsizei(n));
-                ++stats.drawCalls;
-                stats.triangles += int(s.indexCount / 3 * n);
-                i += n;
+        for (std::size_t i = 0; i < list.size();) {
+            const DrawItem& d = list[i];
+            std::size_t n = 1;
+            while (merge && i + n < list.size() && list[i + n].mesh == d.mesh && list[i + n].material == d.material &&
+                   list[i + n].submesh == d.submesh)
+                ++n;
+            if (d.material != current) {
+                setMaterial(*d.material);
+                current = d.material;
             }
-            base += list->size();
+            GpuMesh& g = gpuMesh(*d.mesh);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            for (int k = 0; k < 4; ++k)
+                glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                      reinterpret_cast<void*>((base + i) * sizeof(glm::mat4) + std::size_t(k) * 16));
+            const Submesh& s = d.mesh->submeshes()[d.submesh];
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(std::uintptr_t(s.firstIndex) * 4), GLsizei(n));
+            ++stats.drawCalls;
+            stats.triangles += int(s.indexCount / 3 * n);
+            i += n;
         }
         glEnable(GL_CULL_FACE);
         setBlend(BlendMode::Opaque);
@@ -485,9 +486,8 @@ struct GlRenderBackend::Impl {
         glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
         glDepthMask(GL_TRUE);
         switch (pass.clear) {
-            case CameraClear::Skybox:
+            case CameraClear::Skybox:  // the sky is drawn after the opaque scene, where it shows
                 glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(pass, f.env);
                 break;
             case CameraClear::SolidColor:
                 glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
@@ -499,7 +499,11 @@ struct GlRenderBackend::Impl {
             case CameraClear::Nothing:
                 break;
         }
-        drawItems(pass, f.env);  // opaque, then transparent back to front
+        uploadInstances(pass);
+        drawItems(pass, f.env, pass.opaque, 0);
+        // Only the pixels no opaque surface covers run the sky's shader.
+        if (pass.clear == CameraClear::Skybox) drawSky(pass, f.env);
+        drawItems(pass, f.env, pass.transparent, pass.opaque.size());  // back to front, over the sky
         drawLines(pass, f);
         drawParticles(pass, f);
         glDisable(GL_SCISSOR_TEST);

@@ -132,18 +132,23 @@ void main() {
 
 // A triangle covering the screen; the sky is computed per pixel from the view ray.
 inline constexpr const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+// The view ray's near and far points, homogeneous: linear across the screen, so worked out at the
+// three corners instead of for every pixel.
+out vec4 vNear;
+out vec4 vFar;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vNear = uInvViewProj * vec4(p, -1.0, 1.0);
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // depth 1: only where nothing nearer was drawn
 }
 )";
 
 inline constexpr const char* kSkyFs = R"(
-in vec2 vNdc;
+in vec4 vNear;
+in vec4 vFar;
 layout(location = 0) out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -155,9 +160,7 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uTime;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float y = dir.y;
     vec3 col = y >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(y, 0.0, 1.0), 0.6))
                         : mix(uHorizon, uGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.5));

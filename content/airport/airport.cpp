@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,33 @@ Materials makeMaterials() {
     return m;
 }
 
+// The layout is fixed, so the airport looks the same on every load: its meshes are built on the
+// first load and shared by every reload (by object name, unique in the airport).
+struct SharedShape {
+    sky::MeshPtr mesh;
+    airport_meshes::TerrainShape terrain;  // hills only: what their colliders are made of
+};
+
+template <class F>
+const SharedShape& shared(const std::string& name, F&& make) {
+    static std::mutex guard;
+    static std::map<std::string, SharedShape, std::less<>> built;
+    const std::lock_guard lock(guard);
+    auto it = built.find(name);
+    if (it == built.end()) {
+        SharedShape s;
+        if constexpr (std::is_invocable_v<F, airport_meshes::TerrainShape&>) s.mesh = make(s.terrain);
+        else s.mesh = make();
+        it = built.emplace(name, std::move(s)).first;
+    }
+    return it->second;
+}
+
+template <class F>
+sky::MeshPtr sharedMesh(const std::string& name, F&& make) {
+    return shared(name, std::forward<F>(make)).mesh;
+}
+
 sky::Object& place(sky::World& world, sky::Object& parent, std::string name, glm::vec3 position, float yaw = 0.0f,
                    std::string tag = "Untagged") {
     sky::Object& o = world.createObject(std::move(name), &parent);
@@ -81,7 +111,7 @@ void show(sky::Object& o, sky::MeshPtr mesh, std::vector<sky::MaterialPtr> mater
 void pave(sky::Object& o, glm::vec2 size, glm::vec4 base, std::vector<PaintMark> marks, const sky::MaterialPtr& mat) {
     const float top = o.transform().position().y;
     const float thickness = top + kPavementFooting;
-    show(o, airport_meshes::paintedSlab(o.name, size, top, base, marks), {mat});
+    show(o, sharedMesh(o.name, [&] { return airport_meshes::paintedSlab(o.name, size, top, base, marks); }), {mat});
     o.addComponent<sky::BoxCollider>(glm::vec3(size.x, thickness, size.y), glm::vec3(0.0f, -thickness * 0.5f, 0.0f));
 }
 
@@ -178,7 +208,7 @@ void buildPavement(sky::World& world, sky::Object& root, const AirportLayout& a,
 void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& a, const Materials& mats) {
     const glm::vec2 landSize{a.landEast - a.landWest, 2.0f * a.landHalfDepth};
     sky::Object& ground = place(world, root, "Ground", {0.5f * (a.landWest + a.landEast), 0.0f, 0.0f}, 0.0f, "Ground");
-    show(ground, airport_meshes::landBlock(landSize, a.landDepth, kGrass), {mats.grass});
+    show(ground, sharedMesh("Ground", [&] { return airport_meshes::landBlock(landSize, a.landDepth, kGrass); }), {mats.grass});
     ground.addComponent<sky::BoxCollider>(glm::vec3(landSize.x, a.landDepth, landSize.y),
                                           glm::vec3(0.0f, -a.landDepth * 0.5f, 0.0f))
         .rollingResistance = a.grassRollingResistance;
@@ -188,13 +218,15 @@ void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& 
     const float across = std::hypot(a.beachDrop, a.beachWidth);
     sky::Object& beach = place(world, root, "Beach", {a.landEast + a.beachWidth * 0.5f, -a.beachDrop * 0.5f, 0.0f}, 0.0f, "Ground");
     beach.transform().setRotation(sky::math::fromEuler({0.0f, 0.0f, -glm::degrees(slope)}));
-    show(beach, airport_meshes::paintedSlab("Beach", {across, landSize.y}, 1.0f, kSand, {}), {mats.sand});
+    show(beach, sharedMesh("Beach", [&] { return airport_meshes::paintedSlab("Beach", {across, landSize.y}, 1.0f, kSand, {}); }),
+         {mats.sand});
     beach.addComponent<sky::BoxCollider>(glm::vec3(across, 2.0f, landSize.y), glm::vec3(0.0f, -1.0f, 0.0f)).rollingResistance =
         a.sandRollingResistance;
 
     const float s = a.seaHalfSize;
     sky::Object& sea = place(world, root, "Sea", {0.0f, a.seaLevel, 0.0f}, 0.0f, "Water");
-    show(sea, sky::meshes::plane({2.0f * s, 2.0f * s}, 16, glm::vec4(1.0f), glm::vec2(2.0f * s / 40.0f)), {mats.water});
+    show(sea, sharedMesh("Sea", [&] { return sky::meshes::plane({2.0f * s, 2.0f * s}, 16, glm::vec4(1.0f), glm::vec2(2.0f * s / 40.0f)); }),
+         {mats.water});
     sea.addComponent<sky::BoxCollider>(glm::vec3(2.0f * s, a.seaDepth, 2.0f * s), glm::vec3(0.0f, -a.seaDepth * 0.5f, 0.0f));
 
     // Trigger volumes over the water, around the island (the pilot and the car react to these).
@@ -217,40 +249,44 @@ void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& 
     }
 }
 
-void building(sky::World& world, sky::Object& parent, std::string name, const BuildingSpot& b, sky::MeshPtr mesh,
+template <class F>
+void building(sky::World& world, sky::Object& parent, std::string name, const BuildingSpot& b, F&& makeMesh,
               const Materials& mats) {
     sky::Object& o = place(world, parent, std::move(name), {b.x, 0.0f, b.z}, b.yaw);
-    show(o, std::move(mesh), {mats.solid, mats.glass});
+    show(o, sharedMesh(o.name, makeMesh), {mats.solid, mats.glass});
     o.addComponent<sky::BoxCollider>(b.size, glm::vec3(0.0f, b.size.y * 0.5f, 0.0f));
 }
 
 void buildObstacles(sky::World& world, sky::Object& root, const AirportLayout& a, const Materials& mats) {
     sky::Object& buildings = place(world, root, "Buildings", {0.0f, 0.0f, 0.0f});
     for (std::size_t i = 0; i < a.hangars.size(); ++i)
-        building(world, buildings, fmt::format("Hangar{}", i), a.hangars[i], airport_meshes::hangar(a.hangars[i].size), mats);
+        building(world, buildings, fmt::format("Hangar{}", i), a.hangars[i], [&] { return airport_meshes::hangar(a.hangars[i].size); },
+                 mats);
 
     sky::Object& tower = place(world, buildings, "ControlTower", {a.towerAt.x, 0.0f, a.towerAt.y});
-    show(tower, airport_meshes::tower(a.towerRadius, a.towerHeight, a.towerCab), {mats.solid, mats.glass});
+    show(tower, sharedMesh("ControlTower", [&] { return airport_meshes::tower(a.towerRadius, a.towerHeight, a.towerCab); }),
+         {mats.solid, mats.glass});
     tower.addComponent<sky::BoxCollider>(glm::vec3(2.0f * a.towerRadius, a.towerHeight, 2.0f * a.towerRadius),
                                          glm::vec3(0.0f, a.towerHeight * 0.5f, 0.0f));
     const glm::vec3 cab = a.towerCab + glm::vec3(2.0f, 0.5f, 2.0f);
     tower.addComponent<sky::BoxCollider>(cab, glm::vec3(0.0f, a.towerHeight + cab.y * 0.5f, 0.0f));
 
-    building(world, buildings, "Terminal", a.terminal, airport_meshes::terminal(a.terminal.size), mats);
+    building(world, buildings, "Terminal", a.terminal, [&] { return airport_meshes::terminal(a.terminal.size); }, mats);
     for (std::size_t i = 0; i < a.fuelTanks.size(); ++i) {
         BuildingSpot tank = a.fuelTanks[i];
-        building(world, buildings, fmt::format("FuelTank{}", i), tank, airport_meshes::fuelTank(tank.size), mats);
+        building(world, buildings, fmt::format("FuelTank{}", i), tank, [&] { return airport_meshes::fuelTank(tank.size); }, mats);
     }
     for (std::size_t i = 0; i < a.houses.size(); ++i)
-        building(world, buildings, fmt::format("House{}", i), a.houses[i], airport_meshes::house(a.houses[i].size), mats);
+        building(world, buildings, fmt::format("House{}", i), a.houses[i], [&] { return airport_meshes::house(a.houses[i].size); },
+                 mats);
 
     sky::Object& sock = place(world, buildings, "Windsock", {a.windsockAt.x, 0.0f, a.windsockAt.y}, 35.0f);
-    show(sock, airport_meshes::windsock(a.windsockHeight), {mats.solid});
+    show(sock, sharedMesh("Windsock", [&] { return airport_meshes::windsock(a.windsockHeight); }), {mats.solid});
     sock.addComponent<sky::BoxCollider>(glm::vec3(0.3f, a.windsockHeight, 0.3f), glm::vec3(0.0f, a.windsockHeight * 0.5f, 0.0f));
 
     // Trees in loose groups; the scatter is fixed so the airport looks the same on every run.
     sky::Object& trees = place(world, root, "Trees", {0.0f, 0.0f, 0.0f});
-    const sky::MeshPtr treeMesh = airport_meshes::tree(a.treeHeight);
+    const sky::MeshPtr treeMesh = sharedMesh("Tree", [&] { return airport_meshes::tree(a.treeHeight); });
     int n = 0;
     for (std::size_t g = 0; g < a.treeGroups.size(); ++g)
         for (int i = 0; i < a.treesPerGroup; ++i, ++n) {
@@ -266,10 +302,12 @@ void buildObstacles(sky::World& world, sky::Object& root, const AirportLayout& a
     sky::Object& hills = place(world, root, "Hills", {0.0f, 0.0f, 0.0f});
     for (std::size_t i = 0; i < a.hills.size(); ++i) {
         const HillSpot& h = a.hills[i];
-        airport_meshes::TerrainShape shape;
         sky::Object& hill = place(world, hills, fmt::format("Hill{}", i), {h.x, 0.0f, h.z});
-        show(hill, airport_meshes::hill(h.radius, h.height, static_cast<std::uint32_t>(i + 1), shape), {mats.grass});
-        hill.addComponent<sky::MeshCollider>(std::move(shape.vertices), std::move(shape.indices), false);
+        const SharedShape& shape = shared(hill.name, [&](airport_meshes::TerrainShape& t) {
+            return airport_meshes::hill(h.radius, h.height, static_cast<std::uint32_t>(i + 1), t);
+        });
+        show(hill, shape.mesh, {mats.grass});
+        hill.addComponent<sky::MeshCollider>(shape.terrain.vertices, shape.terrain.indices, false);
     }
 }
 

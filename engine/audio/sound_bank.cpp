@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "engine/audio/synth.h"
@@ -255,7 +257,7 @@ AudioClipPtr radioChatter(int variant) {
 
 std::span<const std::string_view> stockSoundNames() { return kNames; }
 
-AudioClipPtr makeStockSound(std::string_view name) {
+AudioClipPtr synthesiseStockSound(std::string_view name) {
     if (name == "click") return click();
     if (name == "woosh") return woosh();
     if (name == "door-open") return doorOpen();
@@ -277,6 +279,17 @@ AudioClipPtr makeStockSound(std::string_view name) {
     if (name == "radio-chatter-3") return radioChatter(3);
     logError("no stock sound named '{}'", name);
     return nullptr;
+}
+
+AudioClipPtr makeStockSound(std::string_view name) {
+    // Clips are immutable, so one synthesis per run serves every scene load and every plane.
+    static std::mutex guard;
+    static std::map<std::string, AudioClipPtr, std::less<>> made;
+    const std::lock_guard lock(guard);
+    if (auto it = made.find(name); it != made.end()) return it->second;
+    AudioClipPtr clip = synthesiseStockSound(name);
+    if (clip) made.emplace(std::string(name), clip);
+    return clip;
 }
 
 }  // namespace sky

@@ -13,8 +13,10 @@ namespace sky {
 /// "engine-loop" (loops), "wind" (loops), "rain" (loops), "radio-chatter-1" .. "radio-chatter-3".
 std::span<const std::string_view> stockSoundNames();
 
-/// Builds the stock sound `name` (fresh each call, a few milliseconds of work); nullptr and one
-/// log line for an unknown name.
+/// The stock sound `name`, synthesised on its first request (a few milliseconds of work) and
+/// shared from then on; nullptr and one log line for an unknown name.
 AudioClipPtr makeStockSound(std::string_view name);
+/// Synthesises the stock sound `name` afresh (what makeStockSound does once per name).
+AudioClipPtr synthesiseStockSound(std::string_view name);
 
 }  // namespace sky

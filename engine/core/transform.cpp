@@ -16,6 +16,7 @@ glm::mat4 compose(glm::vec3 p, glm::quat r, glm::vec3 s) {
 void Transform::markDirty() {
     dirty_ = true;
     ++version_;
+    if (watcher_) watcher_->transformMoved(*owner_);
     for (const auto& c : owner_->children_) c->transform_.markDirty();
 }
 

@@ -11,6 +11,16 @@ class Object;
 
 enum class Space { Self, World };
 
+/// Told when a watched transform's pose, or one above it, changes (physics watches its static
+/// colliders this way instead of looking at every one of them every step).
+class TransformWatcher {
+public:
+    virtual void transformMoved(Object& o) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(&owner) {}
@@ -73,6 +83,9 @@ public:
 
     /// Bumped whenever this pose or one above it changes (physics uses it to see code moves).
     std::uint64_t version() const { return version_; }
+    /// The one watcher of this transform (null for none).
+    void setWatcher(TransformWatcher* w) { watcher_ = w; }
+    TransformWatcher* watcher() const { return watcher_; }
 
 private:
     friend class Object;
@@ -85,6 +98,7 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
     std::uint64_t version_ = 0;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace sky

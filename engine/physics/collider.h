@@ -127,6 +127,7 @@ private:
     glm::vec3 appliedCenter_{0.0f};
     glm::vec3 appliedScale_{1.0f};
     bool appliedTrigger_ = false;
+    bool moveQueued_ = false;          // a static whose transform moved since the last step
     // Pose of the shape in the body frame when attached to a body.
     glm::vec3 localPos_{0.0f};
     glm::quat localRot_{1, 0, 0, 0};

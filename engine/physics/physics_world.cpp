@@ -48,8 +48,9 @@ void PhysicsWorld::frameFromObject(const RigidBody& b, glm::vec3& pos, glm::quat
 
 // Every object whose bounds a ray crosses; the exact test per shape follows.
 struct PhysicsWorld::RayCandidates : btBroadphaseRayCallback {
-    std::vector<const btCollisionObject*> objects;
-    RayCandidates(const btVector3& from, const btVector3& to) {
+    std::vector<const btCollisionObject*>& objects;
+    RayCandidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& into) : objects(into) {
+        objects.clear();
         const btVector3 d = (to - from).normalized();
         for (int a = 0; a < 3; ++a) m_rayDirectionInverse[a] = d[a] == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / d[a];
         m_signs[0] = m_rayDirectionInverse[0] < 0;
@@ -146,7 +147,10 @@ PhysicsWorld::~PhysicsWorld() {
         b->compound_.reset();
         b->physics_ = nullptr;
     }
-    for (Collider* c : statics_) release(*c);
+    for (Collider* c : statics_) {
+        if (c->transform().watcher() == &watch_) c->transform().setWatcher(nullptr);
+        release(*c);
+    }
     for (WheelCollider* w : idleWheels_) w->physics_ = nullptr;
 }
 
@@ -262,9 +266,37 @@ void PhysicsWorld::attach(Collider& c, RigidBody* body) {
     } else {
         c.slot_ = static_cast<int>(statics_.size());
         statics_.push_back(&c);
+        watchStatic(c);
         ++staticsSinceRebalance_;
         quietSteps_ = 0;
     }
+}
+
+void PhysicsWorld::StaticWatch::transformMoved(Object& o) {
+    for (const auto& comp : o.components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get());
+            c && c->physics_ == physics && !c->body_ && c->slot_ >= 0 && !c->moveQueued_) {
+            c->moveQueued_ = true;
+            physics->movedStatics_.push_back(c);
+        }
+}
+
+void PhysicsWorld::watchStatic(Collider& c) {
+    watch_.physics = this;
+    c.transform().setWatcher(&watch_);
+}
+
+void PhysicsWorld::unwatchStatic(Collider& c) {
+    if (c.moveQueued_) {
+        std::erase(movedStatics_, &c);
+        c.moveQueued_ = false;
+    }
+    Transform& t = c.transform();
+    if (t.watcher() != &watch_) return;
+    for (const auto& comp : c.object().components())  // another static of ours on the object keeps it
+        if (auto* o = dynamic_cast<Collider*>(comp.get()); o && o != &c && o->physics_ == this && !o->body_ && o->slot_ >= 0)
+            return;
+    t.setWatcher(nullptr);
 }
 
 void PhysicsWorld::detach(Collider& c) {
@@ -287,6 +319,7 @@ void PhysicsWorld::detach(Collider& c) {
         if (b->physics_ == this && b->body_) rebuildCompound(*b);
     } else {
         swapOut(statics_);
+        unwatchStatic(c);
         c.object_.reset();
     }
     c.slot_ = -1;
@@ -595,7 +628,16 @@ void PhysicsWorld::syncTransforms() {
         else if (b.massDirty_) refreshMassProps(b);
         b.massDirty_ = false;
     }
-    for (Collider* c : statics_) sync(c);
+    // Statics: their shape fields are cheap to compare; their transforms only when they moved.
+    for (Collider* c : statics_) {
+        if (c->isTrigger != c->appliedTrigger_) redo.emplace_back(c, SyncResult::Rebuild);
+        else if (c->center != c->appliedCenter_ || c->geometryKey() != c->appliedKey_) sync(c);
+    }
+    for (Collider* c : movedStatics_) {  // (a trigger flip is already in redo)
+        c->moveQueued_ = false;
+        if (c->isTrigger == c->appliedTrigger_) sync(c);
+    }
+    movedStatics_.clear();
     for (auto [c, r] : redo) {
         if (r == SyncResult::Rehome) {  // its contacts carry on: the pairs are the same colliders
             detach(*c);
@@ -802,7 +844,7 @@ void PhysicsWorld::castRay(glm::vec3 origin, glm::vec3 dir, float length, std::u
     if (!(length > 0.0f)) return;
     const btVector3 from = detail::toBt(origin), d = detail::toBt(dir);
     const btVector3 to = from + d * length;
-    RayCandidates candidates(from, to);
+    RayCandidates candidates(from, to, rayCandidates_);
     broadphase_->rayTest(from, to, candidates);
     // Live fields: a trigger flag or layer set a moment ago already counts for queries.
     const auto accepts = [&](const Collider& c) {
@@ -844,11 +886,12 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
     const float len = glm::length(direction);
     SKY_CHECK(len > 0.0f && std::isfinite(len), "raycast: direction must be non-zero and finite", false);
     SKY_CHECK(!std::isnan(maxDistance), "raycast: maxDistance is NaN", false);
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = rayHits_;
     castRay(origin, direction / len, rayLength(origin, direction / len, maxDistance), layerMask, triggers == TriggerQuery::Collide,
             false, nullptr, hits);
     if (hits.empty()) return false;
     hit = std::move(hits.front());
+    hits.clear();
     return true;
 }
 

@@ -19,8 +19,10 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
+#include "engine/core/transform.h"
 #include "engine/math/math.h"
 
+class btCollisionObject;
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
@@ -153,6 +155,13 @@ private:
     void sortBodies();
     void rebalance();
 
+    struct StaticWatch : TransformWatcher {
+        PhysicsWorld* physics = nullptr;
+        void transformMoved(Object& o) override;
+    };
+    void watchStatic(Collider& c);
+    void unwatchStatic(Collider& c);
+
     World& world_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -164,6 +173,8 @@ private:
 
     std::vector<RigidBody*> bodies_;       // parent bodies before their descendants after sortBodies
     std::vector<Collider*> statics_;
+    std::vector<Collider*> movedStatics_;  // statics whose transform moved since the last step
+    StaticWatch watch_;
     std::vector<WheelCollider*> idleWheels_;  // wheels with no body above them
     std::vector<std::pair<Collider*, Collider*>> crossings_;  // trigger pairs found by sweeps
     std::uint64_t nextId_ = 1;
@@ -173,6 +184,9 @@ private:
     bool bodiesSorted_ = true;
     int staticsSinceRebalance_ = 0;
     int quietSteps_ = 0;
+    // Scratch of the ray queries, kept for its capacity (a flying plane casts rays every frame).
+    mutable std::vector<const btCollisionObject*> rayCandidates_;
+    mutable std::vector<RaycastHit> rayHits_;
 };
 
 /// Gives a world its physics (adds a PhysicsWorld unless it has one) and returns it.

@@ -33,8 +33,21 @@ void DrawList2D::use(Texture2D t) {
 
 void DrawList2D::quad(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, const Vertex2D& d) {
     const auto base = static_cast<std::uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), {a, b, c, d});
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    const std::size_t v = vertices_.size(), i = indices_.size();
+    vertices_.resize(v + 4);
+    indices_.resize(i + 6);
+    Vertex2D* vp = vertices_.data() + v;
+    vp[0] = a;
+    vp[1] = b;
+    vp[2] = c;
+    vp[3] = d;
+    std::uint32_t* ip = indices_.data() + i;
+    ip[0] = base;
+    ip[1] = base + 1;
+    ip[2] = base + 2;
+    ip[3] = base;
+    ip[4] = base + 2;
+    ip[5] = base + 3;
     commands_.back().indexCount += 6;
 }
 
@@ -76,10 +89,13 @@ void DrawList2D::polygon(std::span<const glm::vec2> pts, glm::vec4 color) {
     use({});
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     for (const auto& p : pts) vertices_.push_back({p, {0, 0}, color, {0, 0, 0, 0}});
-    for (std::uint32_t i = 1; i + 1 < pts.size(); ++i) {
-        indices_.insert(indices_.end(), {base, base + i, base + i + 1});
-        commands_.back().indexCount += 3;
+    const auto n = static_cast<std::uint32_t>(pts.size());
+    for (std::uint32_t i = 1; i + 1 < n; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
     }
+    commands_.back().indexCount += 3 * (n - 2);
 }
 
 void DrawList2D::line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
@@ -130,6 +146,22 @@ float DrawList2D::text(Font& font, std::string_view s, glm::vec2 origin, float s
         prev = cp;
     }
     return width;
+}
+
+void DrawList2D::glyphs(const Font& font, std::span<const PlacedGlyph> gs, glm::vec2 offset, float scale, glm::vec4 tint) {
+    if (gs.empty()) return;
+    Texture2D t;
+    t.font = &font;
+    use(t);
+    const glm::vec4 shp(1.0f, scale, 0, 0);
+    for (const PlacedGlyph& g : gs) {
+        const glm::vec4 c = g.color * tint;
+        if (c.a <= 0.0f) continue;
+        const glm::vec2 a = g.min + offset, b = g.max + offset;
+        quad({{a.x, a.y}, {g.uv0.x, g.uv1.y}, c, shp}, {{b.x, a.y}, {g.uv1.x, g.uv1.y}, c, shp},
+             {{b.x, b.y}, {g.uv1.x, g.uv0.y}, c, shp}, {{a.x, b.y}, {g.uv0.x, g.uv0.y}, c, shp});
+        ++glyphs_;
+    }
 }
 
 void DrawList2D::pushClip(glm::vec4 r) {

@@ -39,6 +39,14 @@ struct DrawCommand2D {
     glm::vec4 clip{0.0f, 0.0f, -1.0f, -1.0f};
 };
 
+/// A glyph quad placed by a text layout: corners in pixels (min bottom-left), atlas corners (uv0
+/// top-left) and colour.
+struct PlacedGlyph {
+    glm::vec2 min{0.0f}, max{0.0f};
+    glm::vec2 uv0{0.0f}, uv1{0.0f};
+    glm::vec4 color{1.0f};
+};
+
 /// Horizontal placement of a text line relative to its origin.
 enum class TextAlign { Left, Center, Right };
 
@@ -65,6 +73,10 @@ public:
     /// returns the line's width in pixels.
     float text(Font& font, std::string_view utf8, glm::vec2 origin, float size, glm::vec4 color,
                TextAlign align = TextAlign::Left);
+
+    /// Glyph quads laid out earlier (text_layout.h), moved by `offset` and coloured times `tint`;
+    /// `scale` is the layout's pixels per atlas base pixel.
+    void glyphs(const Font& font, std::span<const PlacedGlyph> glyphs, glm::vec2 offset, float scale, glm::vec4 tint);
 
     /// Clips what follows to a rectangle (intersected with any enclosing clip) until popClip().
     void pushClip(glm::vec4 r);

@@ -65,6 +65,7 @@ const Font::Glyph& Font::glyph(char32_t cp) {
     Glyph g;
     const stbtt_fontinfo& info = impl_->info;
     const int index = stbtt_FindGlyphIndex(&info, int(cp));
+    g.index = index;
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
     g.advance = float(adv) * scale_;
@@ -96,8 +97,14 @@ const Font::Glyph& Font::glyph(char32_t cp) {
     return glyphs_.emplace(cp, g).first->second;
 }
 
-float Font::kerning(char32_t a, char32_t b) const {
-    return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(a), int(b))) * scale_;
+float Font::kerning(char32_t a, char32_t b) {
+    // The face's kerning lookup walks its tables: far too slow to repeat for every pair of every
+    // label each frame.
+    const std::uint64_t key = (std::uint64_t(a) << 32) | std::uint64_t(b);
+    if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+    const int ia = glyph(a).index, ib = glyph(b).index;
+    const float k = float(stbtt_GetGlyphKernAdvance(&impl_->info, ia, ib)) * scale_;
+    return kerning_.emplace(key, k).first->second;
 }
 
 float Font::measure(std::string_view s, float size) {

@@ -23,6 +23,7 @@ public:
         glm::vec2 size{0.0f};            // quad size, base pixels
         float advance = 0.0f;            // pen advance, base pixels
         bool visible = false;            // false for spaces and glyphs the atlas had no room for
+        int index = 0;                   // the face's glyph index (kerning is looked up by it)
     };
 
     /// Loads a .ttf file; null and one log line when it cannot be read or parsed.
@@ -33,8 +34,8 @@ public:
 
     /// The glyph for `cp`, rasterised into the atlas on first use (missing glyphs use the face's fallback).
     const Glyph& glyph(char32_t cp);
-    /// Extra advance between two code points, base pixels.
-    float kerning(char32_t a, char32_t b) const;
+    /// Extra advance between two code points, base pixels (looked up once per pair).
+    float kerning(char32_t a, char32_t b);
     /// Pixel size the atlas is made at; glyph metrics scale by size / baseSize().
     float baseSize() const { return kBaseSize; }
     /// Ascent, descent (negative) and line gap at `size` pixels.
@@ -62,6 +63,7 @@ private:
     std::vector<std::uint8_t> fileData_;
     std::vector<std::uint8_t> atlas_;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    std::unordered_map<std::uint64_t, float> kerning_;  // by (first << 32 | second) code point
     float ascent_ = 0, descent_ = 0, lineGap_ = 0, scale_ = 1;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
     std::uint64_t version_ = 1;

@@ -19,7 +19,8 @@ struct DrawItem {
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
     std::uint32_t submesh = 0;
-    /// Distance from the camera along its view (for sorting), world units.
+    /// For sorting, world units: transparent items, the distance of their centre along the view;
+    /// opaque ones, the distance from the camera to the nearest point of their bounds.
     float depth = 0.0f;
 };
 

@@ -80,6 +80,7 @@ void RenderSystem::componentDestroyed(Component& c) {
     else if (auto* cam = dynamic_cast<Camera*>(&c)) remove(*cam);
     else if (auto* li = dynamic_cast<Light*>(&c)) remove(*li);
     else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) remove(*p);
+    else if (auto* t = dynamic_cast<Text*>(&c)) textLayouts_.forget(t);
 }
 
 void RenderSystem::registerExisting() {
@@ -154,24 +155,49 @@ void RenderSystem::collectPass(CameraPass& pass, const Camera& cam) {
             continue;
         }
         const glm::mat4& model = mr->transform().localToWorld();
-        const float depth = glm::dot(b.center() - pass.position, ahead);
+        const float along = glm::dot(b.center() - pass.position, ahead);
+        const float nearest = glm::length(glm::clamp(pass.position, b.min, b.max) - pass.position);
         const auto subs = mesh->submeshes();
         const auto& mats = mr->sharedMaterials;
         for (std::uint32_t i = 0; i < subs.size(); ++i) {
             if (subs[i].indexCount == 0) continue;
             const Material* mat = mats.empty() ? nullptr : mats[std::min<std::size_t>(i, mats.size() - 1)].get();
             if (!mat) mat = &defaultMaterial();
-            DrawItem item{mesh, mat, model, i, depth};
-            (mat->blend == BlendMode::Opaque ? pass.opaque : pass.transparent).push_back(item);
+            const bool opaque = mat->blend == BlendMode::Opaque;
+            (opaque ? pass.opaque : pass.transparent).push_back(DrawItem{mesh, mat, model, i, opaque ? nearest : along});
         }
     }
-    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.submesh < b.submesh;
-    });
+    sortOpaque(pass.opaque);
     std::sort(pass.transparent.begin(), pass.transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void RenderSystem::sortOpaque(std::vector<DrawItem>& items) {
+    // Batches of one material, mesh and submesh (one instanced draw each), drawn nearest batch
+    // first: what the depth test rejects is never shaded, and shading is what a software
+    // rasteriser spends its time on.
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.submesh != b.submesh) return a.submesh < b.submesh;
+        return a.depth < b.depth;
+    });
+    batches_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& d = items[i];
+        if (i == 0 || d.material != items[i - 1].material || d.mesh != items[i - 1].mesh || d.submesh != items[i - 1].submesh)
+            batches_.push_back({d.depth, i});
+    }
+    if (batches_.size() < 2) return;
+    std::sort(batches_.begin(), batches_.end());
+    sorted_.clear();
+    for (const auto& [depth, first] : batches_) {
+        const DrawItem& head = items[first];
+        for (std::size_t i = first;
+             i < items.size() && items[i].material == head.material && items[i].mesh == head.mesh && items[i].submesh == head.submesh; ++i)
+            sorted_.push_back(items[i]);
+    }
+    items.swap(sorted_);  // both lists keep their capacity from frame to frame
 }
 
 const RenderFrame& RenderSystem::collect() {
@@ -198,11 +224,14 @@ const RenderFrame& RenderSystem::collect() {
     // Cameras: render textures first (their images are shown by the screen's passes), then by depth.
     order_.clear();
     for (const Camera* c : cameras_) order_.push_back(c);
-    std::stable_sort(order_.begin(), order_.end(), [](const Camera* a, const Camera* b) {
+    const auto before = [](const Camera* a, const Camera* b) {
         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
         return a->depth < b->depth;
-    });
+    };
+    // A stable insertion sort of a few cameras (std::stable_sort would allocate a buffer each frame).
+    for (std::size_t i = 1; i < order_.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
     f.passes.resize(order_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) collectPass(f.passes[i], *order_[i]);
 
@@ -261,7 +290,7 @@ const RenderFrame& RenderSystem::collect() {
     // 2D layer.
     f.ui.clear();
     const glm::vec2 screen(f.screen);
-    if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this);
+    if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this, textLayouts_);
     for (auto& p : painters_) p(f.ui, screen);
     f.ui.append(overlay_);
 
@@ -291,22 +320,23 @@ void RenderSystem::render() {
 
 void NullRenderBackend::draw(const RenderFrame& frame) {
     ++frames_;
-    passes_.clear();
     stats_ = {};
-    for (const CameraPass& p : frame.passes) {
-        PassRecord r;
+    passes_.resize(frame.passes.size());  // records keep their lists' capacity from frame to frame
+    for (std::size_t i = 0; i < frame.passes.size(); ++i) {
+        const CameraPass& p = frame.passes[i];
+        PassRecord& r = passes_[i];
         r.camera = p.camera;
         r.target = p.target;
         r.opaque = static_cast<int>(p.opaque.size());
         r.transparent = static_cast<int>(p.transparent.size());
         r.culled = p.culled;
+        r.meshes.clear();
         for (const auto* list : {&p.opaque, &p.transparent})
             for (const DrawItem& d : *list) {
                 r.meshes.push_back(d.mesh);
                 stats_.triangles += static_cast<int>(d.mesh->submeshes()[d.submesh].indexCount / 3);
             }
         stats_.drawCalls += r.opaque + r.transparent;
-        passes_.push_back(std::move(r));
     }
     particles_ = static_cast<int>(frame.particles.size());
     lines_ = static_cast<int>(frame.lines.size());

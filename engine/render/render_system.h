@@ -15,6 +15,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/text_layout.h"
 
 namespace sky {
 
@@ -103,6 +104,7 @@ private:
     template <class T> void addTo(std::vector<T*>& list, T& item);
     template <class T> void removeFrom(std::vector<T*>& list, T& item);
     void collectPass(CameraPass& pass, const Camera& cam);
+    void sortOpaque(std::vector<DrawItem>& items);
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
@@ -114,9 +116,12 @@ private:
     std::vector<Painter> painters_;
     std::map<std::string, RenderTexturePtr, std::less<>> textures_;
     DrawList2D overlay_;
+    TextLayoutCache textLayouts_;
     RenderFrame frame_;
     RenderStats stats_;
     std::vector<const Camera*> order_;
+    std::vector<std::pair<float, std::size_t>> batches_;  // nearest depth, first item
+    std::vector<DrawItem> sorted_;
 };
 
 }  // namespace sky

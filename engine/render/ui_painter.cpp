@@ -1,6 +1,7 @@
 #include "engine/render/ui_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/render/font.h"
 #include "engine/render/icons.h"
 #include "engine/render/render_system.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -24,47 +26,6 @@ namespace sky {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-struct Piece {
-    std::string text;
-    glm::vec4 color;
-    float width = 0.0f;
-    bool space = false;
-    bool newline = false;
-};
-
-struct Line {
-    std::vector<const Piece*> pieces;
-    float width = 0.0f;
-};
-
-// Splits runs into words, spaces and line breaks, each with its colour.
-std::vector<Piece> split(Font& font, std::span<const TextRun> runs, float size) {
-    std::vector<Piece> out;
-    for (const TextRun& r : runs) {
-        std::size_t i = 0;
-        while (i < r.text.size()) {
-            const char c = r.text[i];
-            Piece p;
-            p.color = r.color;
-            if (c == '\n') {
-                p.newline = true;
-                ++i;
-            } else if (c == ' ' || c == '\t') {
-                p.space = true;
-                p.text = " ";
-                ++i;
-            } else {
-                const std::size_t j = r.text.find_first_of(" \t\n", i);
-                p.text = r.text.substr(i, j == std::string::npos ? std::string::npos : j - i);
-                i = j == std::string::npos ? r.text.size() : j;
-            }
-            if (!p.newline) p.width = font.measure(p.text, size);
-            out.push_back(std::move(p));
-        }
-    }
-    return out;
-}
 
 glm::vec4 pixels(const UiDrawItem& it) {
     const float k = it.canvas->scaleFactor();
@@ -84,12 +45,15 @@ void drawFilled(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color) {
             // Clockwise from the top, as a countdown ring fills.
             const glm::vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
             const float rad = std::min(r.z, r.w) * 0.5f;
+            // One fan from the centre: the same triangles as a run of slices, in one go.
             const int steps = std::max(1, int(std::ceil(48 * t)));
-            for (int i = 0; i < steps; ++i) {
-                const float a0 = kPi / 2 - 2 * kPi * t * float(i) / steps;
-                const float a1 = kPi / 2 - 2 * kPi * t * float(i + 1) / steps;
-                d.triangle(c, c + rad * glm::vec2(std::cos(a0), std::sin(a0)), c + rad * glm::vec2(std::cos(a1), std::sin(a1)), color);
+            std::array<glm::vec2, 50> fan;
+            fan[0] = c;
+            for (int i = 0; i <= steps; ++i) {
+                const float a = kPi / 2 - 2 * kPi * t * float(i) / steps;
+                fan[std::size_t(i) + 1] = c + rad * glm::vec2(std::cos(a), std::sin(a));
             }
+            d.polygon(std::span(fan.data(), std::size_t(steps) + 2), color);
             break;
         }
     }
@@ -133,45 +97,14 @@ void drawImage(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color, fl
 
 int drawTextBlock(DrawList2D& d, Font& font, std::span<const TextRun> runs, glm::vec4 rect, float size,
                   TextAnchor anchor, bool wrap, glm::vec4 tint) {
-    if (size <= 0.0f) return 0;
-    const std::vector<Piece> pieces = split(font, runs, size);
-    std::vector<Line> lines(1);
-    for (const Piece& p : pieces) {
-        if (p.newline) {
-            lines.emplace_back();
-            continue;
-        }
-        Line& l = lines.back();
-        if (wrap && !p.space && !l.pieces.empty() && l.width + p.width > rect.z + 0.5f) {
-            while (!l.pieces.empty() && l.pieces.back()->space) {  // no trailing space on a wrapped line
-                l.width -= l.pieces.back()->width;
-                l.pieces.pop_back();
-            }
-            lines.emplace_back();
-        }
-        Line& cur = lines.back();
-        if (p.space && cur.pieces.empty() && lines.size() > 1 && wrap) continue;  // nor a leading one
-        cur.pieces.push_back(&p);
-        cur.width += p.width;
-    }
-    const float lh = font.lineHeight(size);
-    const float total = lh * float(lines.size());
-    const int a = static_cast<int>(anchor);
-    const int row = a / 3, col = a % 3;  // 0 upper / left, 1 middle / centre, 2 lower / right
-    const float top = row == 0 ? rect.y + rect.w : row == 1 ? rect.y + (rect.w + total) * 0.5f : rect.y + total;
-    float baseline = top - font.ascent(size);
-    for (const Line& l : lines) {
-        float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.z - l.width) * 0.5f : rect.x + rect.z - l.width;
-        for (const Piece* p : l.pieces) {
-            if (!p->space) d.text(font, p->text, {x, baseline}, size, p->color * tint);
-            x += p->width;
-        }
-        baseline -= lh;
-    }
-    return static_cast<int>(lines.size());
+    TextLayout layout;
+    TextLayoutScratch scratch;
+    layoutText(layout, font, runs, {rect.z, rect.w}, size, anchor, wrap, scratch);
+    d.glyphs(font, layout.glyphs, {rect.x, rect.y}, layout.scale, tint);
+    return layout.lines;
 }
 
-void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs) {
+void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& layouts) {
     static std::set<std::string> warned;  // one warning per missing sprite name per run
     Font* font = rs.fonts.regular();
     for (const UiDrawItem& it : ui.drawList()) {
@@ -183,11 +116,13 @@ void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs) {
             const float k = 0.04f;
             r = {r.x + r.z * k * 0.5f, r.y + r.w * k * 0.5f, r.z * (1 - k), r.w * (1 - k)};
         }
-        if (auto* img = dynamic_cast<const Image*>(it.graphic)) {
+        if (const Image* img = it.image) {
             drawImage(d, *img, r, it.color, scale, rs, warned);
-        } else if (auto* text = dynamic_cast<const Text*>(it.graphic); text && font) {
+        } else if (const Text* text = it.text; text && font) {
             const glm::vec4 tint = it.control ? it.control->tint() : glm::vec4(1.0f);
-            drawTextBlock(d, *font, text->runs(), r, text->fontSize * scale, text->alignment, text->wrap, tint);
+            const TextLayout& l = layouts.layout(text, *font, text->runs(), {r.z, r.w}, text->fontSize * scale,
+                                                 text->alignment, text->wrap);
+            d.glyphs(*font, l.glyphs, {r.x, r.y}, l.scale, tint);
         }
     }
     // The caret of the field being typed into, blinking twice a second.

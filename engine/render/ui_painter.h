@@ -19,13 +19,14 @@ class DrawList2D;
 class Font;
 class RenderSystem;
 class UiSystem;
+class TextLayoutCache;
 
 /// Lays out coloured runs in `rect` (pixels x, y, w, h) at `size` pixels: wrapped at the rect's
 /// width when `wrap`, placed by `anchor`; colours are multiplied by `tint`. Returns the lines drawn.
 int drawTextBlock(DrawList2D& d, Font& font, std::span<const TextRun> runs, glm::vec4 rect, float size,
                   TextAnchor anchor, bool wrap, glm::vec4 tint = glm::vec4(1.0f));
 
-/// Draws every visible UI graphic of `ui`, back to front.
-void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs);
+/// Draws every visible UI graphic of `ui`, back to front, reusing the texts' layouts in `layouts`.
+void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& layouts);
 
 }  // namespace sky

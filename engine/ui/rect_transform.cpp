@@ -43,8 +43,11 @@ glm::vec2 UiFrame::toLocal(glm::vec2 p) const {
 }
 
 UiFrame childFrame(const UiFrame& f, const Object& o) {
-    if (const auto* c = o.getComponent<Canvas>()) return {c, c->layoutRect(), {0, 0}, {1, 1}};
-    const auto* rt = o.getComponent<RectTransform>();
+    return childFrame(f, o, o.getComponent<Canvas>(), o.getComponent<RectTransform>());
+}
+
+UiFrame childFrame(const UiFrame& f, const Object& o, const Canvas* c, const RectTransform* rt) {
+    if (c) return {c, c->layoutRect(), {0, 0}, {1, 1}};
     if (!f.canvas || !rt) return f;
     const Rect& pr = f.local;
     const glm::vec2 lo = pr.min + rt->anchorMin * pr.size;

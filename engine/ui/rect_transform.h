@@ -60,6 +60,8 @@ struct UiFrame {
 UiFrame uiFrame(const Object& o);
 /// The frame of `o` given its parent's frame (for walking a tree top-down).
 UiFrame childFrame(const UiFrame& parent, const Object& o);
+/// The same with the object's Canvas and RectTransform already found (either may be null).
+UiFrame childFrame(const UiFrame& parent, const Object& o, const Canvas* canvas, const RectTransform* rect);
 /// The canvas above `o` (or on it), or nullptr.
 Canvas* canvasOf(const Object& o);
 /// A screen point (pixels, origin bottom-left) in `o`'s canvas units; the input when no canvas.

@@ -1,12 +1,22 @@
 #include "engine/ui/rich_text.h"
 
+#include <array>
+
 namespace sky {
 namespace {
 
-void append(std::vector<TextRun>& runs, std::string_view s, Color c) {
+// Runs [0, n) of `runs` are the ones made so far; those past n are old ones whose strings are
+// reused, so that parsing a label again allocates nothing once its runs have grown to size.
+void append(std::vector<TextRun>& runs, std::size_t& n, std::string_view s, Color c) {
     if (s.empty()) return;
-    if (!runs.empty() && runs.back().color == c) runs.back().text += s;
-    else runs.push_back({std::string(s), c});
+    if (n > 0 && runs[n - 1].color == c) {
+        runs[n - 1].text += s;
+        return;
+    }
+    if (n == runs.size()) runs.emplace_back();
+    runs[n].text.assign(s);
+    runs[n].color = c;
+    ++n;
 }
 
 std::string_view unquote(std::string_view v) {
@@ -19,7 +29,27 @@ std::string_view unquote(std::string_view v) {
 
 std::vector<TextRun> parseRichText(std::string_view text, Color base) {
     std::vector<TextRun> runs;
-    std::vector<Color> stack{base};
+    parseRichText(text, base, runs);
+    return runs;
+}
+
+void parseRichText(std::string_view text, Color base, std::vector<TextRun>& runs) {
+    std::size_t n = 0;
+    // The open colours; a fixed stack covers any sane nesting without allocating, deeper tags spill.
+    std::array<Color, 8> inline_{};
+    std::vector<Color> spill;
+    std::size_t depth = 0;
+    const auto push = [&](Color c) {
+        if (depth < inline_.size()) inline_[depth] = c;
+        else spill.push_back(c);
+        ++depth;
+    };
+    const auto top = [&] { return depth <= inline_.size() ? inline_[depth - 1] : spill.back(); };
+    const auto pop = [&] {
+        if (depth > inline_.size()) spill.pop_back();
+        --depth;
+    };
+    push(base);
     std::size_t literalStart = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -30,13 +60,13 @@ std::vector<TextRun> parseRichText(std::string_view text, Color base) {
         bool consumed = false;
         if (tag.starts_with("color=")) {
             if (auto c = parseColor(unquote(tag.substr(6)))) {
-                append(runs, text.substr(literalStart, i - literalStart), stack.back());
-                stack.push_back(*c);
+                append(runs, n, text.substr(literalStart, i - literalStart), top());
+                push(*c);
                 consumed = true;
             }
-        } else if (tag == "/color" && stack.size() > 1) {
-            append(runs, text.substr(literalStart, i - literalStart), stack.back());
-            stack.pop_back();
+        } else if (tag == "/color" && depth > 1) {
+            append(runs, n, text.substr(literalStart, i - literalStart), top());
+            pop();
             consumed = true;
         }
         if (consumed) {
@@ -46,8 +76,8 @@ std::vector<TextRun> parseRichText(std::string_view text, Color base) {
             ++i;  // the '<' is plain text; a real tag may start inside the brackets
         }
     }
-    append(runs, text.substr(literalStart), stack.back());
-    return runs;
+    append(runs, n, text.substr(literalStart), top());
+    runs.resize(n);
 }
 
 std::string stripRichText(std::string_view text) {

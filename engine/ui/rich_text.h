@@ -21,6 +21,8 @@ struct TextRun {
 /// names an unknown colour, closes nothing or lacks its '>' stays literal text. A colour left
 /// open runs to the end. Adjacent runs of one colour are merged; empty runs are dropped.
 std::vector<TextRun> parseRichText(std::string_view text, Color base);
+/// The same into `runs`, reusing its strings.
+void parseRichText(std::string_view text, Color base, std::vector<TextRun>& runs);
 
 /// The visible characters of `text` with its colour tags removed.
 std::string stripRichText(std::string_view text);

@@ -7,8 +7,15 @@ const std::vector<TextRun>& Text::runs() const {
         cachedText_ = text;
         cachedColor_ = color;
         cachedRich_ = richText;
-        if (richText) runs_ = parseRichText(text, color);
-        else runs_ = text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, color}};
+        if (richText) {
+            parseRichText(text, color, runs_);
+        } else {
+            runs_.resize(text.empty() ? 0 : 1);
+            if (!runs_.empty()) {
+                runs_[0].text.assign(text);
+                runs_[0].color = color;
+            }
+        }
     }
     return runs_;
 }

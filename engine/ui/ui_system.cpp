@@ -7,28 +7,13 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace sky {
-namespace {
-
-// Scene order of an object: its sibling indices from the root down.
-std::vector<int> sceneOrder(const Object& o) {
-    std::vector<int> path;
-    for (const Object* p = &o; p; p = p->parent()) path.push_back(p->siblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
-bool hasCanvasAbove(const Object& o) {
-    for (const Object* p = o.parent(); p; p = p->parent())
-        if (p->getComponent<Canvas>()) return true;
-    return false;
-}
-
-}  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {
     // Canvases that came to life before the system was added join now.
@@ -48,35 +33,80 @@ void UiSystem::unregisterCanvas(Canvas& c) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &c; });
 }
 
-std::vector<Canvas*> UiSystem::canvases() const {
-    std::vector<std::pair<std::vector<int>, Canvas*>> roots;
+bool UiSystem::hasCanvasAbove(const Object& o) const {
+    for (const Object* p = o.parent(); p; p = p->parent())
+        for (const auto& c : p->components())
+            if (rolesOf(*c) & kCanvas) return true;
+    return false;
+}
+
+const std::vector<Canvas*>& UiSystem::canvases() const {
+    // Every frame: the scratch lists keep their capacity, so this allocates nothing once warm.
+    std::size_t n = 0;
     for (const auto& r : canvases_) {
         Canvas* c = r.get();
         if (!c || !c->isActiveAndEnabled() || hasCanvasAbove(c->object())) continue;
-        roots.emplace_back(sceneOrder(c->object()), c);
+        if (n == canvasOrder_.size()) canvasOrder_.emplace_back();
+        auto& [path, canvas] = canvasOrder_[n++];
+        path.clear();  // scene order: sibling indices from the root down
+        for (const Object* p = &c->object(); p; p = p->parent()) path.push_back(p->siblingIndex());
+        std::reverse(path.begin(), path.end());
+        canvas = c;
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+    const auto before = [](const auto& a, const auto& b) {
         if (a.second->sortOrder != b.second->sortOrder) return a.second->sortOrder < b.second->sortOrder;
         return a.first < b.first;
-    });
-    std::vector<Canvas*> out;
-    for (auto& [order, c] : roots) out.push_back(c);
-    return out;
+    };
+    for (std::size_t i = 1; i < n; ++i)  // a stable insertion sort: a handful of canvases
+        for (std::size_t j = i; j > 0 && before(canvasOrder_[j], canvasOrder_[j - 1]); --j)
+            std::swap(canvasOrder_[j], canvasOrder_[j - 1]);
+    canvasList_.clear();
+    for (std::size_t i = 0; i < n; ++i) canvasList_.push_back(canvasOrder_[i].second);
+    return canvasList_;
+}
+
+std::uint8_t UiSystem::rolesOf(const Component& c) const {
+    const std::type_info* type = &typeid(c);
+    // A small direct-mapped table by the type's address; a miss works the roles out again.
+    auto& slot = roles_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % roles_.size()];
+    if (slot.first == type) return slot.second;
+    std::uint8_t r = 0;
+    if (dynamic_cast<const Graphic*>(&c)) r |= kGraphic;
+    if (dynamic_cast<const Selectable*>(&c)) r |= kSelectable;
+    if (dynamic_cast<const Image*>(&c)) r |= kImage;
+    if (dynamic_cast<const Text*>(&c)) r |= kText;
+    if (dynamic_cast<const Canvas*>(&c)) r |= kCanvas;
+    if (dynamic_cast<const RectTransform*>(&c)) r |= kRectTransform;
+    slot = {type, r};
+    return r;
 }
 
 void UiSystem::collect(const Object& o, const UiFrame& parent, const Canvas& canvas) {
     if (!o.activeInHierarchy()) return;
-    const UiFrame f = childFrame(parent, o);
+    const Canvas* canvasHere = nullptr;
+    const RectTransform* rt = nullptr;
+    for (const auto& comp : o.components()) {
+        const std::uint8_t roles = rolesOf(*comp);
+        if ((roles & kCanvas) && !canvasHere) canvasHere = static_cast<const Canvas*>(comp.get());
+        if ((roles & kRectTransform) && !rt) rt = static_cast<const RectTransform*>(comp.get());
+    }
+    const UiFrame f = childFrame(parent, o, canvasHere, rt);
     const Rect rect = f.canvasRect();
     for (const auto& comp : o.components()) {
-        auto* g = dynamic_cast<const Graphic*>(comp.get());
-        if (!g || !g->enabled()) continue;
+        const std::uint8_t roles = rolesOf(*comp);
+        if (!(roles & kGraphic) || !comp->enabled()) continue;
+        const auto* g = static_cast<const Graphic*>(comp.get());
         UiDrawItem item{g, &canvas, rect, g->color, nullptr};
-        for (const auto& other : o.components())
-            if (auto* s = dynamic_cast<const Selectable*>(other.get()); s && s->enabled() && s->tintTarget() == g) {
+        if (roles & kImage) item.image = static_cast<const Image*>(g);
+        if (roles & kText) item.text = static_cast<const Text*>(g);
+        for (const auto& other : o.components()) {
+            if (!(rolesOf(*other) & kSelectable)) continue;
+            const auto* s = static_cast<const Selectable*>(other.get());
+            if (s->enabled() && s->tintTarget() == g) {
                 item.control = s;
                 item.color *= s->tint();
             }
+        }
         drawList_.push_back(item);
     }
     for (const auto& child : o.children()) collect(*child, f, canvas);

@@ -2,7 +2,9 @@
 // UiSystem: the world's UI. Each frame it turns the input layer's pointers into widget events
 // (several fingers at once, each by id), keeps the draw list the renderer walks, and offers the
 // scripted presses the automation runner uses.
+#include <array>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -21,6 +23,9 @@ class Canvas;
 class Graphic;
 class Selectable;
 class InputField;
+class Image;
+class Text;
+class Component;
 
 /// One graphic to draw, back to front.
 struct UiDrawItem {
@@ -32,6 +37,9 @@ struct UiDrawItem {
     Color color{1.0f};
     /// The control whose target graphic this is (pressed / disabled look), or nullptr.
     const Selectable* control = nullptr;
+    /// The graphic as what it is (one of them set, or neither for another kind of graphic).
+    const Image* image = nullptr;
+    const Text* text = nullptr;
 };
 
 class UiSystem : public WorldSystem {
@@ -46,7 +54,7 @@ public:
     float dragThreshold = 10.0f;
 
     /// Root canvases in draw order (sort order, then scene order).
-    std::vector<Canvas*> canvases() const;
+    const std::vector<Canvas*>& canvases() const;
     /// Every visible graphic in draw order; rebuilt on each call.
     const std::vector<UiDrawItem>& drawList();
     /// The object of the topmost raycast-target graphic at a screen point, or nullptr.
@@ -105,11 +113,19 @@ private:
     void releaseOver(PointerState& s, Object* over, bool cancelled);
     bool checkPressable(Object& o, std::string* why) const;
     void collect(const Object& o, const UiFrame& parent, const Canvas& canvas);
+    /// What a component's class is to the UI (bits below), found once per class: the draw list
+    /// is collected every frame and a dynamic_cast for every component adds up.
+    enum : std::uint8_t { kGraphic = 1, kSelectable = 2, kImage = 4, kText = 8, kCanvas = 16, kRectTransform = 32 };
+    bool hasCanvasAbove(const Object& o) const;
+    std::uint8_t rolesOf(const Component& c) const;
 
     World& world_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<PointerState> pointers_;
     std::vector<UiDrawItem> drawList_;
+    mutable std::array<std::pair<const std::type_info*, std::uint8_t>, 128> roles_{};
+    mutable std::vector<std::pair<std::vector<int>, Canvas*>> canvasOrder_;
+    mutable std::vector<Canvas*> canvasList_;
     Ref<InputField> focused_;
     int nextScriptedId_ = -1;
 };

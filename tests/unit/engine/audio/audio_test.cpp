@@ -231,7 +231,8 @@ TEST(Synth, EnvelopesTonesAndDeterminism) {
         }
         EXPECT_LE(peak, 1.0f) << name;
         EXPECT_GT(std::sqrt(energy / c->samples.size()), 0.02) << name << " is nearly silent";
-        EXPECT_EQ(makeStockSound(name)->samples, c->samples) << name << " differs between runs";
+        EXPECT_EQ(synthesiseStockSound(name)->samples, c->samples) << name << " differs between runs";
+        EXPECT_EQ(makeStockSound(name), c) << name << " is synthesised again instead of shared";
     }
     LogCapture log;
     EXPECT_EQ(makeStockSound("trumpet"), nullptr);

@@ -215,6 +215,31 @@ TEST_F(PhysicsTest, ShapeEditsTakeEffectAtTheNextStep) {
     EXPECT_NEAR(hit.distance, 9.5f, 5e-3f);
 }
 
+TEST_F(PhysicsTest, StaticCollidersFollowCodeMovesOnly) {
+    // Statics are not looked at every step: a move (their own or a parent's) must still reach them,
+    // and so must a second collider left on an object after the first is removed.
+    Object& yard = object("Yard");
+    Object& post = object("Post", {0, 0, 0}, &yard);
+    auto& first = post.addComponent<BoxCollider>(glm::vec3(1.0f));
+    post.addComponent<BoxCollider>(glm::vec3(1.0f), glm::vec3(0, 2, 0));
+    steps(1);
+    RaycastHit hit;
+    const auto hitAt = [&](glm::vec3 from) { return physics.raycast(from, {0, -1, 0}, hit, 20.0f); };
+    ASSERT_TRUE(hitAt({0, 10, 0}));
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+    yard.transform().setPosition({10, 0, 0});
+    steps(1);
+    EXPECT_FALSE(hitAt({0, 10, 0}));
+    ASSERT_TRUE(hitAt({10, 10, 0}));
+    world.destroy(first);
+    steps(1);
+    post.transform().setLocalPosition({0, 0, 5});
+    steps(1);
+    EXPECT_FALSE(hitAt({10, 10, 0}));
+    ASSERT_TRUE(hitAt({10, 10, 5}));
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, AMeshColliderTakesItsRenderersMesh) {
     // Debris: each model piece gets a convex mesh collider and a rigid body at crash time.
     ground();

@@ -67,6 +67,7 @@ TEST(Utf8, DecodesMultibyteAndReplacesBadBytes) {
 }
 
 #include "engine/render/icons.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/ui_painter.h"
 
 TEST(TextBlock, WrapsAtTheRectWidthAndKeepsRunColours) {
@@ -106,4 +107,44 @@ TEST(Icons, EveryNamedIconDrawsAndUnknownNamesDoNot) {
     DrawList2D d;
     EXPECT_FALSE(drawIcon(d, "no-such-icon", {0, 0, 64, 64}, {1, 1, 1, 1}));
     EXPECT_EQ(d.triangleCount(), 0u);
+}
+
+TEST(TextLayoutCache, KeepsALayoutUntilWhatItWasMadeFromChanges) {
+    auto font = Font::load(FontSet{}.directory / "DejaVuSans.ttf");
+    ASSERT_TRUE(font);
+    TextLayoutCache cache;
+    const int owner = 0;
+    std::vector<TextRun> runs{{"Speed 120", Color(1.0f)}};
+    const TextLayout* first = &cache.layout(&owner, *font, runs, {300, 40}, 20, TextAnchor::UpperLeft, true);
+    EXPECT_EQ(first->glyphs.size(), 8u);
+    const glm::vec2 firstCorner = first->glyphs[0].min;
+    // The same inputs: the same layout, not a new one.
+    EXPECT_EQ(&cache.layout(&owner, *font, runs, {300, 40}, 20, TextAnchor::UpperLeft, true), first);
+    EXPECT_EQ(first->glyphs[0].min, firstCorner);
+    struct Case {
+        const char* what;
+        std::string text;
+        glm::vec2 box;
+        float size;
+        TextAnchor anchor;
+        std::size_t glyphs;
+    };
+    const Case cases[] = {
+        {"text", "Speed 1200", {300, 40}, 20, TextAnchor::UpperLeft, 9},
+        {"size", "Speed 1200", {300, 40}, 30, TextAnchor::UpperLeft, 9},
+        {"box", "Speed 1200", {400, 40}, 30, TextAnchor::UpperCenter, 9},
+        {"wrap width", "Speed 1200", {20, 40}, 30, TextAnchor::UpperCenter, 9},
+    };
+    glm::vec2 before = firstCorner;
+    for (const Case& c : cases) {
+        runs[0].text = c.text;
+        const TextLayout& l = cache.layout(&owner, *font, runs, c.box, c.size, c.anchor, true);
+        EXPECT_EQ(l.glyphs.size(), c.glyphs) << c.what;
+        if (std::string(c.what) != "text") EXPECT_NE(l.glyphs[0].min, before) << c.what << " did not lay out again";
+        before = l.glyphs[0].min;
+    }
+    runs[0].color = Color(1, 0, 0, 1);  // a colour change re-colours the glyphs
+    EXPECT_EQ(cache.layout(&owner, *font, runs, {20, 40}, 30, TextAnchor::UpperCenter, true).glyphs[0].color, glm::vec4(1, 0, 0, 1));
+    cache.forget(&owner);
+    EXPECT_EQ(cache.size(), 0u);
 }

@@ -210,3 +210,23 @@ TEST(Camera, ProjectsLeftHandedAndCastsRaysThroughPixels) {
     cam.orthographicSize = 5;
     EXPECT_NEAR(cam.worldToScreenPoint({0, 7, 0}).y, 720.0f, 1e-2f);  // 5 units above centre: top edge
 }
+
+TEST(RenderSystem, OpaqueBatchesStayWholeAndComeNearestFirst) {
+    Scene s;
+    s.camera();
+    MaterialPtr blue = std::make_shared<Material>("Blue", glm::vec4(0, 0, 1, 1));
+    s.boxAt({0, 0, 40}, "FarRed");
+    s.boxAt({3, 0, 10}, "NearRed");  // the red batch's nearest member
+    Object& mid = s.w.createObject("MidBlue");
+    mid.transform().setPosition({0, 0, 20});
+    mid.addComponent<MeshRenderer>(s.box, blue);
+    s.boxAt({-3, 0, 30}, "RedAgain");
+    s.frame();
+    const auto& opaque = s.rs.lastFrame().passes[0].opaque;
+    ASSERT_EQ(opaque.size(), 4u);
+    // Red (nearest at 10) before blue (20); the three reds in one run, nearest first within it.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(opaque[i].material, s.red.get()) << i;
+    EXPECT_EQ(opaque[3].material, blue.get());
+    EXPECT_LT(opaque[0].depth, opaque[1].depth);
+    EXPECT_LT(opaque[1].depth, opaque[2].depth);
+}

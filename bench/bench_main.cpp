@@ -1,0 +1,105 @@
+// The benchmark runner: Google Benchmark's usual output, then one table of the figures that have a
+// target (median of the repetitions), each with its target and figure / target (at most 1 meets it).
+// Times are CPU time, except for benchmarks timed on the wall clock (UseRealTime).
+// Exits 1 when a benchmark failed for any reason other than a missing display.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/settings.h"
+
+namespace {
+
+struct Target {
+    const char* figure;
+    const char* benchmark;  // run name, without the aggregate suffix
+    const char* counter;    // "" for the time (milliseconds)
+    double target;
+    bool atMost;  // false: at least
+    const char* unit;
+};
+
+const Target kTargets[] = {
+    {"headless game frame", "BM_FlightFrame/0", "", 0.017, true, "ms"},
+    {"scene 1 reload", "BM_ReloadGameScene", "", 5.0, true, "ms"},
+    {"physics / raw Bullet", "BM_PhysicsOverhead", "ratio", 1.1, true, "x"},
+    {"airport frame, software GL", "BM_AirportGlFrame/real_time", "fps", 120.0, false, "fps"},
+    {"  floor: clear and swap", "BM_ClearAndSwap/real_time", "fps", 0.0, false, "fps"},
+    {"cold start, window", "BM_ColdStartWindowed/real_time", "", 300.0, true, "ms"},
+    {"cold start, headless", "BM_ColdStartHeadless/real_time", "", 30.0, true, "ms"},
+};
+
+double toMs(double t, benchmark::TimeUnit u) {
+    switch (u) {
+        case benchmark::kNanosecond: return t / 1e6;
+        case benchmark::kMicrosecond: return t / 1e3;
+        case benchmark::kMillisecond: return t;
+        case benchmark::kSecond: return t * 1e3;
+    }
+    return t;
+}
+
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> figures;  // "name|counter" -> value
+    bool failed = false;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) {
+                if (r.error_message.find("no display") == std::string::npos) failed = true;
+                continue;
+            }
+            // The median of repetitions, or the one run when not repeated.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (!median && r.run_type == Run::RT_Aggregate) continue;
+            std::string name = r.run_name.str();
+            if (median) name = name.substr(0, name.rfind("_median"));
+            for (const auto& suffix : {"/repeats:5", "/iterations:5", "/iterations:2", "/iterations:1"})
+                for (std::size_t at; (at = name.find(suffix)) != std::string::npos;) name.erase(at, std::char_traits<char>::length(suffix));
+            if (!median && figures.count(name + "|")) continue;
+            // Wall time where the benchmark asks for it (frames on screen, process starts); this
+            // thread's CPU time otherwise, which a shared machine's load disturbs less.
+            const bool wall = name.find("/real_time") != std::string::npos;
+            figures[name + "|"] = toMs(wall ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime(), r.time_unit);
+            for (const auto& [key, c] : r.counters) figures[name + "|" + key] = c.value;
+        }
+    }
+
+    void printTable() const {
+        std::printf("\n%-28s %12s %12s %8s\n", "figure", "measured", "target", "ratio");
+        for (const Target& t : kTargets) {
+            const auto it = figures.find(std::string(t.benchmark) + "|" + t.counter);
+            if (it == figures.end()) {
+                std::printf("%-28s %12s\n", t.figure, "not run");
+                continue;
+            }
+            const double v = it->second;
+            if (t.target <= 0.0) {
+                std::printf("%-28s %9.3g %-3s\n", t.figure, v, t.unit);
+                continue;
+            }
+            const double ratio = t.atMost ? v / t.target : t.target / v;
+            std::printf("%-28s %9.3g %-3s %s%7.3g %-3s %7.2f%s\n", t.figure, v, t.unit, t.atMost ? "<=" : ">=", t.target, t.unit,
+                        ratio, ratio <= 1.0 ? "" : "  (missed)");
+        }
+        std::printf("(ratio = figure / target, or target / figure for an 'at least'; 1 or less meets it)\n");
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (!bench::smokeRun()) reporter.printTable();
+    return reporter.failed ? 1 : 0;
+}

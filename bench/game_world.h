@@ -1,0 +1,60 @@
+#pragma once
+// The world the headless game builds (every engine system, the render system with its null
+// backend included), over a throw-away data directory, for the benchmarks of whole frames.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "app/autopilot/autopilot.h"
+#include "app/game_app.h"
+#include "engine/core/world.h"
+
+namespace bench {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+struct GameWorld {
+    std::filesystem::path dir;
+    std::unique_ptr<sky::World> world;
+
+    explicit GameWorld(const std::string& tag) {
+        static int serial = 0;
+        dir = std::filesystem::temp_directory_path() / fmt::format("skyport-bench-{}-{}-{}", tag, ::getpid(), ++serial);
+        std::filesystem::create_directories(dir);
+        app::Options o;
+        o.headless = true;
+        o.dataDir = dir;
+        world = app::makeGameWorld(o);
+    }
+    ~GameWorld() {
+        world.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+};
+
+/// A free flight of `plane` taken off by the built-in pilot and circling the runway; null when
+/// the take-off did not complete (the benchmark then reports an error).
+inline app::Autopilot* flyCircles(sky::World& w, int plane) {
+    app::Options o;
+    o.headless = true;
+    o.start = "free-flight";
+    o.plane = plane;
+    if (!app::startGame(w, o).empty()) return nullptr;
+    for (int i = 0; i < 30; ++i) w.frame(kFrame);  // the plane settles on its wheels, as in the demo
+    auto& pilot = w.addSystem(std::make_unique<app::Autopilot>(w));
+    w.frame(kFrame);
+    pilot.engage("takeoff", nullptr);
+    for (int i = 0; i < 60 * 45 && pilot.phase() != app::Autopilot::Phase::Cruising; ++i) w.frame(kFrame);
+    if (pilot.phase() != app::Autopilot::Phase::Cruising) return nullptr;
+    pilot.engage("fly-to", w.find("/Airport/Runway"));
+    for (int i = 0; i < 60; ++i) w.frame(kFrame);  // caches and pools reach their steady size
+    return &pilot;
+}
+
+}  // namespace bench

@@ -1,0 +1,142 @@
+// Costs that need a display (run under xvfb-run for Mesa's software rasteriser): whole frames of
+// the airport at 1280x720 through the GL backend beside the floor of an empty clear-and-swap on the
+// same window, and the cold start to the first frame in a window. The headless start-to-quit of
+// the real binary needs no display.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/desktop/desktop.h"
+#include "app/desktop/gl_backend.h"
+#include "app/desktop/window.h"
+#include "bench/game_world.h"
+#include "bench/settings.h"
+#include "engine/render/render_system.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::unique_ptr<app::Window> openWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run -a");
+        return nullptr;
+    }
+    std::string error;
+    app::WindowOptions wo;
+    wo.vsync = false;
+    auto window = app::Window::open(wo, error);
+    if (!window) state.SkipWithError(error.c_str());
+    return window;
+}
+
+// The free flight's first view: the plane on the runway, the airport around it, the HUD on top.
+void BM_AirportGlFrame(benchmark::State& state) {
+    auto window = openWindow(state);
+    if (!window) return;
+    bench::GameWorld g("gl");
+    sky::World& w = *g.world;
+    auto* rs = w.system<sky::RenderSystem>();
+    rs->setBackend(app::GlRenderBackend::create(window->isEs()));
+    w.input().screenSize = glm::vec2(window->drawableSize());
+    app::Options o;
+    o.start = "free-flight";
+    if (!app::startGame(w, o).empty()) {
+        state.SkipWithError("no free flight");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) {  // the plane settles, glyphs and meshes reach the GPU
+        w.frame(bench::kFrame);
+        window->swap();
+    }
+    int frames = 0;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        w.frame(bench::kFrame);
+        glFinish();
+        window->swap();
+        ++frames;
+    }
+    const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.counters["fps"] = frames / secs;
+    state.counters["draw_calls"] = rs->stats().drawCalls;
+    state.counters["render_cpu_ms"] = rs->stats().collectMs + rs->stats().backendMs;
+    rs->setBackend(nullptr);
+}
+BENCHMARK(BM_AirportGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
+
+// The floor: clearing the same window and swapping, nothing drawn.
+void BM_ClearAndSwap(benchmark::State& state) {
+    auto window = openWindow(state);
+    if (!window) return;
+    int frames = 0;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        glClearColor(0.4f, 0.6f, 0.9f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        window->swap();
+        ++frames;
+    }
+    state.counters["fps"] = frames / std::chrono::duration<double>(Clock::now() - t0).count();
+}
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
+
+// From nothing to the first frame on screen: the world and its scenes, the window and its GL
+// context, the shaders, the game scene and one rendered frame (what a player waits through).
+void BM_ColdStartWindowed(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run -a");
+        return;
+    }
+    for (auto _ : state) {
+        bench::GameWorld g("cold");
+        app::DesktopOptions d;
+        d.audio = false;
+        d.maxFrames = 1;
+        d.onStart = [](sky::World& w) {
+            app::Options o;
+            o.start = "free-flight";
+            (void)app::startGame(w, o);
+        };
+        if (app::runDesktop(*g.world, d) != 0) state.SkipWithError("the window did not open");
+    }
+}
+BENCHMARK(BM_ColdStartWindowed)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measuredFew);
+
+// The real binary, headless: process start, the game scene, a script that quits at once.
+void BM_ColdStartHeadless(benchmark::State& state) {
+    const auto exe = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "skyport";
+    const auto dir = std::filesystem::temp_directory_path() / ("skyport-bench-start-" + std::to_string(::getpid()));
+    const auto script = dir / "quit.sky";
+    std::filesystem::create_directories(dir);
+    { std::FILE* f = std::fopen(script.c_str(), "w"); std::fputs("quit\n", f); std::fclose(f); }
+    const std::string exeS = exe.string(), scriptS = script.string(), dirS = dir.string();
+    for (auto _ : state) {
+        char* argv[] = {const_cast<char*>(exeS.c_str()), const_cast<char*>("--script"), const_cast<char*>(scriptS.c_str()),
+                        const_cast<char*>("--data-dir"), const_cast<char*>(dirS.c_str()), nullptr};
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, exeS.c_str(), &fa, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("skyport --script quit did not run");
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_ColdStartHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measuredFew);
+
+}  // namespace

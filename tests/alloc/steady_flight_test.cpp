@@ -1,0 +1,93 @@
+// Steady flight allocates nothing: a frame of the headless game with the plane cruising must not
+// touch the heap (every operator new of the process is counted while the frames run).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <unistd.h>
+
+#include "app/autopilot/autopilot.h"
+#include "app/game_app.h"
+#include "engine/core/world.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
+// The non-throwing forms too (std::stable_sort's buffer comes from one).
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t align = static_cast<std::size_t>(a);
+    return std::aligned_alloc(align, (n + align - 1) / align * align);
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t& t) noexcept { return operator new(n, a, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+class SteadyFlight : public ::testing::TestWithParam<int> {};
+
+TEST_P(SteadyFlight, FramesAllocateNothing) {
+    const auto dir = std::filesystem::temp_directory_path() / ("skyport-alloc-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        app::Options o;
+        o.headless = true;
+        o.dataDir = dir;
+        o.start = "free-flight";
+        o.plane = GetParam();
+        auto world = app::makeGameWorld(o);
+        ASSERT_EQ(app::startGame(*world, o), "");
+        const float dt = 1.0f / 60.0f;
+        for (int i = 0; i < 30; ++i) world->frame(dt);  // the plane settles on its wheels, as in the demo
+        auto& pilot = world->addSystem(std::make_unique<app::Autopilot>(*world));
+        world->frame(dt);
+        ASSERT_EQ(pilot.engage("takeoff", nullptr), "");
+        for (int i = 0; i < 60 * 60 && pilot.phase() != app::Autopilot::Phase::Cruising; ++i) world->frame(dt);
+        ASSERT_EQ(pilot.phase(), app::Autopilot::Phase::Cruising);
+        for (int i = 0; i < 120; ++i) world->frame(dt);  // pools and caches reach their size
+        allocations = 0;
+        counting = true;
+        for (int i = 0; i < 120; ++i) world->frame(dt);
+        counting = false;
+        EXPECT_EQ(allocations.load(), 0) << "allocations in 120 frames of steady flight";
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planes, SteadyFlight, ::testing::Values(0, 4));
+
+}  // namespace
