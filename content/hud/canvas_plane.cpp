@@ -191,7 +191,10 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     const float rows = 3;
     const glm::vec2 listSize{L.checklistWidth, rows * L.button.y + (rows - 1) * L.rowGap + 2 * L.pad};
     sky::Object& checklist = corner(canvas, "Checklist", kTopLeft, listSize, {0, 0});
-    image(checklist, kPanel, kPanelSprite);
+    // The dark backing holds only the captions and states; the buttons carry their own, so
+    // no pixel is blended twice.
+    const float backing = L.pad + L.captionWidth + L.valueWidth;
+    image(corner(checklist, "Backing", kTopLeft, {backing, listSize.y}, {0, 0}), kPanel, kPanelSprite).raycastTarget = false;
     struct Row {
         const char* name;
         const char* caption;
