@@ -210,7 +210,8 @@ void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& 
     sky::Object& ground = place(world, root, "Ground", {0.5f * (a.landWest + a.landEast), 0.0f, 0.0f}, 0.0f, "Ground");
     show(ground, sharedMesh("Ground", [&] { return airport_meshes::landBlock(landSize, a.landDepth, kGrass); }), {mats.grass});
     ground.addComponent<sky::BoxCollider>(glm::vec3(landSize.x, a.landDepth, landSize.y),
-                                          glm::vec3(0.0f, -a.landDepth * 0.5f, 0.0f));
+                                          glm::vec3(0.0f, -a.landDepth * 0.5f, 0.0f))
+        .rollingResistance = a.grassRollingResistance;
 
     // The beach: a slab tilted down toward the sea, its top edge on the grass's edge.
     const float slope = std::atan2(a.beachDrop, a.beachWidth);
@@ -219,7 +220,8 @@ void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& 
     beach.transform().setRotation(sky::math::fromEuler({0.0f, 0.0f, -glm::degrees(slope)}));
     show(beach, sharedMesh("Beach", [&] { return airport_meshes::paintedSlab("Beach", {across, landSize.y}, 1.0f, kSand, {}); }),
          {mats.sand});
-    beach.addComponent<sky::BoxCollider>(glm::vec3(across, 2.0f, landSize.y), glm::vec3(0.0f, -1.0f, 0.0f));
+    beach.addComponent<sky::BoxCollider>(glm::vec3(across, 2.0f, landSize.y), glm::vec3(0.0f, -1.0f, 0.0f)).rollingResistance =
+        a.sandRollingResistance;
 
     const float s = a.seaHalfSize;
     sky::Object& sea = place(world, root, "Sea", {0.0f, a.seaLevel, 0.0f}, 0.0f, "Water");

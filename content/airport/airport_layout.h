@@ -74,6 +74,10 @@ struct AirportLayout {
     float landEast = 300.0f;
     float landHalfDepth = 2800.0f;
     float landDepth = 6.0f;  // how far the island's block reaches down
+    /// What grass and sand add to a tyre's rolling resistance (fraction of the load): a plane
+    /// that leaves the paving slows hard, and cannot take off from the grass at full power.
+    float grassRollingResistance = 0.12f;
+    float sandRollingResistance = 0.2f;
     /// The beach east of the land slopes from the grass down to beachDrop below it over beachWidth.
     float beachWidth = 80.0f;
     float beachDrop = 4.0f;

@@ -65,7 +65,13 @@ namespace menu_build {
 
 void buildPause(sky::World& world, MenuScript& ms) {
     sky::Object& inGame = canvasRoot(world, "canvasInGame", kInGameCanvasOrder);
-    sky::Object& pauseBtn = node(inGame, "pauseBtn", {1.0f, 1.0f}, {76, 64}, {-175, -50});
+    // The top-right corner of the plane's HUD, in its units and safe area (its map button sits below).
+    auto& inGameCanvas = *inGame.getComponent<sky::Canvas>();
+    inGameCanvas.minDpPerUnit = 0.75f;
+    inGameCanvas.useSafeArea = true;
+    inGameCanvas.safeMargin = 12.0f;
+    sky::Object& pauseBtn = node(inGame, "pauseBtn", {1.0f, 1.0f}, {72, 64}, {0, 0});
+    pauseBtn.getComponent<sky::RectTransform>()->pivot = {1.0f, 1.0f};
     image(pauseBtn, {0.15f, 0.22f, 0.3f, 0.85f}, kPill);
     auto& pb = pauseBtn.addComponent<sky::Button>();
     pb.clickVolume = 0.0f;

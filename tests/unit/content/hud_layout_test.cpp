@@ -1,0 +1,114 @@
+// The HUD and the panels laid out on every screen the game runs on: nothing overlaps, every text
+// fits, every control is big enough to touch. A new panel joins with one line in kViews.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "content/free_flight.h"
+#include "content/scenes.h"
+#include "engine/animation/animation_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
+#include "game/monetisation/AdsController.h"
+#include "support/layout_check.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+struct View {
+    const char* name;
+    int plane;                                // the free flight's plane
+    std::function<void(GameManager&)> show;  // puts the scene in the state to look at
+};
+
+void showInstruction(GameManager&) {
+    sky::Object& box = *MenuScript::instance->insText->object().parent();
+    box.setActive(true);
+    MenuScript::instance->insText->text = "Take off and fly to the <color=orange>marked airport</color>";
+}
+
+const View kViews[] = {
+    {"plane HUD at the start, retractable gear", 2, [](GameManager&) {}},
+    {"plane HUD at the start, fixed gear", 0, [](GameManager&) {}},
+    {"plane HUD at rest, exit button shown", 1, [](GameManager& gm) { gm.EnterExitAeroplaneBtn->setActive(true); }},
+    {"plane HUD holding the engine button", 4, [](GameManager& gm) { gm.holdForImg->setActive(true); }},
+    {"plane HUD in flight: checklist folded, gear up, instruction, tower", 3,
+     [](GameManager& gm) {
+         gm.fastenSeatBelt = gm.doorsClosed = gm.lightsOn = true;
+         gm.gearOnBtn->setActive(false);
+         gm.gearOffBtn->setActive(true);
+         MenuScript::instance->controlTower->setActive(true);
+         showInstruction(gm);
+     }},
+    {"level failed panel", 2, [](GameManager& gm) { gm.levelFailedPanel->setActive(true); }},
+    {"level complete panel", 2, [](GameManager& gm) { gm.levelCompletePanel->setActive(true); }},
+};
+
+struct HudLayout : ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(HudLayout, FitsEveryScreen) {
+    const View& view = kViews[GetParam()];
+    skytest::ScratchDir dir;
+    sky::World world{sky::WorldConfig{dir.path()}};
+    sky::enablePhysics(world);
+    world.addSystem(std::make_unique<sky::UiSystem>(world));
+    world.addSystem(std::make_unique<sky::AudioSystem>(world));
+    world.addSystem(std::make_unique<sky::AnimationSystem>(world));
+    content::registerScenes(world);
+    world.loadSceneNow(content::kGameScene);
+    if (AdsController::Instance) AdsController::Instance->IsFromSplash = false;  // as a --start does: no profile pages
+    std::string why;
+    ASSERT_TRUE(content::startFreeFlight(world, view.plane, why)) << why;
+    for (int i = 0; i < 20; ++i) world.frame(1.0f / 60.0f);
+    view.show(*GameManager::instance);
+    sky::FontSet fonts;
+    ASSERT_NE(fonts.regular(), nullptr);
+    for (const skytest::Screen& screen : skytest::kScreens) {
+        skytest::showOn(world, screen);
+        for (const std::string& problem : skytest::layoutProblems(world, *fonts.regular()))
+            ADD_FAILURE() << view.name << " on " << screen.name << ": " << problem;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, HudLayout, ::testing::Range<std::size_t>(0, std::size(kViews)));
+
+// The checker itself: it sees an overlap, a text too long for its box and a small button.
+TEST(LayoutCheck, FindsOverlapsOverflowAndSmallTargets) {
+    skytest::ScratchDir dir;
+    sky::World world{sky::WorldConfig{dir.path()}};
+    world.addSystem(std::make_unique<sky::UiSystem>(world));
+    sky::Object& canvas = world.createObject("C");
+    canvas.addComponent<sky::Canvas>();
+    auto place = [&](const char* name, glm::vec2 at, glm::vec2 size) -> sky::Object& {
+        sky::Object& o = world.createObject(name, &canvas);
+        o.addComponent<sky::RectTransform>().place({0, 0}, size, at, {0, 0});
+        return o;
+    };
+    place("A", {10, 10}, {100, 100}).addComponent<sky::Image>();
+    place("B", {90, 90}, {100, 100}).addComponent<sky::Image>();
+    place("Long", {400, 400}, {60, 30}).addComponent<sky::Text>("far too long for this").fontSize = 24;
+    sky::Object& small = place("Small", {600, 100}, {30, 30});
+    small.addComponent<sky::Image>();
+    small.addComponent<sky::Button>();
+    place("Off", {1250, 10}, {100, 50}).addComponent<sky::Image>();
+    skytest::showOn(world, skytest::kScreens[0]);
+    sky::FontSet fonts;
+    const auto problems = skytest::layoutProblems(world, *fonts.regular());
+    auto has = [&](const std::string& s) {
+        return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(s) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("/C/A overlaps /C/B"));
+    EXPECT_TRUE(has("/C/Long: \"far too long for this\" needs"));
+    EXPECT_TRUE(has("/C/Small is 30x30 dp"));
+    EXPECT_TRUE(has("/C/Off leaves the screen"));
+    EXPECT_EQ(problems.size(), 4u);
+}
+
+}  // namespace
