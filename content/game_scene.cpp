@@ -69,8 +69,9 @@ MenuScript& placeMenuScript(sky::World& world) {
     shared.useSafeArea = true;
     shared.safeMargin = 12.0f;
     sky::Object& box = world.createObject("InstructionBox", &canvas);
-    // In the middle band, clear of the HUD's corners on the smallest screens.
-    box.addComponent<sky::RectTransform>().place({0.5f, 0.5f}, {400, 72}, {0, 20});
+    // In the middle band, clear of the HUD's corners on the smallest screens: under the camera
+    // button and the tower badge, above the exit button, between the minimap and the stick.
+    box.addComponent<sky::RectTransform>().place({0.5f, 0.5f}, {340, 72}, {0, 24});
     auto& boxImage = box.addComponent<sky::Image>();
     boxImage.sprite = "panel";
     boxImage.color = {0.05f, 0.08f, 0.12f, 0.7f};
@@ -83,8 +84,8 @@ MenuScript& placeMenuScript(sky::World& world) {
     box.setActive(false);
     // The control tower's radio badge (on while the tower talks to the pilot).
     sky::Object& tower = world.createObject("ControlTower", &canvas);
-    // Under the HUD's speed and altitude readouts, top right.
-    tower.addComponent<sky::RectTransform>().place({1.0f, 1.0f}, {130, 36}, {-82, -72}, {1.0f, 1.0f});
+    // Under the HUD's speed and altitude readouts, left of the camera button.
+    tower.addComponent<sky::RectTransform>().place({1.0f, 1.0f}, {72, 36}, {-332, -74}, {1.0f, 1.0f});
     auto& badge = tower.addComponent<sky::Image>();
     badge.sprite = "round";
     badge.color = {0.1f, 0.45f, 0.25f, 0.85f};
