@@ -67,6 +67,7 @@ void buildPause(sky::World& world, MenuScript& ms) {
     sky::Object& inGame = canvasRoot(world, "canvasInGame", kInGameCanvasOrder);
     // The top-right corner of the plane's HUD, in its units and safe area (its map button sits below).
     auto& inGameCanvas = *inGame.getComponent<sky::Canvas>();
+    inGameCanvas.fitReference = false;
     inGameCanvas.minDpPerUnit = 0.75f;
     inGameCanvas.useSafeArea = true;
     inGameCanvas.safeMargin = 12.0f;
@@ -125,10 +126,10 @@ void buildPopups(sky::World& world, MenuScript& ms) {
     iconImage(node(*c, "Coin", {0.5f, 0.5f}, {56, 56}, {-110, 55}), "coin", kGold);
     ms.freeFlightReward = label(node(*c, "freeFlightReward", {0.5f, 0.5f}, {220, 70}, {30, 55}), "x0", 52.0f,
                                 sky::TextAnchor::MiddleLeft, kGold);
-    ms.freeFlightDis = label(node(*c, "freeFlightDis", {0.5f, 0.5f}, {400, 40}, {0, 5}), "", 28.0f);
-    ms.totalCoinsText2 = label(node(*c, "totalCoinsText2", {0.5f, 0.5f}, {200, 34}, {110, -35}), "0", 24.0f,
+    ms.freeFlightDis = label(node(*c, "freeFlightDis", {0.5f, 0.5f}, {400, 40}, {0, 0}), "", 28.0f);
+    ms.totalCoinsText2 = label(node(*c, "totalCoinsText2", {0.5f, 0.5f}, {200, 34}, {110, -40}), "0", 24.0f,
                                sky::TextAnchor::MiddleLeft, kMuted);
-    label(node(*c, "TotalCaption", {0.5f, 0.5f}, {200, 34}, {-95, -35}), "Total coins:", 24.0f,
+    label(node(*c, "TotalCaption", {0.5f, 0.5f}, {200, 34}, {-95, -40}), "Total coins:", 24.0f,
           sky::TextAnchor::MiddleRight, kMuted);
     ms.flightRewardUI = reward;
 

@@ -23,6 +23,10 @@ float Canvas::scaleFor(glm::vec2 screen, glm::vec2 reference, float match, float
 
 float Canvas::scaleFactor() const {
     const Input& in = world().input();
+    if (fitReference && in.screenSize.x > 0 && in.screenSize.y > 0 && referenceSize.x > 0 && referenceSize.y > 0) {
+        const float fit = std::min(in.screenSize.x / referenceSize.x, in.screenSize.y / referenceSize.y);
+        return std::max(fit, in.pixelsPerDp * minDpPerUnit);
+    }
     return scaleFor(in.screenSize, referenceSize, matchWidthOrHeight, in.pixelsPerDp, minDpPerUnit);
 }
 
@@ -41,6 +45,7 @@ void Canvas::describe(Describer& d) {
     d.field("referenceSize", referenceSize);
     d.field("matchWidthOrHeight", matchWidthOrHeight);
     d.field("sortOrder", sortOrder);
+    d.field("fitReference", fitReference);
     d.field("minDpPerUnit", minDpPerUnit);
     d.field("useSafeArea", useSafeArea);
     d.field("safeMargin", safeMargin);

@@ -15,6 +15,9 @@ public:
     glm::vec2 referenceSize{1280.0f, 720.0f};
     /// 0 scales by width, 1 by height, in between a logarithmic blend (0.5: both count equally).
     float matchWidthOrHeight = 0.5f;
+    /// Scale so the whole reference fits on the screen in place of the blend: the canvas is never
+    /// smaller than the reference either way (full-screen pages laid out on the reference).
+    bool fitReference = false;
     /// Canvases draw in ascending order (later on top); equal orders keep scene order.
     int sortOrder = 0;
     /// The least size of a canvas unit in density-independent pixels (0: none). On a small,

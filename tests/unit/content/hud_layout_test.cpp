@@ -22,9 +22,11 @@
 
 namespace {
 
+constexpr int kMenu = -1;  // no flight: the menu as a --start-less run shows it
+
 struct View {
     const char* name;
-    int plane;                                // the free flight's plane
+    int plane;                                // the free flight's plane, or kMenu
     std::function<void(GameManager&)> show;  // puts the scene in the state to look at
 };
 
@@ -32,6 +34,15 @@ void showInstruction(GameManager&) {
     sky::Object& box = *MenuScript::instance->insText->object().parent();
     box.setActive(true);
     MenuScript::instance->insText->text = "Take off and fly to the <color=orange>marked airport</color>";
+}
+
+// Shows the object at `path` and hides each of `hide` (menu pages share one canvas).
+void only(GameManager& gm, const char* path, std::initializer_list<const char*> hide = {}) {
+    for (const char* h : hide)
+        if (sky::Object* o = gm.world().find(h)) o->setActive(false);
+    sky::Object* o = gm.world().find(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->setActive(true);
 }
 
 const View kViews[] = {
@@ -49,6 +60,20 @@ const View kViews[] = {
      }},
     {"level failed panel", 2, [](GameManager& gm) { gm.levelFailedPanel->setActive(true); }},
     {"level complete panel", 2, [](GameManager& gm) { gm.levelCompletePanel->setActive(true); }},
+    {"pause panel", 2, [](GameManager& gm) { MenuScript::instance->pausePanel->setActive(true); }},
+    {"settings panel", 2, [](GameManager& gm) { only(gm, "/canvasSettings/settingsPanel"); }},
+    {"free flight reward", 2, [](GameManager&) { MenuScript::instance->flightRewardUI->setActive(true); }},
+    {"main menu with the profile card", kMenu, [](GameManager&) {}},
+    {"character selection", kMenu,
+     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/charSelectionPanel/Pilots", {"/canvasMenu/menuPanel/charSelectionPanel/mainMenu"}); }},
+    {"modes", kMenu, [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/modeSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
+    {"quick levels", kMenu, [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/levelSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
+    {"weather with its locks", kMenu,
+     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/WheatherSlectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
+    {"not enough coins", kMenu, [](GameManager&) { MenuScript::instance->notEnoughCoinsPanel->setActive(true); }},
+    {"profile page", kMenu, [](GameManager& gm) { only(gm, "/ProfileManager/ProfilePanel", {"/ProfileManager/CompanyLogoPanel"}); }},
+    {"airline logo page", kMenu, [](GameManager& gm) { only(gm, "/ProfileManager/CompanyLogoPanel", {"/ProfileManager/ProfilePanel"}); }},
+    {"loading screen", kMenu, [](GameManager&) { MenuScript::instance->loadingScreen->setActive(true); }},
 };
 
 struct HudLayout : ::testing::TestWithParam<std::size_t> {};
@@ -65,7 +90,7 @@ TEST_P(HudLayout, FitsEveryScreen) {
     world.loadSceneNow(content::kGameScene);
     if (AdsController::Instance) AdsController::Instance->IsFromSplash = false;  // as a --start does: no profile pages
     std::string why;
-    ASSERT_TRUE(content::startFreeFlight(world, view.plane, why)) << why;
+    if (view.plane != kMenu) ASSERT_TRUE(content::startFreeFlight(world, view.plane, why)) << why;
     for (int i = 0; i < 20; ++i) world.frame(1.0f / 60.0f);
     view.show(*GameManager::instance);
     sky::FontSet fonts;
