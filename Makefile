@@ -1,9 +1,9 @@
-# Thin wrapper over the CMake presets. The two commands users need: make play, make test.
+# Thin wrapper over the CMake presets. Everyday: make check. Before pushing and in CI: make test.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: play test bench bootstrap build-release build-asan fuzz clean install uninstall package
+.PHONY: play check test test-asan bench bootstrap build-release build-asan fuzz clean install uninstall package
 
 bootstrap:
 	@./scripts/bootstrap
@@ -12,6 +12,7 @@ build-release: bootstrap
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# One clang tree serves both the sanitizer tests and the fuzz targets.
 build-asan: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
@@ -21,15 +22,23 @@ play: build-release
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/release/skyport $(ARGS); \
 	else ./build/release/skyport --start free-flight $(ARGS); fi
 
-test: build-release build-asan
+# The release tests and scenarios: the quick loop.
+check: build-release
 	@ctest --preset release -j $(JOBS)
-	@ctest --preset asan -j $(JOBS) -E '^scenario/'
-	@$(MAKE) --no-print-directory fuzz
 
-fuzz: bootstrap
-	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
-	@./scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+# Unit tests under ASan/UBSan (scenarios are covered by check).
+test-asan: build-asan
+	@ctest --preset asan -j $(JOBS) -E '^scenario/'
+
+# Every fuzz target in fuzz/, FUZZ_SECONDS of wall time in all, up to JOBS at once.
+fuzz: build-asan
+	@./scripts/run-fuzzers build/asan $(FUZZ_SECONDS) $(JOBS)
+
+# The full suite CI runs, in this order.
+test:
+	@$(MAKE) --no-print-directory check
+	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory fuzz
 
 # Without a display the GL benchmarks run under Xvfb (Mesa's software rasteriser).
 bench: build-release

@@ -55,7 +55,7 @@ bool levelEntered() {
 int levelNumber(const std::string& start) {
     int n = -1;
     const auto space = start.find(' ');
-    const char* first = start.data() + space + 1;
+    const char* first = start.data() + (space == std::string::npos ? 0 : space + 1);
     std::from_chars(first, start.data() + start.size(), n);
     return n;
 }

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/demo_tour.h"
 #include "app/desktop/desktop.h"
 #include "app/game_app.h"
 #include "app/headless.h"
@@ -84,6 +85,11 @@ int main(int argc, char** argv) {
         if (start.demo) {
             // The built-in pilot flies a take-off and a circuit in front of the player.
             auto& pilot = w.addSystem(std::make_unique<app::Autopilot>(w));
+            if (start.start.rfind("story", 0) == 0) {
+                // On foot: a walk past a parked plane to the car, and a drive.
+                w.addSystem(std::make_unique<app::DemoTour>(w, pilot));
+                return;
+            }
             pilot.circuitAfterTakeoff = true;
             if (const std::string why = pilot.engage("takeoff", nullptr); !why.empty()) sky::logError("autopilot: {}", why);
         }

@@ -16,6 +16,8 @@
 #include "content/objectives/objective_effects.h"
 #include "content/objectives/test_course.h"
 #include "content/panels/ads_controller.h"
+#include "content/pilot/pilot.h"
+#include "content/vehicles/car.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
 #include "content/planes/planes.h"
@@ -43,6 +45,10 @@
 namespace content {
 
 namespace {
+
+// Where the car stands at the start: on the apron a few steps from where the pilot first stands.
+constexpr glm::vec3 kCarParking{-204.0f, 0.06f, -197.0f};
+constexpr float kCarParkingYaw = 0.0f;
 
 MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& o = world.createObject("MenuScript");
@@ -216,6 +222,9 @@ void buildGameScene(sky::World& world) {
     const OutcomePanels outcome = buildOutcomePanels(world, gm);
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
+    buildPlaneSelection(world, gm, menu);
+    placeParkedPlanes(world);
+    buildCar(world, gm, kCarParking, kCarParkingYaw);
     addCameraChoiceToPause(world, menu);
     buildSettings(world, menu, hud);
     hookWeather(world, menu, weather);

@@ -16,6 +16,9 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/gameplay/GameManager.h"
+#include "engine/ui/joystick.h"
+#include "platform/car/car_controller.h"
+#include "platform/character/character_controller.h"
 
 namespace app {
 
@@ -25,6 +28,8 @@ constexpr float kStickDegrees = 80.0f;  // attitude asked for by a full stick (t
 
 float headingOf(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 
+}  // namespace
+
 sky::Object* findAnywhere(sky::World& w, std::string_view name) {
     for (sky::Object* r : w.roots()) {
         if (r->name == name) return r;
@@ -32,8 +37,6 @@ sky::Object* findAnywhere(sky::World& w, std::string_view name) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 struct Autopilot::Plane {
     sky::Object* object = nullptr;
@@ -127,6 +130,8 @@ std::span<const Autopilot::Mode> Autopilot::modes() {
         {"fly-to", true, true, &Autopilot::beginToward, &Autopilot::flyToTarget},
         {"fly-through", true, true, &Autopilot::beginToward, &Autopilot::flyThrough},
         {"circuit", false, true, &Autopilot::beginCircuit, &Autopilot::circuit},
+        {"walk-to", true, false, &Autopilot::beginWalk, &Autopilot::walkToTarget},
+        {"drive-to", true, false, &Autopilot::beginDrive, &Autopilot::driveToTarget},
         {"off", false, false, &Autopilot::beginOff, nullptr},
     };
     return table;
@@ -180,6 +185,10 @@ std::string Autopilot::engage(const std::string& mode, sky::Object* target) {
 }
 
 std::string Autopilot::beginOff(const Plane&) {
+    releaseCar();
+    if (GameManager* gm = GameManager::instance; gm && gm->Player)
+        if (auto* walker = gm->Player->getComponent<sky::CharacterController>(); walker && walker->joystick)
+            walker->joystick->releaseStick();
     disengage();
     stickX_ = stickY_ = 0.0f;
     (void)sky::automationStick(world_, 0.0f, 0.0f);
@@ -468,6 +477,147 @@ void Autopilot::apply() {
         if (std::abs(now - throttle_) > 0.002f || (throttle_ == 0.0f && now != 0.0f))
             (void)sky::automationSlider(jm->throttleSlider->object(), throttle_);
     }
+}
+
+}  // namespace app
+
+namespace app {
+
+namespace {
+
+sky::CharacterController* onFootPilot(std::string* why) {
+    GameManager* gm = GameManager::instance;
+    auto* walker = gm && gm->Player ? gm->Player->getComponent<sky::CharacterController>() : nullptr;
+    const char* fault = !walker                                          ? "there is no pilot"
+                        : !gm->Player->activeInHierarchy()               ? "the pilot is not on the airport"
+                        : gm->isEnteredInCar || gm->isEnteredInPlane     ? "the pilot is not on foot"
+                        : !walker->joystick || !walker->joystick->object().activeInHierarchy() ? "the on-foot joystick is not shown"
+                                                                         : nullptr;
+    if (fault) {
+        if (why) *why = fault;
+        return nullptr;
+    }
+    return walker;
+}
+
+sky::CarController* drivenCar(std::string* why) {
+    GameManager* gm = GameManager::instance;
+    auto* car = gm && gm->ActiveCar ? gm->ActiveCar->getComponent<sky::CarController>() : nullptr;
+    const char* fault = !car                                     ? "there is no car near the pilot"
+                        : !car->enabled() || !gm->carControlsCanvas || !gm->carControlsCanvas->activeInHierarchy()
+                            ? "nobody drives the car (its controls are not shown)"
+                            : nullptr;
+    if (fault) {
+        if (why) *why = fault;
+        return nullptr;
+    }
+    return car;
+}
+
+constexpr const char* kCarControls[] = {"Gas", "Brake", "Left", "Right"};
+
+}  // namespace
+
+std::string Autopilot::beginWalk(const Plane&) {
+    std::string why;
+    if (!onFootPilot(&why)) return why;
+    walkBest_ = 1e30f;
+    walkBestAt_ = world_.time().time;
+    return "";
+}
+
+void Autopilot::walkToTarget(const Plane&) {
+    sky::CharacterController* walker = onFootPilot(nullptr);
+    if (!walker || !target_) {
+        event("autopilot off: the pilot is no longer on foot");
+        disengage();
+        return;
+    }
+    const glm::vec3 to = target_->transform().position() - walker->transform().position();
+    const glm::vec2 flat{to.x, to.z};
+    const float distance = glm::length(flat);
+    const double now = world_.time().time;
+    if (distance < walkBest_ - 0.05f) {
+        walkBest_ = distance;
+        walkBestAt_ = now;
+    }
+    // There, or against it (a plane, a wall) and getting no nearer.
+    const bool blocked = now - walkBestAt_ >= walkBlocked;
+    if (distance <= walkArrival || blocked) {
+        walker->joystick->releaseStick();
+        event(fmt::format("walked to {} ({:.1f} m from it{})", target_->name, distance, blocked ? ", blocked" : ""));
+        disengage();
+        return;
+    }
+    // The stick walks relative to the view: up is where the camera looks.
+    const glm::vec3 ahead = walker->viewCamera ? walker->viewCamera->transform().forward() : walker->transform().forward();
+    glm::vec2 fwd{ahead.x, ahead.z};
+    fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec2(0.0f, 1.0f);
+    const glm::vec2 right{fwd.y, -fwd.x};
+    const glm::vec2 dir = glm::normalize(flat);
+    (void)walker->joystick->setStick(glm::dot(dir, right), glm::dot(dir, fwd));
+}
+
+void Autopilot::holdCarControl(const char* name, bool down) {
+    GameManager* gm = GameManager::instance;
+    sky::Object* canvas = gm && gm->carControlsCanvas ? gm->carControlsCanvas.get() : nullptr;
+    sky::Object* control = canvas ? canvas->find(name) : nullptr;
+    if (!control) return;
+    unsigned bit = 0;
+    for (unsigned i = 0; i < 4; ++i)
+        if (std::string_view(kCarControls[i]) == name) bit = 1u << i;
+    const bool held = (carHeld_ & bit) != 0;
+    if (down == held) return;
+    if ((down ? sky::automationDown(*control) : sky::automationUp(*control)).empty()) carHeld_ ^= bit;
+}
+
+void Autopilot::releaseCar() {
+    for (const char* c : kCarControls) holdCarControl(c, false);
+    carHeld_ = 0;
+}
+
+std::string Autopilot::beginDrive(const Plane&) {
+    std::string why;
+    sky::CarController* car = drivenCar(&why);
+    if (!car) return why;
+    car_ = &car->object();
+    carHeld_ = 0;
+    arriving_ = false;
+    return "";
+}
+
+void Autopilot::driveToTarget(const Plane&) {
+    sky::CarController* car = drivenCar(nullptr);
+    if (!car || &car->object() != car_.get() || !target_) {
+        releaseCar();
+        event("autopilot off: nobody drives the car");
+        disengage();
+        return;
+    }
+    const sky::Transform& t = car->transform();
+    const glm::vec3 to = target_->transform().position() - t.position();
+    const float distance = glm::length(glm::vec2(to.x, to.z));
+    const float v = car->forwardSpeed();
+    if (arriving_ || distance <= driveArrival) {
+        arriving_ = true;
+        holdCarControl("Gas", false);
+        holdCarControl("Left", false);
+        holdCarControl("Right", false);
+        holdCarControl("Brake", v > 0.3f);
+        if (v <= 0.3f) {
+            releaseCar();
+            event(fmt::format("drove to {} ({:.1f} m short)", target_->name, distance));
+            disengage();
+        }
+        return;
+    }
+    const float error = sky::math::deltaAngle(headingOf(t.forward()), headingOf(to));
+    holdCarControl("Left", error < -steerDeadband);
+    holdCarControl("Right", error > steerDeadband);
+    // Slow for sharp turns and for the arrival.
+    const float wanted = std::min(driveSpeed * (std::abs(error) > 45.0f ? 0.4f : 1.0f), distance * driveSlowdown);
+    holdCarControl("Gas", v < wanted);
+    holdCarControl("Brake", v > wanted + 3.0f);
 }
 
 }  // namespace app

@@ -5,8 +5,9 @@
 //
 // Modes: takeoff (start the engine if needed, roll, lift off, climb to a safe height, hold level),
 // fly-to (fly toward an object), fly-through (pass the plane's centre through an object's centre,
-// then hold level), circuit (from the air: back to the runway, land, stop), off (stick centred,
-// throttle kept). The modes live in one table (autopilot.cpp). It is a world system, so its hands
+// then hold level), circuit (from the air: back to the runway, land, stop), walk-to (the pilot on
+// foot walks to an object through the on-foot joystick), drive-to (the car drives to an object
+// through its pedals and steering buttons), off (stick centred, throttle kept). The modes live in one table (autopilot.cpp). It is a world system, so its hands
 // move at the start of every frame.
 #include <functional>
 #include <span>
@@ -25,6 +26,9 @@ class World;
 }  // namespace sky
 
 namespace app {
+
+/// The first object named `name`, a root or anywhere below one; nullptr when none.
+sky::Object* findAnywhere(sky::World& w, std::string_view name);
 
 class Autopilot : public sky::WorldSystem {
 public:
@@ -78,6 +82,12 @@ public:
     float rotateMargin = 1.5f;        // lift the nose this much above take-off speed
     float gearUpHeight = 20.0f;
     float passRadius = 25.0f;         // fly-through: nearer than this counts as through (else go round)
+    float walkArrival = 1.5f;         // walk-to: this near (flat metres) is there
+    float walkBlocked = 1.0f;         // walk-to: no step nearer for this long (s) is as near as it gets
+    float driveArrival = 5.0f;        // drive-to: this near is there; the car is then braked to rest
+    float driveSpeed = 12.0f;         // drive-to: cruising speed, units/s
+    float driveSlowdown = 0.6f;       // drive-to: speed asked for per metre left (slows on arrival)
+    float steerDeadband = 4.0f;       // drive-to: heading errors below this leave the wheel straight
     /// After a take-off, cruise this long and then fly a circuit (the window's demo).
     bool circuitAfterTakeoff = false;
     float cruiseBeforeCircuit = 8.0f;
@@ -104,6 +114,13 @@ private:
     void flyTakeoff(const Plane& p);
     void flyToTarget(const Plane& p);
     void flyThrough(const Plane& p);
+    std::string beginWalk(const Plane& p);
+    std::string beginDrive(const Plane& p);
+    void walkToTarget(const Plane& p);
+    void driveToTarget(const Plane& p);
+    // Holds or lets go of one of the car's controls (by its object under the controls canvas).
+    void holdCarControl(const char* name, bool down);
+    void releaseCar();
     // Take-off steps shared by the modes that may start on the ground; true while they run.
     bool takingOff(const Plane& p);
 
@@ -141,6 +158,11 @@ private:
     bool passed_ = false;              // fly-through: the target is behind
     float closest_ = 1e30f;            // fly-through: nearest distance to the target so far, metres
     float holdHeight_ = 0.0f;          // fly-through: the height held after passing
+    float walkBest_ = 1e30f;           // walk-to: nearest flat distance so far, metres
+    double walkBestAt_ = 0.0;          // walk-to: when it was reached
+    sky::Ref<sky::Object> car_;        // drive-to: the car driven
+    unsigned carHeld_ = 0;             // drive-to: which of Gas, Brake, Left, Right are held (bits)
+    bool arriving_ = false;            // drive-to: at the target, braking to rest
 };
 
 }  // namespace app

@@ -182,7 +182,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
 
     // Leaving the plane (shown at rest), above the gear button.
     sky::Object& exitBtn = corner(canvas, "ExitButton", kBottomRight, L.exitButton, {leftOfEngine, 2 * (L.wideButton.y + L.gap)});
-    button(exitBtn, "EXIT PLANE", 18);
+    button(exitBtn, "EXIT PLANE", 18).onClick.bind(gm, "ExitFromPlane");
     exitBtn.setActive(false);
 
     // Checklist, top left: a row per item, each row's button beside its state; three lamp

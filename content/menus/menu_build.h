@@ -1,6 +1,6 @@
 #pragma once
 // The builders of the menus' parts, one file each: the loading screens, the in-game panels and
-// the showroom with the pilot. menus.cpp puts them together.
+// the showroom. menus.cpp puts them together.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -19,8 +19,6 @@ void placeLoadingScreens(sky::World& world, MenuScript& ms);
 void buildPause(sky::World& world, MenuScript& ms);
 /// The free-flight reward and "not enough coins" popups (in_game_panels.cpp).
 void buildPopups(sky::World& world, MenuScript& ms);
-/// The pilot with a model of every character, and the on-foot view (showroom.cpp).
-void placePilot(sky::World& world, GameManager& gm);
 /// The character showroom (returned, hidden) and the menu camera (showroom.cpp).
 sky::Object& buildShowroom(sky::World& world, MenuScript& ms);
 /// A sound switch with its on and off icons, registered with `ms`; bound to OnUiBtnClick(op) (menus.cpp).

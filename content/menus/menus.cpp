@@ -5,6 +5,7 @@
 #include "content/menus/character_table.h"
 #include "content/menus/menu_build.h"
 #include "content/menus/menu_parts.h"
+#include "content/pilot/pilot.h"
 #include "engine/core/number_format.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
@@ -195,7 +196,7 @@ void buildWeatherPanel(sky::Object& panel, MenuScript& ms) {
 void buildMenus(sky::World& world, GameManager& gm, MenuScript& ms, const OutcomePanels& outcome) {
     buildPause(world, ms);
     buildPopups(world, ms);
-    placePilot(world, gm);
+    content::placePilot(world, gm);
     sky::Object& showroom = buildShowroom(world, ms);
 
     sky::Object& canvas = canvasRoot(world, "canvasMenu", kMenuCanvasOrder);

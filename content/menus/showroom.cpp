@@ -1,4 +1,4 @@
-// The character showroom the menu camera looks at, and the pilot the chosen character goes on.
+// The character showroom the menu camera looks at.
 #include "content/menus/character_table.h"
 #include "content/menus/characters.h"
 #include "content/menus/menu_build.h"
@@ -22,40 +22,11 @@ struct ShowroomTuning {
 constexpr ShowroomTuning kShowroom{{-238.0f, 0.06f, -150.0f}, -90.0f, {-242.5f, 1.45f, -150.0f},
                                    {-238.0f, 1.05f, -148.7f}, 45.0f};
 
-// The pilot's on-foot view: behind and above the pilot where the pilot first stands.
-constexpr glm::vec3 kPilotViewOffset{-5.0f, 2.6f, -3.0f};
-
 }  // namespace
 
 namespace menu_build {
 
 using namespace content::menu_ui;
-
-void placePilot(sky::World& world, GameManager& gm) {
-    sky::Object* spawn = world.find("/Airport/PilotSpawn");
-    sky::Object& player = world.createObject("Player");
-    player.tag = "Player";
-    if (spawn) player.transform().setPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
-    sky::Object& holder = world.createObject("Model", &player);  // child 0: the model holder
-    for (int i = 0; i < kCharacterCount; ++i) {
-        sky::Object& model = buildCharacterModel(world, i, &holder);
-        model.setActive(false);
-        gm.characters.emplace_back(model);
-    }
-    player.setActive(false);
-    gm.Player = player;
-    if (gm.PlayerCam) {
-        const glm::vec3 at = player.transform().position();
-        gm.PlayerCam->transform().setPosition(at + kPilotViewOffset);
-        gm.PlayerCam->transform().lookAt(at + glm::vec3(0.0f, 1.2f, 0.0f));
-        gm.PlayerCam->setActive(false);  // the menu camera shows until the character is confirmed
-    }
-    // The on-foot controls: the pause button's canvas stands in until the pilot can walk.
-    if (sky::Object* inGame = world.find("/canvasInGame")) {
-        sky::Object& controls = node(*inGame, "playerControls", {0.5f, 0.0f}, {10, 10});
-        gm.playerControls = controls;
-    }
-}
 
 sky::Object& buildShowroom(sky::World& world, MenuScript& ms) {
     sky::Object& room = world.createObject("CharacterShowroom");

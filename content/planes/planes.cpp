@@ -6,9 +6,11 @@
 
 #include "content/planes/plane_models.h"
 #include "content/planes/plane_rules.h"
+#include "content/planes/plane_shop.h"
 #include "content/planes/plane_shapes.h"
 #include "content/planes/plane_table.h"
 #include "engine/animation/animator.h"
+#include "game/objectives/CheckDistancce.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/math/math.h"
@@ -320,7 +322,19 @@ sky::Template planeDummyTemplate(int index) {
             meshOn(child(cones, side < 0 ? "ConeLeft" : "ConeRight", {side * (pm.wingtips[1].x + 0.5f), -pm.restHeight + 0.35f, pm.wingtips[1].z}),
                    sky::meshes::cone(0.22f, 0.7f, 8, glm::vec4(1.0f, 0.45f, 0.05f, 1.0f)), mats.paint);
         addAiBody(root, index);
+        // Offered where it stands, and framed by the showroom camera at its own distance.
+        const PlaneShopRow& shop = kPlaneShop[static_cast<std::size_t>(index)];
+        auto& spot = root.addComponent<CheckDistancce>(std::string(planeTunings()[static_cast<std::size_t>(index)].name));
+        spot.planeNum = index;
+        spot.dummyPlaneCamDistance = shop.camDistance;
+        spot.dummyPlaneCamMinDis = shop.camMin;
+        spot.dummyPlaneCamMaxDis = shop.camMax;
     });
+}
+
+sky::Template parkedPlaneTemplate(int index) {
+    const sky::Template model = planeDummyTemplate(index);
+    return sky::makeTemplate("Parked" + model->name, [model](sky::Object& root) { model->build(root); });
 }
 
 sky::Template pilotRagdollTemplate(int index) {

@@ -11,6 +11,9 @@ sky::Object& buildFlyablePlane(sky::World& world, int index);
 /// The display and AI model of plane `index`: child 0 the model (child 0 flying, child 1 parked),
 /// children 1 and 2 parts shown only when parked, child 3 the collision boxes of its kinematic body.
 sky::Template planeDummyTemplate(int index);
+/// A plane parked at a marker or a parking spot, offering plane `index` to a pilot who walks up
+/// (the display model's looks, as a template of its own).
+sky::Template parkedPlaneTemplate(int index);
 /// The thrown-out pilot of character `index`.
 sky::Template pilotRagdollTemplate(int index);
 /// The fireball and smoke of a crash.

@@ -1,6 +1,6 @@
 // Writes the seed corpus of the record-file fuzzer: our writer's output for both files and the
 // hand-made graphs of the decoder tests (good and malformed). Rerun after changing the samples:
-//   cmake --build --preset fuzz --target nrbf_seeds && build/fuzz/fuzz/nrbf_seeds fuzz/corpus/nrbf
+//   cmake --build --preset fuzz --target nrbf_seeds && build/asan/fuzz/nrbf_seeds fuzz/corpus/nrbf
 #include "game/progress/NrbfWriter.h"
 #include "support/nrbf_samples.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/sequence.h"
 #include "engine/core/template.h"
 
 namespace sky {
@@ -192,6 +193,7 @@ public:
     sky::Ref<sky::Object> level3F16Jet;
     sky::Ref<sky::Object> level7F16Jet;
     void describeObjectives(sky::Describer& d);
+
     // ---- confirming the character (GameManager_selection.cpp) -----------------------------
     /// The character models, in the menu's order; the chosen one goes under the pilot's child 0.
     std::vector<sky::Ref<sky::Object>> characters;
@@ -202,7 +204,74 @@ public:
     void SelectCharacter(int num);
     /// Puts the quick level's plane on its course's start.
     void ActivePlaneForSmallLevel();
+    /// The animator of the chosen character model.
+    sky::Ref<sky::Animator> playerAnimator;
+
+    // ---- the plane selection (GameManager_selection.cpp) -----------------------------------
+    /// "FreeFlight" or "Mission" opens the plane selection at the parked plane; other names do nothing.
+    void GetUiClick(const std::string& name);
+    /// Shows plane `num` as a display model where the parked plane stands.
+    void PlaneSelection(int num);
+    /// Buys the plane on show for coins, or shows notEnoughCoinsPanel.
+    void jetUnlock();
+    /// A rewarded ad whose reward unlocks the plane on show when the ad was asked for.
+    void PlaneRewardedAdShow();
+    /// Unlocks the plane on show.
+    void PlaneRewardGiven();
+    void ClosePlaneSelection();
+    /// Flies the plane on show from where the parked plane stood.
+    void SelectPlane();
+    /// True when "Jet" + num holds "Unlocked".
+    bool planeOwned(int num) const;
+    /// The play button for an owned plane, the buy and ad buttons (and the price) otherwise.
+    void showShopButtons(int num);
+    /// The selection entry `num` marked, every other one plain.
+    void markEntry(int num);
+    /// Points the showroom camera at dummyObj with that model's distances (`adjust`: from close up).
+    void aimSelectionCam(bool adjust);
+    void openPlaneSelection();
+    /// The cockpit checklist back to "No" and "0/1"; the mission task list shown or not.
+    void resetChecklist(bool tasksShown);
+    void showUnlocked(int num);
+    /// Stores plane `num` as owned (saved at once) and shows it so when it is the plane on show.
+    void grantPlane(int num);
+    /// Enables or disables the pilot's capsule.
+    void setPlayerCapsule(bool on);
     void describeSelection(sky::Describer& d);
+
+    // ---- vehicle changes (GameManager_vehicles.cpp) ----------------------------------------
+    /// The car package's camera rig and controls canvas.
+    sky::Ref<sky::Object> carCamRig;
+    sky::Ref<sky::Object> carControlsCanvas;
+    /// A drive or free flight longer than this (units) pays; one coin per distancePerCoin units.
+    float distanceRewardMinimum = 100.0f;
+    float distancePerCoin = 10.0f;
+    /// Stop commands sent to a car the pilot leaves, and the seconds between them.
+    int carStopCommands = 4;
+    float carStopInterval = 0.2f;
+    /// How far the pilot moves along its own x when it starts to leave the car (units).
+    float carExitNudge = 0.105f;
+    /// Where the on-foot camera is put beside a pilot who left a plane.
+    glm::vec3 planeExitCamOffset{25.0f, 0.0f, 0.0f};
+    glm::vec3 planeExitCamEuler{0.0f, 100.0f, 0.0f};
+    /// Seconds between the two halves of leaving a plane.
+    float planeExitDelay = 0.1f;
+
+    /// Into the car (the walk to its door starts) or out of it.
+    void EnterExitCar();
+    void startWalkAnimation();
+    /// At the door: the boarding animation.
+    void EnterInCar();
+    void openCarDoor();
+    void closeCarDoor();
+    /// Stop commands to the car the pilot left, carStopInterval apart.
+    sky::Sequence applyBreaksToVechicle();
+    /// Out of a plane that stands on the ground.
+    void ExitFromPlane();
+    void PointerUpDelay();
+    /// Pays a drive or a free flight by distance (nothing up to distanceRewardMinimum), then starts counting again.
+    void payDistanceReward();
+    void describeVehicles(sky::Describer& d);
 
     // ---- per-play state the operations share -----------------------------------------------
     float EnginePointerDownTime = 3.0f;

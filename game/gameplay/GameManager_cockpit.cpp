@@ -14,25 +14,17 @@
 #include "game/aircraft/PropellerManager.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/cameras/CreateTargetLineOnMap.h"
+#include "game/gameplay/gameplay_util.h"
 #include "game/menus/MenuScript.h"
 #include "game/monetisation/AdsController.h"
 
-namespace {
+using gameplay::playOnce;
+using gameplay::setText;
 
-void setText(const sky::Ref<sky::Object>& o, const char* text) {
-    if (o)
-        if (auto* t = o->getComponent<sky::Text>()) t->text = text;
-}
+namespace {
 
 void toggle(const sky::Ref<sky::Object>& o) {
     if (o) o->setActive(!o->activeSelf());
-}
-
-// One-shot sounds of the controller play on its own audio source.
-void playOnce(GameManager& gm, const MenuScript::Clip MenuScript::*clip) {
-    const MenuScript* ms = MenuScript::instance;
-    auto* source = gm.getComponent<sky::AudioSource>();
-    if (ms && source && ms->*clip) source->playOneShot(ms->*clip);
 }
 
 template <class T>

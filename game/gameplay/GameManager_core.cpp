@@ -73,7 +73,8 @@ void GameManager::onFrame() {
             delay = 0.0f;
             if (Player && ActiveCar) {
                 const float d = glm::distance(Player->transform().position(), ActiveCar->transform().position());
-                if (d < kCarButtonDistance) {
+                // The car's button belongs to the ground: a plane boarded beside the car does not show it.
+                if (d < kCarButtonDistance && !isEnteredInPlane) {
                     if (canvasUI) canvasUI->setActive(false);
                     if (EnterExitBtn) EnterExitBtn->setActive(true);
                 } else if (EnterExitBtn) {
@@ -175,6 +176,7 @@ void GameManager::describe(sky::Describer& d) {
     describeCockpit(d);
     describeObjectives(d);
     describeSelection(d);
+    describeVehicles(d);
 }
 
 void GameManager::describeCore(sky::Describer& d) {

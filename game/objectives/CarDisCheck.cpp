@@ -4,6 +4,9 @@
 
 #include "game/gameplay/GameManager.h"
 #include "game/objectives/objective_rules.h"
+#include "platform/camera/follow_camera.h"
+#include "platform/character/arm_ik.h"
+#include "platform/character/character_controller.h"
 
 void CarDisCheck::onFrame() {
     GameManager* gm = GameManager::instance;
@@ -23,6 +26,20 @@ void CarDisCheck::onFrame() {
     gm->ActiveCar = &object();
     gm->playerSitPosition = characters[static_cast<std::size_t>(c)].playerSitPos;
     gm->playerStandPosition = playerStandPos;
+    // The hands' grips on this car's wheel (the solvers switch on when the pilot drives).
+    if (auto* pilot = gm->Player->getComponent<sky::CharacterController>()) {
+        auto grip = [](const sky::Ref<sky::Object>& shoulder, const sky::Ref<sky::Object>& elbow, const sky::Ref<sky::Object>& hand) {
+            if (auto* ik = shoulder ? shoulder->getComponent<sky::ArmIK>() : nullptr) {
+                ik->elbow = elbow;
+                ik->hand = hand;
+                ik->target = hand;
+            }
+        };
+        grip(pilot->leftShoulder, LeftElbow, LeftHand);
+        grip(pilot->rightShoulder, RightElbow, RightHand);
+    }
+    if (gm->carCamRig)
+        if (auto* follow = gm->carCamRig->getComponent<sky::FollowCamera>()) follow->target = &object();
     gm->ActiveCarWayPoints = wayPoints;
     for (const PlayerStats& row : characters)
         if (row.steering) row.steering->setActive(false);

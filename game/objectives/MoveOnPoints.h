@@ -11,8 +11,10 @@ class MoveOnPoints : public sky::Component {
 public:
     /// Most degrees the walker turns per frame.
     static constexpr float kTurnPerFrame = 4.0f;
-    /// Squared horizontal distance under which the walker is at a point.
-    static constexpr float kAtPointSq = 1e-10f;
+    /// Squared horizontal distance under which the walker is at a point (1 cm): a walker riding a
+    /// car that settles on its springs, a few hundred metres from the origin, never lands closer
+    /// in float arithmetic.
+    static constexpr float kAtPointSq = 1e-4f;
 
     std::vector<sky::Ref<sky::Object>> points;
     sky::Ref<sky::Object> target;

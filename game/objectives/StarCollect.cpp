@@ -22,6 +22,7 @@ void StarCollect::fireworks() {
     }
     sky::Object* rig = nullptr;
     if (gm->oribitCam && gm->oribitCam->activeInHierarchy()) rig = gm->oribitCam.get();
+    else if (gm->carCamRig && gm->carCamRig->activeInHierarchy()) rig = gm->carCamRig.get();
     else if (gm->PlayerCam) rig = gm->PlayerCam.get();
     if (!rig) return;
     sky::Object* camera = rig->find("Camera");
