@@ -99,14 +99,15 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
 
     sky::Object& canvas = canvasRoot(world, "canvasSettings", kSettingsCanvasOrder);
     sky::Object& panel = backdrop(canvas, "settingsPanel");
-    // Sized for a phone held sideways: every row within the 1280x720 reference, big targets.
-    sky::Object& card = roundedCard(panel, "Card", {0.5f, 0.5f}, {1160, 640}, {0, 0}, {kCard.r, kCard.g, kCard.b, 1.0f});
+    // Sized for a phone held sideways: every row within the 1280x720 reference, big targets, and
+    // clear of the banner strips at the top and the bottom of the screen.
+    sky::Object& card = roundedCard(panel, "Card", {0.5f, 0.5f}, {1160, 560}, {0, 0}, {kCard.r, kCard.g, kCard.b, 1.0f});
     label(node(card, "Title", {0.5f, 1.0f}, {600, 64}, {0, -46}), "Settings", 46.0f, sky::TextAnchor::MiddleCenter, kGold);
     for (int i = 0; i < int(std::size(kRows)); ++i) {
         const Row& r = kRows[i];
         const bool left = i < kLeftColumnRows;
         const float x = left ? -290.0f : 290.0f;
-        const float y = 190.0f - kRowHeight * float(left ? i : i - kLeftColumnRows);
+        const float y = 160.0f - kRowHeight * float(left ? i : i - kLeftColumnRows);
         const std::string name(r.key.substr(r.key.find('.') + 1));
         sky::Object& row = node(card, name, {0.5f, 0.5f}, {540, kRowHeight - 8}, {x, y});
         label(node(row, "Caption", {0.0f, 0.5f}, {210, 60}, {105, 0}), r.caption, 26.0f, sky::TextAnchor::MiddleLeft);
@@ -134,9 +135,9 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         }
         ps.settings.push_back(std::move(s));
     }
-    sky::Object& reset = node(card, "ResetBtn", {0.5f, 0.0f}, {320, 76}, {-190, 62});
+    sky::Object& reset = node(card, "ResetBtn", {0.5f, 0.0f}, {320, 76}, {-190, 50});
     menuButton(reset, "Reset to defaults", 28.0f, false).onClick.bind(ps, "ResetToDefaults");
-    sky::Object& close = node(card, "CloseBtn", {0.5f, 0.0f}, {320, 76}, {190, 62});
+    sky::Object& close = node(card, "CloseBtn", {0.5f, 0.0f}, {320, 76}, {190, 50});
     menuButton(close, "Done", 30.0f, false, kAccent).onClick.listen([p = sky::Ref<sky::Object>(panel)] {
         if (p) p->setActive(false);
     });

@@ -222,7 +222,7 @@ void addWeatherLocks(TorvelWheatherSystem& weather, sky::Object& cloudyModeBtn, 
 }
 
 sky::Object& addWeatherLookButtons(TorvelWheatherSystem& weather, sky::Object& parent) {
-    sky::Object& row = node(parent, "WeatherLook", {0.5f, 0.0f}, {600, 80}, {0, 70});
+    sky::Object& row = node(parent, "WeatherLook", {0.5f, 0.0f}, {600, 80}, {0, 120});
     image(row, kCard, "panel");
     label(node(row, "Caption", {0.0f, 0.5f}, {150, 60}, {85, 0}), "Sky now", 26.0f);
     const char* names[3] = {"DayLookBtn", "CloudyLookBtn", "NightLookBtn"};
