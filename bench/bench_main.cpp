@@ -32,6 +32,7 @@ const Target kTargets[] = {
     {"  floor: clear and swap", "BM_ClearAndSwap/real_time", "fps", 0.0, false, "fps"},
     {"cold start, window", "BM_ColdStartWindowed/real_time", "", 300.0, true, "ms"},
     {"cold start, headless", "BM_ColdStartHeadless/real_time", "", 30.0, true, "ms"},
+    {"story playthrough, CPU", "BM_StoryPlaythrough", "", 30000.0, true, "ms"},
 };
 
 double toMs(double t, benchmark::TimeUnit u) {

@@ -1,4 +1,5 @@
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/autopilot_plane.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,23 +39,12 @@ sky::Object* findAnywhere(sky::World& w, std::string_view name) {
     return nullptr;
 }
 
-struct Autopilot::Plane {
-    sky::Object* object = nullptr;
-    AeroplaneController* ac = nullptr;
-    GameManager* gm = nullptr;
-    RotateParts* parts = nullptr;
-    glm::vec3 position{0.0f}, velocity{0.0f}, forward{0.0f, 0.0f, 1.0f};
-    float speed = 0.0f, forwardSpeed = 0.0f, height = 0.0f, verticalSpeed = 0.0f;
-    float heading = 0.0f, track = 0.0f;  // degrees, 0 along +z, 90 along +x
-    float takeOff = 0.0f;
-    bool onGround = true, engine = false, destroyed = false;
-};
-
 Autopilot::Autopilot(sky::World& world) : world_(world) {}
 
 const char* Autopilot::phaseName(Phase p) {
     switch (p) {
         case Phase::Idle: return "idle";
+        case Phase::Checklist: return "checklist";
         case Phase::StartingEngine: return "starting engine";
         case Phase::Rolling: return "rolling";
         case Phase::Climbing: return "climbing";
@@ -130,6 +120,7 @@ std::span<const Autopilot::Mode> Autopilot::modes() {
         {"fly-to", true, true, &Autopilot::beginToward, &Autopilot::flyToTarget},
         {"fly-through", true, true, &Autopilot::beginToward, &Autopilot::flyThrough},
         {"circuit", false, true, &Autopilot::beginCircuit, &Autopilot::circuit},
+        {"mission", false, true, &Autopilot::beginMission, &Autopilot::flyMission},
         {"walk-to", true, false, &Autopilot::beginWalk, &Autopilot::walkToTarget},
         {"drive-to", true, false, &Autopilot::beginDrive, &Autopilot::driveToTarget},
         {"off", false, false, &Autopilot::beginOff, nullptr},
@@ -156,6 +147,7 @@ std::string_view Autopilot::mode() const { return mode_ ? mode_->name : std::str
 
 void Autopilot::disengage() {
     mode_ = nullptr;
+    landing_ = false;
     setPhase(Phase::Idle);
 }
 
@@ -218,6 +210,16 @@ std::string Autopilot::beginCircuit(const Plane& p) {
 
 void Autopilot::beginFrame() {
     if (!mode_) return;
+    // In a mission the landing copy flies the rest, and the player's plane is gone: watch for the
+    // outcome instead.
+    if (const GameManager* gm = GameManager::instance; mode_->fly == &Autopilot::flyMission && gm && !landing_) {
+        if (gm->dummyForLandSpawned) event("landing gate reached: the landing copy flies the landing path");
+        landing_ = gm->dummyForLandSpawned || gm->levelFinished;
+    }
+    if (landing_) {
+        missionWatch();
+        return;
+    }
     Plane p;
     if (!mode_->flies) {
         (this->*mode_->fly)(p);
@@ -317,7 +319,8 @@ void Autopilot::takeoff(const Plane& p) {
             // Keep straight down the runway with a touch of yaw.
             stickX_ = std::clamp(sky::math::deltaAngle(p.heading, heading_) * 0.02f, -0.1f, 0.1f);
             stickY_ = p.forwardSpeed >= p.takeOff + rotateMargin ? -0.6f : 0.0f;
-            if (!p.onGround) {
+            // Off the ground at speed: a plane still settling onto its wheels has not lifted off.
+            if (!p.onGround && p.forwardSpeed > 0.5f * p.takeOff) {
                 event(fmt::format("lift-off at {:.0f} KM/H", p.speed * 8.0f));
                 setPhase(Phase::Climbing);
             }

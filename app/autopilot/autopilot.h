@@ -4,6 +4,8 @@
 // joystick and the gear button); it reads the plane's state the way a pilot reads instruments.
 //
 // Modes: takeoff (start the engine if needed, roll, lift off, climb to a safe height, hold level),
+// mission (a story level from its plane on the ground: checklist, engine, take-off, then whatever
+// the guide line points at, to the landing gate; it reports the level's outcome),
 // fly-to (fly toward an object), fly-through (pass the plane's centre through an object's centre,
 // then hold level), circuit (from the air: back to the runway, land, stop), walk-to (the pilot on
 // foot walks to an object through the on-foot joystick), drive-to (the car drives to an object
@@ -51,7 +53,7 @@ public:
     static std::string modeList();
 
     /// Where the current mode has got to.
-    enum class Phase { Idle, StartingEngine, Rolling, Climbing, Cruising, Joining, Final, Flare, Rollout, Stopped };
+    enum class Phase { Idle, Checklist, StartingEngine, Rolling, Climbing, Cruising, Joining, Final, Flare, Rollout, Stopped };
 
     explicit Autopilot(sky::World& world);
 
@@ -114,6 +116,13 @@ private:
     void flyTakeoff(const Plane& p);
     void flyToTarget(const Plane& p);
     void flyThrough(const Plane& p);
+    // The mission mode (autopilot_mission.cpp).
+    std::string beginMission(const Plane& p);
+    void flyMission(const Plane& p);
+    bool missionChecklist(const Plane& p);
+    void missionWatch();
+    void steerAt(const Plane& p, glm::vec3 point, float cruise);
+    void holdOff(const Plane& p, glm::vec3 gate, float cruise);
     std::string beginWalk(const Plane& p);
     std::string beginDrive(const Plane& p);
     void walkToTarget(const Plane& p);
@@ -158,6 +167,15 @@ private:
     bool passed_ = false;              // fly-through: the target is behind
     float closest_ = 1e30f;            // fly-through: nearest distance to the target so far, metres
     float holdHeight_ = 0.0f;          // fly-through: the height held after passing
+    // mission: what has been reported, so each step is logged once
+    int checklistStep_ = 0;
+    int ringsSeen_ = 0;
+    sky::Ref<sky::Object> aim_;        // the guide target last flown at
+    bool holding_ = false;
+    bool gearFailed_ = false;
+    bool landing_ = false;
+    bool escortLeft_ = false;
+    double lastRangeLog_ = -1e9;
     float walkBest_ = 1e30f;           // walk-to: nearest flat distance so far, metres
     double walkBestAt_ = 0.0;          // walk-to: when it was reached
     sky::Ref<sky::Object> car_;        // drive-to: the car driven

@@ -16,8 +16,9 @@ struct SignTuning {
     float boardHeight = 56.0f;
     glm::vec3 boardSize{18.0f, 7.0f, 0.6f};
     glm::vec4 colour{1.0f, 0.8f, 0.1f, 1.0f};
-    /// The water landing zone: centre on the sea east of the island, and its radius.
-    glm::vec3 waterZoneAt{450.0f, -1.0f, 250.0f};
+    /// The water landing zone: centre on the sea east of the island, and its radius. Far enough
+    /// north that the gear failure's warning is read before the zone asks for a landing speed.
+    glm::vec3 waterZoneAt{900.0f, -1.0f, 1900.0f};
     float waterZoneRadius = 60.0f;
 };
 inline constexpr SignTuning kSignTuning{};

@@ -15,6 +15,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/aircraft/JoystickManager.h"
+#include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlaneHud.h"
 #include "game/menus/MenuScript.h"
@@ -258,6 +259,23 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     hud.fixedGearCaption = "FIXED GEAR";
     tabBtn.onClick.bind(hud, "OpenChecklist");
 
+    // The timed story levels' clock, under the readouts; shown by the level's set-up.
+    sky::Object& timer = node(canvas, "TimerBox", kTop, {150, 50}, {0, -105});
+    image(timer, kPanel, kPanelSprite).raycastTarget = false;
+    auto& remaining = label(node(timer, "RemainingTimeText", {0.5f, 0.5f}, {150, 50}, {0, 0}), "00:00", 30);
+    timer.setActive(false);
+
+    // The start instructions of a mission, typed out below the instruction line; "Play" closes them.
+    sky::Object& start = node(canvas, "StartInstructionPanel", {0.5f, 0.5f}, {640, 250}, {0, -95});
+    image(start, kPanel, kPanelSprite);
+    sky::Object& startText = node(start, "Text", {0.5f, 1.0f}, {600, 150}, {0, -90});
+    label(startText, "", 24).alignment = sky::TextAnchor::UpperCenter;
+    startText.addComponent<sky::AudioSource>();
+    startText.addComponent<TypingEffect>();
+    sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.0f}, {200, 56}, {0, 45});
+    quietButton(startPlay, "Play", 26).onClick.bind(gm, "InstructionPlay");
+    start.setActive(false);
+
     canvas.setActive(false);
 
     // Wiring into the controllers.
@@ -273,6 +291,9 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     gm.lightsOnText = texts[2];
     gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
     gm.SpeedText = &speed;
+    gm.RemainingTimeText = &remaining;
+    gm.StartIntructionPanel = &start;
+    gm.StartIntructionText = &startText;
     menu.alitiudeText = &altitude;
     joysticks.variableJoyStick = &joy;
     joysticks.throttleSlider = &slider;

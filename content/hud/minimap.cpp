@@ -73,7 +73,8 @@ void buildMaps(sky::World& world, GameManager& gm) {
     auto& radar = mini.addComponent<sky::RadarMinimap>();
     radar.radarDistance = t.radarDistance;
     radar.rotateWithPlayer = true;
-    image(ui::filled(mini, "Rim"), kRim, "ring").raycastTarget = false;
+    sky::Object& rim = ui::filled(mini, "Rim");
+    image(rim, kRim, "ring").raycastTarget = false;
     image(node(mini, "PlayerArrow", {0.5f, 0.5f}, {26, 26}), ui::kWhite, "icon/up").raycastTarget = false;
 
     // The big map, north up, over the middle of the screen, in its frame; a tap closes it again.
@@ -100,7 +101,9 @@ void buildMaps(sky::World& world, GameManager& gm) {
     gm.map = &canvas;
     gm.miniMap = &mini;
     gm.mapBigBtn = &bigMap;
-    gm.mapOutline = &bigMap;
+    // The minimap's frame: shown with the map whenever a player moves (the big map opens only
+    // from its button).
+    gm.mapOutline = &rim;
     gm.orthoCam1 = &cam1;
     gm.orthoCam2 = &cam2;
     gm.mapGuideLine = &line;

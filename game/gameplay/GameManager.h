@@ -11,6 +11,7 @@
 #include "engine/core/template.h"
 
 namespace sky {
+class Spline;
 class AudioSource;
 class Button;
 class Image;
@@ -272,6 +273,39 @@ public:
     /// Pays a drive or a free flight by distance (nothing up to distanceRewardMinimum), then starts counting again.
     void payDistanceReward();
     void describeVehicles(sky::Describer& d);
+    // ---- story missions (GameManager_story.cpp) ---------------------------------------------
+    sky::Ref<sky::Object> level2businessMan;
+    sky::Ref<sky::Object> level3President;  // a group: each child walks
+    sky::Ref<sky::Object> level4Female;
+    sky::Ref<sky::Object> level6businessMan;
+    sky::Ref<sky::Object> level6RoamingPlanes;
+    sky::Ref<sky::Object> level6RunwayPlane;
+    sky::Ref<sky::Object> level7Package;
+    sky::Ref<sky::Object> level8Female;
+    sky::Ref<sky::Object> level9Man;
+    sky::Ref<sky::Object> level10Crashed;
+    /// The landing cinematic's path of each story level.
+    std::vector<sky::Ref<sky::Spline>> path;
+    /// Time limits of story level indices 8 and 9 (seconds).
+    float Level9TimeInSec = 0.0f;
+    float level10TimeInSec = 0.0f;
+    /// The runway counts as clear once the runway plane is this far from the landing zone (units).
+    float runwayClearDistance = 150.0f;
+    /// Seconds between two runway checks.
+    float runwayCheckSeconds = 0.5f;
+    /// The landing copy flies its path this fast (units/s).
+    float landingCopySpeed = 50.0f;
+    /// Seconds from a story level's time running out to the failure panel.
+    float outOfTimeDelay = 2.5f;
+    /// The story level's set-up, run by SelectPlane for a mission: objects, guidance, start text.
+    void MissionSetup();
+    /// Counts a story level's time limit down in RemainingTimeText and fails the level at 0.
+    sky::Sequence LevelTime(float levelTime);
+    /// Turns a display model into an AI plane flying `path` at `speed` (landing copy and racers).
+    void ReadyAiPlane(sky::Object& plane, sky::Ref<sky::Spline> path, float speed);
+    /// Per-frame steps of story flights: the runway clearance and the landing cinematic.
+    void storyFrame(float dt);
+    void describeStory(sky::Describer& d);
 
     // ---- per-play state the operations share -----------------------------------------------
     float EnginePointerDownTime = 3.0f;

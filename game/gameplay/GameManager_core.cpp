@@ -113,6 +113,9 @@ void GameManager::onFrame() {
         }
     }
 
+    // 5, 6. The runway clearance and the landing cinematic.
+    storyFrame(dt);
+
     // 7. The quick levels' clock and their timer.
     if (isSmallLevelsMode) {
         smalllevelCompTime += dt;
@@ -177,6 +180,7 @@ void GameManager::describe(sky::Describer& d) {
     describeObjectives(d);
     describeSelection(d);
     describeVehicles(d);
+    describeStory(d);
 }
 
 void GameManager::describeCore(sky::Describer& d) {

@@ -194,7 +194,9 @@ void GameManager::CalculateLevelCompStats() {
         }
         refreshMapStars();
         const int last = static_cast<int>(levelEndPos.size()) - 1;
-        prefs.setInt(ProgressKeys::OnGoingLevel, levelNum < last ? levelNum + 1 : levelNum);
+        // Replaying an earlier level never takes the saved progress back.
+        const int next = levelNum < last ? levelNum + 1 : levelNum;
+        if (next > prefs.getInt(ProgressKeys::OnGoingLevel, 0)) prefs.setInt(ProgressKeys::OnGoingLevel, next);
     }
 
     // In double from the start: levelNum + 1 in int overflows at the largest level index.

@@ -9,6 +9,7 @@
 #include "engine/core/number_format.h"
 #include "engine/core/world.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -69,6 +70,8 @@ void GameManager::SelectCharacter(int num) {
     setParentActive(playerControls, true);
     charIndex = num;
     setActive(Player, true);
+    // The markers and the map follow the pilot from the moment it is shown.
+    activePlayer = Player;
     setActive(map, true);
     setParentActive(mapOutline, true);
 }
@@ -348,8 +351,11 @@ void GameManager::SelectPlane() {
 }
 
 void GameManager::setPlayerCapsule(bool on) {
-    if (Player)
-        if (auto* capsule = Player->getComponent<sky::CapsuleCollider>()) capsule->setEnabled(on);
+    if (!Player) return;
+    if (auto* capsule = Player->getComponent<sky::CapsuleCollider>()) capsule->setEnabled(on);
+    // Without his capsule the pilot would fall through the ground into the sea below while the
+    // player browses the planes: he is held where he stands until it is back.
+    if (auto* body = Player->getComponent<sky::RigidBody>()) body->isKinematic = !on;
 }
 
 void GameManager::describeSelection(sky::Describer& d) {

@@ -25,6 +25,9 @@ void setButtonShown(const sky::Ref<sky::Object>& o, bool on) {
     if (!o) return;
     if (auto* b = o->getComponent<sky::Button>()) b->setEnabled(on);
     if (auto* i = o->getComponent<sky::Image>()) i->setEnabled(on);
+    // Its caption goes with it: a hidden button leaves no stray label on the HUD.
+    for (const auto& c : o->children())
+        if (auto* t = c->getComponent<sky::Text>()) t->setEnabled(on);
 }
 
 void playOnce(GameManager& gm, const MenuScript::Clip MenuScript::*clip) {

@@ -16,7 +16,7 @@ void setActive(const sky::Ref<sky::Object>& o, bool on);
 void setParentActive(const sky::Ref<sky::Object>& o, bool on);
 /// Sets the Text on `o`, when both are there.
 void setText(const sky::Ref<sky::Object>& o, const char* text);
-/// Enables or disables the Button and the Image on `o` (the object stays as it is).
+/// Enables or disables the Button and the Image on `o`, and its caption (the object stays as it is).
 void setButtonShown(const sky::Ref<sky::Object>& o, bool on);
 /// Plays a clip of MenuScript once on the controller's own audio source (its one-shot sounds all play there).
 void playOnce(GameManager& gm, const MenuScript::Clip MenuScript::*clip);

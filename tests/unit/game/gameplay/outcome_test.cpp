@@ -301,3 +301,13 @@ TEST_F(Outcome, NamedOperationsRunByDelayedCall) {
 }
 
 }  // namespace
+
+TEST_F(Outcome, ReplayingAnEarlierLevelNeverLowersTheSavedNextLevel) {
+    prefs().setInt(ProgressKeys::OnGoingLevel, 6);
+    gm.levelNum = 2;
+    gm.CalculateLevelCompStats();
+    EXPECT_EQ(prefs().getInt(ProgressKeys::OnGoingLevel), 6);
+    gm.levelNum = 6;
+    gm.CalculateLevelCompStats();
+    EXPECT_EQ(prefs().getInt(ProgressKeys::OnGoingLevel), 7);
+}

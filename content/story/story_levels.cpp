@@ -1,0 +1,302 @@
+#include "content/story/story_levels.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "content/hud/minimap.h"
+#include "content/objectives/objective_templates.h"
+#include "content/planes/planes.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/math/math.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/procedural_mesh.h"
+#include "engine/render/renderer.h"
+#include "game/characters/Instructions.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LookAtPlayer.h"
+#include "game/objectives/AutoLevelComp.h"
+#include "game/objectives/EditorPath.h"
+#include "game/objectives/LevelCompCollider.h"
+#include "game/objectives/MovePathScript.h"
+#include "game/objectives/PathFollower.h"
+#include "game/objectives/PlaneLandingStats.h"
+#include "game/objectives/TranslateObject.h"
+#include "platform/minimap/radar_minimap.h"
+
+namespace content {
+
+namespace {
+
+// The parked plane of every marker is the first plane, owned from the first start.
+constexpr int kParkedPlane = 0;
+constexpr int kEscortPlane = 4;
+constexpr int kRunwayPlane = 2;
+constexpr int kRoamingPlane = 3;
+constexpr int kCrashedPlane = 1;
+
+const glm::vec4 kZoneColour{0.2f, 1.0f, 0.4f, 0.5f};
+const glm::vec4 kBusyColour{1.0f, 0.15f, 0.1f, 0.6f};
+const glm::vec4 kMarkerColour{1.0f, 0.75f, 0.1f, 1.0f};
+
+sky::MaterialPtr glowing(const std::string& name, glm::vec4 colour, bool seeThrough = false) {
+    auto m = std::make_shared<sky::Material>(name, colour);
+    m->emission = colour * 0.6f;
+    if (seeThrough) m->blend = sky::BlendMode::Transparent;
+    return m;
+}
+
+glm::vec3 ground(glm::vec2 xz, float y = 0.0f) { return {xz.x, y, xz.y}; }
+glm::vec3 along(float headingDeg) { return {std::sin(glm::radians(headingDeg)), 0.0f, std::cos(glm::radians(headingDeg))}; }
+glm::quat facing(float headingDeg) { return sky::math::fromEuler({0.0f, headingDeg, 0.0f}); }
+
+// A passenger of the start: walks to the plane's door (TranslateObject) and is hidden there.
+sky::Object& startPassenger(sky::World& world, sky::Object* parent, const std::string& name, glm::vec3 at, sky::Object& door) {
+    sky::Object& p = world.instantiate(passengerTemplate(), at, glm::quat(1, 0, 0, 0), parent);
+    p.name = name;
+    auto& walk = p.addComponent<TranslateObject>(kObjectiveLooks.passengerSpeed);
+    walk.target = door;
+    return p;
+}
+
+// The landing path: from the gate in the air down the approach to a stop inside the zone.
+std::vector<glm::vec3> landingPath(glm::vec3 zone, float heading, float endY) {
+    const glm::vec3 d = along(heading);
+    const StoryLooks& k = kStoryLooks;
+    return {zone - d * k.approachLength + glm::vec3(0, k.approachHeight, 0), zone - d * 320.0f + glm::vec3(0, 25, 0),
+            zone - d * 90.0f + glm::vec3(0, endY + 2.0f, 0), zone - d * 20.0f + glm::vec3(0, endY, 0),
+            zone + d * 30.0f + glm::vec3(0, endY, 0)};
+}
+
+// The zone's trigger, its auto-landing gate in the air and (for passenger levels) its walk-off.
+void fitZone(sky::World& world, sky::Object& zone, float heading, bool walkOff) {
+    const StoryLooks& k = kStoryLooks;
+    zone.addComponent<sky::BoxCollider>(glm::vec3(k.zoneSize, k.zoneHeight, k.zoneSize)).isTrigger = true;
+    zone.addComponent<LevelCompCollider>();
+    const glm::vec3 d = along(heading);
+    sky::Object& gate = world.createObject("AutoLanding", &zone);
+    gate.transform().setLocalPosition(-d * k.approachLength + glm::vec3(0, k.approachHeight, 0));
+    gate.transform().setLocalRotation(facing(heading));
+    gate.addComponent<sky::BoxCollider>(k.autoLandingSize).isTrigger = true;
+    gate.addComponent<AutoLevelComp>();
+    if (!walkOff) return;
+    // The copy stops 30 m into the zone; the passenger steps off beside it and walks away.
+    const glm::vec3 right{d.z, 0.0f, -d.x};
+    sky::Object& points = world.createObject("Waypoints", &zone);
+    const glm::vec3 stop = d * 30.0f + right * 6.0f;
+    const glm::vec3 walk[] = {stop, stop + right * 10.0f, stop + right * 20.0f - d * 8.0f, stop + right * 30.0f - d * 16.0f};
+    for (std::size_t i = 0; i < std::size(walk); ++i)
+        world.createObject(fmt::format("Waypoint{}", i), &points).transform().setLocalPosition(walk[i]);
+    points.addComponent<EditorPath>().collectPoints();
+}
+
+// An AI plane standing or flying along `route` (PathFollower off the path's start).
+sky::Object& aiPlane(sky::World& world, sky::Object* parent, const std::string& name, int plane, sky::Object& route,
+                     float speed, sky::PathEnd end) {
+    sky::Object& o = world.instantiate(planeDummyTemplate(plane), route.child(0)->transform().position(), glm::quat(1, 0, 0, 0), parent);
+    o.name = name;
+    for (const char* part : {"Chocks", "Cones"})
+        if (sky::Object* p = o.find(part)) p->setActive(false);
+    levelChildrenForPath(o);
+    auto& f = o.addComponent<PathFollower>();
+    f.pathSource = route.getComponent<sky::Spline>();
+    f.endBehaviour = end;
+    f.speed = speed;
+    return o;
+}
+
+// The escort's course: a take-off run and climb-out north from its stand, then through the row's
+// points, weaving either side of the straight line so that the jet's speed along the weave is
+// about the speed the player makes good.
+std::vector<glm::vec3> escortCourse(glm::vec3 stand, const std::vector<glm::vec3>& route) {
+    const StoryLooks& k = kStoryLooks;
+    std::vector<glm::vec3> pts{stand, stand + glm::vec3(0, 0, 0.4f * k.escortClimbOut),
+                               stand + glm::vec3(0, 20, k.escortClimbOut)};
+    glm::vec3 from = pts.back();
+    float side = 1.0f;
+    for (const glm::vec3& to : route) {
+        const glm::vec3 d = to - from;
+        const float flat = glm::length(glm::vec2(d.x, d.z));
+        const glm::vec3 right = glm::normalize(glm::vec3(d.z, 0.0f, -d.x));
+        const int halves = std::max(1, static_cast<int>(flat / (k.escortWavelength * 0.5f)));
+        for (int h = 0; h < halves; ++h) {
+            const float t = (h + 0.5f) / static_cast<float>(halves);
+            pts.push_back(from + d * t + right * (side * k.escortWeave));
+            side = -side;
+        }
+        pts.push_back(to);
+        from = to;
+    }
+    return pts;
+}
+
+sky::Object& buildMarker(sky::World& world, sky::Object* parent, int i, const StoryLevel& row, sky::Object& parked) {
+    const StoryLooks& k = kStoryLooks;
+    sky::Object& marker = world.createObject(fmt::format("Mission{}", i), parent);
+    marker.transform().setPosition(ground(row.start) - glm::vec3(k.markerFromPlane, 0, 0));
+    sky::Object& beacon = world.createObject("Beacon", &marker);
+    beacon.transform().setLocalPosition({0, 3, 0});
+    beacon.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(0.6f, 6.0f, 12), glowing("Marker", kMarkerColour));
+    sky::Object& sign = world.createObject("Sign", &marker);
+    sign.transform().setLocalPosition({0, 7, 0});
+    sign.addComponent<sky::MeshRenderer>(sky::meshes::box(glm::vec3(3.0f, 1.2f, 0.2f)), glowing("MarkerSign", kMarkerColour));
+    auto& look = marker.addComponent<LookAtPlayer>();
+    look.task = row.task;
+    look.levelNum = i;
+    look.prePositionedPlane = parkedPlaneTemplate(kParkedPlane);
+    look.planePos = parked.transform().position();
+    look.planeRot = {0, 0, 0};
+    look.thisPlane = parked;
+    auto& said = marker.addComponent<Instructions>();
+    for (const auto& [plain, coloured] : row.instructions) {
+        said.instructions.push_back(plain);
+        said.instructionsWithColor.push_back(coloured);
+    }
+    return marker;
+}
+
+}  // namespace
+
+void buildStoryLevels(sky::World& world, GameManager& gm) {
+    const StoryLooks& k = kStoryLooks;
+    const auto& rows = storyLevels();
+    sky::Object& root = world.createObject("StoryLevels");
+    sky::Object& markers = world.createObject("Missions", &root);
+    sky::Object& zones = world.createObject("LandingZones");  // at the origin: local is world
+    sky::Object& paths = world.createObject("LandingPaths", &root);
+    sky::Object& objects = world.createObject("LevelObjects", &root);
+    auto& stats = gm.object().addComponent<PlaneLandingStats>();
+    const float rest = planeRestHeight(kParkedPlane);
+
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const StoryLevel& row = rows[static_cast<std::size_t>(i)];
+        stats.landingStats.push_back({row.paddingDownVal, row.camPos1, row.camPos2});
+
+        // The start: the parked plane facing north, its marker, where the pilot stands.
+        sky::Object& parked = world.instantiate(parkedPlaneTemplate(kParkedPlane), ground(row.start, rest), glm::quat(1, 0, 0, 0), &root);
+        parked.name = fmt::format("ParkedPlane{}", i);
+        gm.levelStartGO.emplace_back(buildMarker(world, &markers, i, row, parked));
+        sky::Object& pilotSpot = world.createObject(fmt::format("PilotSpot{}", i), &root);
+        pilotSpot.transform().setPositionAndRotation(ground(row.start + k.pilotFromPlane), facing(90.0f));
+        gm.playerPosNearLevels.emplace_back(pilotSpot);
+
+        // The landing zone.
+        sky::Object& zone = world.createObject(fmt::format("LevelEnd{}", i), &zones);
+        zone.transform().setPosition(ground(row.zone));
+        const bool walkOff = row.passengers != Passengers::None;
+        if (row.runwayPlane) {
+            // Busy: red and sounding until the runway is clear; then child 0, green, shows.
+            sky::Object& cleared = world.createObject("Cleared", &zone);
+            cleared.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(k.zoneRingRadius, 0.3f, 32), glowing("ZoneClear", kZoneColour, true));
+            cleared.setActive(false);
+            auto& busy = zone.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(k.zoneRingRadius, 0.3f, 32), glowing("ZoneBusy", kBusyColour, true));
+            busy.setEnabled(false);
+            auto& siren = zone.addComponent<sky::AudioSource>();
+            siren.clip = sky::makeStockSound("beep");
+            siren.loop = true;
+        } else {
+            sky::Object& paint = world.createObject("Paint", &zone);
+            paint.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(k.zoneRingRadius, 0.3f, 32), glowing("Zone", kZoneColour, true));
+        }
+        fitZone(world, zone, row.approachHeading, walkOff);
+        auto& mark = addMapMarker(zone, MapMarkerKind::LandingZone, gm);
+        if (row.waterLanding || row.rescue != Rescue::None) mark.setEnabled(false);  // the set-up shows it
+        zone.setActive(false);
+        gm.levelEndPos.emplace_back(zone);
+
+        // The landing path: onto the zone, or onto the water after the gear failure.
+        glm::vec3 end = ground(row.zone);
+        float endY = rest;
+        if (row.waterLanding && gm.level5WaterComp) {
+            sky::Object& water = *gm.level5WaterComp;
+            fitZone(world, water, row.approachHeading, false);
+            end = water.transform().position();
+            endY = end.y + 0.5f;
+            end.y = 0.0f;
+        }
+        const std::vector<glm::vec3> landing = landingPath(end, row.approachHeading, endY);
+        gm.path.emplace_back(buildPath(world, &paths, fmt::format("LandingPath{}", i), landing).getComponent<sky::Spline>());
+
+        // The level's own objects, each off until the mission's set-up.
+        sky::Object& level = world.createObject(fmt::format("Level{}", i), &objects);
+        const glm::vec3 boarding = ground(row.start) - glm::vec3(k.passengerFromPlane, 0, 0);
+        // Passengers walk to the plane's door on the ground and board there.
+        sky::Object& door = world.createObject("Door", &level);
+        door.transform().setPosition(ground(row.start) - glm::vec3(k.doorFromPlane, 0, 0));
+        if (row.passengers == Passengers::One) {
+            sky::Object& p = startPassenger(world, &level, "Passenger", boarding, door);
+            (i == 1 ? gm.level2businessMan : i == 3 ? gm.level4Female : i == 5 ? gm.level6businessMan : gm.level8Female) = p;
+        } else if (row.passengers == Passengers::Group) {
+            sky::Object& group = world.createObject("President", &level);
+            group.transform().setPosition(boarding);
+            group.addComponent<TranslateObject>(kObjectiveLooks.passengerSpeed).target = door;
+            group.addComponent<MovePathScript>().speed = kObjectiveLooks.passengerSpeed;
+            for (int m = 0; m < 3; ++m) {
+                sky::Object& member = world.instantiate(passengerTemplate(), boarding + glm::vec3(0, 0, (m - 1) * 1.2f), glm::quat(1, 0, 0, 0), &group);
+                member.name = fmt::format("Guest{}", m);
+                if (auto* own = member.getComponent<MovePathScript>()) own->setEnabled(false);  // the group walks
+                member.transform().setLocalPosition({0, 0, (m - 1) * 1.2f});
+            }
+            gm.level3President = group;
+        }
+        if (!row.rings.empty()) {
+            sky::Object& rings = buildRingCourse(world, &level, "Rings", row.rings, RingKind::Story);
+            for (const auto& r : rings.children()) addMapMarker(*r, MapMarkerKind::Ring, gm);
+            rings.setActive(false);
+            (i == 3 ? gm.level4CheckPoints : gm.level8CheckPoints) = rings;
+        }
+        if (!row.escortRoute.empty()) {
+            const glm::vec3 stand = ground(row.start + glm::vec2(k.escortAside, k.escortAhead), planeRestHeight(kEscortPlane));
+            sky::Object& course = buildPath(world, &level, "EscortPath", escortCourse(stand, row.escortRoute));
+            sky::Object& jet = buildEscortJet(world, &level, "EscortJet", kEscortPlane, course);
+            addMapMarker(jet, MapMarkerKind::Plane, gm);
+            jet.setActive(false);
+            (i == 2 ? gm.level3F16Jet : gm.level7F16Jet) = jet;
+        }
+        if (row.package) {
+            sky::Object& crate = world.createObject("Package", &level);
+            crate.transform().setPosition(ground(row.start) + glm::vec3(-5.0f, 0.5f, -6.0f));
+            crate.addComponent<sky::MeshRenderer>(sky::meshes::box(glm::vec3(1.0f)), std::make_shared<sky::Material>("Crate", glm::vec4(0.55f, 0.4f, 0.2f, 1.0f)));
+            gm.level7Package = crate;
+        }
+        if (row.runwayPlane) {
+            const glm::vec3 at = ground(row.zone, planeRestHeight(kRunwayPlane));
+            const glm::vec3 off[] = {at, at + glm::vec3(60, 0, 0), at + glm::vec3(140, 0, 20), at + glm::vec3(k.runwayPlaneClearRun, 0, 50)};
+            sky::Object& taxi = buildPath(world, &level, "RunwayPlanePath", off);
+            gm.level6RunwayPlane = aiPlane(world, &level, "RunwayPlane", kRunwayPlane, taxi, 0.0f, sky::PathEnd::Stop);
+            sky::Object& traffic = world.createObject("RoamingPlanes", &level);
+            std::vector<glm::vec3> circle;
+            for (int s = 0; s < 12; ++s) {
+                const float a = glm::radians(30.0f * s);
+                circle.push_back({k.roamingRadius * std::sin(a), k.roamingHeight, k.roamingRadius * std::cos(a)});
+            }
+            sky::Object& loop = buildPath(world, &traffic, "TrafficPath", circle, true);
+            for (int n = 0; n < 2; ++n) {
+                sky::Object& plane = aiPlane(world, &traffic, fmt::format("Traffic{}", n), kRoamingPlane, loop, k.roamingSpeed, sky::PathEnd::Loop);
+                plane.getComponent<PathFollower>()->speed = k.roamingSpeed;
+                if (n == 1) plane.transform().setPosition(circle[6]);
+            }
+            traffic.setActive(false);
+            gm.level6RoamingPlanes = traffic;
+        }
+        if (row.rescue == Rescue::Man) {
+            sky::Object& man = world.instantiate(passengerTemplate(), ground(row.zone) + glm::vec3(12, 0, 35), glm::quat(1, 0, 0, 0), &level);
+            man.name = "Man";
+            addMapMarker(man, MapMarkerKind::Person, gm);
+            man.setActive(false);
+            gm.level9Man = man;
+            gm.Level9TimeInSec = row.timeLimit;
+        } else if (row.rescue == Rescue::CrashedPlane) {
+            sky::Object& wreck = world.instantiate(planeDummyTemplate(kCrashedPlane), ground(row.zone) + glm::vec3(-30, 1, 35),
+                                                   sky::math::fromEuler({8, 130, 25}), &level);
+            wreck.name = "Crashed";
+            addMapMarker(wreck, MapMarkerKind::CrashSite, gm);
+            wreck.setActive(false);
+            gm.level10Crashed = wreck;
+            gm.level10TimeInSec = row.timeLimit;
+        }
+    }
+}
+
+}  // namespace content

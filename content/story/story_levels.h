@@ -1,0 +1,73 @@
+#pragma once
+// The ten story levels, one row each: where the mission starts (marker and parked plane), where it
+// lands, the landing shot, and what the level puts in the world. A designer changes a level in its
+// row of story_table.cpp; buildStoryLevels turns the rows into the scene.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/world.h"
+
+class GameManager;
+
+namespace content {
+
+/// Who waits at the start and walks off at the destination.
+enum class Passengers { None, One, Group };
+/// What waits at the landing zone of a rescue level.
+enum class Rescue { None, Man, CrashedPlane };
+
+struct StoryLevel {
+    std::string task;           // the marker's label when the pilot is near
+    glm::vec2 start;            // the parked plane (x, z), facing north; the pilot stands beside it
+    glm::vec2 zone;             // the landing zone's centre on the ground (x, z)
+    float approachHeading;      // degrees (0 north, 90 east) flown down the landing path
+    float paddingDownVal, camPos1, camPos2;  // the landing shot (PlaneLandingStats row)
+    Passengers passengers = Passengers::None;
+    std::vector<glm::vec3> rings;        // the ring course, in order (world positions)
+    std::vector<glm::vec3> escortRoute;  // the escort jet's course after its climb-out
+    bool package = false;                // a crate beside the plane, loaded at the start
+    bool runwayPlane = false;            // a plane on the landing runway, and traffic overhead
+    bool waterLanding = false;           // the gear fails: the landing path ends on the water zone
+    Rescue rescue = Rescue::None;
+    float timeLimit = 0.0f;              // seconds; 0: none
+    /// The numbered instructions on the marker, plain and coloured (the first level's tutorial
+    /// gives them at the engine start and after it).
+    std::vector<std::pair<std::string, std::string>> instructions;
+};
+
+/// The rows, level index 0 to 9.
+const std::vector<StoryLevel>& storyLevels();
+
+/// Designer numbers shared by every level (metres, seconds, units per second).
+struct StoryLooks {
+    float markerFromPlane = 14.0f;     // the marker stands this far west of its plane
+    glm::vec2 pilotFromPlane{-8.0f, -4.0f};
+    float passengerFromPlane = 8.0f;   // passengers start this far west of the plane ...
+    float doorFromPlane = 2.5f;        // ... and board this far west of it
+    float zoneSize = 120.0f;           // the landing zone's trigger, square, this wide
+    float zoneHeight = 30.0f;
+    float zoneRingRadius = 40.0f;      // the glowing ring painted on the zone
+    glm::vec3 autoLandingSize{180.0f, 140.0f, 40.0f};  // the gate that starts the landing shot
+    float approachLength = 700.0f;     // the landing path starts this far before the zone ...
+    float approachHeight = 80.0f;      // ... this high
+    float escortAhead = 120.0f;        // the escort stands this far ahead of the plane ...
+    float escortAside = 20.0f;         // ... and this far east of its line
+    float escortClimbOut = 300.0f;     // its take-off run and climb to the course
+    float escortWeave = 120.0f;        // the course swings this far each side, so the jet's
+    float escortWavelength = 300.0f;   // 54 u/s makes about the player's cruise along it
+    float runwayPlaneClearRun = 220.0f; // how far the runway plane rolls off
+    float roamingRadius = 900.0f;      // traffic circling the airport
+    float roamingHeight = 300.0f;
+    float roamingSpeed = 40.0f;
+};
+inline constexpr StoryLooks kStoryLooks{};
+
+/// Markers, parked planes, zones, landing paths, passengers, rings, escorts and the level objects,
+/// with every GameManager field they fill (levelStartGO, levelEndPos, playerPosNearLevels, path,
+/// the level objects, the time limits) and the PlaneLandingStats rows.
+void buildStoryLevels(sky::World& world, GameManager& gm);
+
+}  // namespace content

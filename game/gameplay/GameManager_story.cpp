@@ -1,0 +1,275 @@
+// GameManager: story missions. The set-up that switches a level's objects on when its plane is
+// ready, the time limit of the timed levels, the runway clearance of the runway level and the
+// landing cinematic that flies an AI copy of the plane down the level's landing path.
+#include <cmath>
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/cameras/CameraMultiTarget.h"
+#include "game/cameras/CreateTargetLineOnMap.h"
+#include "game/cameras/FollowPlayerCustomMap.h"
+#include "game/characters/ShowInstruction.h"
+#include "game/characters/TypingEffect.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/gameplay_util.h"
+#include "game/menus/MenuScript.h"
+#include "game/objectives/DistanceChecker.h"
+#include "game/objectives/PathFollower.h"
+#include "game/objectives/PlaneLandingStats.h"
+#include "game/objectives/TranslateObject.h"
+#include "game/objectives/objective_rules.h"
+#include "platform/minimap/radar_minimap.h"
+
+namespace {
+
+using gameplay::setActive;
+
+constexpr const char* kStartInstruction =
+    "Follow crew instructions and safety demonstrations.Remain seated with your seatbelt fastened during "
+    "turbulence.Use the call button for assistance when needed.";
+
+// A passenger sent walking: off to its TranslateObject target with the "Walk" flag set (on every
+// child for a group).
+void walk(const sky::Ref<sky::Object>& o, bool group) {
+    if (!o) return;
+    if (auto* t = o->getComponent<TranslateObject>()) t->translate = true;
+    if (auto* anim = o->getComponent<sky::Animator>()) anim->setBool("Walk", true);
+    if (group)
+        for (const auto& c : o->children())
+            if (auto* anim = c->getComponent<sky::Animator>()) anim->setBool("Walk", true);
+}
+
+void enableMapMarker(const sky::Ref<sky::Object>& o) {
+    if (o)
+        if (auto* m = o->getComponent<sky::MinimapMarker>()) m->setEnabled(true);
+}
+
+// The guide line and the destination sign on `target`, the sign pinned to it (no longer taken
+// from the active player).
+void pinGuidance(GameManager& gm, sky::Object* target) {
+    if (gm.locationSign)
+        if (auto* sign = gm.locationSign->getComponent<FollowPlayerCustomMap>()) {
+            sign->getPlayerManually = true;
+            sign->setEnabled(true);
+        }
+    objectives::pointGuidanceAt(target);
+}
+
+CameraMultiTarget* framingCamera(const sky::Ref<sky::Object>& orbit) {
+    if (!orbit || orbit->childCount() == 0) return nullptr;
+    return orbit->child(0)->getComponent<CameraMultiTarget>();
+}
+
+}  // namespace
+
+void GameManager::MissionSetup() {
+    const int level = levelNum;
+    if (level < 0 || level >= static_cast<int>(levelEndPos.size()) || !levelEndPos[level]) {
+        sky::logError("MissionSetup: story level {} has no landing zone (the scene has {})", level, levelEndPos.size());
+        return;
+    }
+    for (const auto& zone : levelEndPos) setActive(zone, false);
+    sky::Object& zone = *levelEndPos[level];
+    zone.setActive(true);
+    if (mapGuideLine && activePlaneNum >= 0 && activePlaneNum < static_cast<int>(Planes.size()))
+        if (auto* line = mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->player = Planes[activePlaneNum];
+
+    // Where the guide line and the destination sign point first.
+    const sky::Ref<sky::Object> escort = level == 2 ? level3F16Jet : level == 6 ? level7F16Jet : sky::Ref<sky::Object>();
+    if (escort) {
+        if (auto* range = escort->getComponent<DistanceChecker>()) range->Target = activeJet;
+        pinGuidance(*this, escort.get());
+    } else {
+        if (level != 3 && level != 7)
+            if (mapGuideLine)
+                if (auto* line = mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = zone;
+        if (locationSign) {
+            const glm::vec3 at = zone.transform().localPosition();
+            locationSign->transform().setLocalPosition({at.x, locationSign->transform().position().y, at.z});
+        }
+    }
+    setActive(locationSign, true);
+
+    // The level's own objects.
+    const auto followRings = [this](const sky::Ref<sky::Object>& rings) {
+        if (!rings) return;
+        rings->setActive(true);
+        const auto next = static_cast<std::size_t>(checkPointsCollected);
+        if (next < rings->childCount()) pinGuidance(*this, rings->child(next));
+    };
+    switch (level) {
+        case 1: walk(level2businessMan, false); break;
+        case 2:
+            setActive(level3F16Jet, true);
+            walk(level3President, true);
+            break;
+        case 3:
+            followRings(level4CheckPoints);
+            walk(level4Female, false);
+            break;
+        case 4: enableMapMarker(levelEndPos[4]); break;
+        case 5:
+            walk(level6businessMan, false);
+            setActive(level6RoamingPlanes, true);
+            break;
+        case 6:
+            setActive(level7F16Jet, true);
+            setActive(level7Package, false);
+            break;
+        case 7:
+            followRings(level8CheckPoints);
+            walk(level8Female, false);
+            break;
+        case 8:
+        case 9:
+            enableMapMarker(levelEndPos[level]);
+            setActive(level == 8 ? level9Man : level10Crashed, true);
+            startSequence(LevelTime(level == 8 ? Level9TimeInSec : level10TimeInSec));
+            if (RemainingTimeText) gameplay::setParentActive(RemainingTimeText->object(), true);
+            break;
+        default: break;
+    }
+
+    setActive(mapGuideLine, true);
+    setActive(StartIntructionPanel, true);
+    if (StartIntructionText)
+        if (auto* typing = StartIntructionText->getComponent<TypingEffect>()) {
+            typing->story = kStartInstruction;
+            typing->instructionFull = kStartInstruction;
+            typing->startTyping();
+        }
+}
+
+sky::Sequence GameManager::LevelTime(float levelTime) {
+    float remaining = levelTime;
+    while (remaining > 0.0f) {
+        remaining -= world().time().deltaTime;
+        // Whole seconds, rounded up: the last second reads 00:01 until the time is really up,
+        // and a minute never shows as 00:60.
+        const int total = static_cast<int>(std::ceil(std::max(remaining, 0.0f)));
+        const int m = total / 60, s = total % 60;
+        if (RemainingTimeText)
+            RemainingTimeText->text = (m < 10 ? "0" : "") + std::to_string(m) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
+        co_await sky::nextFrame();
+    }
+    if (RemainingTimeText) RemainingTimeText->text = "00:00";
+    if (levelFinished) co_return;
+    if (CameraMultiTarget* cam = framingCamera(oribitCam); cam && !cam->Targets.empty()) cam->Targets[0] = nullptr;
+    if (MenuScript* ms = MenuScript::instance; ms && ms->loseSound)
+        if (auto* audio = getComponent<sky::AudioSource>()) audio->playOneShot(ms->loseSound);
+    LevelGotFailed = true;
+    LevelFailedWithDelay("You took too much time", outOfTimeDelay);
+}
+
+void GameManager::ReadyAiPlane(sky::Object& plane, sky::Ref<sky::Spline> route, float speed) {
+    // The follower holds the root at its fixed roll; the children turn back so the model sits level.
+    for (const auto& c : plane.children()) c->transform().setLocalEulerAngles({0.0f, 0.0f, -PathFollower::kHeldRoll});
+    for (std::size_t i : {std::size_t(1), std::size_t(2)})
+        if (i < plane.childCount()) plane.child(i)->setActive(false);
+    auto& follower = plane.addComponent<PathFollower>();
+    follower.pathSource = route;
+    follower.isF16 = true;
+    follower.speed = speed;
+    follower.endBehaviour = sky::PathEnd::Stop;
+    if (plane.childCount() > 0 && plane.child(0)->childCount() > 1) {
+        plane.child(0)->child(0)->setActive(true);
+        plane.child(0)->child(1)->setActive(false);
+    }
+}
+
+void GameManager::storyFrame(float dt) {
+    // 5. The runway level: the landing zone opens once the runway plane has rolled clear. Only in
+    // that level's mission, never in free flight or on foot beside its marker.
+    if (levelNum == 5 && isMissionFlight && !isSmallLevelsMode && isEnteredInPlane && !runLevel6DisCheckOnce &&
+        level6RunwayPlane && levelEndPos.size() > 5 && levelEndPos[5]) {
+        if (delayForDisCheck < runwayCheckSeconds) {
+            delayForDisCheck += dt;
+        } else {
+            delayForDisCheck = 0.0f;
+            sky::Object& zone = *levelEndPos[5];
+            if (glm::distance(level6RunwayPlane->transform().position(), zone.transform().position()) > runwayClearDistance) {
+                if (auto* audio = zone.getComponent<sky::AudioSource>()) audio->stop();
+                if (auto* mesh = zone.getComponent<sky::MeshRenderer>()) mesh->setEnabled(false);
+                runLevel6DisCheckOnce = true;
+                showInstruction("Ok, it is your turn to land. Go landing",
+                                "<color=#15FF00>Ok,</color> it is your turn to land. Go <color=orange>landing</color>");
+                if (zone.childCount() > 0) zone.child(0)->setActive(true);
+            }
+        }
+    }
+
+    // 6. The landing cinematic. A request after a crash is dropped: the wreck is not landed.
+    if (!spawnDummyPlaneForLanding) return;
+    spawnDummyPlaneForLanding = false;
+    if (jetDestroyed || dummyForLandSpawned) return;
+    setActive(canvasPlane, false);
+    dummyForLandSpawned = true;
+    if (!activePlayer) return;
+    if (activePlaneNum < 0 || activePlaneNum >= static_cast<int>(planesDummy.size()) || !planesDummy[activePlaneNum]) {
+        sky::logError("landing cinematic: plane {} has no AI model", activePlaneNum);
+        return;
+    }
+    sky::Ref<sky::Spline> route;
+    if (isSmallLevelsMode) {
+        sky::Object* course = smallLevelsParent && levelNum >= 0 && static_cast<std::size_t>(levelNum) < smallLevelsParent->childCount()
+                                  ? smallLevelsParent->child(static_cast<std::size_t>(levelNum))
+                                  : nullptr;
+        if (sky::Object* p = course ? course->find("LandingPath") : nullptr) route = p->getComponent<sky::Spline>();
+    } else if (onGoingLevel >= 0 && onGoingLevel < static_cast<int>(path.size())) {
+        route = path[onGoingLevel];
+    }
+    if (!route) {
+        sky::logError("landing cinematic: level {} has no landing path", isSmallLevelsMode ? levelNum : onGoingLevel);
+        return;
+    }
+    const sky::Transform& from = activePlayer->transform();
+    sky::Object& copy = world().instantiate(planesDummy[activePlaneNum], from.position(), from.rotation());
+    landingPlane = copy;
+    copy.setActive(false);
+    ReadyAiPlane(copy, route, landingCopySpeed);
+    copy.tag = "Player";
+    CameraMultiTarget* cam = framingCamera(oribitCam);
+    if (cam && copy.childCount() > 0) {
+        if (cam->Targets.empty()) cam->Targets.resize(1);
+        cam->Targets[0] = copy.child(0);
+    }
+    if (onGoingLevel == 4 && copy.childCount() > 0 && copy.child(0)->childCount() > 2) copy.child(0)->child(2)->setActive(false);
+    if (cam)
+        if (auto* stats = getComponent<PlaneLandingStats>())
+            if (const auto* row = stats->row(onGoingLevel)) {
+                cam->externalYawVal = row->camPos1;
+                cam->externalPadDownVal = row->paddingDownVal;
+            }
+    invoke("DelayForCam", 0.1f);
+    activePlayer->setActive(false);
+    copy.setActive(true);
+    if (copy.childCount() > 0)
+        if (sky::Object* trails = copy.child(0)->find("Trails")) trails->setActive(false);
+}
+
+void GameManager::describeStory(sky::Describer& d) {
+    d.field("level2businessMan", level2businessMan);
+    d.field("level3President", level3President);
+    d.field("level4Female", level4Female);
+    d.field("level6businessMan", level6businessMan);
+    d.field("level6RoamingPlanes", level6RoamingPlanes);
+    d.field("level6RunwayPlane", level6RunwayPlane);
+    d.field("level7Package", level7Package);
+    d.field("level8Female", level8Female);
+    d.field("level9Man", level9Man);
+    d.field("level10Crashed", level10Crashed);
+    d.field("path", path);
+    d.field("Level9TimeInSec", Level9TimeInSec);
+    d.field("level10TimeInSec", level10TimeInSec);
+    d.field("landingPlane", landingPlane);
+    d.field("playerPosNearLevels", playerPosNearLevels);
+    d.field("RemainingTimeText", RemainingTimeText);
+    d.field("missionBtn", missionBtn);
+    d.op("MissionSetup", &GameManager::MissionSetup);
+}

@@ -1,0 +1,68 @@
+#include "game/gameplay/LookAtPlayer.h"
+
+#include <algorithm>
+
+#include "engine/core/number_format.h"
+#include "engine/core/world.h"
+#include "engine/math/math.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/GameManager.h"
+#include "game/objectives/CheckDistancce.h"
+
+namespace {
+// The pilot stands on the airport, out of every plane and car: only then may a marker offer its
+// mission (a pilot sitting in a stopped plane near another marker must not change the level).
+bool pilotOnFoot(const GameManager& gm) {
+    return gm.Player && gm.Player->activeInHierarchy() && !gm.isEnteredInPlane && !gm.isEnteredInCar &&
+           !gm.isSmallLevelsMode;
+}
+}  // namespace
+
+void LookAtPlayer::onFrame() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    sky::Transform& t = transform();
+    if (gm->activePlayer) {
+        glm::vec3 look = gm->activePlayer->transform().position() - t.position();
+        if (glm::length(look) > 1e-3f)
+            t.setRotation(sky::math::rotateTowards(t.rotation(), sky::math::lookRotation(glm::normalize(look)), kTurnPerFrame));
+    }
+    if (!gm->Player) return;
+    const float d = glm::distance(t.position(), gm->Player->transform().position());
+    if (d <= kScaleDistance) t.setLocalScale(glm::vec3(std::clamp(d / kScaleDistance, kMinScale, 1.0f)));
+
+    if (d < kArmDistance && pilotOnFoot(*gm)) {
+        if (text) text->text = task;
+        gm->levelNum = levelNum;
+        gm->nearestMission = &object();
+        if (gm->missionBtn) gm->missionBtn->interactable = true;
+        return;
+    }
+    if (gm->nearestMission.get() == &object() && gm->missionBtn) gm->missionBtn->interactable = false;
+    if (text) text->text = sky::formatF0(d) + " m";
+    if (d >= kRespawnDistance && spawnOnce && (!planeClone || !planeClone->activeSelf())) placePlane();
+}
+
+void LookAtPlayer::placePlane() {
+    spawnOnce = false;
+    // The plane left behind by the last free flight goes first: each cycle would leave one more.
+    if (planeClone) world().destroy(*planeClone);
+    if (!prePositionedPlane) return;
+    sky::Object& plane = world().instantiate(prePositionedPlane, planePos, sky::math::fromEuler(planeRot));
+    planeClone = plane;
+    thisPlane = plane;
+    for (const auto& c : object().children()) c->setActive(true);
+    if (auto* spot = plane.getComponent<CheckDistancce>()) spot->setEnabled(true);
+}
+
+void LookAtPlayer::describe(sky::Describer& d) {
+    d.field("text", text);
+    d.field("task", task);
+    d.field("levelNum", levelNum);
+    d.field("planePos", planePos);
+    d.field("planeRot", planeRot);
+    d.field("thisPlane", thisPlane);
+    d.field("spawnOnce", spawnOnce);
+    d.field("planeClone", planeClone);
+}

@@ -1,0 +1,213 @@
+#include "game/objectives/LevelCompCollider.h"
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/text.h"
+#include "game/aircraft/AeroplaneController.h"
+#include "game/cameras/CameraMultiTarget.h"
+#include "game/characters/ShowInstruction.h"
+#include "game/gameplay/GameManager.h"
+#include "game/menus/MenuScript.h"
+#include "game/objectives/Collission.h"
+#include "game/objectives/DestorySplashWater.h"
+#include "game/objectives/EditorPath.h"
+#include "game/objectives/MovePathScript.h"
+#include "game/objectives/PathFollower.h"
+#include "game/objectives/PlaneLandingStats.h"
+#include "game/objectives/TranslateObject.h"
+#include "game/objectives/objective_rules.h"
+
+namespace {
+void playHand(GameManager& gm, std::string_view state) {
+    if (!gm.tutorialHand) return;
+    gm.tutorialHand->setActive(true);
+    if (auto* anim = gm.tutorialHand->getComponent<sky::Animator>()) anim->play(state);
+}
+
+CameraMultiTarget* framingCamera(GameManager& gm) {
+    if (!gm.oribitCam || gm.oribitCam->childCount() == 0) return nullptr;
+    return gm.oribitCam->child(0)->getComponent<CameraMultiTarget>();
+}
+
+int childCountOf(const sky::Ref<sky::Object>& o) { return o ? static_cast<int>(o->childCount()) : 0; }
+}  // namespace
+
+void LevelCompCollider::onFrame() {
+    if (showSpeedReduceWarning) return;
+    delay += world().time().deltaTime;
+    if (delay < kCheckSeconds) return;
+    delay = 0.0f;
+    approachCheck();
+}
+
+void LevelCompCollider::approachCheck() {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->activeJet) return;
+    const int level = gm->levelNum;
+    // The zones sit under the world origin: the world position is the place meant.
+    const float d = glm::distance(gm->activeJet->transform().position(), transform().position());
+    const auto* ac = gm->activeJet->getComponent<AeroplaneController>();
+    const auto* rules = gm->activeJet->getComponent<Collission>();
+    const float speed = ac ? ac->airPlaneSpeed() : 0.0f;
+    if (d < kWarnDistance && rules && speed >= static_cast<float>(rules->takeOffSpeed) && level != 3 && level != 5 &&
+        level != 7) {
+        if (level == 8)
+            showInstruction("Reduce your speed to land, And Land Near The Man",
+                            "<color=orange>Reduce</color> your speed to land, And Land <color=orange>Near</color> The <color=orange>Man</color>");
+        else if (level == 9)
+            showInstruction("Reduce your speed to land, And Land Near The Crashed Plan",
+                            "<color=orange>Reduce</color> your speed to land, And Land <color=orange>Near</color> The <color=orange>Crashed Plane</color>");
+        else if (gm->tyresClosed)
+            showInstruction("Reduce your speed to land, Keep your landing gears On",
+                            "<color=orange>Reduce</color> your speed to land, Keep your <color=orange>landing gears</color> On");
+        else
+            showInstruction("Reduce your speed to land", "<color=orange>Reduce</color> your speed to land");
+        sky::logDebug("Reduce Your Speed to land");
+        if (level == 0) playHand(*gm, "handThrottleDown");
+        showSpeedReduceWarning = true;
+    }
+    if (level == 5 && d < kRunwayBusyDistance) {
+        if (auto* audio = getComponent<sky::AudioSource>()) audio->play();
+        if (auto* mesh = getComponent<sky::MeshRenderer>()) mesh->setEnabled(true);
+        if (gm->level6RunwayPlane)
+            if (auto* follower = gm->level6RunwayPlane->getComponent<PathFollower>()) follower->speed = kRunwayPlaneSpeed;
+        showSpeedReduceWarning = true;
+        startSequence(level6Ins());
+    }
+}
+
+sky::Sequence LevelCompCollider::level6Ins() {
+    showInstruction("Wait Runway is not free, you cannot land",
+                    "<color=red>Wait</color> Runway is<color=red> not free</color>, you cannot land");
+    co_await sky::waitSeconds(kRunwayBusyWait);
+    showInstruction("Waiting for authorization to land... (about 30sec)",
+                    "<color=red>Waiting</color> for authorization to land... (about 30sec)");
+}
+
+void LevelCompCollider::onTriggerEnter(sky::Collider& other) {
+    GameManager* gm = GameManager::instance;
+    if (gm && gm->levelNum == 4 && objectives::isPlayer(other.object())) gm->level5WaterCollision = true;
+}
+
+void LevelCompCollider::onTriggerExit(sky::Collider& other) {
+    GameManager* gm = GameManager::instance;
+    if (!gm || gm->levelNum != 4 || !objectives::isPlayer(other.object())) return;
+    gm->level5WaterCollision = false;
+    playOnce = false;
+    if (!gm->activeJet) return;
+    if (auto* rules = gm->activeJet->getComponent<Collission>()) rules->runOnce = false;
+    if (sky::Object* skim = gm->activeJet->findDeep("WaterHitLoop(Clone)"))
+        if (auto* splash = skim->getComponent<DestorySplashWater>()) splash->DestoryThis();
+}
+
+void LevelCompCollider::onTriggerStay(sky::Collider& other) {
+    GameManager* gm = GameManager::instance;
+    if (!gm || playOnce || !gm->dummyForLandSpawned || !objectives::isPlayer(other.object())) return;
+    landingReaction();
+}
+
+void LevelCompCollider::landingReaction() {
+    GameManager& gm = *GameManager::instance;
+    const int level = gm.levelNum;
+    if (!showStopIns && level != 5) {
+        showStopIns = true;
+        showInstruction("use brake button to stop", "use <color=orange>brake</color> button to stop");
+        if (level == 0) playHand(gm, "BrakeHand");
+    }
+    if (level != 8 && level != 9) invoke("CloseIns", kCloseDelay);
+    playOnce = true;
+    switch (level) {
+        case 0:
+        case 4:
+        case 6: invoke("levelCompCall", kCompleteDelay); break;
+        case 1: activateBusinessMan(); break;
+        case 2: activatePresident(); break;
+        case 3:
+            if (gm.checkPointsCollected < childCountOf(gm.level4CheckPoints)) gm.LevelFailed("You Have Missed the checkpoint");
+            else activateFemale();
+            break;
+        case 5:
+            if (gm.runLevel6DisCheckOnce) activateBusinessManLevel6();
+            else gm.LevelFailed("You were not allowed to land");
+            break;
+        case 7:
+            if (gm.checkPointsCollected < childCountOf(gm.level8CheckPoints)) gm.LevelFailed("You Have Missed the checkpoint");
+            else activateFemaleLevel8();
+            break;
+        case 8:
+            showInstruction("Great You Have Saved The Man",
+                            "<color=#15FF00>Great</color>! You Have <color=#15FF00>Saved</color> the Man");
+            gm.LevelCompleteWithDelay(kRescueDelay);
+            break;
+        case 9:
+            showInstruction("Great You Have Survived All The Passengers",
+                            "<color=#15FF00>Great</color>! You Have <color=#15FF00>Survived</color> all the Passengers");
+            gm.LevelCompleteWithDelay(kRescueDelay);
+            break;
+        default: break;
+    }
+}
+
+void LevelCompCollider::walkOff(sky::Object* p, bool group) {
+    GameManager& gm = *GameManager::instance;
+    sky::Object* points = object().find("Waypoints");
+    if (!p || !points || points->childCount() == 0) {
+        sky::logError("{}: no passenger or no \"Waypoints\" to walk off along", object().path());
+        invoke("levelCompCall", kWalkOffDelay);
+        return;
+    }
+    p->transform().setPosition(points->child(0)->transform().position());
+    if (CameraMultiTarget* cam = framingCamera(gm))
+        if (auto* stats = gm.getComponent<PlaneLandingStats>())
+            if (const auto* row = stats->row(gm.onGoingLevel)) {
+                cam->externalYawVal = row->camPos2;
+                cam->externalPadDownVal = kWalkOffPadDown;
+            }
+    if (auto* walk = p->getComponent<TranslateObject>()) walk->setEnabled(false);
+    p->setActive(true);
+    if (group) {
+        for (const auto& c : p->children())
+            if (auto* anim = c->getComponent<sky::Animator>()) anim->setBool("Walk", true);
+    } else if (auto* anim = p->getComponent<sky::Animator>()) {
+        anim->setBool("Walk", true);
+    }
+    if (auto* mover = p->getComponent<MovePathScript>()) {
+        mover->PathFollow = points->getComponent<EditorPath>();
+        mover->startMoving = true;
+    }
+    invoke("levelCompCall", kWalkOffDelay);
+}
+
+void LevelCompCollider::activateBusinessMan() { walkOff(GameManager::instance->level2businessMan.get(), false); }
+void LevelCompCollider::activatePresident() { walkOff(GameManager::instance->level3President.get(), true); }
+void LevelCompCollider::activateFemale() { walkOff(GameManager::instance->level4Female.get(), false); }
+void LevelCompCollider::activateBusinessManLevel6() { walkOff(GameManager::instance->level6businessMan.get(), false); }
+void LevelCompCollider::activateFemaleLevel8() { walkOff(GameManager::instance->level8Female.get(), false); }
+
+void LevelCompCollider::levelCompCall() {
+    if (GameManager* gm = GameManager::instance) gm->LevelComplete();
+}
+
+void LevelCompCollider::CloseIns() {
+    MenuScript* ms = MenuScript::instance;
+    if (ms && ms->insText)
+        if (sky::Object* box = ms->insText->object().parent()) box->setActive(false);
+}
+
+void LevelCompCollider::describe(sky::Describer& d) {
+    d.field("showSpeedReduceWarning", showSpeedReduceWarning);
+    d.field("delay", delay);
+    d.field("playOnce", playOnce);
+    d.field("showStopIns", showStopIns);
+    d.op("levelCompCall", &LevelCompCollider::levelCompCall);
+    d.op("CloseIns", &LevelCompCollider::CloseIns);
+    d.op("activateBusinessMan", &LevelCompCollider::activateBusinessMan);
+    d.op("activatePresident", &LevelCompCollider::activatePresident);
+    d.op("activateFemale", &LevelCompCollider::activateFemale);
+    d.op("activateBusinessManLevel6", &LevelCompCollider::activateBusinessManLevel6);
+    d.op("activateFemaleLevel8", &LevelCompCollider::activateFemaleLevel8);
+}
