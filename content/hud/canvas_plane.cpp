@@ -56,6 +56,8 @@ struct HudLayout {
     glm::vec2 wideButton{150.0f, 64.0f};
     glm::vec2 exitButton{150.0f, 64.0f};
     glm::vec2 readouts{280.0f, 64.0f};
+    glm::vec2 timer{72.0f, 40.0f};       // under the tower badge, as wide
+    glm::vec2 startCard{600.0f, 200.0f};  // fits under the minimap on the smallest screen
     float checklistWidth = 420.0f;
     float captionWidth = 84.0f;
     float valueWidth = 40.0f;
@@ -259,20 +261,24 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     hud.fixedGearCaption = "FIXED GEAR";
     tabBtn.onClick.bind(hud, "OpenChecklist");
 
-    // The timed story levels' clock, under the readouts; shown by the level's set-up.
-    sky::Object& timer = node(canvas, "TimerBox", kTop, {150, 50}, {0, -105});
+    // The timed story levels' clock, under the readouts: below the tower badge, above the
+    // instruction line; shown by the level's set-up.
+    sky::Object& timer = corner(canvas, "TimerBox", kTopRight, L.timer, {-332, -116});
     image(timer, kPanel, kPanelSprite).raycastTarget = false;
-    auto& remaining = label(node(timer, "RemainingTimeText", {0.5f, 0.5f}, {150, 50}, {0, 0}), "00:00", 30);
+    auto& remaining = label(filled(timer, "RemainingTimeText"), "00:00", 24);
     timer.setActive(false);
 
-    // The start instructions of a mission, typed out below the instruction line; "Play" closes them.
-    sky::Object& start = node(canvas, "StartInstructionPanel", {0.5f, 0.5f}, {640, 250}, {0, -95});
-    image(start, kPanel, kPanelSprite);
-    sky::Object& startText = node(start, "Text", {0.5f, 1.0f}, {600, 150}, {0, -90});
+    // The start instructions of a mission, typed out on a card below the instruction line and
+    // the minimap, over the dimmed HUD until "Play" closes them.
+    sky::Object& start = filled(canvas, "StartInstructionPanel");
+    image(start, {0.0f, 0.0f, 0.0f, 0.35f});
+    sky::Object& card = node(start, "Card", {0.5f, 0.5f}, L.startCard, {0, -122});
+    image(card, kHint, kPanelSprite);
+    sky::Object& startText = node(card, "Text", {0.5f, 1.0f}, {L.startCard.x - 40, 110}, {0, -65});
     label(startText, "", 24).alignment = sky::TextAnchor::UpperCenter;
     startText.addComponent<sky::AudioSource>();
     startText.addComponent<TypingEffect>();
-    sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.0f}, {200, 56}, {0, 45});
+    sky::Object& startPlay = node(card, "PlayBtn", {0.5f, 0.0f}, {200, 64}, {0, 45});
     quietButton(startPlay, "Play", 26).onClick.bind(gm, "InstructionPlay");
     start.setActive(false);
 

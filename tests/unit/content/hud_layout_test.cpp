@@ -68,6 +68,22 @@ const View kViews[] = {
          MenuScript::instance->controlTower->setActive(true);
          showInstruction(gm);
      }},
+    {"plane HUD in a timed mission, its start instructions shown", 3,
+     [](GameManager& gm) {
+         MenuScript::instance->controlTower->setActive(true);
+         showInstruction(gm);
+         gm.RemainingTimeText->object().parent()->setActive(true);
+         gm.StartIntructionPanel->setActive(true);
+         gm.StartIntructionText->getComponent<sky::Text>()->text =
+             "Fly the doctor to the island airport before the clock runs out, and land gently.";
+     }},
+    {"plane HUD in a timed mission, flying: checklist folded", 3,
+     [](GameManager& gm) {
+         gm.fastenSeatBelt = gm.doorsClosed = gm.lightsOn = true;
+         MenuScript::instance->controlTower->setActive(true);
+         showInstruction(gm);
+         gm.RemainingTimeText->object().parent()->setActive(true);
+     }},
     {"level failed panel", 2, [](GameManager& gm) { gm.levelFailedPanel->setActive(true); }},
     {"level complete panel", 2, [](GameManager& gm) { gm.levelCompletePanel->setActive(true); }},
     {"loading screen", kMenu, [](GameManager&) { MenuScript::instance->loadingScreen->setActive(true); }},
