@@ -272,13 +272,14 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // the minimap, over the dimmed HUD until "Play" closes them.
     sky::Object& start = filled(canvas, "StartInstructionPanel");
     image(start, {0.0f, 0.0f, 0.0f, 0.35f});
-    sky::Object& card = node(start, "Card", {0.5f, 0.5f}, L.startCard, {0, -122});
-    image(card, kHint, kPanelSprite);
-    sky::Object& startText = node(card, "Text", {0.5f, 1.0f}, {L.startCard.x - 40, 110}, {0, -65});
+    // The card first, the text and the button on it (the mission pilot finds them by name).
+    const glm::vec2 cardAt{0, -122};
+    image(node(start, "Card", {0.5f, 0.5f}, L.startCard, cardAt), kHint, kPanelSprite);
+    sky::Object& startText = node(start, "Text", {0.5f, 0.5f}, {L.startCard.x - 40, 110}, cardAt + glm::vec2(0, 35));
     label(startText, "", 24).alignment = sky::TextAnchor::UpperCenter;
     startText.addComponent<sky::AudioSource>();
     startText.addComponent<TypingEffect>();
-    sky::Object& startPlay = node(card, "PlayBtn", {0.5f, 0.0f}, {200, 64}, {0, 45});
+    sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.5f}, {200, 64}, cardAt - glm::vec2(0, 55));
     quietButton(startPlay, "Play", 26).onClick.bind(gm, "InstructionPlay");
     start.setActive(false);
 

@@ -126,17 +126,23 @@ TEST_F(Layout, MinimumDpPerUnitAndSafeArea) {
         float pixelsPerDp;
         float minDp;
         float scale;  // pixels per unit
+        bool fitReference = false;
     };
     const Case cases[] = {
         {{1280, 720}, 1.0f, 0.75f, 1.0f},            // the reference: fits as it is
         {{640, 360}, 1.0f, 0.75f, 0.75f},            // a small window: not below 0.75 dp a unit
         {{2340, 1080}, 2.625f, 0.75f, 1.96875f},     // a dense phone
         {{2340, 1080}, 2.625f, 0.0f, std::sqrt(2340.0f / 1280.0f * 1.5f)},  // no minimum: the fit
+        // Fitting the whole reference: 4:3 gains height, 19.5:9 width, neither loses any.
+        {{960, 720}, 1.0f, 0.0f, 0.75f, true},
+        {{1560, 720}, 1.0f, 0.0f, 1.0f, true},
+        {{640, 360}, 1.0f, 0.75f, 0.75f, true},     // the minimum still holds
     };
     for (const Case& k : cases) {
         world.input().screenSize = k.screen;
         world.input().pixelsPerDp = k.pixelsPerDp;
         c.minDpPerUnit = k.minDp;
+        c.fitReference = k.fitReference;
         EXPECT_NEAR(c.scaleFactor(), k.scale, 1e-3f) << k.screen.x << "x" << k.screen.y;
         EXPECT_NEAR(c.size().x, k.screen.x / k.scale, 0.05f);
         expectRect(rt.rect(), {k.screen.x / k.scale - 100, 0}, {100, 64});
