@@ -20,6 +20,7 @@
 #include "content/vehicles/car.h"
 #include "content/panels/outcome_panels.h"
 #include "content/planes/plane_table.h"
+#include "content/quick/quick_courses.h"
 #include "content/planes/planes.h"
 #include "content/progress_stores.h"
 #include "content/story/story_levels.h"
@@ -146,18 +147,6 @@ void placeObjectives(sky::World& world, GameManager& gm) {
     buildStoryLevels(world, gm);
 }
 
-// Until the quick levels have their courses, each course is its plane's start on the runway.
-void placeQuickLevelStarts(sky::World& world, GameManager& gm) {
-    sky::Object& parent = world.createObject("smallLevelsParent");
-    const sky::Object* start = world.find("/PlaneSpawns/Runway0");
-    for (int i = 0; i < kQuickLevelCount; ++i) {
-        sky::Object& course = world.createObject("QuickLevel" + std::to_string(i + 1), &parent);
-        sky::Object& jetPos = world.createObject("JetPos", &course);
-        if (start) jetPos.transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
-    }
-    gm.smallLevelsParent = parent;
-}
-
 // The weather on the menus: the panel's cloudy and night buttons locked behind their ads, the
 // look buttons under the pause card, the chosen weather applied on level entry.
 void hookWeather(sky::World& world, MenuScript& menu, TorvelWheatherSystem& weather) {
@@ -218,8 +207,8 @@ void buildGameScene(sky::World& world) {
     buildSettings(world, menu, hud);
     hookWeather(world, menu, weather);
     placeProfile(world);
-    placeQuickLevelStarts(world, gm);
     placeObjectives(world, gm);
+    buildQuickLevels(world, gm);
     hideMapLayerFromScreenCameras(world);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/joystick.h"
 #include "platform/car/car_controller.h"
 #include "platform/character/character_controller.h"
+#include "game/gameplay/QuickLevelRules.h"
 
 namespace app {
 
@@ -120,6 +121,7 @@ std::span<const Autopilot::Mode> Autopilot::modes() {
         {"fly-to", true, true, &Autopilot::beginToward, &Autopilot::flyToTarget},
         {"fly-through", true, true, &Autopilot::beginToward, &Autopilot::flyThrough},
         {"circuit", false, true, &Autopilot::beginCircuit, &Autopilot::circuit},
+        {"course", false, true, &Autopilot::beginCourse, &Autopilot::flyCourse},
         {"mission", false, true, &Autopilot::beginMission, &Autopilot::flyMission},
         {"walk-to", true, false, &Autopilot::beginWalk, &Autopilot::walkToTarget},
         {"drive-to", true, false, &Autopilot::beginDrive, &Autopilot::driveToTarget},
@@ -278,7 +280,6 @@ void Autopilot::flyThrough(const Plane& p) {
     }
     const glm::vec3 to = target_->transform().position() - p.position;
     const float distance = glm::length(to);
-    const float flat = glm::length(glm::vec2(to.x, to.z));
     if (distance < closest_) closest_ = distance;
     // Passed once the target is behind and no longer getting nearer: level off on this heading.
     if (glm::dot(to, p.velocity) < 0.0f && distance > closest_ && closest_ < passRadius) {
@@ -288,13 +289,72 @@ void Autopilot::flyThrough(const Plane& p) {
         holdHeight_ = p.height;
         return;
     }
-    // Steer onto the target and ask for the climb or descent that meets its height on arrival.
+    steerThrough(p, target_->transform().position(), cruise, 8.0f);
+}
+
+std::string Autopilot::beginCourse(const Plane& p) {
+    if (!p.gm->isSmallLevelsMode || !p.gm->currentCourse()) return "course flies a quick level (start one with --start quick N)";
+    const quick::LevelRules& rules = quick::rules(p.gm->levelNum);
+    courseSpeed_ = rules.racerSpeed > 0.0f ? rules.racerSpeed * raceMargin
+                   : rules.timer          ? timedCourseSpeed
+                                          : std::max(courseSpeed, p.takeOff * cruiseFactor);
+    setPhase(Phase::Idle);  // decided once the HUD is up and the plane has settled on its start
+    return "";
+}
+
+sky::Object* Autopilot::nextGate(const Plane& p) const {
+    sky::Object* course = p.gm->currentCourse();
+    if (!course) return nullptr;
+    if (sky::Object* rings = course->find("Rings"))
+        for (const auto& r : rings->children())
+            if (r->activeSelf()) return r.get();
+    return course->find("Finish");
+}
+
+void Autopilot::flyCourse(const Plane& p) {
+    // A cut-scene is on: the controls are not there yet.
+    if (!p.gm->canvasPlane || !p.gm->canvasPlane->activeInHierarchy()) return;
+    // Held in the air: the throttle lets it go.
+    if (const auto* rb = p.object->getComponent<sky::RigidBody>(); rb && sky::has(rb->constraints, sky::Freeze::Position)) {
+        throttle_ = 1.0f;
+        stickX_ = stickY_ = 0.0f;
+        return;
+    }
+    if (phase_ == Phase::Idle) {
+        // A plane not held in the air stands on the runway (it may not have touched it yet).
+        const bool onRunway = !quick::rules(p.gm->levelNum).heldStart;
+        heading_ = onRunway ? headingOf(runway_.dir) : p.heading;
+        setPhase(onRunway ? (p.engine ? Phase::Rolling : Phase::StartingEngine) : Phase::Cruising);
+    }
+    if ((phase_ == Phase::StartingEngine || phase_ == Phase::Rolling || (phase_ == Phase::Climbing && p.height < gearUpHeight))) {
+        takeoff(p);
+        return;
+    }
+    if (phase_ != Phase::Cruising) setPhase(Phase::Cruising);
+    if (p.parts && p.parts->canTyersFold && p.height > gearUpHeight) pressGear(p, false);
+    if (sky::Object* gate = nextGate(p)) {
+        if (gate != target_.get()) {
+            target_ = gate;
+            event("heading for " + gate->name);
+        }
+        steerThrough(p, gate->transform().position(), courseSpeed_, 12.0f);
+        heading_ = p.track;
+        holdHeight_ = p.height;
+    } else {
+        hold(p, heading_, holdHeight_, courseSpeed_, maxBank);
+    }
+}
+
+void Autopilot::steerThrough(const Plane& p, glm::vec3 point, float speed, float maxClimb) {
+    // Steer onto the point and ask for the climb or descent that meets its height on arrival.
     // Leading the turn by the track's error closes the sideways miss that plain pursuit leaves.
+    const glm::vec3 to = point - p.position;
+    const float flat = glm::length(glm::vec2(to.x, to.z));
     const float bearing = flat > 1.0f ? headingOf(to) : p.track;
     const float heading = bearing + std::clamp(sky::math::deltaAngle(p.track, bearing), -30.0f, 30.0f);
     const float timeToGo = std::max(flat / std::max(p.speed, 1.0f), 1.0f);
-    const float vs = std::clamp(to.y / timeToGo, -8.0f, 8.0f);
-    holdTrack(p, heading, vs, cruise, maxBank);
+    const float vs = std::clamp(to.y / timeToGo, -maxClimb, maxClimb);
+    holdTrack(p, heading, vs, speed, maxBank);
 }
 
 void Autopilot::takeoff(const Plane& p) {

@@ -7,10 +7,12 @@
 // mission (a story level from its plane on the ground: checklist, engine, take-off, then whatever
 // the guide line points at, to the landing gate; it reports the level's outcome),
 // fly-to (fly toward an object), fly-through (pass the plane's centre through an object's centre,
-// then hold level), circuit (from the air: back to the runway, land, stop), walk-to (the pilot on
-// foot walks to an object through the on-foot joystick), drive-to (the car drives to an object
-// through its pedals and steering buttons), off (stick centred, throttle kept). The modes live in one table (autopilot.cpp). It is a world system, so its hands
-// move at the start of every frame.
+// then hold level), circuit (from the air: back to the runway, land, stop), course (the current
+// quick level: release a held plane or take off, fly every ring in order and the finish, fast
+// enough to beat its racers and its timer), walk-to (the pilot on foot walks to an object
+// through the on-foot joystick), drive-to (the car drives to an object through its pedals and
+// steering buttons), off (stick centred, throttle kept). The modes live in one table
+// (autopilot.cpp). It is a world system, so its hands move at the start of every frame.
 #include <functional>
 #include <span>
 #include <string>
@@ -84,6 +86,9 @@ public:
     float rotateMargin = 1.5f;        // lift the nose this much above take-off speed
     float gearUpHeight = 20.0f;
     float passRadius = 25.0f;         // fly-through: nearer than this counts as through (else go round)
+    float raceMargin = 1.35f;         // course: the racers' speed times this
+    float timedCourseSpeed = 120.0f;  // course: speed of a timed level (rings 15 s apart at most)
+    float courseSpeed = 90.0f;        // course: speed of the other levels
     float walkArrival = 1.5f;         // walk-to: this near (flat metres) is there
     float walkBlocked = 1.0f;         // walk-to: no step nearer for this long (s) is as near as it gets
     float driveArrival = 5.0f;        // drive-to: this near is there; the car is then braked to rest
@@ -113,6 +118,12 @@ private:
     std::string beginToward(const Plane& p);
     std::string beginCircuit(const Plane& p);
     std::string beginOff(const Plane& p);
+    std::string beginCourse(const Plane& p);
+    void flyCourse(const Plane& p);
+    // The quick level's next gate: its first ring still to fly, else its finish; null when done.
+    sky::Object* nextGate(const Plane& p) const;
+    // Steers the plane's centre onto `point` at `speed`, climbing or sinking at most maxClimb m/s.
+    void steerThrough(const Plane& p, glm::vec3 point, float speed, float maxClimb);
     void flyTakeoff(const Plane& p);
     void flyToTarget(const Plane& p);
     void flyThrough(const Plane& p);
@@ -167,6 +178,7 @@ private:
     bool passed_ = false;              // fly-through: the target is behind
     float closest_ = 1e30f;            // fly-through: nearest distance to the target so far, metres
     float holdHeight_ = 0.0f;          // fly-through: the height held after passing
+    float courseSpeed_ = 0.0f;         // course: the speed the rings are flown at
     // mission: what has been reported, so each step is logged once
     int checklistStep_ = 0;
     int ringsSeen_ = 0;

@@ -139,6 +139,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     image(caption, kHint, kPill).raycastTarget = false;
     label(filled(caption, "Text"), "THROTTLE", 16);
     throttle.addComponent<sky::ActionBinding>().rate = 0.5f;  // PageUp / PageDown, the triggers
+    slider.onValueChanged.bind(gm, "ThrottleValue");  // the quick levels' release of a held plane
 
     // Engine: hold to start, press to stop. The hold hint sits right above it, under no other control.
     const glm::vec2 enginePos{-(L.throttle.x + L.gap), 0};

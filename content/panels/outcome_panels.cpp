@@ -89,8 +89,8 @@ OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
     auto& rewards = label(node(table, "Rewards", {1.0f, 0.5f}, {160, 200}, {-80, 0}), "", 28.0f,
                           sky::TextAnchor::MiddleRight, kGold);
     counts.wrap = rewards.wrap = false;
-    out.smallLevelStatsCountText = counts;
-    out.smallLevelStatsRewardText = rewards;
+    out.smallLevelStatsCountText = gm.smallLevelStatsCountText = counts;
+    out.smallLevelStatsRewardText = gm.smallLevelStatsRewardText = rewards;
     sky::Object& reward = node(quick, "RewardRow", {0.5f, 1.0f}, {600, 56}, {0, -325});
     label(node(reward, "Caption", {0.0f, 0.5f}, {300, 56}, {150, 0}), "Reward", 36.0f, sky::TextAnchor::MiddleLeft);
     gm.smallLevelRewardText = label(node(reward, "Value", {1.0f, 0.5f}, {300, 56}, {-150, 0}), "x0", 36.0f,

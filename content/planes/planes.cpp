@@ -329,6 +329,11 @@ sky::Template planeDummyTemplate(int index) {
         spot.dummyPlaneCamDistance = shop.camDistance;
         spot.dummyPlaneCamMinDis = shop.camMin;
         spot.dummyPlaneCamMaxDis = shop.camMax;
+        // Racers hold the flying pose on layer 1, as the flyable planes do.
+        auto pose = std::make_shared<sky::AnimatorController>();
+        pose->layer("Base").state("Idle");
+        pose->layer("FlyingPose", 0.0f).state("Flying");
+        root.addComponent<sky::Animator>(pose);
     });
 }
 

@@ -60,18 +60,23 @@ public:
     /// Removes every binding.
     void clearBindings() { bindings_.clear(); }
 
-    /// Runs every binding and handler once. Safe against handlers that change this event.
+    /// Runs every binding and handler there was when it was called, once. Safe against handlers
+    /// that change this event (what they add waits for the next call). Each entry is copied as it
+    /// runs, not the lists, so a slider dragged every frame costs no allocation.
     void invoke(Args... args) const {
-        const auto bindings = bindings_;
-        const auto handlers = handlers_;
-        for (const auto& b : bindings) {
+        const std::size_t bindingCount = bindings_.size(), handlerCount = handlers_.size();
+        for (std::size_t i = 0; i < bindingCount && i < bindings_.size(); ++i) {
+            const OpBinding b = bindings_[i];
             if (!detail::checkBinding(b)) continue;
             Value v = b.arg;
             if constexpr (sizeof...(Args) == 1)
                 if (std::holds_alternative<std::monostate>(v)) v = detail::eventValue(args...);
             callOp(*b.target, b.op, v);
         }
-        for (const auto& h : handlers) h.second(args...);
+        for (std::size_t i = 0; i < handlerCount && i < handlers_.size(); ++i) {
+            const Handler h = handlers_[i].second;
+            h(args...);
+        }
     }
 
     const std::vector<OpBinding>& bindings() const { return bindings_; }

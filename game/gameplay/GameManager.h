@@ -17,6 +17,7 @@ class Button;
 class Image;
 class Text;
 class Animator;
+class CutScenePlayer;
 }  // namespace sky
 
 class GameManager : public sky::Component {
@@ -307,6 +308,28 @@ public:
     void storyFrame(float dt);
     void describeStory(sky::Describer& d);
 
+    // ---- quick levels (GameManager_quickLevels.cpp) ------------------------------------------
+    /// Child 0 holds one cut-scene object (with a CutScenePlayer) per quick level, for the first levels.
+    sky::Ref<sky::Object> smallLevelCutScenes;
+    /// The two columns of the quick-level result table.
+    sky::Ref<sky::Text> smallLevelStatsCountText;
+    sky::Ref<sky::Text> smallLevelStatsRewardText;
+    /// The cut-scene's stopped event hands over the player that stopped.
+    void CutSceneFinished(sky::CutScenePlayer& obj);
+    /// The throttle slider's value: the first push past the release point lets a held plane go.
+    void ThrottleValue(float val);
+    /// The player's plane reached the finish: the race is lost, or the level complete.
+    void LevelCompleteSmallLevelsMode();
+    /// Fills the result table and credits the reward.
+    void CalculateSmallLevelCompStats();
+    /// The hand hint once the engine runs (the per-frame step 4 in a quick level).
+    void smallLevelHandHint();
+    /// The AI racers of a race, waiting at their starts on their paths.
+    void spawnRacers(sky::Object& course);
+    /// The course of quick level levelNum, or nullptr.
+    sky::Object* currentCourse() const;
+    void describeQuickLevels(sky::Describer& d);
+
     // ---- per-play state the operations share -----------------------------------------------
     float EnginePointerDownTime = 3.0f;
     bool isEnteredInPlane = false;
@@ -328,6 +351,7 @@ public:
     glm::vec3 jetChildPos{0.0f};
     float timeDelayToShowPanel = 0.0f;
     float smallLevelReward = 0.0f;
+    int cutSceneListener = 0;  // the stopped-event subscription of the level's cut-scene
     sky::Ref<sky::Object> dummyPlane;
     sky::Ref<sky::Object> tempPlane;
     sky::Ref<sky::Text> SpeedText;

@@ -111,6 +111,8 @@ void GameManager::onFrame() {
         } else {
             EnginePointerDownTime = 0.0f;
         }
+    } else {
+        smallLevelHandHint();
     }
 
     // 5, 6. The runway clearance and the landing cinematic.
@@ -181,6 +183,7 @@ void GameManager::describe(sky::Describer& d) {
     describeSelection(d);
     describeVehicles(d);
     describeStory(d);
+    describeQuickLevels(d);
 }
 
 void GameManager::describeCore(sky::Describer& d) {

@@ -291,7 +291,6 @@ void GameManager::describeOutcome(sky::Describer& d) {
     d.field("levelCompStars", levelCompStars);
     d.field("smallLevelRewardText", smallLevelRewardText);
     d.field("starCollectedText", starCollectedText);
-    d.field("PrelevelComplete", PrelevelComplete);
     d.op("LevelComplete", &GameManager::LevelComplete);
     d.op("LevelCompleteWithDelay", &GameManager::LevelCompleteWithDelay);
     d.op("LevelFailed", &GameManager::LevelFailed);

@@ -76,30 +76,6 @@ void GameManager::SelectCharacter(int num) {
     setParentActive(mapOutline, true);
 }
 
-void GameManager::ActivePlaneForSmallLevel() {
-    for (const auto& o : stuffToHideForSmallLevelsMode) setActive(o, false);
-    if (MenuScript* ms = MenuScript::instance) setActive(ms->pauseBtn, true);
-    sky::Object* course = smallLevelsParent && levelNum >= 0 && static_cast<std::size_t>(levelNum) < smallLevelsParent->childCount()
-                              ? smallLevelsParent->child(static_cast<std::size_t>(levelNum))
-                              : nullptr;
-    sky::Object* start = course ? course->find("JetPos") : nullptr;
-    if (!start || planeNum < 0 || planeNum >= static_cast<int>(Planes.size()) || !Planes[planeNum]) {
-        sky::logError("ActivePlaneForSmallLevel: quick level {} has no course start or plane {}", levelNum, planeNum);
-        return;
-    }
-    setActive(dummyPlaneCam, false);
-    isEnteredInPlane = true;
-    for (const auto& p : Planes) setActive(p, false);
-    activePlaneNum = planeNum;
-    activeJet = activePlayer = Planes[planeNum];
-    PlaneActivation(planeNum, sky::Ref<sky::Object>(*start), false);
-    setActive(EnterExitAeroplaneBtn, false);
-    course->setActive(true);
-    distanceTravelled = 0.0f;
-    vehiclePosForFlightReward = activeJet->transform().position();
-    if (auto* engine = activeJet->getComponent<sky::AudioSource>()) engine->play();
-}
-
 // ---- the plane selection ------------------------------------------------------------------
 
 bool GameManager::planeOwned(int num) const { return world().prefs().getString(jetKey(num)) == "Unlocked"; }
@@ -360,8 +336,6 @@ void GameManager::setPlayerCapsule(bool on) {
 
 void GameManager::describeSelection(sky::Describer& d) {
     d.field("characters", characters);
-    d.field("smallLevelsParent", smallLevelsParent);
-    d.field("stuffToHideForSmallLevelsMode", stuffToHideForSmallLevelsMode);
     d.field("playerControls", playerControls);
     d.field("PlayerCam", PlayerCam);
     d.field("map", map);
@@ -376,7 +350,6 @@ void GameManager::describeSelection(sky::Describer& d) {
     d.field("levelStartGO", levelStartGO);
     d.field("playerAnimator", playerAnimator);
     d.op("SelectCharacter", &GameManager::SelectCharacter);
-    d.op("ActivePlaneForSmallLevel", &GameManager::ActivePlaneForSmallLevel);
     d.op("GetUiClick", &GameManager::GetUiClick);
     d.op("PlaneSelection", &GameManager::PlaneSelection);
     d.op("jetUnlock", &GameManager::jetUnlock);

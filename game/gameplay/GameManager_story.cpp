@@ -216,11 +216,15 @@ void GameManager::storyFrame(float dt) {
         return;
     }
     sky::Ref<sky::Spline> route;
+    // A course's landing shot is its own (row 0 on its "LandingPath"), not a story level's row.
+    PlaneLandingStats* shots = getComponent<PlaneLandingStats>();
+    int shotRow = onGoingLevel;
     if (isSmallLevelsMode) {
-        sky::Object* course = smallLevelsParent && levelNum >= 0 && static_cast<std::size_t>(levelNum) < smallLevelsParent->childCount()
-                                  ? smallLevelsParent->child(static_cast<std::size_t>(levelNum))
-                                  : nullptr;
-        if (sky::Object* p = course ? course->find("LandingPath") : nullptr) route = p->getComponent<sky::Spline>();
+        sky::Object* course = currentCourse();
+        sky::Object* p = course ? course->find("LandingPath") : nullptr;
+        if (p) route = p->getComponent<sky::Spline>();
+        shots = p ? p->getComponent<PlaneLandingStats>() : nullptr;
+        shotRow = 0;
     } else if (onGoingLevel >= 0 && onGoingLevel < static_cast<int>(path.size())) {
         route = path[onGoingLevel];
     }
@@ -239,13 +243,12 @@ void GameManager::storyFrame(float dt) {
         if (cam->Targets.empty()) cam->Targets.resize(1);
         cam->Targets[0] = copy.child(0);
     }
-    if (onGoingLevel == 4 && copy.childCount() > 0 && copy.child(0)->childCount() > 2) copy.child(0)->child(2)->setActive(false);
-    if (cam)
-        if (auto* stats = getComponent<PlaneLandingStats>())
-            if (const auto* row = stats->row(onGoingLevel)) {
-                cam->externalYawVal = row->camPos1;
-                cam->externalPadDownVal = row->paddingDownVal;
-            }
+    if (!isSmallLevelsMode && onGoingLevel == 4 && copy.childCount() > 0 && copy.child(0)->childCount() > 2) copy.child(0)->child(2)->setActive(false);
+    if (cam && shots)
+        if (const auto* row = shots->row(shotRow)) {
+            cam->externalYawVal = row->camPos1;
+            cam->externalPadDownVal = row->paddingDownVal;
+        }
     invoke("DelayForCam", 0.1f);
     activePlayer->setActive(false);
     copy.setActive(true);

@@ -75,8 +75,10 @@ struct Menus : ::testing::Test {
         return static_cast<int>(std::count(all.begin(), all.end(), name));
     }
     /// Scene 1 again after a reload was asked for; the scene's MenuScript is a new one.
-    bool reloaded(const MenuScript* old) {
-        return until(5.0, [&] { return MenuScript::instance && MenuScript::instance != old; }) && (world.frame(kFrame), true);
+    // The old controller is gone (its handle reads empty; a new one may sit at the same address)
+    // and a new one is up.
+    bool reloaded(const sky::Ref<MenuScript>& old) {
+        return until(5.0, [&] { return MenuScript::instance && !old; }) && (world.frame(kFrame), true);
     }
     /// No countdown and no overlay covers the menu: a tap would reach it.
     bool menuFree() {
@@ -226,7 +228,7 @@ TEST_F(Menus, RetryReplaysTheQuickLevelAndRestartGoesOnWhenTheNextIsOpen) {
     openGameScene();
     enterQuickLevel(1);
     const int entered = events("UserEnteredGamePlay");
-    MenuScript* old = &ms();
+    sky::Ref<MenuScript> old(ms());
     ms().OnUiBtnClick("Retry");
     EXPECT_TRUE(ms().loadingScreen->activeSelf());
     ASSERT_TRUE(reloaded(old));
@@ -241,14 +243,14 @@ TEST_F(Menus, RetryReplaysTheQuickLevelAndRestartGoesOnWhenTheNextIsOpen) {
     for (const sky::Object* r : world.roots()) stores += r->name == "DataPersistance" || r->name == "AdsController";
     EXPECT_EQ(stores, 2) << "the survivors of a reload do not pile up";
 
-    old = &ms();
+    old = ms();
     ms().OnUiBtnClick("Restart");
     ASSERT_TRUE(reloaded(old));
     EXPECT_EQ(MenuScript::levelNum, 2);
     ASSERT_TRUE(until(20.0, [&] { return inLevel(); }));
 
     // Quick level 3 is still locked: "Restart" shows the mode selection instead.
-    old = &ms();
+    old = ms();
     ms().OnUiBtnClick("Restart");
     ASSERT_TRUE(reloaded(old));
     EXPECT_EQ(MenuScript::levelNum, 2);
@@ -293,7 +295,7 @@ TEST_F(Menus, StoryRetryReplaysTheSameLevelWithoutLoweringProgress) {
     ASSERT_TRUE(until(20.0, [&] { return inLevel(); }));
     EXPECT_TRUE(gm().Player->activeSelf());
     EXPECT_EQ(gm().onGoingLevel, 4);
-    MenuScript* old = &ms();
+    sky::Ref<MenuScript> old(ms());
     ms().OnUiBtnClick("Retry");
     ASSERT_TRUE(reloaded(old));
     EXPECT_EQ(prefs().getInt("OnGoingLevel"), 4) << "a retry costs no saved progress";
@@ -309,7 +311,7 @@ TEST_F(Menus, MenuReloadsIntoTheMenuAndItsLoadingScreenNeverStartsALevel) {
     // A loading screen that finishes long before the reload is asked for.
     ms().loadingScreen->getComponent<LoadingScreen>()->delayForText = 0.001f;
     ms().menuReloadDelay = 3.0f;
-    MenuScript* old = &ms();
+    sky::Ref<MenuScript> old(ms());
     ms().OnUiBtnClick("Menu");
     EXPECT_TRUE(ms().loadingScreen->activeSelf());
     run(2.5);

@@ -1,0 +1,315 @@
+// GameManager: the quick levels. Setting a course's plane up (held in the air or on the runway,
+// with its cut-scene and racers), the release by the throttle, the hand hint, the finish and its
+// reward. The level's rules are in QuickLevelRules.h; the courses are scene content.
+#include <string>
+#include <utility>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "engine/storage/preference_store.h"
+#include "engine/ui/text.h"
+#include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/PropellerManager.h"
+#include "game/cameras/CameraMultiTarget.h"
+#include "game/characters/TypingEffect.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/QuickLevelRules.h"
+#include "game/gameplay/gameplay_util.h"
+#include "game/menus/MenuScript.h"
+#include "game/monetisation/AnalyticsEvents.h"
+#include "game/objectives/PathFollower.h"
+#include "platform/cutscene/cutscene_player.h"
+#include "platform/path/spline.h"
+
+using gameplay::setActive;
+
+namespace {
+
+constexpr const char* kStartInstruction =
+    "Follow crew instructions and safety demonstrations.Remain seated with your seatbelt fastened during "
+    "turbulence.Use the call button for assistance when needed.";
+constexpr const char* kHandThrottle = "handThrottle";
+
+CameraMultiTarget* framing(const sky::Ref<sky::Object>& orbit) {
+    if (!orbit || orbit->childCount() == 0) return nullptr;
+    return orbit->child(0)->getComponent<CameraMultiTarget>();
+}
+
+void clearFramingTarget(const sky::Ref<sky::Object>& orbit) {
+    if (CameraMultiTarget* cam = framing(orbit); cam && !cam->Targets.empty()) cam->Targets[0] = nullptr;
+}
+
+sky::Object* childAt(sky::Object* o, int i) {
+    return o && i >= 0 && static_cast<std::size_t>(i) < o->childCount() ? o->child(static_cast<std::size_t>(i)) : nullptr;
+}
+
+// The cut-scene object of quick level `level`, or nullptr when the level has none.
+sky::Object* cutSceneOf(const sky::Ref<sky::Object>& scenes, int level) {
+    return scenes ? childAt(childAt(scenes.get(), 0), level) : nullptr;
+}
+
+void playHand(const sky::Ref<sky::Object>& hand) {
+    if (!hand) return;
+    hand->setActive(true);
+    if (auto* anim = hand->getComponent<sky::Animator>()) anim->play(kHandThrottle);
+}
+
+}  // namespace
+
+sky::Object* GameManager::currentCourse() const { return smallLevelsParent ? childAt(smallLevelsParent.get(), levelNum) : nullptr; }
+
+void GameManager::ActivePlaneForSmallLevel() {
+    const quick::LevelRules& rules = quick::rules(levelNum);
+    for (const auto& o : stuffToHideForSmallLevelsMode) setActive(o, false);
+    if (MenuScript* ms = MenuScript::instance) setActive(ms->pauseBtn, true);
+    sky::Object* course = currentCourse();
+    if (!course) {
+        sky::logError("quick level {}: the scene has no course for it ({} courses)", levelNum,
+                      smallLevelsParent ? smallLevelsParent->childCount() : 0);
+        return;
+    }
+    if (rules.plane >= 0) planeNum = rules.plane;
+    if (rules.timer) {
+        timeSpent = quick::kTimerSeconds;
+        if (sky::Object* box = smallLevelText ? smallLevelText->object().parent() : nullptr) box->setActive(true);
+    }
+    sky::Object* start = course->find("JetPos");
+    if (!start || planeNum < 0 || planeNum >= static_cast<int>(Planes.size()) || !Planes[planeNum]) {
+        sky::logError("quick level {}: no \"JetPos\" on its course, or no plane {}", levelNum, planeNum);
+        return;
+    }
+    setActive(dummyPlaneCam, false);
+    isEnteredInPlane = true;
+    for (const auto& p : Planes) setActive(p, false);
+    activePlaneNum = planeNum;
+    activeJet = Planes[planeNum];
+    sky::Object& plane = *activeJet;
+    if (auto* ac = plane.getComponent<AeroplaneController>()) ac->m_MaxEnginePower *= rules.powerFactor;
+    activePlayer = activeJet;
+    sky::Object* holder = plane.find("Parent");
+    if (holder) jetChildPos = holder->transform().localPosition();
+
+    sky::Object* scene = cutSceneOf(smallLevelCutScenes, levelNum);
+    auto* player = scene ? scene->getComponent<sky::CutScenePlayer>() : nullptr;
+    if (scene && !player) sky::logError("quick level {}: its cut-scene object has no CutScenePlayer", levelNum);
+    PlaneActivation(planeNum, sky::Ref<sky::Object>(*start), player != nullptr);
+    if (player) {
+        cutSceneListener = player->listenStopped([this](sky::CutScenePlayer& p) { CutSceneFinished(p); });
+        setActive(smallLevelCutScenes, true);
+        scene->setActive(true);
+    }
+    setActive(EnterExitAeroplaneBtn, false);
+    course->setActive(true);
+
+    auto* animator = plane.getComponent<sky::Animator>();
+    if (rules.heldStart) {
+        setActive(tutorialHand, false);
+        if (animator) animator->setEnabled(true);
+        if (auto* engine = plane.getComponent<PropellerManager>()) {
+            engine->speed = quick::kHeldPropellerSpeed;
+            engine->startRotation = true;
+        }
+        if (sky::Object* lights = plane.find("Lights"); lights && holder) lights->setParent(holder);
+        if (!player && animator) animator->setLayerWeight(1, 1.0f);
+        if (auto* rb = plane.getComponent<sky::RigidBody>()) rb->constraints = sky::Freeze::Position;
+        if (rules.racerSpeed > 0.0f) spawnRacers(*course);
+    }
+    // The clock of the reward starts with the plane on its course, not at the level button.
+    smalllevelCompTime = 0.0f;
+    distanceTravelled = 0.0f;
+    vehiclePosForFlightReward = plane.transform().position();
+    if (auto* engine = plane.getComponent<sky::AudioSource>()) engine->play();
+}
+
+void GameManager::spawnRacers(sky::Object& course) {
+    opponentPlane.clear();
+    sky::Object* starts = course.find("OpponentPos");
+    sky::Object* paths = course.find("RacePath");
+    if (!starts) {
+        sky::logError("quick level {}: a race needs \"OpponentPos\" on its course", levelNum);
+        return;
+    }
+    // One line for each kind of content error, however many racers it hits.
+    bool loggedPath = false, loggedModel = false, loggedAnimator = false;
+    for (std::size_t j = 0; j < starts->childCount(); ++j) {
+        sky::Object* at = starts->child(j);
+        sky::Object* pathObj = paths && j < paths->childCount() ? paths->child(j) : nullptr;
+        sky::Ref<sky::Spline> path = pathObj ? pathObj->getComponent<sky::Spline>() : nullptr;
+        if (!path) {
+            if (!std::exchange(loggedPath, true)) sky::logError("quick level {}: racer {} has no path under \"RacePath\"", levelNum, j);
+            continue;
+        }
+        const int a = world().random().range(quick::kFirstRacerModel, quick::kLastRacerModel + 1);
+        if (a >= static_cast<int>(planesDummy.size()) || !planesDummy[a]) {
+            if (!std::exchange(loggedModel, true)) sky::logError("quick level {}: there is no AI model {} for a racer", levelNum, a);
+            continue;
+        }
+        const sky::Transform& t = at->transform();
+        sky::Object& racer = world().instantiate(planesDummy[a], t.position(), t.rotation());
+        ReadyAiPlane(racer, path, 0.0f);
+        if (auto* anim = racer.getComponent<sky::Animator>()) {
+            anim->setEnabled(true);
+            anim->setLayerWeight(1, 1.0f);
+        } else if (!std::exchange(loggedAnimator, true)) {
+            sky::logError("quick level {}: the AI model {} has no animator for its flying pose", levelNum, a);
+        }
+        opponentPlane.emplace_back(racer);
+    }
+}
+
+void GameManager::CutSceneFinished(sky::CutScenePlayer& obj) {
+    obj.unlistenStopped(cutSceneListener);
+    cutSceneListener = 0;
+    setActive(smallLevelCutScenes, false);
+    obj.object().setActive(false);
+    if (oribitCam) {
+        oribitCam->setActive(true);
+        if (CameraMultiTarget* cam = framing(oribitCam); cam && planeNum >= 0 && planeNum < static_cast<int>(Planes.size())) {
+            if (cam->Targets.empty()) cam->Targets.resize(1);
+            cam->Targets[0] = Planes[planeNum];
+        }
+    }
+    setActive(StartIntructionPanel, true);
+    if (StartIntructionText)
+        if (auto* typing = StartIntructionText->getComponent<TypingEffect>()) {
+            typing->story = kStartInstruction;
+            typing->instructionFull = kStartInstruction;
+            typing->startTyping();
+        }
+    setActive(canvasPlane, true);
+    if (levelNum == 1 || levelNum == 2 || levelNum == 4)
+        if (auto* anim = activeJet ? activeJet->getComponent<sky::Animator>() : nullptr) anim->setLayerWeight(1, 1.0f);
+    if (quick::rules(levelNum).hint == quick::Hint::ThrottleAfterScene) playHand(tutorialHand);
+    // The player takes over only now: the reward's clock starts here.
+    smalllevelCompTime = 0.0f;
+}
+
+void GameManager::smallLevelHandHint() {
+    if (!isSmallLevelsMode || smallLevelPlayOnce) return;
+    switch (quick::rules(levelNum).hint) {
+        case quick::Hint::HideOnEngine:
+            setActive(tutorialHand, false);
+            smallLevelPlayOnce = true;
+            break;
+        case quick::Hint::ThrottleOnEngine: {
+            auto* anim = tutorialHand ? tutorialHand->getComponent<sky::Animator>() : nullptr;
+            if (!anim || !anim->isInState(kHandThrottle)) playHand(tutorialHand);
+            smallLevelPlayOnce = true;
+            break;
+        }
+        default: break;
+    }
+}
+
+void GameManager::ThrottleValue(float val) {
+    if (!isSmallLevelsMode || val < quick::kReleaseThrottle) return;
+    const quick::LevelRules& rules = quick::rules(levelNum);
+    if (!rules.heldStart) {
+        // The throttle hint has done its job once the throttle is open.
+        if (rules.hint == quick::Hint::ThrottleOnEngine && smallLevelPlayOnce) setActive(tutorialHand, false);
+        return;
+    }
+    if (smallLevelPlayOnce || !activeJet) return;
+    setActive(tutorialHand, false);
+    smallLevelPlayOnce = true;
+    sky::Object& plane = *activeJet;
+    // The pose layer lets go; the state machine keeps running, as the gear is animated on it.
+    if (auto* anim = plane.getComponent<sky::Animator>()) anim->setLayerWeight(1, 0.0f);
+    if (auto* rb = plane.getComponent<sky::RigidBody>()) {
+        rb->constraints = sky::Freeze::None;
+        rb->wakeUp();
+    }
+    if (sky::Object* holder = plane.find("Parent")) holder->transform().setLocalPosition(jetChildPos);
+    for (const auto& racer : opponentPlane)
+        if (auto* f = racer ? racer->getComponent<PathFollower>() : nullptr) f->speed = rules.racerSpeed;
+}
+
+void GameManager::LevelCompleteSmallLevelsMode() {
+    // A plane that crashed (or whose level failed) on its way through the finish completes nothing.
+    if (levelFinished || LevelGotFailed || jetDestroyed) return;
+    if (opponentReached) {
+        clearFramingTarget(oribitCam);
+        LevelFailedWithDelay("Opponent Has Won The Race! Try Again", 2.0f);
+        return;
+    }
+    levelFinished = true;
+    CalculateSmallLevelCompStats();
+    if (oribitCam && oribitCam->childCount() > 0)
+        if (sky::Object* confetti = oribitCam->child(0)->find("Confetti")) confetti->setActive(true);
+    if (quick::rules(levelNum).landing) {
+        timeDelayToShowPanel = quick::kPanelDelayAfterLanding;
+        spawnDummyPlaneForLanding = true;
+        setActive(activeJet, false);
+        if (oribitCam && oribitCam->childCount() > 0)
+            if (auto* cam = oribitCam->child(0)->getComponent<sky::Camera>()) cam->fieldOfView = quick::kLandingFieldOfView;
+    } else {
+        clearFramingTarget(oribitCam);
+        timeDelayToShowPanel = quick::kPanelDelay;
+    }
+    setActive(PrelevelComplete, true);
+    setActive(canvasPlane, false);
+    invoke("ActiveCompletePanelLater", timeDelayToShowPanel);
+    AnalyticsEvents::SendEvent(world(), AnalyticsEvents::UserCompletedOneOFSmallLevels);
+}
+
+void GameManager::CalculateSmallLevelCompStats() {
+    const int L = levelNum;
+    const auto* ac = activeJet ? activeJet->getComponent<AeroplaneController>() : nullptr;
+    const int v = ac ? static_cast<int>(ac->airPlaneSpeed()) : 0;
+    const int k = checkPointsCollectedSmallLevels;
+    const float t = smalllevelCompTime;
+    const int timeBonus = static_cast<int>(quick::kTimeBonusBase - t);
+    const int checklistTier = !doorsClosed ? 1 : (fastenSeatBelt && lightsOn) ? 3 : 2;
+    static const char* const kTierName[] = {"", "Beginner", "Partital", "Completed"};
+    static const char* const kTierReward[] = {"", "50", "100", "150"};
+
+    if (smallLevelStatsCountText)
+        smallLevelStatsCountText->text = std::to_string(L + 1) + "\n" + std::to_string(v * quick::kSpeedRowFactor) + " knts\n" +
+                                         std::to_string(k) + "\n" + std::to_string(static_cast<int>(t)) + "s\n" + kTierName[checklistTier];
+    if (smallLevelStatsRewardText)
+        smallLevelStatsRewardText->text = std::to_string((L + 1) * quick::kLevelReward) + "\n" + std::to_string(v) + "\n" +
+                                          std::to_string(k * quick::kRingReward) + "\n" +
+                                          std::to_string(t <= quick::kTimeBonusShownUpTo ? timeBonus : 0) + "\n" +
+                                          kTierReward[checklistTier];
+
+    const int R = (L + 1) * quick::kLevelReward + v + k * quick::kRingReward + (t <= quick::kTimeBonusBase ? timeBonus : 0) +
+                  quick::kChecklistItemReward * (int(doorsClosed) + int(fastenSeatBelt) + int(lightsOn));
+
+    auto& prefs = world().prefs();
+    // A replay of an earlier level never lowers the progress; a later one opens the level after it.
+    if (L + 1 > prefs.getInt("SmallLevels", 0)) prefs.setInt("SmallLevels", L + 1);
+    smallLevelReward = static_cast<float>(R);
+    const long long coins = static_cast<long long>(prefs.getInt("TotalCoins", 0)) + R;
+    prefs.setInt("TotalCoins", static_cast<int>(std::min<long long>(coins, INT32_MAX)));
+    MenuScript* ms = MenuScript::instance;
+    if (ms) {
+        ms->updateTotalCoinsText();
+        setActive(ms->controlTower, false);
+    }
+    if (auto* audio = activeJet ? activeJet->getComponent<sky::AudioSource>() : nullptr) audio->setEnabled(false);
+    if (ms) gameplay::playOnce(*this, &MenuScript::winSound);
+    invoke("secondWinSound", quick::kSecondWinSoundDelay);
+    setActive(tutorialHand, false);
+}
+
+void GameManager::describeQuickLevels(sky::Describer& d) {
+    d.field("smallLevelsParent", smallLevelsParent);
+    d.field("smallLevelCutScenes", smallLevelCutScenes);
+    d.field("stuffToHideForSmallLevelsMode", stuffToHideForSmallLevelsMode);
+    d.field("smallLevelText", smallLevelText);
+    d.field("smallLevelStatsCountText", smallLevelStatsCountText);
+    d.field("smallLevelStatsRewardText", smallLevelStatsRewardText);
+    d.field("smallLevelPlayOnce", smallLevelPlayOnce);
+    d.field("opponentPlane", opponentPlane);
+    d.field("jetChildPos", jetChildPos);
+    d.field("timeDelayToShowPanel", timeDelayToShowPanel);
+    d.field("PrelevelComplete", PrelevelComplete);
+    d.op("ActivePlaneForSmallLevel", &GameManager::ActivePlaneForSmallLevel);
+    d.op("ThrottleValue", &GameManager::ThrottleValue);
+    d.op("LevelCompleteSmallLevelsMode", &GameManager::LevelCompleteSmallLevelsMode);
+    d.op("CalculateSmallLevelCompStats", &GameManager::CalculateSmallLevelCompStats);
+}
