@@ -84,6 +84,12 @@ const View kViews[] = {
          showInstruction(gm);
          gm.RemainingTimeText->object().parent()->setActive(true);
      }},
+    {"plane HUD in a quick level: the throttle hint and the 15-second timer", 3,
+     [](GameManager& gm) {
+         gm.fastenSeatBelt = gm.doorsClosed = gm.lightsOn = true;
+         gm.tutorialHand->setActive(true);
+         gm.smallLevelText->object().parent()->setActive(true);
+     }},
     {"level failed panel", 2, [](GameManager& gm) { gm.levelFailedPanel->setActive(true); }},
     {"level complete panel", 2, [](GameManager& gm) { gm.levelCompletePanel->setActive(true); }},
     {"loading screen", kMenu, [](GameManager&) { MenuScript::instance->loadingScreen->setActive(true); }},
