@@ -42,13 +42,13 @@ bool countdownsOver() { return !AdsController::Instance || AdsController::Instan
 // Nothing covers the menu: no loading-ad countdown and no fake loading overlay, so a player's
 // tap would reach the panel.
 bool menuFree() {
-    const MenuScript* ms = MenuScript::instance;
+    const MenuScript* ms = MenuScript::instance.get();
     return countdownsOver() && ms && !(ms->fakeLoading && ms->fakeLoading->activeInHierarchy());
 }
 
 // The menu has handed over to the level (MenuPlay hid it).
 bool levelEntered() {
-    const MenuScript* ms = MenuScript::instance;
+    const MenuScript* ms = MenuScript::instance.get();
     return ms && ms->menuPanel && !ms->menuPanel->activeSelf() && countdownsOver();
 }
 

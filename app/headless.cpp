@@ -57,7 +57,7 @@ namespace {
 
 // One line of what the plane is doing.
 void report(sky::World& world, const Autopilot& pilot, std::ostream& out) {
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance.get();
     const sky::Object* jet = gm && gm->activeJet ? gm->activeJet.get() : nullptr;
     const auto* ac = jet ? jet->getComponent<AeroplaneController>() : nullptr;
     if (!ac) return;
@@ -107,7 +107,7 @@ int runDemo(sky::World& world, const Options& options, std::ostream& out) {
         out << "skyport: " << why << "\n";
         return 2;
     }
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance.get();
     out << "skyport headless demo: " << (gm && gm->activeJet ? gm->activeJet->name : std::string("no plane"))
         << " on the runway\n";
     auto& pilot = world.addSystem(std::make_unique<Autopilot>(world));

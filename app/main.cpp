@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     };
     // Leaving the window pauses a level the way the pause button does; only the player resumes.
     desktop.onFocusLost = [](sky::World&) {
-        if (MenuScript* ms = MenuScript::instance) ms->PauseOnFocusLoss();
+        if (MenuScript* ms = MenuScript::instance.get()) ms->PauseOnFocusLoss();
     };
     const int result = app::runDesktop(*world, desktop);
     if (app::quitRequested()) return 0;

@@ -22,7 +22,7 @@ void BM_FlightFrame(benchmark::State& state) {
     for (auto _ : state) g.world->frame(bench::kFrame);
     state.SetLabel(content::planeName(plane));
     // Still up there: the frames measured were frames of flight.
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance.get();
     const auto* ac = gm && gm->activeJet ? gm->activeJet->getComponent<AeroplaneController>() : nullptr;
     state.counters["altitude_m"] = ac ? ac->Altitude : -1.0f;
 }

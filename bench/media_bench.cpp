@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/audio/stock_sounds.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -25,7 +26,7 @@ namespace {
 void BM_Mix32Sources(benchmark::State& state) {
     sky::World w;
     auto& audio = w.addSystem(std::make_unique<sky::AudioSystem>(w));
-    const auto clip = sky::makeStockSound("engine-loop");
+    const auto clip = content::stockSound("engine-loop");
     for (int i = 0; i < 32; ++i) {
         auto& s = w.createObject("Src").addComponent<sky::AudioSource>();
         s.clip = clip;
@@ -40,8 +41,9 @@ BENCHMARK(BM_Mix32Sources)->Unit(benchmark::kMicrosecond);
 
 // Synthesising every stock sound (done once per run; scene loads share the clips).
 void BM_MakeStockSounds(benchmark::State& state) {
+    content::registerStockSounds();
     for (auto _ : state)
-        for (auto name : sky::stockSoundNames()) benchmark::DoNotOptimize(sky::synthesiseStockSound(name));
+        for (const auto& name : sky::stockSoundNames()) benchmark::DoNotOptimize(sky::synthesiseStockSound(name));
 }
 BENCHMARK(BM_MakeStockSounds)->Unit(benchmark::kMillisecond);
 

@@ -29,7 +29,7 @@ void BM_RetryReload(benchmark::State& state) {
             return;
         }
         for (auto _ : state) {
-            const MenuScript* old = MenuScript::instance;
+            const MenuScript* old = MenuScript::instance.get();
             MenuScript::instance->OnUiBtnClick("Retry");
             int frames = 0;
             while (MenuScript::instance == old && frames++ < 60) world->frame(kFrame);

@@ -32,7 +32,7 @@ void BM_WalkAndDriveFrame(benchmark::State& state) {
             state.SkipWithError(why.c_str());
             return;
         }
-        GameManager* gm = GameManager::instance;
+        GameManager* gm = GameManager::instance.get();
         auto* walker = gm && gm->Player ? gm->Player->getComponent<sky::CharacterController>() : nullptr;
         sky::Object* car = world->find("/AirportCar");
         auto* drive = car ? car->getComponent<sky::CarController>() : nullptr;

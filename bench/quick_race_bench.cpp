@@ -22,7 +22,7 @@ void BM_QuickRaceFrame(benchmark::State& state) {
     }
     auto& pilot = g.world->addSystem(std::make_unique<app::Autopilot>(*g.world));
     pilot.engage("course", nullptr);
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance.get();
     auto racersFlying = [gm] {
         int n = 0;
         for (const auto& r : gm->opponentPlane)

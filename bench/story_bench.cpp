@@ -36,7 +36,7 @@ std::string playStory(sky::World& w) {
     for (int level = 0; level < kStoryLevels; ++level) {
         GameManager* gm = nullptr;
         const bool armed = runUntil(w, 30.0f, [&] {
-            gm = GameManager::instance;
+            gm = GameManager::instance.get();
             return gm && gm->Player && gm->Player->activeInHierarchy() && gm->levelNum == level && gm->dummyObj;
         });
         if (!armed) return fmt::format("level {}: the marker did not arm", level);

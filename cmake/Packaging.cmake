@@ -3,7 +3,7 @@ include(GNUInstallDirs)
 
 # The application icon, drawn by the game's own icon code at build time.
 add_executable(skyport_icon app/tools/skyport_icon.cpp)
-target_link_libraries(skyport_icon PRIVATE engine)
+target_link_libraries(skyport_icon PRIVATE content)  # the game's plane icon
 set(SKYPORT_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 add_custom_command(OUTPUT ${SKYPORT_ICON_DIR}/hicolor/256x256/apps/skyport.png
   COMMAND skyport_icon ${SKYPORT_ICON_DIR}

@@ -19,7 +19,7 @@ std::string planeName(int plane) {
 bool freeFlightPlaneExists(int plane) { return plane >= 0 && plane < kPlaneCount; }
 
 bool startFreeFlight(sky::World& world, int plane, std::string& why) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) {
         why = "the game scene has no GameManager";
         return false;
@@ -36,14 +36,14 @@ bool startFreeFlight(sky::World& world, int plane, std::string& why) {
     }
     // Out of the menu into story mode, as confirming the character does (the pilot on the
     // airport), then straight into the plane.
-    if (MenuScript* ms = MenuScript::instance) {
+    if (MenuScript* ms = MenuScript::instance.get()) {
         MenuScript::modeNum = 1;
         gm->isSmallLevelsMode = false;
         ms->MenuPlay();
         // The weather last chosen, as entering story mode applies it.
         if (ms->WheatherSystem) sky::callOp(*ms->WheatherSystem, "WheatherHandling");
     }
-    if (AdsController* ads = AdsController::Instance) ads->HideAllBanners();
+    if (AdsController* ads = AdsController::Instance.get()) ads->HideAllBanners();
     gm->isEnteredInPlane = true;
     gm->isMissionFlight = false;
     for (const auto& p : planes)

@@ -4,6 +4,7 @@
 
 #include "content/airport/airport.h"
 #include "content/airport/airport_layout.h"
+#include "content/audio/stock_sounds.h"
 #include "content/cameras/camera_rigs.h"
 #include "content/cameras/flight_camera_controls.h"
 #include "content/cameras/guidance.h"
@@ -27,7 +28,6 @@
 #include "content/profile/profile.h"
 #include "content/weather/weather.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_system.h"
@@ -55,17 +55,17 @@ MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& o = world.createObject("MenuScript");
     o.addComponent<sky::AudioSource>();
     auto& ms = o.addComponent<MenuScript>();
-    ms.clickClip = sky::makeStockSound("click");
-    ms.wooshClip = sky::makeStockSound("woosh");
-    ms.doorOpen = sky::makeStockSound("door-open");
-    ms.doorClose = sky::makeStockSound("door-close");
-    ms.winSound = sky::makeStockSound("win");
-    ms.winSound2 = sky::makeStockSound("win-2");
-    ms.loseSound = sky::makeStockSound("lose");
-    ms.coinsSound = sky::makeStockSound("coins");
-    ms.rewardSound = sky::makeStockSound("reward");
-    ms.checkPointSound = sky::makeStockSound("checkpoint");
-    ms.seatBeltDoorSound = sky::makeStockSound("seatbelt-door");
+    ms.clickClip = stockSound("click");
+    ms.wooshClip = stockSound("woosh");
+    ms.doorOpen = stockSound("door-open");
+    ms.doorClose = stockSound("door-close");
+    ms.winSound = stockSound("win");
+    ms.winSound2 = stockSound("win-2");
+    ms.loseSound = stockSound("lose");
+    ms.coinsSound = stockSound("coins");
+    ms.rewardSound = stockSound("reward");
+    ms.checkPointSound = stockSound("checkpoint");
+    ms.seatBeltDoorSound = stockSound("seatbelt-door");
 
     // The shared line of instructions (below the cockpit checklist and the readouts, clear of the
     // minimap) and the control-tower badge, above every HUD.

@@ -70,7 +70,7 @@ void Autopilot::setPhase(Phase p) {
 }
 
 bool Autopilot::readPlane(Plane& p) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return false;
     sky::Object* o = gm->activeJet ? gm->activeJet.get() : nullptr;
     if (!o || !o->activeInHierarchy()) return false;
@@ -180,7 +180,7 @@ std::string Autopilot::engage(const std::string& mode, sky::Object* target) {
 
 std::string Autopilot::beginOff(const Plane&) {
     releaseCar();
-    if (GameManager* gm = GameManager::instance; gm && gm->Player)
+    if (GameManager* gm = GameManager::instance.get(); gm && gm->Player)
         if (auto* walker = gm->Player->getComponent<sky::CharacterController>(); walker && walker->joystick)
             walker->joystick->releaseStick();
     disengage();
@@ -214,7 +214,7 @@ void Autopilot::beginFrame() {
     if (!mode_) return;
     // In a mission the landing copy flies the rest, and the player's plane is gone: watch for the
     // outcome instead.
-    if (const GameManager* gm = GameManager::instance; mode_->fly == &Autopilot::flyMission && gm && !landing_) {
+    if (const GameManager* gm = GameManager::instance.get(); mode_->fly == &Autopilot::flyMission && gm && !landing_) {
         if (gm->dummyForLandSpawned) event("landing gate reached: the landing copy flies the landing path");
         landing_ = gm->dummyForLandSpawned || gm->levelFinished;
     }
@@ -535,7 +535,7 @@ void Autopilot::apply() {
     // The stick is found once, not searched for in the whole scene every frame.
     if (!stick_ || !stick_->isActiveAndEnabled()) stick_ = world_.findComponent<sky::Joystick>();
     if (sky::Joystick* j = stick_.get()) (void)j->setStick(std::clamp(stickX_, -1.0f, 1.0f), std::clamp(stickY_, -1.0f, 1.0f), nullptr);
-    if (JoystickManager* jm = JoystickManager::instance; jm && jm->throttleSlider) {
+    if (JoystickManager* jm = JoystickManager::instance.get(); jm && jm->throttleSlider) {
         const float now = jm->throttleSlider->value();
         if (std::abs(now - throttle_) > 0.002f || (throttle_ == 0.0f && now != 0.0f))
             (void)sky::automationSlider(jm->throttleSlider->object(), throttle_);
@@ -549,7 +549,7 @@ namespace app {
 namespace {
 
 sky::CharacterController* onFootPilot(std::string* why) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     auto* walker = gm && gm->Player ? gm->Player->getComponent<sky::CharacterController>() : nullptr;
     const char* fault = !walker                                          ? "there is no pilot"
                         : !gm->Player->activeInHierarchy()               ? "the pilot is not on the airport"
@@ -564,7 +564,7 @@ sky::CharacterController* onFootPilot(std::string* why) {
 }
 
 sky::CarController* drivenCar(std::string* why) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     auto* car = gm && gm->ActiveCar ? gm->ActiveCar->getComponent<sky::CarController>() : nullptr;
     const char* fault = !car                                     ? "there is no car near the pilot"
                         : !car->enabled() || !gm->carControlsCanvas || !gm->carControlsCanvas->activeInHierarchy()
@@ -622,7 +622,7 @@ void Autopilot::walkToTarget(const Plane&) {
 }
 
 void Autopilot::holdCarControl(const char* name, bool down) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     sky::Object* canvas = gm && gm->carControlsCanvas ? gm->carControlsCanvas.get() : nullptr;
     sky::Object* control = canvas ? canvas->find(name) : nullptr;
     if (!control) return;

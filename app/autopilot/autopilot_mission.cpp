@@ -201,7 +201,7 @@ void Autopilot::holdOff(const Plane& p, glm::vec3 gate, float cruise) {
 }
 
 void Autopilot::missionWatch() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     stickX_ = stickY_ = 0.0f;
     const bool complete = gm->levelCompletePanel && gm->levelCompletePanel->activeInHierarchy();

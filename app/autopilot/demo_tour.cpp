@@ -9,7 +9,7 @@
 namespace app {
 
 void DemoTour::beginFrame() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || step_ == Step::Done || pilot_.engaged()) return;
     const double now = world_.time().time;
     auto go = [&](const char* mode, std::string_view target, Step next) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/desktop/gl_shaders.h"
 #include "engine/core/log.h"
@@ -73,16 +74,54 @@ bool link(Program& prog, bool es, const char* vs, const char* fs, const char* na
     return true;
 }
 
-struct GpuMesh {
+struct LiveCopies;
+
+// A mesh's buffers, owned by the mesh: they go when it does.
+struct GpuMesh : GpuCopy {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    long long lastUsed = 0;
+    std::weak_ptr<LiveCopies> live;  // expired once the backend is gone
+    ~GpuMesh() override;
+    void release() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        vao = vbo = ibo = 0;
+    }
 };
 
-struct GpuTarget {
+// A render texture's framebuffer, owned by the texture.
+struct GpuTarget : GpuCopy {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
-    long long lastUsed = 0;
+    std::weak_ptr<LiveCopies> live;
+    ~GpuTarget() override;
+    void release() {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+    }
 };
+
+// The copies this backend made that are still alive, so it can free them when it goes first.
+struct LiveCopies {
+    std::unordered_set<GpuMesh*> meshes;
+    std::unordered_set<GpuTarget*> targets;
+};
+
+GpuMesh::~GpuMesh() {
+    if (auto l = live.lock()) {
+        release();
+        l->meshes.erase(this);
+    }
+}
+
+GpuTarget::~GpuTarget() {
+    if (auto l = live.lock()) {
+        release();
+        l->targets.erase(this);
+    }
+}
 
 struct GpuFont {
     GLuint tex = 0;
@@ -118,25 +157,17 @@ struct GlRenderBackend::Impl {
     GLuint lineVao = 0, lineVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint white = 0;
-    std::unordered_map<std::uint64_t, GpuMesh> meshes;
-    std::unordered_map<std::uint64_t, GpuTarget> targets;
+    const std::uint64_t key = GpuCopies::newBackendKey();
+    std::shared_ptr<LiveCopies> live = std::make_shared<LiveCopies>();
     std::unordered_map<const Font*, GpuFont> fonts;
     std::vector<glm::mat4> instances;
     std::vector<LineVertex> lineVerts;
-    long long frame = 0;
     BackendStats stats;
 
     ~Impl() {
-        for (auto& [id, m] : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ibo);
-        }
-        for (auto& [id, t] : targets) {
-            glDeleteFramebuffers(1, &t.fbo);
-            glDeleteTextures(1, &t.color);
-            glDeleteRenderbuffers(1, &t.depth);
-        }
+        // Meshes and textures that outlive the backend keep inert copies.
+        for (GpuMesh* m : live->meshes) m->release();
+        for (GpuTarget* t : live->targets) t->release();
         for (auto& [f, t] : fonts) glDeleteTextures(1, &t.tex);
         for (Program* p : {&mesh, &sky, &particle, &line, &ui})
             if (p->id) glDeleteProgram(p->id);
@@ -212,10 +243,10 @@ struct GlRenderBackend::Impl {
     }
 
     GpuMesh& gpuMesh(const Mesh& m) {
-        auto [it, fresh] = meshes.try_emplace(m.id());
-        GpuMesh& g = it->second;
-        g.lastUsed = frame;
-        if (!fresh) return g;
+        if (auto* c = m.gpu().find(key)) return static_cast<GpuMesh&>(*c);
+        auto& g = static_cast<GpuMesh&>(m.gpu().add(key, std::make_unique<GpuMesh>()));
+        g.live = live;
+        live->meshes.insert(&g);
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);
@@ -243,10 +274,10 @@ struct GlRenderBackend::Impl {
     }
 
     GpuTarget& gpuTarget(const RenderTexture& t) {
-        auto [it, fresh] = targets.try_emplace(t.id());
-        GpuTarget& g = it->second;
-        g.lastUsed = frame;
-        if (!fresh) return g;
+        if (auto* c = t.gpu().find(key)) return static_cast<GpuTarget&>(*c);
+        auto& g = static_cast<GpuTarget&>(t.gpu().add(key, std::make_unique<GpuTarget>()));
+        g.live = live;
+        live->targets.insert(&g);
         g.width = t.width();
         g.height = t.height();
         glGenTextures(1, &g.color);
@@ -288,25 +319,6 @@ struct GlRenderBackend::Impl {
             g.version = f.atlasVersion();
         }
         return g.tex;
-    }
-
-    void collectGarbage() {
-        // Meshes and render textures not drawn for a while are gone from the scene (or soon will be).
-        constexpr long long kKeepFrames = 600;
-        std::erase_if(meshes, [&](auto& kv) {
-            if (frame - kv.second.lastUsed < kKeepFrames) return false;
-            glDeleteVertexArrays(1, &kv.second.vao);
-            glDeleteBuffers(1, &kv.second.vbo);
-            glDeleteBuffers(1, &kv.second.ibo);
-            return true;
-        });
-        std::erase_if(targets, [&](auto& kv) {
-            if (frame - kv.second.lastUsed < kKeepFrames) return false;
-            glDeleteFramebuffers(1, &kv.second.fbo);
-            glDeleteTextures(1, &kv.second.color);
-            glDeleteRenderbuffers(1, &kv.second.depth);
-            return true;
-        });
     }
 
     void setFog(Program& p, const Environment& env, const CameraPass& pass) {
@@ -560,7 +572,6 @@ GlRenderBackend::~GlRenderBackend() = default;
 
 void GlRenderBackend::draw(const RenderFrame& f) {
     Impl& m = *impl_;
-    ++m.frame;
     m.stats = {};
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -586,7 +597,6 @@ void GlRenderBackend::draw(const RenderFrame& f) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     m.drawUi(f.ui, f.screen);
-    if (m.frame % 120 == 0) m.collectGarbage();
     stats_ = m.stats;
 }
 

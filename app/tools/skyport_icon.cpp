@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "content/hud/game_icons.h"
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/icons.h"
 #include "engine/render/raster_2d.h"
@@ -18,6 +19,7 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // A rounded sky tile with a sun and the HUD's plane climbing across it.
 sky::DrawList2D drawAppIcon(float s) {
+    content::registerGameIcons();
     sky::DrawList2D d;
     d.rect({0.0f, 0.0f, s, s}, kSky, s * 0.22f);
     d.circle({s * 0.76f, s * 0.76f}, s * 0.12f, kHorizon);

@@ -2,7 +2,7 @@
 
 #include "content/airport/airport_layout.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_bank.h"
+#include "content/audio/stock_sounds.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
@@ -22,7 +22,7 @@ constexpr const char* kTowerCalls[] = {"radio-chatter-1", "radio-chatter-2", "ra
 void addTyping(sky::Object& line) {
     const NarrationTuning& t = kNarrationTuning;
     auto& sound = line.addComponent<sky::AudioSource>();
-    sound.clip = sky::makeStockSound("typing");
+    sound.clip = stockSound("typing");
     sound.loop = true;
     sound.volume = t.typingVolume;
     line.addComponent<TypingEffect>().speed = t.typingSpeed;
@@ -32,7 +32,7 @@ void addTowerRadio(sky::Object& tower) {
     const NarrationTuning& t = kNarrationTuning;
     tower.addComponent<sky::AudioSource>().volume = t.towerVolume;
     auto& radio = tower.addComponent<ControlTowerVoices>();
-    for (const char* call : kTowerCalls) radio.voices.push_back(sky::makeStockSound(call));
+    for (const char* call : kTowerCalls) radio.voices.push_back(stockSound(call));
     radio.delay.assign(std::begin(t.towerPauses), std::end(t.towerPauses));
 }
 
@@ -67,7 +67,7 @@ void addNarration(sky::World& world, MenuScript& menu, GameManager& gm) {
     if (gm.holdForImg) {
         gm.holdForImg->addComponent<sky::AudioSource>();
         auto& beeps = gm.holdForImg->addComponent<HoldDown>();
-        beeps.ac = sky::makeStockSound("beep");
+        beeps.ac = stockSound("beep");
         beeps.delay = kNarrationTuning.beepDelay;
     }
     addBeacon(world);

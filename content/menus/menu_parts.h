@@ -3,6 +3,7 @@
 // buttons with white captions, gold for coins and titles, procedural icons.
 #include <string>
 
+#include "content/hud/game_icons.h"
 #include "content/panels/ui_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/canvas.h"
@@ -39,6 +40,7 @@ inline sky::Object& roundedCard(sky::Object& parent, const std::string& name, gl
 
 /// An icon drawn over its parent, taking no taps.
 inline sky::Image& iconImage(sky::Object& o, const std::string& icon, sky::Color c = kWhite) {
+    registerGameIcons();
     sky::Image& img = image(o, c, "icon/" + icon);
     img.raycastTarget = false;
     return img;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "content/audio/stock_sounds.h"
 #include "content/planes/plane_models.h"
 #include "content/planes/plane_rules.h"
 #include "content/planes/plane_shop.h"
@@ -12,7 +14,6 @@
 #include "engine/animation/animator.h"
 #include "game/objectives/CheckDistancce.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_bank.h"
 #include "engine/math/math.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -150,40 +151,22 @@ sky::ParticleSystem& particles(sky::Object& o, sky::ParticlePreset preset) {
     return o.addComponent<sky::ParticleSystem>(preset);
 }
 
-}  // namespace
-
-float planeRestHeight(int index) { return makePlaneModel(index).restHeight; }
-
-sky::Object& buildFlyablePlane(sky::World& world, int index) {
-    const PlaneTuning& t = planeTunings()[static_cast<std::size_t>(index)];
-    const PlaneModel pm = makePlaneModel(index);
-    const Materials mats = makeMaterials();
-
-    sky::Object& root = world.createObject(std::string(t.name));
-    root.setActive(false);
-
+// The body the physics moves: mass and drag, the engine's sound, the gear's animation.
+void addBody(sky::Object& root, const PlaneTuning& t, const PlaneModel& pm) {
     auto& rb = root.addComponent<sky::RigidBody>();
     rb.mass = t.mass;
     rb.drag = t.drag;
     rb.angularDrag = t.angularDrag;
     rb.interpolate = true;
     auto& audio = root.addComponent<sky::AudioSource>();
-    audio.clip = sky::makeStockSound("engine-loop");
+    audio.clip = stockSound("engine-loop");
     audio.loop = true;
     audio.volume = 0.0f;
     root.addComponent<sky::Animator>(gearController(pm));
+}
 
-    // 0: the model pieces (they become the debris of a crash).
-    sky::Object& model = child(root, "Model");
-    Airframe air = buildAirframe(model, pm, mats);
-    for (const auto& g : pm.gear) meshOn(child(model, g.name, g.pivot), g.mesh, mats.paint);
-
-    // 1: the intact plane's collision boxes.
-    sky::Object& colliders = child(root, "Colliders");
-    colliders.tag = "PlaneColliders";
-    for (const auto& b : pm.colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
-
-    // 2: navigation lights, switched from the cockpit.
+// Navigation lights, switched from the cockpit.
+void addLights(sky::Object& root, const PlaneModel& pm, const Materials& mats) {
     sky::Object& lights = child(root, "Lights");
     const char* lampNames[3] = {"LightLeft", "LightRight", "LightTail"};
     for (int i = 0; i < 3; ++i) {
@@ -191,11 +174,17 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
         meshOn(lamp, shapes::blob(lampNames[i], glm::vec3(0.13f), glm::vec3(0.0f), glm::vec4(1.0f)), mats.lamp[i]);
         lamp.setActive(false);
     }
+}
 
-    child(root, "Parent");
-    sky::Object& probe = child(root, "GroundRayCaster", pm.groundProbe);
-    sky::Object& spawn = child(root, "PlayerSpawnPos", pm.pilotSpawn);
+// What the flight model switches on and off: wingtip trails, the running engine's exhaust and the
+// black smoke of a damaged one.
+struct PlaneEffects {
+    sky::Object* trails;
+    sky::Object* smoke;
+    sky::Object* black;
+};
 
+PlaneEffects addEffects(sky::Object& root, const PlaneModel& pm) {
     sky::Object& trails = child(root, "Trails");
     for (int i = 0; i < 2; ++i) {
         auto& ps = particles(child(trails, i == 0 ? "TrailLeft" : "TrailRight", pm.wingtips[static_cast<std::size_t>(i)]),
@@ -222,12 +211,19 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
         ps.startColor = {0.08f, 0.08f, 0.08f, 0.9f};
     }
     black.setActive(false);
+    return {&trails, &smoke, &black};
+}
 
-    // The wheels carry the plane on the ground. Each spring is sized for its share of the weight
-    // (the nose wheel carries less, by the lever rule), so the plane stands level on restCompression.
-    // A brake torque equal to the motor torque the flight model gives every wheel keeps a parked
-    // plane still; rolling resistance then slows the roll-out.
-    sky::Object& wheels = child(root, "Wheels");
+// One wheel's spring and damper.
+struct Suspension {
+    float spring;
+    float damper;
+};
+
+// Each spring is sized for its wheel's share of the weight (the nose wheel carries less, by the
+// lever rule), so the plane stands level on restCompression; the dampers are kWheelDampingRatio
+// of critical.
+std::vector<Suspension> wheelSuspensions(const PlaneModel& pm, float mass) {
     float frontZ = -1e9f, mainZ = 0.0f;
     int mains = 0;
     for (const auto& w : pm.wheels) frontZ = std::max(frontZ, w.centre.z);
@@ -235,19 +231,35 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
         if (w.centre.z < frontZ) mainZ += w.centre.z, ++mains;
     mainZ = mains > 0 ? mainZ / static_cast<float>(mains) : 0.0f;
     const float noseShare = mains > 0 ? std::clamp(-mainZ / (frontZ - mainZ), 0.05f, 0.5f) : 1.0f;
-    std::vector<sky::Ref<sky::WheelCollider>> steered;
+    std::vector<Suspension> out;
+    for (const WheelSpec& w : pm.wheels) {
+        const bool nose = w.centre.z >= frontZ;
+        const float share = nose ? noseShare : (1.0f - noseShare) / static_cast<float>(std::max(mains, 1));
+        const float load = mass * kGravity * share;
+        const float spring = load / (pm.restCompression * pm.suspension);
+        out.push_back({spring, 2.0f * kWheelDampingRatio * std::sqrt(spring * mass * share)});
+    }
+    return out;
+}
+
+// The wheels carry the plane on the ground. A brake torque equal to the motor torque the flight
+// model gives every wheel keeps a parked plane still; rolling resistance then slows the roll-out.
+void addWheels(sky::Object& root, const PlaneTuning& t, const PlaneModel& pm) {
+    sky::Object& wheels = child(root, "Wheels");
+    const std::vector<Suspension> suspensions = wheelSuspensions(pm, t.mass);
+    float frontZ = -1e9f;
+    for (const auto& w : pm.wheels) frontZ = std::max(frontZ, w.centre.z);
+    std::vector<sky::Ref<sky::WheelCollider>> steered;  // the nose wheels steer on the ground
     for (std::size_t i = 0; i < pm.wheels.size(); ++i) {
         const WheelSpec& w = pm.wheels[i];
         const bool nose = w.centre.z >= frontZ;
-        const float share = nose ? noseShare : (1.0f - noseShare) / static_cast<float>(std::max(mains, 1));
-        const float load = t.mass * kGravity * share;
         sky::Object& o = child(wheels, "Wheel" + std::to_string(i + 1),
                                w.centre + glm::vec3(0.0f, pm.suspension * (1.0f - pm.restCompression), 0.0f));
         auto& wc = o.addComponent<sky::WheelCollider>();
         wc.radius = w.radius;
         wc.suspensionDistance = pm.suspension;
-        wc.spring = load / (pm.restCompression * pm.suspension);
-        wc.damper = 2.0f * kWheelDampingRatio * std::sqrt(wc.spring * t.mass * share);
+        wc.spring = suspensions[i].spring;
+        wc.damper = suspensions[i].damper;
         wc.brakeTorque = AeroplaneController::kWheelMotorTorque;
         wc.rollingResistance = t.wheelRollingResistance;
         if (nose) steered.emplace_back(&wc);
@@ -256,7 +268,10 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
     ground.steeredWheels = std::move(steered);
     ground.maxSteerAngle = kGroundSteer.maxAngle;
     ground.steerHalfSpeed = kGroundSteer.halfSpeed;
+}
 
+void addFlightModel(sky::Object& root, const PlaneTuning& t, sky::Object& probe, sky::Object& spawn,
+                    const PlaneEffects& fx) {
     auto& ac = root.addComponent<AeroplaneController>();
     ac.m_MaxEnginePower = t.maxEnginePower;
     ac.m_RollEffect = t.rollEffect;
@@ -268,10 +283,13 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
     ac.speedMulitplier = t.speedMulitplier;
     ac.groundRayCaster = &probe;
     ac.playerSpawnPos = &spawn;
-    ac.Trails = &trails;
-    ac.engineSmoke = &smoke;
-    ac.blackSmoke = &black;
+    ac.Trails = fx.trails;
+    ac.engineSmoke = fx.smoke;
+    ac.blackSmoke = fx.black;
+}
 
+// The control surfaces that follow the stick, the gear that folds and the crash's forces.
+void addMovingParts(sky::Object& root, const PlaneTuning& t, const Airframe& air) {
     auto& parts = root.addComponent<RotateParts>();
     parts.verticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::Elevator)];
     parts.leftSideVerticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::AileronLeft)];
@@ -287,12 +305,44 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
     parts.jetExplosionForce = t.jetExplosionForce;
     parts.burntColor = kBurnt.color;
     parts.burntGlossiness = kBurnt.glossiness;
+}
 
+}  // namespace
+
+float planeRestHeight(int index) { return makePlaneModel(index).restHeight; }
+
+sky::Object& buildFlyablePlane(sky::World& world, int index) {
+    const PlaneTuning& t = planeTunings()[static_cast<std::size_t>(index)];
+    const PlaneModel pm = makePlaneModel(index);
+    const Materials mats = makeMaterials();
+
+    sky::Object& root = world.createObject(std::string(t.name));
+    root.setActive(false);
+    addBody(root, t, pm);
+
+    // 0: the model pieces (they become the debris of a crash).
+    sky::Object& model = child(root, "Model");
+    const Airframe air = buildAirframe(model, pm, mats);
+    for (const auto& g : pm.gear) meshOn(child(model, g.name, g.pivot), g.mesh, mats.paint);
+
+    // 1: the intact plane's collision boxes.
+    sky::Object& colliders = child(root, "Colliders");
+    colliders.tag = "PlaneColliders";
+    for (const auto& b : pm.colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
+
+    addLights(root, pm, mats);  // 2
+    child(root, "Parent");
+    sky::Object& probe = child(root, "GroundRayCaster", pm.groundProbe);
+    sky::Object& spawn = child(root, "PlayerSpawnPos", pm.pilotSpawn);
+    const PlaneEffects fx = addEffects(root, pm);
+    addWheels(root, t, pm);
+
+    addFlightModel(root, t, probe, spawn, fx);
+    addMovingParts(root, t, air);
     auto& pmgr = root.addComponent<PropellerManager>();
     pmgr.propellerNormal = air.propellers;
     pmgr.propellerBlur = air.blurs;
     pmgr.isPropellerChild = false;
-
     root.addComponent<AeroplaneUserControl4Axis>();
     addCrashRules(root, t.takeOffSpeed);
     return root;

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "content/audio/stock_sounds.h"
 #include "content/panels/ui_parts.h"
 #include "content/profile/profile_sprites.h"
 #include "content/profile/profile_table.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_bank.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/toggle.h"
@@ -153,7 +153,7 @@ ProfileManager& buildProfile(sky::World& world) {
     canvas.fitReference = true;  // the pages are laid out on the whole 1280x720 reference
     root.addComponent<sky::AudioSource>();
     auto& pm = root.addComponent<ProfileManager>();
-    pm.ClickSound = sky::makeStockSound("click");
+    pm.ClickSound = stockSound("click");
     sky::Object& profile = filled(root, "ProfilePanel");
     sky::Object& logos = filled(root, "CompanyLogoPanel");
     buildProfilePanel(profile, pm);

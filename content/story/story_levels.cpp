@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "content/audio/stock_sounds.h"
 #include "content/hud/minimap.h"
 #include "content/objectives/objective_templates.h"
 #include "content/planes/planes.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_bank.h"
 #include "engine/math/math.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/procedural_mesh.h"
@@ -193,7 +193,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
             auto& busy = zone.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(k.zoneRingRadius, 0.3f, 32), glowing("ZoneBusy", kBusyColour, true));
             busy.setEnabled(false);
             auto& siren = zone.addComponent<sky::AudioSource>();
-            siren.clip = sky::makeStockSound("beep");
+            siren.clip = stockSound("beep");
             siren.loop = true;
         } else {
             sky::Object& paint = world.createObject("Paint", &zone);

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "content/airport/airport_layout.h"
+#include "content/audio/stock_sounds.h"
 #include "content/panels/ui_parts.h"
 #include "content/weather/weather_tuning.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_bank.h"
 #include "engine/math/math.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/procedural_mesh.h"
@@ -168,7 +168,7 @@ TorvelWheatherSystem& buildWeather(sky::World& world, sky::Object& airport) {
 
     sky::Object& rain = fallingVfx(world, root, "RainVfx", sky::ParticlePreset::Rain, t);
     auto& rainSound = rain.addComponent<sky::AudioSource>();
-    rainSound.clip = sky::makeStockSound("rain");
+    rainSound.clip = stockSound("rain");
     rainSound.loop = true;
     rainSound.playOnActivate = true;
     rainSound.volume = t.rainVolume;

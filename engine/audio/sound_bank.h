@@ -1,17 +1,23 @@
 #pragma once
-// Stock sounds made by the synthesiser, so the game needs no sound files: interface clicks,
-// jingles, cues and the engine, wind, rain and radio loops.
-#include <span>
+// Sound bank: sounds made on request by named recipes (content registers the game's), synthesised
+// once and shared, so the game needs no sound files.
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 
 namespace sky {
 
-/// Names of every stock sound: "click", "woosh", "door-open", "door-close", "win", "win-2",
-/// "lose", "coins", "reward", "checkpoint", "seatbelt-door", "typing" (loops), "beep",
-/// "engine-loop" (loops), "wind" (loops), "rain" (loops), "radio-chatter-1" .. "radio-chatter-3".
-std::span<const std::string_view> stockSoundNames();
+/// Makes one sound (usually with a Synth).
+using SoundRecipe = std::function<AudioClipPtr()>;
+
+/// Registers the recipe of stock sound `name`; a second registration of a name replaces the first.
+void registerStockSound(std::string name, SoundRecipe recipe);
+
+/// Names of every registered stock sound, in registration order.
+std::vector<std::string> stockSoundNames();
 
 /// The stock sound `name`, synthesised on its first request (a few milliseconds of work) and
 /// shared from then on; nullptr and one log line for an unknown name.

@@ -43,6 +43,8 @@ float wave(Waveform w, float phase, float noise) {
 
 }  // namespace
 
+float midiPitch(int note) { return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f); }
+
 float Envelope::at(float t, float duration) const {
     if (t < 0.0f || t >= duration) return 0.0f;
     const float r = std::min(release, duration);

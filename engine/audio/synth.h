@@ -50,6 +50,29 @@ struct Note {
     float tremoloDepth = 0.0f;
 };
 
+/// A note of `wave` from `start` for `dur` seconds at `freq` Hz and peak `gain`.
+inline Note tone(Waveform wave, float start, float dur, float freq, float gain, Envelope env = {}) {
+    Note n;
+    n.wave = wave;
+    n.start = start;
+    n.duration = dur;
+    n.frequency = freq;
+    n.gain = gain;
+    n.envelope = env;
+    return n;
+}
+
+/// Noise through a filter at `cutoff` Hz.
+inline Note noise(float start, float dur, float gain, FilterKind filter, float cutoff, Envelope env = {}) {
+    Note n = tone(Waveform::Noise, start, dur, 1.0f, gain, env);
+    n.filter = filter;
+    n.cutoff = cutoff;
+    return n;
+}
+
+/// Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz).
+float midiPitch(int note);
+
 class Synth {
 public:
     /// A silent buffer of `seconds` (at least one sample); `seed` drives the noise.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/template.h"
 
 namespace sky {
 
@@ -42,6 +43,10 @@ struct FieldRef {
     /// Set for arrays of references: how many there are and the object element `i` points at.
     std::function<std::size_t()> count;
     std::function<Object*(std::size_t)> objectAt;
+    /// Set for templates and lists of them: each one (null when unset).
+    std::function<std::vector<Template>()> templates;
+    /// Listed with ref(): the scene must set it (every element, for a list).
+    bool required = false;
 };
 
 /// Parses `text` into the field (int, float, bool, string, "x,y[,z[,w]]" vectors); false on bad text
@@ -60,6 +65,15 @@ struct OpInfo {
     std::function<void(Component&, std::span<const Value>)> call;
 };
 
+namespace detail {
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsReference : std::bool_constant<IsRef<T>::value || std::is_same_v<T, Template>> {};
+template <class T> struct IsReference<std::vector<T>> : IsReference<T> {};
+}  // namespace detail
+
 /// The visitor describe() is called with. Subclasses collect fields or operations.
 class Describer {
 public:
@@ -70,6 +84,17 @@ public:
     void field(std::string_view name, T& v) {
         if (!wantsFields()) return;
         onField(name, makeFieldRef(v));
+    }
+
+    /// Lists a reference (a Ref, a template, or a list of them) the scene must set; checked by
+    /// unsetReferences(). Otherwise the same as field().
+    template <class T>
+    void ref(std::string_view name, T& v) {
+        static_assert(detail::IsReference<T>::value, "ref() lists a Ref, a Template or a list of them");
+        if (!wantsFields()) return;
+        FieldRef f = makeFieldRef(v);
+        f.required = true;
+        onField(name, f);
     }
 
     /// Lists a read-only field computed on each read (a state the component does not store).
@@ -114,10 +139,6 @@ private:
 };
 
 namespace detail {
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {};
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 nlohmann::json objectJson(const Object* o);  // the object's path, or null
 void logBadArgument(const std::string& op, const Value& v);
 void logMissingArguments(const std::string& op, std::size_t wanted, std::size_t given);
@@ -177,7 +198,10 @@ FieldRef Describer::makeFieldRef(T& v) {
             if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<decltype(*v.get())>>) return v.get();
             else return v ? &v->object() : nullptr;
         };
+    } else if constexpr (std::is_same_v<T, Template>) {
+        f.templates = [&v] { return std::vector<Template>{v}; };
     } else if constexpr (detail::IsVector<T>::value) {
+        if constexpr (std::is_same_v<typename T::value_type, Template>) f.templates = [&v] { return v; };
         if constexpr (detail::IsRef<typename T::value_type>::value) {
             f.count = [&v] { return v.size(); };
             f.objectAt = [&v](std::size_t i) -> Object* {
@@ -190,6 +214,11 @@ FieldRef Describer::makeFieldRef(T& v) {
     }
     return f;
 }
+
+/// Lists a field under its own name: SKY_FIELD(d, takeOffSpeed) is d.field("takeOffSpeed", takeOffSpeed).
+#define SKY_FIELD(d, member) (d).field(#member, member)
+/// Lists a reference the scene must set under its own name: SKY_REF(d, groundRayCaster).
+#define SKY_REF(d, member) (d).ref(#member, member)
 
 /// Finds one field of a component by name; empty FieldRef (no read) when absent.
 FieldRef findField(Component& c, std::string_view name);

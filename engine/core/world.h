@@ -123,7 +123,13 @@ public:
     /// The system of type S, or nullptr.
     template <class S> S* system() const;
 
-    // ---- used by Component and Object -----------------------------------------------------
+private:
+    // Internal operations of objects, components and sequences: they reach them through these friends.
+    friend class Object;
+    friend class Component;
+    friend class Sequence;
+    friend struct Wait;
+    friend const OpInfo* findOp(Component& c, std::string_view name);
     void startSequence(Component& owner, Sequence seq);
     void stopSequences(Component& owner);
     void invoke(Component& c, std::string_view op, float delay, float repeat);
@@ -141,7 +147,7 @@ public:
     using OpTable = std::map<std::string, OpInfo, std::less<>>;
     const OpTable& opsOf(Component& c);
 
-private:
+
     struct SeqEntry {
         Component* owner;
         Sequence::Handle handle;

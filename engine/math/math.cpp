@@ -193,50 +193,66 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
     return moveTowards(current, current + d, maxDelta);
 }
 
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
-                 float maxSpeed) {
-    // A zero step has nothing to integrate, and the overshoot correction below divides by dt.
-    if (!(dt > 0.0f)) return current;
+namespace {
+
+// One step of the critically damped spring: how hard it pulls, how much motion survives the step,
+// and how far the target may be held (maxSpeed over smoothTime).
+struct DampStep {
+    float omega, decay, maxChange;
+};
+
+DampStep dampStep(float smoothTime, float dt, float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     // Padé approximation of exp(-omega * dt), exact enough for any frame length.
     const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
-    const float change = std::clamp(current - target, -maxChange, maxChange);
-    const float goal = current - change;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = goal + (change + temp) * decay;
+    return {omega, 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x), std::max(0.0f, maxSpeed) * smoothTime};
+}
+
+float clampChange(float change, float maxChange) { return std::clamp(change, -maxChange, maxChange); }
+
+glm::vec3 clampChange(glm::vec3 change, float maxChange) {
+    const float len = glm::length(change);
+    return len > maxChange ? change / len * maxChange : change;
+}
+
+// Whether `out` reached or passed `target` coming from `current`.
+bool reached(float current, float target, float out) {
+    return static_cast<double>(target - current) * static_cast<double>(out - target) >= 0.0;
+}
+
+bool reached(glm::vec3 current, glm::vec3 target, glm::vec3 out) {
+    return glm::dot(glm::dvec3(target - current), glm::dvec3(out - target)) >= 0.0;
+}
+
+template <class V>
+V dampTowards(V current, V target, V& velocity, float smoothTime, float dt, float maxSpeed) {
+    // A zero step has nothing to integrate, and the overshoot correction below divides by dt.
+    if (!(dt > 0.0f)) return current;
+    const DampStep k = dampStep(smoothTime, dt, maxSpeed);
+    const V change = clampChange(current - target, k.maxChange);
+    const V goal = current - change;
+    const V temp = (velocity + k.omega * change) * dt;
+    velocity = (velocity - k.omega * temp) * k.decay;
+    V out = goal + (change + temp) * k.decay;
     // Reaching or passing the target ends the approach. Landing exactly on it counts too:
     // otherwise the leftover velocity carries the next step past it.
-    if (static_cast<double>(target - current) * static_cast<double>(out - target) >= 0.0) {
+    if (reached(current, target, out)) {
         out = target;
-        velocity = 0.0f;
+        velocity = V(0.0f);
     }
     return out;
 }
 
-glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
-                     float dt, float maxSpeed) {
-    if (!(dt > 0.0f)) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
-    glm::vec3 change = current - target;
-    const float len = glm::length(change);
-    if (len > maxChange) change = change / len * maxChange;
-    const glm::vec3 goal = current - change;
-    const glm::vec3 temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    glm::vec3 out = goal + (change + temp) * decay;
-    if (glm::dot(glm::dvec3(target - current), glm::dvec3(out - target)) >= 0.0) {
-        out = target;
-        velocity = glm::vec3(0.0f);
-    }
-    return out;
+}  // namespace
+
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed) {
+    return dampTowards(current, target, velocity, smoothTime, dt, maxSpeed);
+}
+
+glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime, float dt,
+                     float maxSpeed) {
+    return dampTowards(current, target, velocity, smoothTime, dt, maxSpeed);
 }
 
 float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt,

@@ -11,50 +11,84 @@ namespace sky {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr std::string_view kNames[] = {"pause", "play", "retry", "home", "settings", "map", "star", "coin",
-                                       "lock", "sound", "mute", "close", "check", "left", "right", "up",
-                                       "down", "plane", "engine", "gear", "brake", "lights", "plus", "minus",
-                                       "menu", "ad", "user", "trophy"};
+constexpr std::string_view kNames[] = {"pause", "play",  "retry", "home",  "settings", "map",  "star",
+                                       "lock",  "sound", "mute",  "close", "check",    "left", "right",
+                                       "up",    "down",  "plus",  "minus", "menu",     "user", "trophy"};
 
-// Icon space: the unit square [-1, 1]², mapped onto the target square.
-struct Pen {
-    DrawList2D& d;
-    glm::vec2 c;
-    float r;
-    glm::vec4 col;
-    glm::vec2 p(float x, float y) const { return c + glm::vec2(x, y) * r; }
-    void rect(float x0, float y0, float x1, float y1, float round = 0.0f) const {
-        d.rect({c.x + x0 * r, c.y + y0 * r, (x1 - x0) * r, (y1 - y0) * r}, col, round * r);
-    }
-    void circle(float x, float y, float rad) const { d.circle(p(x, y), rad * r, col); }
-    void ring(float x, float y, float rad, float w) const { d.ring(p(x, y), rad * r, w * r, col); }
-    void tri(glm::vec2 a, glm::vec2 b, glm::vec2 e) const { d.triangle(p(a.x, a.y), p(b.x, b.y), p(e.x, e.y), col); }
-    void line(float x0, float y0, float x1, float y1, float w) const { d.line(p(x0, y0), p(x1, y1), w * r, col); }
-    void arc(float rad, float from, float to, float w, int steps = 14) const {
-        for (int i = 0; i < steps; ++i) {
-            const float a0 = from + (to - from) * float(i) / steps, a1 = from + (to - from) * float(i + 1) / steps;
-            line(rad * std::cos(a0), rad * std::sin(a0), rad * std::cos(a1), rad * std::sin(a1), w);
-        }
-    }
-    void star(float outer, float inner) const {
-        std::vector<glm::vec2> pts;
-        for (int i = 0; i < 10; ++i) {
-            const float a = kPi / 2 + float(i) * kPi / 5;
-            const float rad = (i % 2 ? inner : outer) * r;
-            pts.push_back(c + glm::vec2(std::cos(a), std::sin(a)) * rad);
-        }
-        for (int i = 0; i < 10; ++i) d.triangle(c, pts[i], pts[(i + 1) % 10], col);
-    }
-};
+// Icons the game registered, by name.
+std::vector<std::pair<std::string, IconPainter>>& registered() {
+    static std::vector<std::pair<std::string, IconPainter>> icons;
+    return icons;
+}
+
+const IconPainter* findRegistered(std::string_view name) {
+    for (const auto& [n, paint] : registered())
+        if (n == name) return &paint;
+    return nullptr;
+}
+
+bool builtIn(std::string_view name) { return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames); }
 
 }  // namespace
 
-std::span<const std::string_view> iconNames() { return kNames; }
+void IconPen::rect(float x0, float y0, float x1, float y1, float round) const {
+    d.rect({c.x + x0 * r, c.y + y0 * r, (x1 - x0) * r, (y1 - y0) * r}, col, round * r);
+}
+void IconPen::circle(float x, float y, float rad) const { d.circle(p(x, y), rad * r, col); }
+void IconPen::ring(float x, float y, float rad, float w) const { d.ring(p(x, y), rad * r, w * r, col); }
+void IconPen::tri(glm::vec2 a, glm::vec2 b, glm::vec2 e) const { d.triangle(p(a.x, a.y), p(b.x, b.y), p(e.x, e.y), col); }
+void IconPen::line(float x0, float y0, float x1, float y1, float w) const { d.line(p(x0, y0), p(x1, y1), w * r, col); }
+
+void IconPen::arc(float rad, float from, float to, float w, int steps) const {
+    for (int i = 0; i < steps; ++i) {
+        const float a0 = from + (to - from) * float(i) / steps, a1 = from + (to - from) * float(i + 1) / steps;
+        line(rad * std::cos(a0), rad * std::sin(a0), rad * std::cos(a1), rad * std::sin(a1), w);
+    }
+}
+
+void IconPen::star(float outer, float inner) const {
+    std::vector<glm::vec2> pts;
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi / 2 + float(i) * kPi / 5;
+        const float rad = (i % 2 ? inner : outer) * r;
+        pts.push_back(c + glm::vec2(std::cos(a), std::sin(a)) * rad);
+    }
+    for (int i = 0; i < 10; ++i) d.triangle(c, pts[i], pts[(i + 1) % 10], col);
+}
+
+void IconPen::cog() const {
+    ring(0, 0, 0.55f, 0.25f);
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * kPi / 4;
+        line(0.5f * std::cos(a), 0.5f * std::sin(a), 0.85f * std::cos(a), 0.85f * std::sin(a), 0.22f);
+    }
+}
+
+void registerIcon(std::string name, IconPainter paint) {
+    for (auto& [n, p] : registered())
+        if (n == name) {
+            p = std::move(paint);
+            return;
+        }
+    registered().emplace_back(std::move(name), std::move(paint));
+}
+
+std::vector<std::string> iconNames() {
+    std::vector<std::string> names(std::begin(kNames), std::end(kNames));
+    for (const auto& [n, paint] : registered()) names.push_back(n);
+    return names;
+}
 
 bool drawIcon(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 color) {
+    const IconPainter* game = builtIn(name) ? nullptr : findRegistered(name);
+    if (!game && !builtIn(name)) return false;
     const float side = std::min(rect.z, rect.w);
-    if (side <= 0.0f) return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
-    const Pen k{d, {rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f}, side * 0.5f, color};
+    if (side <= 0.0f) return true;
+    const IconPen k{d, {rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f}, side * 0.5f, color};
+    if (game) {
+        (*game)(k);
+        return true;
+    }
     if (name == "pause") {
         k.rect(-0.55f, -0.7f, -0.15f, 0.7f, 0.08f);
         k.rect(0.15f, -0.7f, 0.55f, 0.7f, 0.08f);
@@ -67,13 +101,8 @@ bool drawIcon(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 co
         k.tri({-0.85f, 0.05f}, {0.85f, 0.05f}, {0.0f, 0.85f});
         k.rect(-0.6f, -0.8f, 0.6f, 0.1f);
         k.d.rect({k.c.x - 0.18f * k.r, k.c.y - 0.8f * k.r, 0.36f * k.r, 0.5f * k.r}, {0, 0, 0, 0.35f * color.a});
-    } else if (name == "settings" || name == "gear") {
-        k.ring(0, 0, 0.55f, 0.25f);
-        for (int i = 0; i < 8; ++i) {
-            const float a = float(i) * kPi / 4;
-            k.line(0.5f * std::cos(a), 0.5f * std::sin(a), 0.85f * std::cos(a), 0.85f * std::sin(a), 0.22f);
-        }
-        if (name == "gear") k.circle(0, 0, 0.15f);
+    } else if (name == "settings") {
+        k.cog();
     } else if (name == "map") {
         // A map folded in three slanted panels, with a location pin: nothing like two bars.
         const float xs[4] = {-0.9f, -0.3f, 0.3f, 0.9f};
@@ -90,9 +119,6 @@ bool drawIcon(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 co
         k.d.circle(k.p(0.05f, 0.42f), 0.11f * k.r, color);
     } else if (name == "star") {
         k.star(0.95f, 0.42f);
-    } else if (name == "coin") {
-        k.circle(0, 0, 0.9f);
-        k.d.ring(k.c, 0.65f * k.r, 0.1f * k.r, {0, 0, 0, 0.25f * color.a});
     } else if (name == "lock") {
         k.rect(-0.6f, -0.85f, 0.6f, 0.15f, 0.12f);
         k.arc(0.38f, 0.0f, kPi, 0.18f);
@@ -123,31 +149,11 @@ bool drawIcon(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 co
             return v;
         };
         k.tri(turn(a), turn(b), turn(e));
-    } else if (name == "plane") {
-        k.rect(-0.12f, -0.85f, 0.12f, 0.85f, 0.12f);      // fuselage, nose up
-        k.tri({-0.95f, -0.05f}, {0.95f, -0.05f}, {0.0f, 0.4f});
-        k.tri({-0.4f, -0.85f}, {0.4f, -0.85f}, {0.0f, -0.55f});
-    } else if (name == "engine") {  // power symbol
-        k.arc(0.6f, 0.65f * kPi, 2.35f * kPi, 0.18f, 18);
-        k.line(0.0f, 0.05f, 0.0f, 0.85f, 0.18f);
-    } else if (name == "brake") {
-        k.ring(0, 0, 0.7f, 0.2f);
-        k.rect(-0.35f, -0.1f, 0.35f, 0.1f);
-    } else if (name == "lights") {
-        k.circle(0, 0.15f, 0.42f);
-        k.rect(-0.22f, -0.7f, 0.22f, -0.3f, 0.05f);
-        for (int i = 0; i < 5; ++i) {
-            const float a = kPi * (0.1f + 0.2f * float(i));
-            k.line(0.6f * std::cos(a), 0.15f + 0.6f * std::sin(a), 0.85f * std::cos(a), 0.15f + 0.85f * std::sin(a), 0.1f);
-        }
     } else if (name == "plus" || name == "minus") {
         k.rect(-0.7f, -0.13f, 0.7f, 0.13f, 0.05f);
         if (name == "plus") k.rect(-0.13f, -0.7f, 0.13f, 0.7f, 0.05f);
     } else if (name == "menu") {
         for (int i = -1; i <= 1; ++i) k.rect(-0.7f, i * 0.5f - 0.1f, 0.7f, i * 0.5f + 0.1f, 0.08f);
-    } else if (name == "ad") {
-        k.rect(-0.9f, -0.6f, 0.9f, 0.6f, 0.15f);
-        k.d.triangle(k.p(-0.25f, -0.35f), k.p(-0.25f, 0.35f), k.p(0.4f, 0.0f), {0, 0, 0, 0.45f * color.a});
     } else if (name == "user") {
         k.circle(0, 0.4f, 0.38f);
         k.rect(-0.7f, -0.85f, 0.7f, -0.05f, 0.35f);

@@ -1,7 +1,5 @@
 #include "engine/render/mesh.h"
 
-#include <atomic>
-
 #include "engine/core/log.h"
 
 namespace sky {
@@ -22,13 +20,8 @@ Bounds Bounds::transformed(const glm::mat4& m) const {
     return out;
 }
 
-namespace {
-std::atomic<std::uint64_t> nextMeshId{1};
-}
-
 Mesh::Mesh(std::string name, std::vector<Vertex> v, std::vector<std::uint32_t> i, std::vector<Submesh> s)
-    : name_(std::move(name)), vertices_(std::move(v)), indices_(std::move(i)), submeshes_(std::move(s)),
-      id_(nextMeshId.fetch_add(1)) {
+    : name_(std::move(name)), vertices_(std::move(v)), indices_(std::move(i)), submeshes_(std::move(s)) {
     for (const auto& vx : vertices_) bounds_.add(vx.position);
     if (submeshes_.empty()) submeshes_.push_back({0, static_cast<std::uint32_t>(indices_.size())});
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/gpu_copies.h"
+
 namespace sky {
 
 /// One mesh vertex: position and normal in the mesh's own space, texture coordinate, colour.
@@ -55,8 +57,8 @@ public:
     /// Box around every vertex, in mesh space.
     const Bounds& bounds() const { return bounds_; }
     std::size_t triangleCount() const { return indices_.size() / 3; }
-    /// Unique per mesh for the life of the process (backends key their GPU copies on it).
-    std::uint64_t id() const { return id_; }
+    /// The backends' GPU copies, released with the mesh.
+    const GpuCopies& gpu() const { return gpu_; }
 
     Mesh(std::string name, std::vector<Vertex> v, std::vector<std::uint32_t> i, std::vector<Submesh> s);
 
@@ -66,7 +68,7 @@ private:
     std::vector<std::uint32_t> indices_;
     std::vector<Submesh> submeshes_;
     Bounds bounds_;
-    std::uint64_t id_;
+    GpuCopies gpu_;
 };
 
 }  // namespace sky

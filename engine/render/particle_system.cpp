@@ -29,8 +29,8 @@ glm::vec3 coneDirection(Random& r, glm::vec3 axis, float halfAngle) {
 }
 }  // namespace
 
-void ParticleSystem::applyPreset(ParticlePreset p) {
-    // Back to the defaults first, so a preset never inherits a field from the previous look.
+// Back to the defaults first, so a preset never inherits a field from the previous look.
+void ParticleSystem::setDefaults() {
     duration = 5.0f;
     looping = true;
     startLifetime = {2.0f, 3.0f};
@@ -55,136 +55,155 @@ void ParticleSystem::applyPreset(ParticlePreset p) {
     look = ParticleLook::Soft;
     blend = BlendMode::Transparent;
     streakSeconds = 0.05f;
+}
+
+void ParticleSystem::setSmoke() {
+    startLifetime = {3.0f, 4.5f};
+    startSpeed = {0.8f, 1.6f};
+    startSize = {1.0f, 1.6f};
+    startSpin = {-20.0f, 20.0f};
+    startColor = {0.55f, 0.55f, 0.55f, 0.55f};
+    endColor = {0.8f, 0.8f, 0.8f, 0.0f};
+    endSizeScale = 3.0f;
+    emissionRate = 12.0f;
+    coneAngle = 12.0f;
+    radius = 0.4f;
+    drag = 0.2f;
+}
+
+void ParticleSystem::setEngineExhaust() {
+    startLifetime = {0.35f, 0.7f};
+    startSpeed = {4.0f, 6.0f};
+    startSize = {0.25f, 0.4f};
+    startColor = {0.35f, 0.35f, 0.38f, 0.45f};
+    endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    endSizeScale = 3.5f;
+    emissionRate = 40.0f;
+    direction = {0.0f, 0.0f, -1.0f};
+    coneAngle = 6.0f;
+    radius = 0.05f;
+    drag = 1.5f;
+}
+
+void ParticleSystem::setSplash() {
+    duration = 1.5f;
+    looping = false;
+    startLifetime = {0.8f, 1.3f};
+    startSpeed = {4.0f, 8.0f};
+    startSize = {0.3f, 0.7f};
+    startColor = {0.85f, 0.93f, 1.0f, 0.9f};
+    endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    endSizeScale = 1.6f;
+    gravityModifier = 1.0f;
+    emissionRate = 0.0f;
+    bursts = {{0.0f, 60}};
+    coneAngle = 30.0f;
+    radius = 1.0f;
+}
+
+void ParticleSystem::setExplosion() {
+    duration = 2.5f;
+    looping = false;
+    startLifetime = {0.8f, 2.0f};
+    startSpeed = {3.0f, 9.0f};
+    startSize = {1.5f, 3.0f};
+    startSpin = {-90.0f, 90.0f};
+    startColor = {1.0f, 0.62f, 0.18f, 1.0f};
+    endColor = {0.15f, 0.12f, 0.1f, 0.0f};
+    palette = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.3f, 1.0f}};
+    endSizeScale = 2.5f;
+    gravityModifier = -0.05f;
+    drag = 1.2f;
+    emissionRate = 0.0f;
+    bursts = {{0.0f, 70}, {0.15f, 30}};
+    shape = EmitShape::Sphere;
+    radius = 1.0f;
+}
+
+void ParticleSystem::setFireworks() {
+    duration = 1.8f;
+    startLifetime = {1.0f, 1.6f};
+    startSpeed = {8.0f, 11.0f};
+    startSize = {0.35f, 0.55f};
+    startColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    endColor = {1.0f, 0.8f, 0.6f, 0.0f};
+    palette = {{1.0f, 0.3f, 0.3f, 1.0f}, {0.3f, 1.0f, 0.4f, 1.0f}, {0.4f, 0.6f, 1.0f, 1.0f},
+               {1.0f, 0.9f, 0.3f, 1.0f}, {1.0f, 0.4f, 1.0f, 1.0f}};
+    endSizeScale = 0.4f;
+    gravityModifier = 0.35f;
+    drag = 1.0f;
+    emissionRate = 0.0f;
+    bursts = {{0.0f, 90}};
+    shape = EmitShape::Sphere;
+    radius = 0.2f;
+    look = ParticleLook::Spark;
+    blend = BlendMode::Additive;
+    maxParticles = 300;
+}
+
+void ParticleSystem::setConfetti() {
+    duration = 4.0f;
+    looping = false;
+    startLifetime = {3.0f, 4.0f};
+    startSpeed = {7.0f, 11.0f};
+    startSize = {0.18f, 0.28f};
+    startSpin = {-360.0f, 360.0f};
+    startColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    palette = {{0.95f, 0.26f, 0.21f, 1.0f}, {1.0f, 0.76f, 0.03f, 1.0f}, {0.3f, 0.69f, 0.31f, 1.0f},
+               {0.13f, 0.59f, 0.95f, 1.0f}, {0.61f, 0.15f, 0.69f, 1.0f}};
+    gravityModifier = 0.25f;
+    drag = 1.5f;
+    emissionRate = 0.0f;
+    bursts = {{0.0f, 160}};
+    coneAngle = 35.0f;
+    radius = 0.5f;
+    look = ParticleLook::Square;
+    maxParticles = 400;
+}
+
+void ParticleSystem::setRain() {
+    startLifetime = {1.2f, 1.5f};
+    startSpeed = {20.0f, 24.0f};
+    startSize = {0.05f, 0.07f};
+    startColor = {0.75f, 0.82f, 0.95f, 0.55f};
+    endColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    emissionRate = 700.0f;
+    shape = EmitShape::Box;
+    boxSize = {60.0f, 1.0f, 60.0f};
+    direction = {0.0f, -1.0f, 0.0f};
+    look = ParticleLook::Streak;
+    streakSeconds = 0.04f;
+    maxParticles = 1500;
+}
+
+void ParticleSystem::setSnow() {
+    startLifetime = {7.0f, 9.0f};
+    startSpeed = {1.2f, 2.2f};
+    startSize = {0.12f, 0.25f};
+    startColor = {1.0f, 1.0f, 1.0f, 0.9f};
+    endColor = {1.0f, 1.0f, 1.0f, 0.6f};
+    emissionRate = 180.0f;
+    shape = EmitShape::Box;
+    boxSize = {60.0f, 1.0f, 60.0f};
+    direction = {0.0f, -1.0f, 0.0f};
+    coneAngle = 15.0f;
+    maxParticles = 1600;
+}
+
+void ParticleSystem::applyPreset(ParticlePreset p) {
+    setDefaults();
     preset_ = p;
     switch (p) {
-        case ParticlePreset::Custom:
-            break;
-        case ParticlePreset::Smoke:
-            startLifetime = {3.0f, 4.5f};
-            startSpeed = {0.8f, 1.6f};
-            startSize = {1.0f, 1.6f};
-            startSpin = {-20.0f, 20.0f};
-            startColor = {0.55f, 0.55f, 0.55f, 0.55f};
-            endColor = {0.8f, 0.8f, 0.8f, 0.0f};
-            endSizeScale = 3.0f;
-            emissionRate = 12.0f;
-            coneAngle = 12.0f;
-            radius = 0.4f;
-            drag = 0.2f;
-            break;
-        case ParticlePreset::EngineExhaust:
-            startLifetime = {0.35f, 0.7f};
-            startSpeed = {4.0f, 6.0f};
-            startSize = {0.25f, 0.4f};
-            startColor = {0.35f, 0.35f, 0.38f, 0.45f};
-            endColor = {1.0f, 1.0f, 1.0f, 0.0f};
-            endSizeScale = 3.5f;
-            emissionRate = 40.0f;
-            direction = {0.0f, 0.0f, -1.0f};
-            coneAngle = 6.0f;
-            radius = 0.05f;
-            drag = 1.5f;
-            break;
-        case ParticlePreset::Splash:
-            duration = 1.5f;
-            looping = false;
-            startLifetime = {0.8f, 1.3f};
-            startSpeed = {4.0f, 8.0f};
-            startSize = {0.3f, 0.7f};
-            startColor = {0.85f, 0.93f, 1.0f, 0.9f};
-            endColor = {1.0f, 1.0f, 1.0f, 0.0f};
-            endSizeScale = 1.6f;
-            gravityModifier = 1.0f;
-            emissionRate = 0.0f;
-            bursts = {{0.0f, 60}};
-            coneAngle = 30.0f;
-            radius = 1.0f;
-            break;
-        case ParticlePreset::Explosion:
-            duration = 2.5f;
-            looping = false;
-            startLifetime = {0.8f, 2.0f};
-            startSpeed = {3.0f, 9.0f};
-            startSize = {1.5f, 3.0f};
-            startSpin = {-90.0f, 90.0f};
-            startColor = {1.0f, 0.62f, 0.18f, 1.0f};
-            endColor = {0.15f, 0.12f, 0.1f, 0.0f};
-            palette = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.3f, 1.0f}};
-            endSizeScale = 2.5f;
-            gravityModifier = -0.05f;
-            drag = 1.2f;
-            emissionRate = 0.0f;
-            bursts = {{0.0f, 70}, {0.15f, 30}};
-            shape = EmitShape::Sphere;
-            radius = 1.0f;
-            break;
-        case ParticlePreset::Fireworks:
-            duration = 1.8f;
-            startLifetime = {1.0f, 1.6f};
-            startSpeed = {8.0f, 11.0f};
-            startSize = {0.35f, 0.55f};
-            startColor = {1.0f, 1.0f, 1.0f, 1.0f};
-            endColor = {1.0f, 0.8f, 0.6f, 0.0f};
-            palette = {{1.0f, 0.3f, 0.3f, 1.0f}, {0.3f, 1.0f, 0.4f, 1.0f}, {0.4f, 0.6f, 1.0f, 1.0f},
-                       {1.0f, 0.9f, 0.3f, 1.0f}, {1.0f, 0.4f, 1.0f, 1.0f}};
-            endSizeScale = 0.4f;
-            gravityModifier = 0.35f;
-            drag = 1.0f;
-            emissionRate = 0.0f;
-            bursts = {{0.0f, 90}};
-            shape = EmitShape::Sphere;
-            radius = 0.2f;
-            look = ParticleLook::Spark;
-            blend = BlendMode::Additive;
-            maxParticles = 300;
-            break;
-        case ParticlePreset::Confetti:
-            duration = 4.0f;
-            looping = false;
-            startLifetime = {3.0f, 4.0f};
-            startSpeed = {7.0f, 11.0f};
-            startSize = {0.18f, 0.28f};
-            startSpin = {-360.0f, 360.0f};
-            startColor = {1.0f, 1.0f, 1.0f, 1.0f};
-            endColor = {1.0f, 1.0f, 1.0f, 0.0f};
-            palette = {{0.95f, 0.26f, 0.21f, 1.0f}, {1.0f, 0.76f, 0.03f, 1.0f}, {0.3f, 0.69f, 0.31f, 1.0f},
-                       {0.13f, 0.59f, 0.95f, 1.0f}, {0.61f, 0.15f, 0.69f, 1.0f}};
-            gravityModifier = 0.25f;
-            drag = 1.5f;
-            emissionRate = 0.0f;
-            bursts = {{0.0f, 160}};
-            coneAngle = 35.0f;
-            radius = 0.5f;
-            look = ParticleLook::Square;
-            maxParticles = 400;
-            break;
-        case ParticlePreset::Rain:
-            startLifetime = {1.2f, 1.5f};
-            startSpeed = {20.0f, 24.0f};
-            startSize = {0.05f, 0.07f};
-            startColor = {0.75f, 0.82f, 0.95f, 0.55f};
-            endColor = {1.0f, 1.0f, 1.0f, 1.0f};
-            emissionRate = 700.0f;
-            shape = EmitShape::Box;
-            boxSize = {60.0f, 1.0f, 60.0f};
-            direction = {0.0f, -1.0f, 0.0f};
-            look = ParticleLook::Streak;
-            streakSeconds = 0.04f;
-            maxParticles = 1500;
-            break;
-        case ParticlePreset::Snow:
-            startLifetime = {7.0f, 9.0f};
-            startSpeed = {1.2f, 2.2f};
-            startSize = {0.12f, 0.25f};
-            startColor = {1.0f, 1.0f, 1.0f, 0.9f};
-            endColor = {1.0f, 1.0f, 1.0f, 0.6f};
-            emissionRate = 180.0f;
-            shape = EmitShape::Box;
-            boxSize = {60.0f, 1.0f, 60.0f};
-            direction = {0.0f, -1.0f, 0.0f};
-            coneAngle = 15.0f;
-            maxParticles = 1600;
-            break;
+        case ParticlePreset::Custom: break;
+        case ParticlePreset::Smoke: setSmoke(); break;
+        case ParticlePreset::EngineExhaust: setEngineExhaust(); break;
+        case ParticlePreset::Splash: setSplash(); break;
+        case ParticlePreset::Explosion: setExplosion(); break;
+        case ParticlePreset::Fireworks: setFireworks(); break;
+        case ParticlePreset::Confetti: setConfetti(); break;
+        case ParticlePreset::Rain: setRain(); break;
+        case ParticlePreset::Snow: setSnow(); break;
     }
 }
 

@@ -118,6 +118,16 @@ public:
 private:
     friend class RenderSystem;
     void spawn(const glm::mat4& m);
+    // The looks applyPreset sets.
+    void setDefaults();
+    void setSmoke();
+    void setEngineExhaust();
+    void setSplash();
+    void setExplosion();
+    void setFireworks();
+    void setConfetti();
+    void setRain();
+    void setSnow();
     ParticlePreset preset_ = ParticlePreset::Custom;
     std::vector<Particle> particles_;
     Random random_;

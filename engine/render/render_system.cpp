@@ -215,9 +215,18 @@ const RenderFrame& RenderSystem::collect() {
     const auto t0 = Clock::now();
     RenderFrame& f = frame_;
     f.screen = glm::ivec2(glm::max(world_.input().screenSize, glm::vec2(1.0f)));
+    collectEnvironment(f.env);
+    collectPasses(f);
+    collectLines(f);
+    collectParticles(f);
+    collectUi(f);
+    countStats(f);
+    stats_.collectMs = msSince(t0);
+    return f;
+}
 
-    // Light, sky, fog.
-    Environment& env = f.env;
+// Light, sky, fog.
+void RenderSystem::collectEnvironment(Environment& env) const {
     const Material* sky = settings.skybox.get();
     env.sky = sky ? sky->sky : Material::skyPreset(SkyKind::Day);
     const Light* light = sun();
@@ -231,8 +240,10 @@ const RenderFrame& RenderSystem::collect() {
     env.fog = settings.fog;
     env.fogDensity = settings.followSky ? env.sky.fogDensity : settings.fogDensity;
     env.time = static_cast<float>(world_.time().time);
+}
 
-    // Cameras: render textures first (their images are shown by the screen's passes), then by depth.
+// Cameras: render textures first (their images are shown by the screen's passes), then by depth.
+void RenderSystem::collectPasses(RenderFrame& f) {
     order_.clear();
     for (const Camera* c : cameras_) order_.push_back(c);
     const auto before = [](const Camera* a, const Camera* b) {
@@ -245,8 +256,9 @@ const RenderFrame& RenderSystem::collect() {
         for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
     f.passes.resize(order_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) collectPass(f.passes[i], *order_[i]);
+}
 
-    // Lines.
+void RenderSystem::collectLines(RenderFrame& f) const {
     f.linePoints.clear();
     f.lines.clear();
     for (const LineRenderer* lr : lines_) {
@@ -268,8 +280,9 @@ const RenderFrame& RenderSystem::collect() {
         s.layer = lr->object().layer;
         f.lines.push_back(s);
     }
+}
 
-    // Particles.
+void RenderSystem::collectParticles(RenderFrame& f) const {
     f.particles.clear();
     f.particleBatches.clear();
     for (const ParticleSystem* ps : particles_) {
@@ -297,14 +310,18 @@ const RenderFrame& RenderSystem::collect() {
         b.count = static_cast<std::uint32_t>(f.particles.size()) - b.first;
         f.particleBatches.push_back(b);
     }
+}
 
-    // 2D layer.
+// The 2D layer: canvases, then the painters, then the overlay.
+void RenderSystem::collectUi(RenderFrame& f) {
     f.ui.clear();
     const glm::vec2 screen(f.screen);
     if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this, textLayouts_);
     for (auto& p : painters_) p(f.ui, screen);
     f.ui.append(overlay_);
+}
 
+void RenderSystem::countStats(const RenderFrame& f) {
     stats_.passes = static_cast<int>(f.passes.size());
     stats_.meshesDrawn = stats_.meshesCulled = stats_.triangles = 0;
     for (const auto& p : f.passes) {
@@ -316,8 +333,6 @@ const RenderFrame& RenderSystem::collect() {
     stats_.particles = static_cast<int>(f.particles.size());
     stats_.lines = static_cast<int>(f.lines.size());
     stats_.uiTriangles = static_cast<int>(f.ui.triangleCount());
-    stats_.collectMs = msSince(t0);
-    return f;
 }
 
 void RenderSystem::render() {

@@ -111,7 +111,13 @@ public:
 private:
     template <class T> void addTo(std::vector<T*>& list, T& item);
     template <class T> void removeFrom(std::vector<T*>& list, T& item);
+    void collectEnvironment(Environment& env) const;
+    void collectPasses(RenderFrame& f);
     void collectPass(CameraPass& pass, const Camera& cam);
+    void collectLines(RenderFrame& f) const;
+    void collectParticles(RenderFrame& f) const;
+    void collectUi(RenderFrame& f);
+    void countStats(const RenderFrame& f);
     void sortOpaque(std::vector<DrawItem>& items);
 
     World& world_;

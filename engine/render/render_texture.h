@@ -1,11 +1,12 @@
 #pragma once
 // RenderTexture: an off-screen image a camera draws into and a UI image shows (the minimap).
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/gpu_copies.h"
 
 namespace sky {
 
@@ -17,14 +18,14 @@ public:
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    /// Unique per texture for the life of the process (backends key their GPU copies on it).
-    std::uint64_t id() const { return id_; }
+    /// The backends' GPU copies (colour and depth targets), released with the texture.
+    const GpuCopies& gpu() const { return gpu_; }
 
 private:
     std::string name_;
     int width_;
     int height_;
-    std::uint64_t id_;
+    GpuCopies gpu_;
 };
 
 /// Render textures are shared between the camera that fills them and the images that show them.

@@ -156,7 +156,7 @@ void AeroplaneController::CalculateLinearForces() {
     const glm::vec3 liftDirection = normalizedOrZero(glm::cross(rb->velocity(), transform().right()));
     float liftInput = 0.0f;
     if (ForwardSpeed >= static_cast<float>(takeOffSpeed) && isOnGround) {
-        const JoystickManager* jm = JoystickManager::instance;
+        const JoystickManager* jm = JoystickManager::instance.get();
         if (jm && jm->variableJoyStick) liftInput = -jm->variableJoyStick->vertical();
     }
     rb->addForce(thrust + liftDirection * (ForwardSpeed * liftInput * m_AeroFactor));
@@ -186,11 +186,11 @@ void AeroplaneController::CalculateAltitude() {
         else
             Altitude = transform().position().y;
     }
-    if (MenuScript* ms = MenuScript::instance) ms->jetAltitude = Altitude;
+    if (MenuScript* ms = MenuScript::instance.get()) ms->jetAltitude = Altitude;
 }
 
 void AeroplaneController::exitButton() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     if (airPlaneSpeed() <= kExitSpeed && isOnGround && gm->isEnteredInPlane && !gm->isSmallLevelsMode) {
         if (gm->EnterExitAeroplaneBtn) gm->EnterExitAeroplaneBtn->setActive(true);
@@ -203,7 +203,7 @@ void AeroplaneController::exitButton() {
 }
 
 void AeroplaneController::waterCrash() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !isOnWater() || gm->jetDestroyed || gm->crashedInWater || gm->level5WaterCollision) return;
     gm->crashedInWater = true;
     if (gm->splashWater)
@@ -214,7 +214,7 @@ void AeroplaneController::waterCrash() {
 }
 
 void AeroplaneController::airAndGround() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const float takeOff = static_cast<float>(takeOffSpeed);
     if (!isOnGround) {
@@ -249,7 +249,7 @@ void AeroplaneController::Level5Check() {
         level5BoolCheck = false;
         return;
     }
-    if (GameManager* gm = GameManager::instance) gm->CloseGears();
+    if (GameManager* gm = GameManager::instance.get()) gm->CloseGears();
 }
 
 sky::Sequence AeroplaneController::showLevel5Ins() {
@@ -261,7 +261,7 @@ sky::Sequence AeroplaneController::showLevel5Ins() {
 }
 
 sky::Sequence AeroplaneController::showNextIns() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) co_return;
     co_await sky::waitSeconds(kFirstTutorialStepSeconds);
     if (gm->tutorialHand) gm->tutorialHand->setActive(false);
@@ -286,11 +286,11 @@ void AeroplaneController::describe(sky::Describer& d) {
     d.field("m_DragIncreaseFactor", m_DragIncreaseFactor);
     d.field("takeOffSpeed", takeOffSpeed);
     d.field("speedMulitplier", speedMulitplier);
-    d.field("groundRayCaster", groundRayCaster);
-    d.field("playerSpawnPos", playerSpawnPos);
-    d.field("Trails", Trails);
-    d.field("engineSmoke", engineSmoke);
-    d.field("blackSmoke", blackSmoke);
+    SKY_REF(d, groundRayCaster);
+    SKY_REF(d, playerSpawnPos);
+    SKY_REF(d, Trails);
+    SKY_REF(d, engineSmoke);
+    SKY_REF(d, blackSmoke);
     d.field("RollInput", RollInput);
     d.field("PitchInput", PitchInput);
     d.field("YawInput", YawInput);

@@ -18,7 +18,7 @@ float AeroplaneUserControl4Axis::attitudeError(float axis, float maxAngleDegrees
 
 void AeroplaneUserControl4Axis::onPhysicsStep() {
     if (!m_Aeroplane) return;
-    const JoystickManager* jm = JoystickManager::instance;
+    const JoystickManager* jm = JoystickManager::instance.get();
     const sky::Joystick* stick = jm ? jm->variableJoyStick.get() : nullptr;
     float roll = stick ? stick->horizontal() : 0.0f;
     float pitch = stick ? stick->vertical() : 0.0f;
@@ -26,7 +26,7 @@ void AeroplaneUserControl4Axis::onPhysicsStep() {
     m_AirBrakes = world().input().button("Fire1") || world().input().action("AirBrakes");
     // The same sideways deflection banks and yaws the plane.
     m_Yaw = roll;
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance.get();
     const sky::Slider* slider = jm ? jm->throttleSlider.get() : nullptr;
     m_Throttle = throttleModifiedVal = (gm && gm->engineStrted && slider) ? slider->value() : 0.0f;
     roll = attitudeError(roll, maxRollAngle, m_Aeroplane->RollAngle);

@@ -18,7 +18,7 @@ void GroundHandling::onPhysicsStep() {
     if (!plane_ || !plane_->isActiveAndEnabled() || !body || body->isKinematic) return;
     const bool rolling = plane_->isOnGround && plane_->ForwardSpeed <= static_cast<float>(plane_->takeOffSpeed);
     float stick = 0.0f;
-    if (JoystickManager* jm = JoystickManager::instance; jm && jm->variableJoyStick) stick = jm->variableJoyStick->horizontal();
+    if (JoystickManager* jm = JoystickManager::instance.get(); jm && jm->variableJoyStick) stick = jm->variableJoyStick->horizontal();
     const float fade = steerHalfSpeed > 0.0f ? steerHalfSpeed / (steerHalfSpeed + plane_->ForwardSpeed) : 1.0f;
     for (const auto& w : steeredWheels)
         if (w) w->steerAngle = rolling ? stick * maxSteerAngle * fade : 0.0f;

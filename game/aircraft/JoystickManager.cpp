@@ -14,6 +14,6 @@ void JoystickManager::onDestroy() {
 }
 
 void JoystickManager::describe(sky::Describer& d) {
-    d.field("variableJoyStick", variableJoyStick);
-    d.field("throttleSlider", throttleSlider);
+    SKY_REF(d, variableJoyStick);
+    SKY_REF(d, throttleSlider);
 }

@@ -11,7 +11,7 @@ class Slider;
 class JoystickManager : public sky::Component {
     SKY_COMPONENT(JoystickManager)
 public:
-    static inline JoystickManager* instance = nullptr;
+    static inline sky::Ref<JoystickManager> instance;
 
     sky::Ref<sky::Joystick> variableJoyStick;
     sky::Ref<sky::Slider> throttleSlider;

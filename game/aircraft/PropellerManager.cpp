@@ -19,7 +19,7 @@ const sky::Color kEngineOn{0.0f, 1.0f, 0.0f, 1.0f};
 const sky::Color kEngineOff{1.0f, 0.0f, 0.0f, 1.0f};
 
 float throttleValue() {
-    const JoystickManager* jm = JoystickManager::instance;
+    const JoystickManager* jm = JoystickManager::instance.get();
     return jm && jm->throttleSlider ? jm->throttleSlider->value() : 0.0f;
 }
 }  // namespace
@@ -68,11 +68,11 @@ void PropellerManager::onActivate() {
 
 sky::Sequence PropellerManager::becomeActiveJet() {
     co_await sky::waitSeconds(0.2f);
-    if (GameManager* gm = GameManager::instance) gm->activeJet = &object();
+    if (GameManager* gm = GameManager::instance.get()) gm->activeJet = &object();
 }
 
 void PropellerManager::onFrame() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     auto* rb = getComponent<sky::RigidBody>();
     if (delay < kStepSeconds) delay += world().time().deltaTime;
 
@@ -130,7 +130,7 @@ void PropellerManager::onFrame() {
 }
 
 void PropellerManager::OnEngineStartPointerDown() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (speed >= kRunningSpeed) {
         speed = kRunningSpeed - 1;
         if (gm) gm->engineStrted = false;
@@ -146,7 +146,7 @@ void PropellerManager::OnEngineStartPointerDown() {
 }
 
 void PropellerManager::OnEngineStartPointerUp() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     auto* rb = getComponent<sky::RigidBody>();
     if (speed >= kRunningSpeed) {
         showBlur(true);
@@ -179,13 +179,13 @@ void PropellerManager::StartPlaneExternally() {
 }
 
 void PropellerManager::showNextIns() {
-    if (const GameManager* gm = GameManager::instance)
+    if (const GameManager* gm = GameManager::instance.get())
         if (Instructions* ins = levelInstructions(gm->levelNum)) ins->showNextInstruction();
 }
 
 void PropellerManager::describe(sky::Describer& d) {
-    d.field("propellerNormal", propellerNormal);
-    d.field("propellerBlur", propellerBlur);
+    SKY_REF(d, propellerNormal);
+    SKY_REF(d, propellerBlur);
     d.field("isPropellerChild", isPropellerChild);
     d.field("speed", speed);
     d.field("startRotation", startRotation);

@@ -49,11 +49,11 @@ void RotateParts::ChangeTyresState(float speed, const std::string& name) {
 }
 
 void RotateParts::TyresClosed() {
-    if (GameManager* gm = GameManager::instance) gm->tyresClosed = true;
+    if (GameManager* gm = GameManager::instance.get()) gm->tyresClosed = true;
 }
 
 void RotateParts::TyresOpened() {
-    if (GameManager* gm = GameManager::instance) gm->tyresClosed = false;
+    if (GameManager* gm = GameManager::instance.get()) gm->tyresClosed = false;
 }
 
 // ---- control surfaces -------------------------------------------------------------------------
@@ -77,7 +77,7 @@ void RotateParts::stepGroup(const std::vector<sky::Ref<sky::Object>>& parts, flo
 
 void RotateParts::onFrame() {
     if (!shouldRotate) return;
-    const JoystickManager* jm = JoystickManager::instance;
+    const JoystickManager* jm = JoystickManager::instance.get();
     const sky::Joystick* stick = jm ? jm->variableJoyStick.get() : nullptr;
     const float v = stick ? stick->vertical() : 0.0f;
     const float h = stick ? stick->horizontal() : 0.0f;
@@ -96,7 +96,7 @@ void RotateParts::jetExplode() {
 }
 
 void RotateParts::throwPilot() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const int i = gm->charIndex;
     if (i >= 0 && i < static_cast<int>(gm->characterRagdolls.size()) && gm->characterRagdolls[i]) {
@@ -137,7 +137,7 @@ void RotateParts::breakModel() {
 
 void RotateParts::ExplodeTheJet() {
     if (jetExploded) return;
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (gm) gm->LevelGotFailed = true;
     jetExploded = true;
 
@@ -163,7 +163,7 @@ void RotateParts::ExplodeTheJet() {
 
     if (auto* ac = getComponent<AeroplaneController>(); ac && ac->engineSmoke) ac->engineSmoke->setActive(false);
     if (gm) gm->jetDestroyed = true;
-    if (MenuScript* ms = MenuScript::instance; ms && ms->controlTower) ms->controlTower->setActive(false);
+    if (MenuScript* ms = MenuScript::instance.get(); ms && ms->controlTower) ms->controlTower->setActive(false);
 
     invoke("delayForLevelFailed", kFailDelay);
 
@@ -173,16 +173,16 @@ void RotateParts::ExplodeTheJet() {
 }
 
 void RotateParts::delayForLevelFailed() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     gm->LevelFailed(gm->crashedInWater ? "Your Plane Has Crashed in Water" : "Your Plane Has Crashed");
 }
 
 void RotateParts::describe(sky::Describer& d) {
-    d.field("verticalRotatingParts", verticalRotatingParts);
-    d.field("leftSideVerticalRotatingParts", leftSideVerticalRotatingParts);
-    d.field("rightSideVerticalRotatingParts", rightSideVerticalRotatingParts);
-    d.field("horizontalRotatingParts", horizontalRotatingParts);
+    SKY_REF(d, verticalRotatingParts);
+    SKY_REF(d, leftSideVerticalRotatingParts);
+    SKY_REF(d, rightSideVerticalRotatingParts);
+    SKY_REF(d, horizontalRotatingParts);
     d.field("postiveAngle", postiveAngle);
     d.field("burntColor", burntColor);
     d.field("burntGlossiness", burntGlossiness);

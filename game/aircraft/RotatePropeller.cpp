@@ -5,4 +5,4 @@ void RotatePropeller::onFrame() {
     transform().rotateAround(center->transform().position(), glm::vec3(0.0f, 0.0f, 1.0f), kDegreesPerFrame);
 }
 
-void RotatePropeller::describe(sky::Describer& d) { d.field("center", center); }
+void RotatePropeller::describe(sky::Describer& d) { SKY_REF(d, center); }

@@ -7,7 +7,7 @@
 bool ChaseCamSwitch::chaseShown() const { return chaseCam && chaseCam->activeSelf(); }
 
 void ChaseCamSwitch::onFrame() {
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance.get();
     if (!gm || !chaseCam) return;
     if (!orbitLens_ && gm->oribitCam && gm->oribitCam->childCount() > 0)
         orbitLens_ = gm->oribitCam->child(0)->getComponent<sky::Camera>();
@@ -28,7 +28,7 @@ void ChaseCamSwitch::onFrame() {
 }
 
 void ChaseCamSwitch::describe(sky::Describer& d) {
-    d.field("chaseCam", chaseCam);
+    SKY_REF(d, chaseCam);
     d.field("chaseSelected", chaseSelected);
     d.op("SwitchCamera", &ChaseCamSwitch::SwitchCamera);
 }

@@ -13,7 +13,7 @@ void FollowPlayerCustomMap::onFrame() {
     delay += world().time().deltaTime;
     if (delay > kRefreshSeconds && !getPlayerManually) {
         delay = 0.0f;
-        if (const GameManager* gm = GameManager::instance) Player = gm->activePlayer;
+        if (const GameManager* gm = GameManager::instance.get()) Player = gm->activePlayer;
     }
     if (!Player) return;  // nothing to follow (not chosen yet, or destroyed): stay put
     sky::Transform& t = transform();

@@ -6,7 +6,7 @@
 void LookAt::onFrame() {
     if (target) transform().lookAt(target->transform().position());
     if (lookTowardsAirPlane && !player)
-        if (const GameManager* gm = GameManager::instance) player = gm->activeJet;
+        if (const GameManager* gm = GameManager::instance.get()) player = gm->activeJet;
     if (!player || !myLookAtTarget) return;
     const glm::vec3 from = myLookAtTarget->transform().position();
     const glm::vec3 to = player->transform().position();

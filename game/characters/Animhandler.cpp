@@ -25,14 +25,14 @@ sky::CarController* carController(GameManager& gm) {
 }  // namespace
 
 void Animhandler::OpenCarDoor() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     gm->openCarDoor();
     gameplay::playOnce(*gm, &MenuScript::doorOpen);
 }
 
 void Animhandler::CloseCarDoor() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     gm->closeCarDoor();
     gameplay::playOnce(*gm, &MenuScript::doorClose);
@@ -44,7 +44,7 @@ void Animhandler::rotateAndTranslatePlayer2() { startSequence(transformPlayer2()
 
 sky::Sequence Animhandler::transformPlayer() {
     for (;;) {
-        GameManager* gm = GameManager::instance;
+        GameManager* gm = GameManager::instance.get();
         if (!gm || !gm->Player || !gm->playerSitPosition) co_return;
         sky::Transform& pilot = gm->Player->transform();
         const sky::Transform& seat = gm->playerSitPosition->transform();
@@ -64,7 +64,7 @@ sky::Sequence Animhandler::transformPlayer() {
 
 sky::Sequence Animhandler::transformPlayer2() {
     for (;;) {
-        GameManager* gm = GameManager::instance;
+        GameManager* gm = GameManager::instance.get();
         if (!gm || !gm->Player || !gm->playerStandPosition) co_return;
         sky::Transform& pilot = gm->Player->transform();
         const glm::vec3 goal = gm->playerStandPosition->transform().localPosition() - glm::vec3(0.3f, 0.0f, 0.0f);
@@ -81,7 +81,7 @@ sky::Sequence Animhandler::transformPlayer2() {
 }
 
 void Animhandler::ActivateIK() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     if (auto* controller = pilotController(*gm)) controller->setArmIK(true);
     gameplay::setActive(gm->PlayerCam, false);
@@ -93,7 +93,7 @@ void Animhandler::ActivateIK() {
 }
 
 void Animhandler::Activate3rdPersonPlayer() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->Player) return;
     sky::Object& pilot = *gm->Player;
     auto* controller = pilotController(*gm);
@@ -117,8 +117,8 @@ void Animhandler::Activate3rdPersonPlayer() {
 }
 
 void Animhandler::describe(sky::Describer& d) {
-    d.field("leftShoulder", leftShoulder);
-    d.field("rightShoulder", rightShoulder);
+    SKY_REF(d, leftShoulder);
+    SKY_REF(d, rightShoulder);
     d.op("OpenCarDoor", &Animhandler::OpenCarDoor);
     d.op("CloseCarDoor", &Animhandler::CloseCarDoor);
     d.op("rotateAndTranslatePlayer", &Animhandler::rotateAndTranslatePlayer);

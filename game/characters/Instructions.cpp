@@ -27,7 +27,7 @@ void Instructions::describe(sky::Describer& d) {
 }
 
 Instructions* levelInstructions(int level) {
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance.get();
     if (!gm || level < 0 || level >= static_cast<int>(gm->levelStartGO.size()) || !gm->levelStartGO[level]) return nullptr;
     return gm->levelStartGO[static_cast<std::size_t>(level)]->getComponent<Instructions>();
 }

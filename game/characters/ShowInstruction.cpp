@@ -6,7 +6,7 @@
 #include "game/menus/MenuScript.h"
 
 void showInstruction(const std::string& plain, const std::string& coloured) {
-    MenuScript* menu = MenuScript::instance;
+    MenuScript* menu = MenuScript::instance.get();
     sky::Text* line = menu ? menu->insText.get() : nullptr;
     auto* typing = line ? line->getComponent<TypingEffect>() : nullptr;
     if (!typing) {

@@ -24,7 +24,7 @@ void TypingEffect::onCreate() {
 }
 
 void TypingEffect::startTyping() {
-    if (const GameManager* gm = GameManager::instance; gm && gm->jetDestroyed) return;
+    if (const GameManager* gm = GameManager::instance.get(); gm && gm->jetDestroyed) return;
     if (!object().activeInHierarchy()) return;  // a closed box types nothing
     stopAllSequences();
     if (auto* sound = getComponent<sky::AudioSource>(); sound && sound->clip) sound->play();

@@ -23,7 +23,7 @@ class CutScenePlayer;
 class GameManager : public sky::Component {
     SKY_COMPONENT(GameManager)
 public:
-    static inline GameManager* instance = nullptr;
+    static inline sky::Ref<GameManager> instance;
 
     void onCreate() override;
     void onStart() override;

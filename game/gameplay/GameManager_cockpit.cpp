@@ -128,11 +128,11 @@ void GameManager::OnEngineStartPointerUp() {
 }
 
 void GameManager::applyBreaks() {
-    if (JoystickManager* jm = JoystickManager::instance; jm && jm->throttleSlider) jm->throttleSlider->setValue(0.0f);
+    if (JoystickManager* jm = JoystickManager::instance.get(); jm && jm->throttleSlider) jm->throttleSlider->setValue(0.0f);
 }
 
 void GameManager::InstructionPlay() {
-    if (AdsController* ads = AdsController::Instance) ads->ShowInterstitialAd_Loading();
+    if (AdsController* ads = AdsController::Instance.get()) ads->ShowInterstitialAd_Loading();
     if (StartIntructionPanel) StartIntructionPanel->setActive(false);
 }
 
@@ -141,11 +141,11 @@ void GameManager::describeCockpit(sky::Describer& d) {
     d.field("doorsClosed", doorsClosed);
     d.field("lightsOn", lightsOn);
     d.field("lightsCount", lightsCount);
-    d.field("seatBeltText", seatBeltText);
-    d.field("doorsText", doorsText);
-    d.field("lightsOnText", lightsOnText);
-    d.field("gearOnBtn", gearOnBtn);
-    d.field("gearOffBtn", gearOffBtn);
+    SKY_REF(d, seatBeltText);
+    SKY_REF(d, doorsText);
+    SKY_REF(d, lightsOnText);
+    SKY_REF(d, gearOnBtn);
+    SKY_REF(d, gearOffBtn);
     d.op("FastenSeatBelt", &GameManager::FastenSeatBelt);
     d.op("DoorsClosed", &GameManager::DoorsClosed);
     d.op("LightsOn", &GameManager::LightsOn);

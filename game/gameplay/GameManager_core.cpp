@@ -48,7 +48,7 @@ void GameManager::onStart() {
     }
     totalStars = StarsInEnv ? static_cast<int>(StarsInEnv->childCount()) : 0;
     updateStarsText();
-    if (MenuScript* ms = MenuScript::instance) ms->updateTotalCoinsText();
+    if (MenuScript* ms = MenuScript::instance.get()) ms->updateTotalCoinsText();
     for (std::size_t i = 0; i < Planes.size() && i < planesBtns.size(); ++i) {
         if (prefs.getString("Jet" + std::to_string(i)) == "Unlocked" && planesBtns[i] && planesBtns[i]->childCount() > 2)
             planesBtns[i]->child(2)->setActive(false);
@@ -218,18 +218,18 @@ void GameManager::describeCore(sky::Describer& d) {
     d.field("tyresClosed", tyresClosed);
     d.field("inAir", inAir);
     d.field("charIndex", charIndex);
-    d.field("Player", Player);
-    d.field("oribitCam", oribitCam);
-    d.field("canvasPlane", canvasPlane);
-    d.field("EnterExitAeroplaneBtn", EnterExitAeroplaneBtn);
-    d.field("holdForImg", holdForImg);
-    d.field("enginebtnDownText", enginebtnDownText);
-    d.field("SpeedText", SpeedText);
-    d.field("Planes", Planes);
-    d.field("miniMap", miniMap);
-    d.field("mapGuideLine", mapGuideLine);
-    d.field("locationSign", locationSign);
-    d.field("level5WaterComp", level5WaterComp);
+    SKY_REF(d, Player);
+    SKY_REF(d, oribitCam);
+    SKY_REF(d, canvasPlane);
+    SKY_REF(d, EnterExitAeroplaneBtn);
+    SKY_REF(d, holdForImg);
+    SKY_REF(d, enginebtnDownText);
+    SKY_REF(d, SpeedText);
+    SKY_REF(d, Planes);
+    SKY_REF(d, miniMap);
+    SKY_REF(d, mapGuideLine);
+    SKY_REF(d, locationSign);
+    SKY_REF(d, level5WaterComp);
     d.field("StartIntructionPanel", StartIntructionPanel);
     d.field("tutorialHand", tutorialHand);
     d.field("activePlaneLights", activePlaneLights);

@@ -33,7 +33,7 @@ void setText(const sky::Ref<sky::Text>& t, std::string s) {
 // The panel's next step runs after the loading interstitial; with no facade in the scene it
 // runs at once, so a level can still end.
 void afterLoadingAd(GameManager& gm, void (GameManager::*step)()) {
-    if (auto* ads = AdsController::Instance) {
+    if (auto* ads = AdsController::Instance.get()) {
         ads->ShowInterstitialAd_Loading(adCallback(gm, step));
         return;
     }
@@ -42,7 +42,7 @@ void afterLoadingAd(GameManager& gm, void (GameManager::*step)()) {
 }
 
 void hideAllBanners() {
-    if (auto* ads = AdsController::Instance) ads->HideAllBanners();
+    if (auto* ads = AdsController::Instance.get()) ads->HideAllBanners();
 }
 
 // Coins only ever grow by level rewards; saturate rather than wrap into a negative balance.
@@ -51,7 +51,7 @@ int addCoins(int balance, int coins) {
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
-MenuScript* menu() { return MenuScript::instance; }
+MenuScript* menu() { return MenuScript::instance.get(); }
 
 // "x" and the amount with thousands separators, as coin rewards are shown.
 template <class N>
@@ -151,7 +151,7 @@ void GameManager::showLevelFinishAds() {
 }
 
 void GameManager::ActivePanelBanners() {
-    auto* ads = AdsController::Instance;
+    auto* ads = AdsController::Instance.get();
     if (!ads) return;
     ads->ShowBannerAd(2);
     ads->ShowBannerAd(3);
@@ -282,14 +282,14 @@ void GameManager::describeOutcome(sky::Describer& d) {
     d.field("levelCompCoinsPerStar", levelCompCoinsPerStar);
     d.field("rewardCountSnap", rewardCountSnap);
     d.field("coinsSoundInterval", coinsSoundInterval);
-    d.field("levelCompletePanel", levelCompletePanel);
-    d.field("levelFailedPanel", levelFailedPanel);
-    d.field("levelFailedReasonText", levelFailedReasonText);
-    d.field("levelCompCheckListText", levelCompCheckListText);
-    d.field("levelCompGetStarText", levelCompGetStarText);
-    d.field("levelCompCoinsText", levelCompCoinsText);
-    d.field("levelCompStars", levelCompStars);
-    d.field("smallLevelRewardText", smallLevelRewardText);
+    SKY_REF(d, levelCompletePanel);
+    SKY_REF(d, levelFailedPanel);
+    SKY_REF(d, levelFailedReasonText);
+    SKY_REF(d, levelCompCheckListText);
+    SKY_REF(d, levelCompGetStarText);
+    SKY_REF(d, levelCompCoinsText);
+    SKY_REF(d, levelCompStars);
+    SKY_REF(d, smallLevelRewardText);
     d.field("starCollectedText", starCollectedText);
     d.op("LevelComplete", &GameManager::LevelComplete);
     d.op("LevelCompleteWithDelay", &GameManager::LevelCompleteWithDelay);

@@ -65,7 +65,7 @@ sky::Object* GameManager::currentCourse() const { return smallLevelsParent ? chi
 void GameManager::ActivePlaneForSmallLevel() {
     const quick::LevelRules& rules = quick::rules(levelNum);
     for (const auto& o : stuffToHideForSmallLevelsMode) setActive(o, false);
-    if (MenuScript* ms = MenuScript::instance) setActive(ms->pauseBtn, true);
+    if (MenuScript* ms = MenuScript::instance.get()) setActive(ms->pauseBtn, true);
     sky::Object* course = currentCourse();
     if (!course) {
         sky::logError("quick level {}: the scene has no course for it ({} courses)", levelNum,
@@ -285,7 +285,7 @@ void GameManager::CalculateSmallLevelCompStats() {
     smallLevelReward = static_cast<float>(R);
     const long long coins = static_cast<long long>(prefs.getInt("TotalCoins", 0)) + R;
     prefs.setInt("TotalCoins", static_cast<int>(std::min<long long>(coins, INT32_MAX)));
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms) {
         ms->updateTotalCoinsText();
         setActive(ms->controlTower, false);
@@ -297,9 +297,9 @@ void GameManager::CalculateSmallLevelCompStats() {
 }
 
 void GameManager::describeQuickLevels(sky::Describer& d) {
-    d.field("smallLevelsParent", smallLevelsParent);
+    SKY_REF(d, smallLevelsParent);
     d.field("smallLevelCutScenes", smallLevelCutScenes);
-    d.field("stuffToHideForSmallLevelsMode", stuffToHideForSmallLevelsMode);
+    SKY_REF(d, stuffToHideForSmallLevelsMode);
     d.field("smallLevelText", smallLevelText);
     d.field("smallLevelStatsCountText", smallLevelStatsCountText);
     d.field("smallLevelStatsRewardText", smallLevelStatsRewardText);
@@ -307,7 +307,7 @@ void GameManager::describeQuickLevels(sky::Describer& d) {
     d.field("opponentPlane", opponentPlane);
     d.field("jetChildPos", jetChildPos);
     d.field("timeDelayToShowPanel", timeDelayToShowPanel);
-    d.field("PrelevelComplete", PrelevelComplete);
+    SKY_REF(d, PrelevelComplete);
     d.op("ActivePlaneForSmallLevel", &GameManager::ActivePlaneForSmallLevel);
     d.op("ThrottleValue", &GameManager::ThrottleValue);
     d.op("LevelCompleteSmallLevelsMode", &GameManager::LevelCompleteSmallLevelsMode);

@@ -81,7 +81,7 @@ void GameManager::SelectCharacter(int num) {
 bool GameManager::planeOwned(int num) const { return world().prefs().getString(jetKey(num)) == "Unlocked"; }
 
 void GameManager::showShopButtons(int num) {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (!ms) return;
     const bool owned = planeOwned(num);
     setActive(ms->jetPlayBtn, owned);
@@ -123,7 +123,7 @@ void GameManager::aimSelectionCam(bool adjust) {
 
 void GameManager::openPlaneSelection() {
     updateStarsText();
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms) {
         ms->updateTotalCoinsText();
         setActive(ms->pauseBtn, false);
@@ -143,7 +143,7 @@ void GameManager::openPlaneSelection() {
     // The buttons follow the plane on show, so a locked plane is never flown free nor an owned one sold again.
     showShopButtons(planeNum);
     // The unlock-by-ad button shows the ad at the first tap: it starts loading with the shop.
-    if (AdsController* ads = AdsController::Instance; ads && ads->network)
+    if (AdsController* ads = AdsController::Instance.get(); ads && ads->network)
         if (!ads->network->isLoaded(sky::FullScreenKind::RewardedInterstitial, 0)) ads->network->load(sky::FullScreenKind::RewardedInterstitial, 0);
 }
 
@@ -207,7 +207,7 @@ void GameManager::PlaneSelection(int num) {
 }
 
 void GameManager::showUnlocked(int num) {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms) {
         setActive(ms->jetLockBtn, false);
         setActive(ms->jetRewardedBtn, false);
@@ -218,7 +218,7 @@ void GameManager::showUnlocked(int num) {
 }
 
 void GameManager::jetUnlock() {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (!ms) return;
     if (planeOwned(planeNum)) {  // never sold twice
         showUnlocked(planeNum);
@@ -243,7 +243,7 @@ void GameManager::jetUnlock() {
 }
 
 void GameManager::PlaneRewardedAdShow() {
-    AdsController* ads = AdsController::Instance;
+    AdsController* ads = AdsController::Instance.get();
     if (!ads) return;
     // The reward goes to the plane asked for, whatever is on show when the ad pays out.
     const int asked = planeNum;
@@ -296,7 +296,7 @@ void GameManager::SelectPlane() {
         showShopButtons(planeNum);
         return;
     }
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms) setActive(ms->pauseBtn, true);
     setPlayerCapsule(false);
     setActive(map, true);
@@ -335,19 +335,19 @@ void GameManager::setPlayerCapsule(bool on) {
 }
 
 void GameManager::describeSelection(sky::Describer& d) {
-    d.field("characters", characters);
-    d.field("playerControls", playerControls);
-    d.field("PlayerCam", PlayerCam);
-    d.field("map", map);
-    d.field("mapOutline", mapOutline);
-    d.field("canvasUI", canvasUI);
-    d.field("planesPanel", planesPanel);
-    d.field("freeFlightPanel", freeFlightPanel);
-    d.field("dummyPlaneCam", dummyPlaneCam);
+    SKY_REF(d, characters);
+    SKY_REF(d, playerControls);
+    SKY_REF(d, PlayerCam);
+    SKY_REF(d, map);
+    SKY_REF(d, mapOutline);
+    SKY_REF(d, canvasUI);
+    SKY_REF(d, planesPanel);
+    SKY_REF(d, freeFlightPanel);
+    SKY_REF(d, dummyPlaneCam);
     d.field("dummyPlane", dummyPlane);
     d.field("tempPlane", tempPlane);
-    d.field("planesBtns", planesBtns);
-    d.field("levelStartGO", levelStartGO);
+    SKY_REF(d, planesBtns);
+    SKY_REF(d, levelStartGO);
     d.field("playerAnimator", playerAnimator);
     d.op("SelectCharacter", &GameManager::SelectCharacter);
     d.op("GetUiClick", &GameManager::GetUiClick);

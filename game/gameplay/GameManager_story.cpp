@@ -161,7 +161,7 @@ sky::Sequence GameManager::LevelTime(float levelTime) {
     if (RemainingTimeText) RemainingTimeText->text = "00:00";
     if (levelFinished) co_return;
     if (CameraMultiTarget* cam = framingCamera(oribitCam); cam && !cam->Targets.empty()) cam->Targets[0] = nullptr;
-    if (MenuScript* ms = MenuScript::instance; ms && ms->loseSound)
+    if (MenuScript* ms = MenuScript::instance.get(); ms && ms->loseSound)
         if (auto* audio = getComponent<sky::AudioSource>()) audio->playOneShot(ms->loseSound);
     LevelGotFailed = true;
     LevelFailedWithDelay("You took too much time", outOfTimeDelay);

@@ -45,7 +45,7 @@ CheckDistancce* markerPlaneCheck(const sky::Ref<sky::Object>& marker) {
 
 void GameManager::payDistanceReward() {
     if (distanceTravelled > distanceRewardMinimum)
-        if (MenuScript* ms = MenuScript::instance) ms->showFreeFlightReward(distanceTravelled / distancePerCoin, distanceTravelled / 1000.0f);
+        if (MenuScript* ms = MenuScript::instance.get()) ms->showFreeFlightReward(distanceTravelled / distancePerCoin, distanceTravelled / 1000.0f);
     // Paid once: a later exit starts from nothing.
     distanceTravelled = 0.0f;
 }
@@ -158,7 +158,7 @@ void GameManager::ExitFromPlane() {
     payDistanceReward();
     // A free flight started away from every marker has no marker plane to hold back.
     if (auto* check = markerPlaneCheck(nearestMission)) check->setEnabled(false);
-    if (MenuScript* ms = MenuScript::instance) {
+    if (MenuScript* ms = MenuScript::instance.get()) {
         setActive(ms->controlTower, false);
         setActive(ms->controlTowerOn, false);
         setActive(ms->controlTowerOff, true);
@@ -182,9 +182,9 @@ void GameManager::PointerUpDelay() {
 }
 
 void GameManager::describeVehicles(sky::Describer& d) {
-    d.field("EnterExitBtn", EnterExitBtn);
-    d.field("carCamRig", carCamRig);
-    d.field("carControlsCanvas", carControlsCanvas);
+    SKY_REF(d, EnterExitBtn);
+    SKY_REF(d, carCamRig);
+    SKY_REF(d, carControlsCanvas);
     d.field("nearestMission", nearestMission);
     d.field("distanceRewardMinimum", distanceRewardMinimum);
     d.field("distancePerCoin", distancePerCoin);

@@ -20,7 +20,7 @@ bool pilotOnFoot(const GameManager& gm) {
 }  // namespace
 
 void LookAtPlayer::onFrame() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     sky::Transform& t = transform();
     if (gm->activePlayer) {

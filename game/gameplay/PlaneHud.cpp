@@ -16,7 +16,7 @@ sky::Text* captionOf(sky::Object& button) {
 }  // namespace
 
 void PlaneHud::showGearFor(sky::Object& plane) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     gearShownFor_ = &plane;
     if (!gm || !gm->gearOnBtn) return;
     const auto* parts = plane.getComponent<RotateParts>();
@@ -29,7 +29,7 @@ void PlaneHud::showGearFor(sky::Object& plane) {
 }
 
 void PlaneHud::onFrame() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     // A new active plane: its gear decides the gear button (a later gear failure may still
     // disable a folding gear's button; that is left alone).

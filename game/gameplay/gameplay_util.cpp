@@ -31,7 +31,7 @@ void setButtonShown(const sky::Ref<sky::Object>& o, bool on) {
 }
 
 void playOnce(GameManager& gm, const MenuScript::Clip MenuScript::*clip) {
-    const MenuScript* ms = MenuScript::instance;
+    const MenuScript* ms = MenuScript::instance.get();
     auto* source = gm.getComponent<sky::AudioSource>();
     if (ms && source && ms->*clip) source->playOneShot(ms->*clip);
 }

@@ -12,7 +12,7 @@ constexpr int kFull = 100;
 
 void FakeLoading::onActivate() {
     count = 0;
-    if (auto* ads = AdsController::Instance) {
+    if (auto* ads = AdsController::Instance.get()) {
         ads->HideAllBanners();
         ads->ShowBannerAd(2);
         ads->ShowBannerAd(3);
@@ -21,7 +21,7 @@ void FakeLoading::onActivate() {
 }
 
 void FakeLoading::onDeactivate() {
-    if (auto* ads = AdsController::Instance) {
+    if (auto* ads = AdsController::Instance.get()) {
         ads->HideAllBanners();
         ads->ShowBannerAd(1);
     }
@@ -41,9 +41,9 @@ sky::Sequence FakeLoading::countUp() {
 }
 
 void FakeLoading::describe(sky::Describer& d) {
-    d.field("countText", countText);
+    SKY_REF(d, countText);
     d.field("count", count);
     d.field("stepSeconds", stepSeconds);
-    d.field("rotateObj", rotateObj);
+    SKY_REF(d, rotateObj);
     d.field("axis", axis);
 }

@@ -20,7 +20,7 @@ void LoadingScreen::onActivate() {
     count = 0;
     if (!inSplash(world())) {
         startSequence(gameSceneCount());
-        if (auto* ads = AdsController::Instance) {
+        if (auto* ads = AdsController::Instance.get()) {
             ads->HideAllBanners();
             ads->ShowBannerAd(2);
             ads->ShowBannerAd(3);
@@ -32,7 +32,7 @@ void LoadingScreen::onActivate() {
 
 void LoadingScreen::onDeactivate() {
     if (inSplash(world())) return;
-    if (auto* ads = AdsController::Instance) ads->HideAllBanners();
+    if (auto* ads = AdsController::Instance.get()) ads->HideAllBanners();
 }
 
 void LoadingScreen::onFrame() {
@@ -53,7 +53,7 @@ sky::Sequence LoadingScreen::gameSceneCount() {
         world().loadScene(world().activeSceneIndex());
         co_return;
     }
-    MenuScript* menu = MenuScript::instance;
+    MenuScript* menu = MenuScript::instance.get();
     // A reload of the scene is on its way: it replaces this screen, and no level may start now.
     if (menu && menu->reloadPending()) co_return;
     object().setActive(false);
@@ -74,11 +74,11 @@ sky::Sequence LoadingScreen::splashCount() {
 }
 
 void LoadingScreen::describe(sky::Describer& d) {
-    d.field("countText", countText);
+    SKY_REF(d, countText);
     d.field("count", count);
     d.field("delayForText", delayForText);
     d.field("splashStepSeconds", splashStepSeconds);
-    d.field("rotateObj", rotateObj);
+    SKY_REF(d, rotateObj);
     d.field("axis", axis);
     d.field("loadScene", loadScene);
     d.field("isText", isText);

@@ -37,7 +37,7 @@ void MenuScript::unlockQuickLevelButtons() {
 void MenuScript::onActivate() {
     auto& prefs = world().prefs();
     if (prefs.getInt(ProgressKeys::FromSplash, 0) == 1) {
-        if (auto* ads = AdsController::Instance) ads->ShowInterstitialAd();
+        if (auto* ads = AdsController::Instance.get()) ads->ShowInterstitialAd();
         prefs.setInt(ProgressKeys::FromSplash, 0);
     }
     world().time().timeScale = 1.0f;
@@ -72,7 +72,7 @@ void MenuScript::onStart() {
         }
         OnUiBtnClick("MenuPlay");
     }
-    if (auto* ads = AdsController::Instance) ads->ShowBannerAd(1);
+    if (auto* ads = AdsController::Instance.get()) ads->ShowBannerAd(1);
 }
 
 void MenuScript::onDestroy() {
@@ -113,44 +113,44 @@ void MenuScript::describe(sky::Describer& d) {
     d.field("levelNum", levelNum);
     d.field("WheatherNum", WheatherNum);
     d.field("replayStoryLevel", replayStoryLevel);
-    d.field("menuPanel", menuPanel);
-    d.field("menuCam", menuCam);
-    d.field("charSelectionPanel", charSelectionPanel);
-    d.field("modeSelectionPanel", modeSelectionPanel);
-    d.field("levelSelectionPanel", levelSelectionPanel);
-    d.field("WheatherSlectionPanel", WheatherSlectionPanel);
-    d.field("fakeLoading", fakeLoading);
-    d.field("loadingScreen", loadingScreen);
-    d.field("characterBtns", characterBtns);
-    d.field("charactersReal", charactersReal);
-    d.field("menuPlayBtn", menuPlayBtn);
-    d.field("charLockBtn", charLockBtn);
-    d.field("charLockPriceText", charLockPriceText);
+    SKY_REF(d, menuPanel);
+    SKY_REF(d, menuCam);
+    SKY_REF(d, charSelectionPanel);
+    SKY_REF(d, modeSelectionPanel);
+    SKY_REF(d, levelSelectionPanel);
+    SKY_REF(d, WheatherSlectionPanel);
+    SKY_REF(d, fakeLoading);
+    SKY_REF(d, loadingScreen);
+    SKY_REF(d, characterBtns);
+    SKY_REF(d, charactersReal);
+    SKY_REF(d, menuPlayBtn);
+    SKY_REF(d, charLockBtn);
+    SKY_REF(d, charLockPriceText);
     d.field("charPrices", charPrices);
-    d.field("notEnoughCoinsPanel", notEnoughCoinsPanel);
-    d.field("levels", levels);
-    d.field("soundOnImg", soundOnImg);
-    d.field("soundOffImg", soundOffImg);
-    d.field("totalCoinsText1", totalCoinsText1);
-    d.field("totalCoinsText2", totalCoinsText2);
+    SKY_REF(d, notEnoughCoinsPanel);
+    SKY_REF(d, levels);
+    SKY_REF(d, soundOnImg);
+    SKY_REF(d, soundOffImg);
+    SKY_REF(d, totalCoinsText1);
+    SKY_REF(d, totalCoinsText2);
     d.field("charNum", charNum);
-    d.field("pauseBtn", pauseBtn);
-    d.field("pausePanel", pausePanel);
-    d.field("music", music);
-    d.field("flightRewardUI", flightRewardUI);
-    d.field("freeFlightReward", freeFlightReward);
-    d.field("freeFlightDis", freeFlightDis);
-    d.field("alitiudeText", alitiudeText);
+    SKY_REF(d, pauseBtn);
+    SKY_REF(d, pausePanel);
+    SKY_REF(d, music);
+    SKY_REF(d, flightRewardUI);
+    SKY_REF(d, freeFlightReward);
+    SKY_REF(d, freeFlightDis);
+    SKY_REF(d, alitiudeText);
     d.field("jetAltitude", jetAltitude);
     d.field("menuReloadDelay", menuReloadDelay);
-    d.field("insText", insText);
-    d.field("controlTower", controlTower);
+    SKY_REF(d, insText);
+    SKY_REF(d, controlTower);
     d.field("controlTowerOn", controlTowerOn);
     d.field("controlTowerOff", controlTowerOff);
-    d.field("jetLockBtn", jetLockBtn);
-    d.field("jetPlayBtn", jetPlayBtn);
-    d.field("jetRewardedBtn", jetRewardedBtn);
-    d.field("jetLockPriceText", jetLockPriceText);
+    SKY_REF(d, jetLockBtn);
+    SKY_REF(d, jetPlayBtn);
+    SKY_REF(d, jetRewardedBtn);
+    SKY_REF(d, jetLockPriceText);
     d.field("jetPrices", jetPrices);
     d.op("OnUiBtnClick", &MenuScript::OnUiBtnClick);
     d.op("CharacterSelection", &MenuScript::CharacterSelection);

@@ -18,7 +18,7 @@ class MenuScript : public sky::Component {
 public:
     using Clip = std::shared_ptr<const sky::AudioClip>;
 
-    static inline MenuScript* instance = nullptr;
+    static inline sky::Ref<MenuScript> instance;
     /// The next start of the game scene re-enters a level directly instead of showing the menu.
     static inline bool shouldRestart = false;
     /// 0 quick levels, anything else story mode.

@@ -31,7 +31,7 @@ void setShowroom(const MenuScript& m, bool on) {
         }
 }
 
-AdsController* ads() { return AdsController::Instance; }
+AdsController* ads() { return AdsController::Instance.get(); }
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void MenuScript::OnUiBtnClick(const std::string& name) {
     } else if (name == "Retry") {
         if (modeNum == 0) {
             --levelNum;
-        } else if (GameManager* gm = GameManager::instance) {
+        } else if (GameManager* gm = GameManager::instance.get()) {
             // The same story level again, whatever "OnGoingLevel" holds now.
             replayStoryLevel = gm->onGoingLevel;
         }
@@ -185,7 +185,7 @@ void MenuScript::characterUnlock() {
 void MenuScript::ModeClick(int num) {
     modeNum = num;
     if (num != 0) {
-        if (GameManager* gm = GameManager::instance) gm->isSmallLevelsMode = false;
+        if (GameManager* gm = GameManager::instance.get()) gm->isSmallLevelsMode = false;
         GetInLevel();
     } else {
         setActive(levelSelectionPanel, true);
@@ -197,7 +197,7 @@ void MenuScript::ModeClick(int num) {
 
 void MenuScript::LevelClick(int num) {
     levelNum = num;
-    if (GameManager* gm = GameManager::instance) {
+    if (GameManager* gm = GameManager::instance.get()) {
         gm->levelNum = num;
         gm->isSmallLevelsMode = true;
     }
@@ -231,7 +231,7 @@ void MenuScript::MenuPlay() {
     setActive(pauseBtn, true);
     setActive(menuPanel, false);
     setActive(menuCam, false);
-    if (GameManager* gm = GameManager::instance) gm->SelectCharacter(charNum);
+    if (GameManager* gm = GameManager::instance.get()) gm->SelectCharacter(charNum);
     else sky::logError("MenuPlay: the scene has no GameManager; no level starts");
 }
 

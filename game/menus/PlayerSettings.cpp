@@ -156,11 +156,11 @@ void PlayerSettings::CameraSwitched() {
 
 void PlayerSettings::describe(sky::Describer& d) {
     d.field("maxCurveExponent", maxCurveExponent);
-    d.field("stick", stick);
-    d.field("handed", handed);
-    d.field("scaled", scaled);
-    d.field("widened", widened);
-    d.field("camera", camera);
+    SKY_REF(d, stick);
+    SKY_REF(d, handed);
+    SKY_REF(d, scaled);
+    SKY_REF(d, widened);
+    SKY_REF(d, camera);
     d.op("SetValue", &PlayerSettings::SetValue);
     d.op("ResetToDefaults", &PlayerSettings::ResetToDefaults);
     d.op("Apply", &PlayerSettings::Apply);

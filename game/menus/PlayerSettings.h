@@ -22,7 +22,7 @@ class ChaseCamSwitch;
 class PlayerSettings : public sky::Component {
     SKY_COMPONENT(PlayerSettings)
 public:
-    static inline PlayerSettings* instance = nullptr;
+    static inline sky::Ref<PlayerSettings> instance;
 
     /// The keys the rows use (every one starts with "Settings.").
     static constexpr std::string_view kStickCurve = "Settings.StickCurve";        // 0..100 % of the softest curve

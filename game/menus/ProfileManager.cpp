@@ -153,7 +153,7 @@ void ProfileManager::LogoSave() {
     setActive(MenuPanel, true);
     MenuProfileDataShow();
     click();
-    if (AdsController* ads = AdsController::Instance) {
+    if (AdsController* ads = AdsController::Instance.get()) {
         ads->IsFromSplash = false;
         ads->ShowInterstitialAd_Loading();
     }
@@ -172,20 +172,20 @@ void ProfileManager::describe(sky::Describer& d) {
     d.field("selectedAvatar", selectedAvatar);
     d.field("selectedCountry", selectedCountry);
     d.field("selectedLogo", selectedLogo);
-    d.field("PlayerName", PlayerName);
-    d.field("PlayerAge", PlayerAge);
-    d.field("Male", Male);
-    d.field("Female", Female);
-    d.field("saveAvatar", saveAvatar);
-    d.field("saveLogo", saveLogo);
-    d.field("ProfilePanel", ProfilePanel);
-    d.field("CompanyLogoPanel", CompanyLogoPanel);
-    d.field("MenuPanel", MenuPanel);
-    d.field("MenuPlayerSelected", MenuPlayerSelected);
-    d.field("MenuFlagSelected", MenuFlagSelected);
-    d.field("MenuLogoSlected", MenuLogoSlected);
-    d.field("MenuPlayerName", MenuPlayerName);
-    d.field("MenuPlayerAge", MenuPlayerAge);
+    SKY_REF(d, PlayerName);
+    SKY_REF(d, PlayerAge);
+    SKY_REF(d, Male);
+    SKY_REF(d, Female);
+    SKY_REF(d, saveAvatar);
+    SKY_REF(d, saveLogo);
+    SKY_REF(d, ProfilePanel);
+    SKY_REF(d, CompanyLogoPanel);
+    SKY_REF(d, MenuPanel);
+    SKY_REF(d, MenuPlayerSelected);
+    SKY_REF(d, MenuFlagSelected);
+    SKY_REF(d, MenuLogoSlected);
+    SKY_REF(d, MenuPlayerName);
+    SKY_REF(d, MenuPlayerAge);
     d.field("nameLength", nameLength);
     d.field("ageDigits", ageDigits);
     d.op("ClickAvatar", &ProfileManager::ClickAvatar);

@@ -29,7 +29,7 @@ public:
         bool PauseTimeScale = true;
     };
 
-    static inline AdsController* Instance = nullptr;
+    static inline sky::Ref<AdsController> Instance;
 
     bool TestMode = true;
     bool DebugMode = false;

@@ -11,6 +11,6 @@ void RewardedButtonGuard::onStart() {
     SKY_CHECK(button, fmt::format("RewardedButtonGuard on {}: no Button on this object", object().path()));
     button->interactable = false;
     // Checked once: the button offers the rewarded interstitial, so that is the placement asked about.
-    const auto* ads = AdsController::Instance;
+    const auto* ads = AdsController::Instance.get();
     if (ads && ads->network && ads->network->isLoaded(sky::FullScreenKind::RewardedInterstitial, 0)) button->interactable = true;
 }

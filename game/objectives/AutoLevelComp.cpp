@@ -5,7 +5,7 @@
 #include "game/objectives/objective_rules.h"
 
 void AutoLevelComp::onTriggerEnter(sky::Collider& other) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !objectives::rootIsPlayer(other.object())) return;
     gm->spawnDummyPlaneForLanding = true;
     object().setActive(false);

@@ -9,7 +9,7 @@
 #include "platform/character/character_controller.h"
 
 void CarDisCheck::onFrame() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->Player) return;
     dis = glm::distance(transform().position(), gm->Player->transform().position());
     if (dis >= kArmDistance) {
@@ -47,12 +47,12 @@ void CarDisCheck::onFrame() {
 }
 
 void CarDisCheck::describe(sky::Describer& d) {
-    d.field("wayPoints", wayPoints);
-    d.field("LeftElbow", LeftElbow);
-    d.field("LeftHand", LeftHand);
-    d.field("RightElbow", RightElbow);
-    d.field("RightHand", RightHand);
-    d.field("playerStandPos", playerStandPos);
+    SKY_REF(d, wayPoints);
+    SKY_REF(d, LeftElbow);
+    SKY_REF(d, LeftHand);
+    SKY_REF(d, RightElbow);
+    SKY_REF(d, RightHand);
+    SKY_REF(d, playerStandPos);
     d.field("dis", dis);
     d.field("playOnce", playOnce);
 }

@@ -5,7 +5,7 @@
 #include "game/gameplay/GameManager.h"
 
 void CheckDistancce::onFrame() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     if (time < kCheckSeconds) time += world().time().deltaTime;
     if (!gm->Player || !gm->Player->activeInHierarchy() || time < kCheckSeconds) return;

@@ -33,11 +33,11 @@ void CheckPoint::passed() {
 }
 
 void CheckPoint::onTriggerEnter(sky::Collider& other) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     // Once passed or missed the ring is hidden: no other collider of the plane counts it again,
     // in this step or later.
     if (!gm || !isActiveAndEnabled() || !objectives::isPlayer(other.object())) return;
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (gm->checkPointsCollected == index) {
         passed();
         if (ms) objectives::playOnGameManager(ms->checkPointSound);
@@ -50,7 +50,7 @@ void CheckPoint::onTriggerEnter(sky::Collider& other) {
 }
 
 void CheckPoint::CloseIns() {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms && ms->insText)
         if (sky::Object* box = ms->insText->object().parent()) box->setActive(false);
 }

@@ -6,7 +6,7 @@
 #include "game/gameplay/GameManager.h"
 
 void CollisionWithWaterDummyPlane::onTriggerEnter(sky::Collider& other) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     if (other.object().compareTag("Water") && !runOnce) {
         runOnce = true;

@@ -26,19 +26,19 @@ bool Collission::restingUpsideDown(const sky::Object& other) const {
 
 void Collission::obstacleCrash() {
     runOnce = true;
-    if (GameManager* gm = GameManager::instance) gm->LevelGotFailed = true;
+    if (GameManager* gm = GameManager::instance.get()) gm->LevelGotFailed = true;
     if (auto* parts = object().root()->getComponent<RotateParts>()) parts->ExplodeTheJet();
 }
 
 void Collission::onCollisionStay(const sky::Collision& c) {
     // A plane may slide on its belly and only then turn over: judge it while it rests, too.
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance.get();
     if (runOnce || !c.object || (gm && gm->jetDestroyed)) return;
     if (restingUpsideDown(*c.object)) obstacleCrash();
 }
 
 void Collission::onCollisionEnter(const sky::Collision& c) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (runOnce || !gm || !c.object) return;
     const sky::Object& other = *c.object;
     const float speed = aeroplaneController ? aeroplaneController->ForwardSpeed : 0.0f;
@@ -73,7 +73,7 @@ void Collission::onTriggerEnter(sky::Collider& other) {
     // Several colliders of the plane may cross one ring or the finish in the same step: once the
     // first has taken it (hidden or going), the rest see nothing.
     if (!o.activeInHierarchy() || o.destroyPending()) return;
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (o.compareTag("CheckPoint")) {
         CheckPointFunc(&o);
     } else if (o.compareTag("TimeCheck")) {
@@ -98,8 +98,8 @@ void Collission::CheckPointFunc(sky::Ref<sky::Object> go) {
     }
     ring->setActive(false);
     if (auto* marker = ring->getComponent<sky::MinimapMarker>()) marker->HideMarker();
-    if (MenuScript* ms = MenuScript::instance) objectives::playOnGameManager(ms->checkPointSound);
-    if (GameManager* gm = GameManager::instance) ++gm->checkPointsCollectedSmallLevels;
+    if (MenuScript* ms = MenuScript::instance.get()) objectives::playOnGameManager(ms->checkPointSound);
+    if (GameManager* gm = GameManager::instance.get()) ++gm->checkPointsCollectedSmallLevels;
 }
 
 void Collission::describe(sky::Describer& d) {

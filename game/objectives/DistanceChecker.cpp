@@ -19,13 +19,13 @@ bool DistanceChecker::onLandingApproach() const {
 }
 
 void DistanceChecker::onFrame() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (runOnce || !gm) return;
     if (Target) dis = glm::distance(transform().position(), Target->transform().position());
     if (dis > kMaxRange && !onLandingApproach()) {
         runOnce = true;
         objectives::clearFramingTarget();
-        if (MenuScript* ms = MenuScript::instance) objectives::playOnGameManager(ms->loseSound);
+        if (MenuScript* ms = MenuScript::instance.get()) objectives::playOnGameManager(ms->loseSound);
         gm->LevelGotFailed = true;
         invoke("delayForLevelFaild", kFailDelay);
     }
@@ -38,7 +38,7 @@ void DistanceChecker::onFrame() {
 }
 
 void DistanceChecker::delayForLevelFaild() {
-    if (GameManager* gm = GameManager::instance) gm->LevelFailed("You have missed the target");
+    if (GameManager* gm = GameManager::instance.get()) gm->LevelFailed("You have missed the target");
 }
 
 void DistanceChecker::describe(sky::Describer& d) {

@@ -16,6 +16,6 @@ void EditorPath::collectPoints() {
 }
 
 void EditorPath::describe(sky::Describer& d) {
-    d.field("path_objs", path_objs);
+    SKY_REF(d, path_objs);
     d.field("rayColor", rayColor);
 }

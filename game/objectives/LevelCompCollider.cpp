@@ -45,7 +45,7 @@ void LevelCompCollider::onFrame() {
 }
 
 void LevelCompCollider::approachCheck() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->activeJet) return;
     const int level = gm->levelNum;
     // The zones sit under the world origin: the world position is the place meant.
@@ -89,12 +89,12 @@ sky::Sequence LevelCompCollider::level6Ins() {
 }
 
 void LevelCompCollider::onTriggerEnter(sky::Collider& other) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (gm && gm->levelNum == 4 && objectives::isPlayer(other.object())) gm->level5WaterCollision = true;
 }
 
 void LevelCompCollider::onTriggerExit(sky::Collider& other) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || gm->levelNum != 4 || !objectives::isPlayer(other.object())) return;
     gm->level5WaterCollision = false;
     playOnce = false;
@@ -105,7 +105,7 @@ void LevelCompCollider::onTriggerExit(sky::Collider& other) {
 }
 
 void LevelCompCollider::onTriggerStay(sky::Collider& other) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || playOnce || !gm->dummyForLandSpawned || !objectives::isPlayer(other.object())) return;
     landingReaction();
 }
@@ -189,11 +189,11 @@ void LevelCompCollider::activateBusinessManLevel6() { walkOff(GameManager::insta
 void LevelCompCollider::activateFemaleLevel8() { walkOff(GameManager::instance->level8Female.get(), false); }
 
 void LevelCompCollider::levelCompCall() {
-    if (GameManager* gm = GameManager::instance) gm->LevelComplete();
+    if (GameManager* gm = GameManager::instance.get()) gm->LevelComplete();
 }
 
 void LevelCompCollider::CloseIns() {
-    MenuScript* ms = MenuScript::instance;
+    MenuScript* ms = MenuScript::instance.get();
     if (ms && ms->insText)
         if (sky::Object* box = ms->insText->object().parent()) box->setActive(false);
 }

@@ -10,7 +10,7 @@
 namespace {
 // The vehicle change's steps, called by name: they arrive with the car.
 void callGameManager(std::string_view op) {
-    if (GameManager* gm = GameManager::instance)
+    if (GameManager* gm = GameManager::instance.get())
         if (const sky::OpInfo* info = sky::findOp(*gm, op)) info->call(*gm, {});
 }
 }  // namespace
@@ -74,7 +74,7 @@ void MoveOnPoints::onFrame() {
 }
 
 void MoveOnPoints::describe(sky::Describer& d) {
-    d.field("points", points);
+    SKY_REF(d, points);
     d.field("target", target);
     d.field("destination", destination);
     d.field("speed", speed);

@@ -8,7 +8,7 @@
 #include "game/objectives/objective_rules.h"
 
 void PlayerCollision::onTriggerEnter(sky::Collider& other) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !other.object().compareTag("Water")) return;
     const glm::vec3 at = transform().position();
     const glm::quat splashTurn = sky::math::fromEuler({-90.0f, 0.0f, 0.0f});

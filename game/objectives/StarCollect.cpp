@@ -15,7 +15,7 @@ void StarCollect::onStart() {
 }
 
 void StarCollect::fireworks() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (gm->FireWorks.empty()) {
         objectives::contentErrorOnce(loggedNoFireworks_, object(), "GameManager.FireWorks is empty");
         return;
@@ -37,7 +37,7 @@ void StarCollect::fireworks() {
 }
 
 void StarCollect::onTriggerEnter(sky::Collider& other) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (playOnce || !gm || !objectives::isPlayer(other.object())) return;
     playOnce = true;
     fireworks();

@@ -18,13 +18,13 @@ bool rootIsPlayer(const sky::Object& o) {
 bool isPlayer(const sky::Object& o) { return o.compareTag("Player") || rootIsPlayer(o); }
 
 void playOnGameManager(const std::shared_ptr<const sky::AudioClip>& clip) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !clip) return;
     if (auto* audio = gm->getComponent<sky::AudioSource>()) audio->playOneShot(clip);
 }
 
 void pointGuidanceAt(sky::Object* target) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !target) return;
     if (gm->mapGuideLine)
         if (auto* line = gm->mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = target;
@@ -33,7 +33,7 @@ void pointGuidanceAt(sky::Object* target) {
 }
 
 void clearFramingTarget() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->oribitCam || gm->oribitCam->childCount() == 0) return;
     if (auto* cam = gm->oribitCam->child(0)->getComponent<CameraMultiTarget>(); cam && !cam->Targets.empty())
         cam->Targets[0] = nullptr;

@@ -37,5 +37,5 @@ void FpsChecker::describe(sky::Describer& d) {
     d.field("accum", accum);
     d.field("frames", frames);
     d.field("timeleft", timeleft);
-    d.field("guiText", guiText);
+    SKY_REF(d, guiText);
 }

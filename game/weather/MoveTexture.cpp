@@ -24,5 +24,5 @@ void MoveTexture::onFrame() {
 void MoveTexture::describe(sky::Describer& d) {
     d.field("scrollSpeedX", scrollSpeedX);
     d.field("scrollSpeedY", scrollSpeedY);
-    d.field("rend", rend);
+    SKY_REF(d, rend);
 }

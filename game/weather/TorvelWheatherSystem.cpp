@@ -143,20 +143,20 @@ void TorvelWheatherSystem::SelectionCloudyGiveReward() { unlock("Cloudy", WatchA
 void TorvelWheatherSystem::SelectionNightGiveReward() { unlock("Night", WatchAdNightBtn); }
 
 void TorvelWheatherSystem::describe(sky::Describer& d) {
-    d.field("snowVfx", snowVfx);
-    d.field("rainVfx", rainVfx);
-    d.field("nightLights", nightLights);
+    SKY_REF(d, snowVfx);
+    SKY_REF(d, rainVfx);
+    SKY_REF(d, nightLights);
     d.computed("nightSky", [this] { return nightSky ? nightSky->name : std::string(); });
     d.computed("daySky", [this] { return daySky ? daySky->name : std::string(); });
     d.computed("rainSky", [this] { return rainSky ? rainSky->name : std::string(); });
     d.computed("sky", [this] { return skyName(); });
-    d.field("directionLight", directionLight);
-    d.field("DayBtn", DayBtn);
-    d.field("cloudyBtn", cloudyBtn);
-    d.field("NightBtn", NightBtn);
-    d.field("WatchAdCloudyBtn", WatchAdCloudyBtn);
-    d.field("WatchAdNightBtn", WatchAdNightBtn);
-    d.field("WheatherSystem", WheatherSystem);
+    SKY_REF(d, directionLight);
+    SKY_REF(d, DayBtn);
+    SKY_REF(d, cloudyBtn);
+    SKY_REF(d, NightBtn);
+    SKY_REF(d, WatchAdCloudyBtn);
+    SKY_REF(d, WatchAdNightBtn);
+    SKY_REF(d, WheatherSystem);
     d.op("WheatherHandling", &TorvelWheatherSystem::WheatherHandling);
     d.op("ModeBtnHandling", &TorvelWheatherSystem::ModeBtnHandling);
     d.op("DayRewardShow", &TorvelWheatherSystem::DayRewardShow);

@@ -337,7 +337,7 @@ void LocalAdNetwork::describe(Describer& d) {
     d.field("minimumMemoryGB", minimumMemoryGB);
     d.field("appOpenMaxAgeHours", appOpenMaxAgeHours);
     d.field("canvasUnitsPerDp", canvasUnitsPerDp);
-    d.field("houseAdPanel", houseAdPanel);
+    SKY_REF(d, houseAdPanel);
     d.op("CloseAd", &LocalAdNetwork::CloseAd);
     d.op("AppForeground", &LocalAdNetwork::AppForeground);
 }

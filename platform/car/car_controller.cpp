@@ -82,8 +82,8 @@ void CarController::onFrame() {
 }
 
 void CarController::describe(Describer& d) {
-    d.field("wheels", wheels);
-    d.field("controls", controls);
+    SKY_REF(d, wheels);
+    SKY_REF(d, controls);
     d.field("maxMotorTorque", maxMotorTorque);
     d.field("maxBrakeTorque", maxBrakeTorque);
     d.field("maxSteerAngle", maxSteerAngle);

@@ -159,8 +159,8 @@ void CharacterController::describe(Describer& d) {
     d.field("maxSlope", maxSlope);
     d.field("deadZone", deadZone);
     d.field("groundProbe", groundProbe);
-    d.field("joystick", joystick);
-    d.field("viewCamera", viewCamera);
+    SKY_REF(d, joystick);
+    SKY_REF(d, viewCamera);
     d.field("moveParameter", moveParameter);
     d.field("leftShoulder", leftShoulder);
     d.field("rightShoulder", rightShoulder);

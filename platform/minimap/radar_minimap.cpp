@@ -80,7 +80,7 @@ void MinimapMarker::onActivate() {
 }
 
 void MinimapMarker::describe(Describer& d) {
-    d.field("minimap", minimap);
+    SKY_REF(d, minimap);
     d.field("sprite", sprite);
     d.field("size", size);
     d.field("hidden", hidden);

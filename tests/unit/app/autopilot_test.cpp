@@ -147,7 +147,7 @@ TEST(Autopilot, OffCentresTheStickAndKeepsTheThrottle) {
     f.until(12.0, [] { return false; });
     ASSERT_EQ(f.pilot->engage("off", nullptr), "");
     f.world->frame(kFrame);
-    const auto* stick = JoystickManager::instance->variableJoyStick.get();
+    const auto* stick = JoystickManager::instance.get()->variableJoyStick.get();
     EXPECT_FLOAT_EQ(stick->horizontal(), 0.0f);
     EXPECT_FLOAT_EQ(stick->vertical(), 0.0f);
     EXPECT_FLOAT_EQ(f.ac().YawInput, 0.0f);

@@ -1,5 +1,5 @@
-// Scene 1 as the flight, the cockpit and the crash read it: every reference set, every child name
-// and tag the code looks up present, the HUD on screen, the tuning table complete and sound.
+// Scene 1 as the flight, the cockpit and the crash read it (references_test.cpp checks the
+// references): every child name and tag the code looks up present, the HUD on screen, the tuning table complete and sound.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,7 +73,6 @@ TEST_F(GameScene, FlyablePlanesHaveEveryPartTheCodeLooksUp) {
         auto* engine = p.getComponent<PropellerManager>();
         ASSERT_TRUE(ac && parts && engine && p.getComponent<sky::RigidBody>() && p.getComponent<sky::AudioSource>());
         light |= !engine->propellerNormal.empty() && !parts->canTyersFold;
-        EXPECT_TRUE(ac->groundRayCaster && ac->playerSpawnPos && ac->Trails && ac->engineSmoke && ac->blackSmoke);
         EXPECT_GT(ac->takeOffSpeed, 20) << "leaves a speed band with gravity off for the approach";
 
         // The first child holds the model pieces, the fuselage among them.

@@ -69,7 +69,7 @@ TEST_F(Guidance, InstructionLineTypesReadablyWithItsSound) {
     const auto* sound = line.getComponent<sky::AudioSource>();
     ASSERT_TRUE(sound && sound->clip);
     EXPECT_EQ(sound->clip->name, "typing");
-    const auto* radio = MenuScript::instance->controlTower->getComponent<ControlTowerVoices>();
+    const auto* radio = MenuScript::instance.get()->controlTower->getComponent<ControlTowerVoices>();
     ASSERT_NE(radio, nullptr);
     ASSERT_EQ(radio->voices.size(), 3u) << "three tower voices";
     for (const auto& v : radio->voices) EXPECT_TRUE(v && !v->samples.empty());

@@ -100,7 +100,7 @@ struct Menus : ::testing::Test {
 TEST_F(Menus, SplashCountsToTheMenuAndTheAdFacadeSurvives) {
     world.loadSceneNow(content::kSplashScene);
     world.frame(kFrame);
-    const AdsController* facade = AdsController::Instance;
+    const AdsController* facade = AdsController::Instance.get();
     ASSERT_NE(facade, nullptr);
     auto* splash = world.find("/SplashCanvas/LoadingScreen")->getComponent<LoadingScreen>();
     EXPECT_EQ(splash->countText->text, "1 %") << "1 % shows at once";

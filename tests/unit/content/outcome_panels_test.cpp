@@ -1,5 +1,5 @@
-// The level-end panels and the ad facade's object as scene 1 holds them: every reference the
-// outcome reads is set, the child layout the code counts on exists, and every text is on screen,
+// The level-end panels and the ad facade's object as scene 1 holds them: the builder's buttons and
+// texts are set (the components' references are checked in references_test.cpp), the child layout the code counts on exists, and every text is on screen,
 // readable and centred.
 #include <gtest/gtest.h>
 
@@ -61,9 +61,6 @@ struct Scene : ::testing::Test {
 
 TEST_F(Scene, OutcomeReferencesAreSetAndPanelsStartHidden) {
     GameManager& g = gm();
-    EXPECT_TRUE(g.levelCompletePanel && g.levelFailedPanel && g.levelFailedReasonText && g.levelCompCheckListText &&
-                g.levelCompGetStarText && g.levelCompCoinsText && g.levelCompStars && g.smallLevelRewardText &&
-                g.PrelevelComplete);
     EXPECT_TRUE(panels.completeMenuBtn && panels.completeRestartBtn && panels.failedMenuBtn && panels.failedRetryBtn);
     EXPECT_TRUE(panels.smallLevelStatsCountText && panels.smallLevelStatsRewardText);
     for (auto* o : {g.levelCompletePanel.get(), g.levelFailedPanel.get(), g.PrelevelComplete.get()}) EXPECT_FALSE(o->activeSelf());
@@ -115,7 +112,7 @@ TEST_F(Scene, CardsStayClearOfTheFullScreenBanners) {
 }
 
 TEST_F(Scene, AdsControllerIsOneRootThatSurvivesReloads) {
-    AdsController* first = AdsController::Instance;
+    AdsController* first = AdsController::Instance.get();
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->_LoadingAdStuff._Timer_Panel->activeSelf());
     EXPECT_TRUE(first->_LoadingAdStuff._CountdownDisplay && first->_LoadingAdStuff._BackGround);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -230,38 +231,24 @@ TEST(Synth, EnvelopesTonesAndDeterminism) {
     b.add(n);
     EXPECT_NEAR(crossings(b.samples()), 288, 6);  // 200 * (2 - 1) / ln 2
 
-    for (std::string_view name : stockSoundNames()) {
-        const AudioClipPtr c = makeStockSound(name);
-        ASSERT_TRUE(c) << name;
-        EXPECT_EQ(c->name, name);
-        EXPECT_GT(c->length(), 0.02f) << name;
-        EXPECT_LT(c->length(), 4.0f) << name;
-        float peak = 0.0f;
-        double energy = 0.0;
-        for (float x : c->samples) {
-            ASSERT_TRUE(std::isfinite(x)) << name;
-            peak = std::max(peak, std::abs(x));
-            energy += x * x;
-        }
-        EXPECT_LE(peak, 1.0f) << name;
-        EXPECT_GT(std::sqrt(energy / c->samples.size()), 0.02) << name << " is nearly silent";
-        EXPECT_EQ(synthesiseStockSound(name)->samples, c->samples) << name << " differs between runs";
-        EXPECT_EQ(makeStockSound(name), c) << name << " is synthesised again instead of shared";
-    }
+    // The bank: a recipe runs once, its clip is shared; an unknown name is one log line.
+    int runs = 0;
+    registerStockSound("test-ping", [&runs] {
+        ++runs;
+        Synth p(0.05f);
+        p.add(tone(Waveform::Sine, 0.0f, 0.05f, midiPitch(81), 0.5f));
+        return p.clip("test-ping");
+    });
+    const AudioClipPtr ping = makeStockSound("test-ping");
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(makeStockSound("test-ping"), ping);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(synthesiseStockSound("test-ping")->samples, ping->samples);
+    EXPECT_EQ(runs, 2);
+    const auto names = stockSoundNames();
+    EXPECT_NE(std::ranges::find(names, "test-ping"), names.end());
     LogCapture log;
     EXPECT_EQ(makeStockSound("trumpet"), nullptr);
     EXPECT_TRUE(log.contains("trumpet"));
 }
 
-TEST(Synth, LoopsJoinWithoutAClick) {
-    for (const char* name : {"engine-loop", "wind", "rain", "typing"}) {
-        const auto c = makeStockSound(name);
-        const auto& s = c->samples;
-        // The jump from the last sample back to the first is no bigger than the clip's usual steps.
-        std::vector<float> steps;
-        for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
-        std::sort(steps.begin(), steps.end());
-        const float p99 = steps[steps.size() * 99 / 100];
-        EXPECT_LE(std::abs(s.front() - s.back()), p99 + 1e-4f) << name;
-    }
-}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/reference_check.h"
 #include "engine/core/world.h"
 
 using namespace sky;
@@ -70,4 +71,62 @@ TEST(Describe, ListsOfReferencesReachTheirObjects) {
     EXPECT_EQ(f.objectAt(1), nullptr);
     EXPECT_EQ(f.objectAt(9), nullptr);
     EXPECT_FALSE(findField(s, "slots").objectAt);  // a list of numbers is no list of references
+}
+
+namespace {
+
+// Must-be-set references of every kind, next to an optional one and a plain field.
+class Wired : public Component {
+    SKY_COMPONENT(Wired)
+public:
+    Ref<Object> target;
+    Ref<Object> optional;
+    std::vector<Ref<Object>> spots;
+    Template spawn;
+    std::vector<Template> extras;
+    float gain = 1.0f;
+    void describe(Describer& d) override {
+        SKY_REF(d, target);
+        SKY_FIELD(d, optional);
+        SKY_REF(d, spots);
+        SKY_REF(d, spawn);
+        SKY_REF(d, extras);
+        SKY_FIELD(d, gain);
+    }
+};
+
+}  // namespace
+
+TEST(Describe, UnsetReferencesNameEachEmptyMustBeSetOneInScenesAndTemplates) {
+    World w;
+    Object& a = w.createObject("A");
+    Object& holder = w.createObject("Holder");
+    holder.setActive(false);  // inactive objects are checked too
+    auto& wired = w.createObject("Wired", &holder).addComponent<Wired>();
+    EXPECT_EQ(findField(wired, "gain").read(), 1.0f);  // the macro lists under the member's name
+    EXPECT_TRUE(findField(wired, "target").required);
+    EXPECT_FALSE(findField(wired, "optional").required);
+
+    // A template whose instance leaves its own must-be-set reference empty.
+    const Template inner = makeTemplate("Inner", [](Object& root) { root.addComponent<Wired>().spawn = nullptr; });
+    wired.target = a;
+    wired.spots = {Ref<Object>(a)};
+    wired.spawn = makeTemplate("Spawn", [inner](Object& root) {
+        auto& c = root.addComponent<Wired>();
+        c.target = root;
+        c.spawn = inner;
+    });
+    wired.extras = {wired.spawn};
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(unsetReferences(*w.find("/Holder")), Lines{});
+    EXPECT_EQ(unsetReferences(w), (Lines{"template Inner: /ReferenceCheck/Inner(Clone) Wired.target",
+                                         "template Inner: /ReferenceCheck/Inner(Clone) Wired.spawn"}));
+
+    wired.target = nullptr;
+    wired.spots.push_back({});
+    wired.extras.push_back(nullptr);
+    EXPECT_EQ(unsetReferences(*w.find("/Holder")),
+              (Lines{"/Holder/Wired Wired.target", "/Holder/Wired Wired.spots[1]", "/Holder/Wired Wired.extras[1]"}));
+    a.addComponent<Wired>();  // a bare one: every must-be-set reference empty, the optional one not reported
+    EXPECT_EQ(unsetReferences(a), (Lines{"/A Wired.target", "/A Wired.spawn"}));
 }

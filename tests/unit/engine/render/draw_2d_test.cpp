@@ -95,7 +95,8 @@ TEST(TextBlock, WrapsAtTheRectWidthAndKeepsRunColours) {
 }
 
 TEST(Icons, EveryNamedIconDrawsAndUnknownNamesDoNot) {
-    for (std::string_view name : iconNames()) {
+    registerIcon("test-dot", [](const IconPen& k) { k.circle(0, 0, 0.5f); });
+    for (const std::string& name : iconNames()) {
         DrawList2D d;
         EXPECT_TRUE(drawIcon(d, name, {0, 0, 64, 64}, {1, 1, 1, 1})) << name;
         EXPECT_GT(d.triangleCount(), 0u) << name;

@@ -230,3 +230,53 @@ TEST(RenderSystem, OpaqueBatchesStayWholeAndComeNearestFirst) {
     EXPECT_LT(opaque[0].depth, opaque[1].depth);
     EXPECT_LT(opaque[1].depth, opaque[2].depth);
 }
+
+namespace {
+
+// Uploads what it draws the way a GPU backend does: a copy hung on the mesh or target, counted
+// when it is freed.
+struct UploadingBackend : RenderBackend {
+    struct Copy : GpuCopy {
+        int* freed;
+        explicit Copy(int* f) : freed(f) {}
+        ~Copy() override { ++*freed; }
+    };
+    const std::uint64_t key = GpuCopies::newBackendKey();
+    int uploads = 0;
+    int freed = 0;
+    void upload(const GpuCopies& c) {
+        if (c.find(key)) return;
+        c.add(key, std::make_unique<Copy>(&freed));
+        ++uploads;
+    }
+    void draw(const RenderFrame& f) override {
+        for (const CameraPass& p : f.passes) {
+            if (p.target) upload(p.target->gpu());
+            for (const DrawItem& d : p.opaque) upload(d.mesh->gpu());
+        }
+    }
+};
+
+}  // namespace
+
+TEST(RenderSystem, GpuCopiesGoWithTheMeshOrTargetTheyCopy) {
+    Scene s;
+    auto owned = std::make_unique<UploadingBackend>();
+    UploadingBackend& gpu = *owned;
+    s.rs.setBackend(std::move(owned));
+    s.camera();
+    Object& mapCam = s.w.createObject("MapCam");
+    mapCam.addComponent<Camera>().targetTexture = std::make_shared<RenderTexture>("Map", 64, 64);
+    Object& box = s.w.createObject("OwnBox");
+    box.transform().setPosition({0, 0, 10});
+    box.addComponent<MeshRenderer>(meshes::box(), s.red);  // the only holder of its mesh
+    s.frame();
+    s.frame();
+    EXPECT_EQ(gpu.uploads, 2);  // once each, not once a frame
+    EXPECT_EQ(gpu.freed, 0);
+
+    s.w.destroy(box);
+    s.w.destroy(mapCam);
+    s.frame();
+    EXPECT_EQ(gpu.freed, 2);  // that frame, not some frames later
+}

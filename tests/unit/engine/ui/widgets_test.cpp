@@ -1,5 +1,5 @@
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_bank.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -124,7 +124,7 @@ TEST_F(Widgets, NonInteractableButtonsIgnorePressesButStillCover) {
 TEST_F(Widgets, EveryPressPlaysTheClickSoundOnce) {
     auto& source = buttonObject.addComponent<AudioSource>();
     (void)source;
-    ui.defaultClickClip = makeStockSound("click");
+    ui.defaultClickClip = makeClip("click", std::vector<float>(480, 0.1f));
     auto* dev = audio.nullDevice();
     ASSERT_NE(dev, nullptr);
     tap({640, 360});
@@ -132,7 +132,7 @@ TEST_F(Widgets, EveryPressPlaysTheClickSoundOnce) {
     EXPECT_EQ(dev->eventsOf(AudioEventKind::PlayOneShot, "click").size(), 2u);
 
     // A button's own clip wins; a non-interactable button makes no sound.
-    button.clickClip = makeStockSound("beep");
+    button.clickClip = makeClip("beep", std::vector<float>(480, 0.1f));
     EXPECT_TRUE(button.press());
     EXPECT_EQ(dev->eventsOf(AudioEventKind::PlayOneShot, "beep").size(), 1u);
     button.interactable = false;

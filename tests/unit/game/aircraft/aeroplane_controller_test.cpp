@@ -77,10 +77,10 @@ TEST(AeroplaneControllerThrottle, ImmobilisedThrottleBrakesButForwardSpeedStaysP
 }
 
 TEST(AeroplaneControllerDrag, GrowsWithSpeedAndAirBrakes) {
-    FlightWorld f;
-    f.rb->drag = 0.2f;
-    f.rb->angularDrag = 0.1f;
-    f.ac->onStart();  // takes the scene's drag again
+    FlightWorld f(false, true, [](FlightWorld& f) {  // the scene's drag, taken at the start
+        f.rb->drag = 0.2f;
+        f.rb->angularDrag = 0.1f;
+    });
     f.ac->m_DragIncreaseFactor = 0.001f;
     f.ac->m_AirBrakesEffect = 3.0f;
     f.place({0, 50, 0}, {}, {0, 0, 50});
@@ -246,11 +246,12 @@ TEST(AeroplaneControllerSpeed, AirPlaneSpeedIsTheBodysSpeedOrZero) {
 }
 
 TEST(AeroplaneControllerStart, WheelsGetTheirMotorTorque) {
-    FlightWorld f;
-    sky::Object& gear = f.world.createObject("Gear", f.plane);
-    auto& wheel = f.world.createObject("Wheel", &gear).addComponent<sky::WheelCollider>();
-    f.ac->onStart();
-    EXPECT_FLOAT_EQ(wheel.motorTorque, AeroplaneController::kWheelMotorTorque);
+    sky::WheelCollider* wheel = nullptr;
+    FlightWorld f(false, true, [&](FlightWorld& f) {
+        sky::Object& gear = f.world.createObject("Gear", f.plane);
+        wheel = &f.world.createObject("Wheel", &gear).addComponent<sky::WheelCollider>();
+    });
+    EXPECT_FLOAT_EQ(wheel->motorTorque, AeroplaneController::kWheelMotorTorque);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // components look up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/animation/animation_system.h"
@@ -72,8 +73,11 @@ public:
     PropellerManager* engine = nullptr;
     sky::RigidBody* rb = nullptr;
 
+    /// Changes the built scene before its first frame, so the components start on it as they would.
+    using BeforeStart = std::function<void(FlightWorld&)>;
+
     /// `withInput`: the plane flies on AeroplaneUserControl4Axis; otherwise tests call Move.
-    explicit FlightWorld(bool withInput = false, bool retractable = true) {
+    explicit FlightWorld(bool withInput = false, bool retractable = true, const BeforeStart& beforeStart = {}) {
         sky::enablePhysics(world);
         world.addSystem(std::make_unique<sky::UiSystem>(world));
         world.addSystem(std::make_unique<sky::AnimationSystem>(world));
@@ -81,9 +85,10 @@ public:
         world.time().fixedDeltaTime = kStep;
         world.registerScene(1, "Field", [this, withInput, retractable](sky::World& w) { build(w, withInput, retractable); });
         world.loadSceneNow(1);
-        gm = GameManager::instance;
-        menu = MenuScript::instance;
-        jm = JoystickManager::instance;
+        gm = GameManager::instance.get();
+        menu = MenuScript::instance.get();
+        jm = JoystickManager::instance.get();
+        if (beforeStart) beforeStart(*this);
         frame();
     }
 

@@ -86,7 +86,7 @@ TEST_F(PropellerManagerTest, ThrottleDecidesWhetherARunningPlaneIsFree) {
         f.throttle->setValue(c.slider);
         f.rb->isKinematic = c.kinematicBefore;
         if (!c.kinematicBefore) f.rb->setVelocity({0, 0, c.speed});
-        f.engine->onFrame();
+        f.frame();
         EXPECT_EQ(f.rb->isKinematic, c.kinematicAfter) << c.slider << " at " << c.speed;
     }
 }
@@ -109,19 +109,18 @@ TEST(AeroplaneUserControl4Axis, StickAsksForAttitudeAndEngineOffSendsNoThrottle)
     f.throttle->setValue(1.0f);
     f.stick->setStick(1.0f, 0.0f);
     auto* input = f.plane->getComponent<AeroplaneUserControl4Axis>();
-    input->onPhysicsStep();
+    f.frame();
     EXPECT_FLOAT_EQ(input->m_Throttle, 0.0f);
     EXPECT_FLOAT_EQ(f.ac->ThrottleInput, 0.0f);
     EXPECT_FLOAT_EQ(f.ac->RollInput, 1.0f) << "80 degrees of bank asked from level";
     EXPECT_FLOAT_EQ(f.ac->YawInput, 1.0f);
     // Banked at the asked-for 80 degrees the roll input is spent; the yaw stays at full deflection.
     f.place({0, 80, 0}, {0, 0, -80}, {0, 0, 40});
-    input->onPhysicsStep();
-    input->onPhysicsStep();
+    f.frame(2);
     EXPECT_NEAR(f.ac->RollInput, 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(f.ac->YawInput, 1.0f);
     f.gm->engineStrted = true;
-    input->onPhysicsStep();
+    f.frame();
     EXPECT_FLOAT_EQ(input->throttleModifiedVal, 1.0f);
     EXPECT_FLOAT_EQ(AeroplaneUserControl4Axis::attitudeError(-1.0f, 80.0f, 0.0f), -1.0f) << "clamped";
     EXPECT_NEAR(AeroplaneUserControl4Axis::attitudeError(0.1f, 80.0f, 0.1f), 8.0f * 3.14159265f / 180.0f - 0.1f, 1e-5f);

@@ -30,10 +30,10 @@ TEST(RotatePartsSurfaces, CountersChaseTheStickAndComeBack) {
     p.shouldRotate = true;
 
     f.stick->setStick(1.0f, 1.0f);
-    p.onFrame();
+    f.frame();
     EXPECT_EQ(p.ietrationsVertical, 2) << "each part steps at most once a frame";
     EXPECT_EQ(p.iterationsLeft, 1);
-    for (int i = 0; i < 200; ++i) p.onFrame();
+    f.frame(200);
     const float h = f.stick->horizontal(), v = f.stick->vertical();
     EXPECT_EQ(p.ietrationsVertical, static_cast<int>(std::ceil(35.0f * 2 * v)));
     EXPECT_EQ(p.iterationsLeft, static_cast<int>(std::ceil(35.0f * h)));
@@ -44,7 +44,7 @@ TEST(RotatePartsSurfaces, CountersChaseTheStickAndComeBack) {
     EXPECT_FLOAT_EQ(p.rotationVal, h * 35.0f);
 
     f.stick->releaseStick();
-    for (int i = 0; i < 200; ++i) p.onFrame();
+    f.frame(200);
     EXPECT_EQ(p.ietrationsVertical, 0);
     EXPECT_EQ(p.iterationsLeft, 0);
     EXPECT_EQ(p.iterationsRight, 0);

@@ -47,8 +47,8 @@ public:
         world.time().fixedDeltaTime = kFrame;
         world.registerScene(1, "Objectives", [this](sky::World& w) { build(w); });
         world.loadSceneNow(1);
-        gm = GameManager::instance;
-        menu = MenuScript::instance;
+        gm = GameManager::instance.get();
+        menu = MenuScript::instance.get();
         frame();
     }
     void frame(int n = 1) {

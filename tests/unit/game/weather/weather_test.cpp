@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_bank.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "engine/render/light.h"
 #include "engine/render/render_system.h"
@@ -179,7 +179,7 @@ struct Cycle : ::testing::Test {
         world.addSystem(std::make_unique<sky::RenderSystem>(world));
         world.registerScene(1, "cycle", [&, delays, vfxSeconds](sky::World& w) {
             auto& o = w.createObject("Cycle");
-            o.addComponent<sky::AudioSource>().clip = sky::makeStockSound("rain");
+            o.addComponent<sky::AudioSource>().clip = sky::makeClip("rain", std::vector<float>(480, 0.1f));
             ws = &o.addComponent<WeatherSystem>();
             ws->daySky = sky::Material::makeSky(sky::SkyKind::Day);
             ws->rainSky = sky::Material::makeSky(sky::SkyKind::Cloudy);
