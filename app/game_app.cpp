@@ -109,7 +109,11 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
     auto& audio = world->addSystem(std::make_unique<sky::AudioSystem>(*world));  // the desktop swaps in a real device
     // Nothing of the game reads the null device's record; keeping it would cost every sound a
     // heap allocation (and grow without end in a long headless run).
-    if (sky::NullAudioDevice* null = audio.nullDevice()) null->keepEvents = false;
+    // Nor hears its sound: the sources only advance.
+    if (sky::NullAudioDevice* null = audio.nullDevice()) {
+        null->keepEvents = false;
+        null->mix = false;
+    }
     world->addSystem(std::make_unique<sky::AnimationSystem>(*world));
     world->addSystem(std::make_unique<sky::RenderSystem>(*world));  // the desktop swaps in the GL backend
     sky::systemBrowser(*world);  // logs addresses; the desktop gives it the system's opener

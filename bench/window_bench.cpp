@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "app/desktop/desktop.h"
@@ -28,6 +29,14 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of the whole process (the software rasteriser's threads too), milliseconds: a busy
+// machine disturbs it far less than the wall clock.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 std::unique_ptr<app::Window> openWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
@@ -65,6 +74,7 @@ void airportFrames(benchmark::State& state, const std::function<void(sky::World&
     }
     int frames = 0;
     const auto t0 = Clock::now();
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         w.frame(bench::kFrame);
         glFinish();
@@ -73,6 +83,7 @@ void airportFrames(benchmark::State& state, const std::function<void(sky::World&
     }
     const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
     state.counters["fps"] = frames / secs;
+    state.counters["frame_cpu_ms"] = (processCpuMs() - cpu0) / frames;
     state.counters["draw_calls"] = rs->stats().drawCalls;
     state.counters["particles"] = rs->stats().particles;
     state.counters["render_cpu_ms"] = rs->stats().collectMs + rs->stats().backendMs;

@@ -21,8 +21,8 @@ namespace {
 
 using namespace sky;
 
-GLuint compile(GLenum kind, bool es, const char* body, const char* name) {
-    const std::string src = std::string(shaders::glslPrefix(es)) + shaders::kNoise + body;
+GLuint compile(GLenum kind, bool es, const std::string& defines, const char* body, const char* name) {
+    const std::string src = shaders::glslPrefix(es) + defines + shaders::kNoise + body;
     const char* p = src.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &p, nullptr);
@@ -42,6 +42,7 @@ GLuint compile(GLenum kind, bool es, const char* body, const char* name) {
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
+    int pass = -1;  // the draw list whose shared uniforms it holds
     GLint u(const char* name) {
         auto it = uniforms.find(name);
         if (it != uniforms.end()) return it->second;
@@ -49,9 +50,9 @@ struct Program {
     }
 };
 
-bool link(Program& prog, bool es, const char* vs, const char* fs, const char* name) {
-    GLuint v = compile(GL_VERTEX_SHADER, es, vs, name);
-    GLuint f = compile(GL_FRAGMENT_SHADER, es, fs, name);
+bool link(Program& prog, bool es, const char* vs, const char* fs, const char* name, const std::string& defines = {}) {
+    GLuint v = compile(GL_VERTEX_SHADER, es, defines, vs, name);
+    GLuint f = compile(GL_FRAGMENT_SHADER, es, defines, fs, name);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -133,7 +134,21 @@ struct LineVertex {
     glm::vec4 color;
 };
 
-int textureKind(ProceduralTexture t) { return static_cast<int>(t); }
+// The variant of the surface program a material is drawn with (see gl_shaders.h).
+int meshVariant(const Material& m, bool fog) {
+    return static_cast<int>(m.texture) | (m.shader == ShaderKind::Standard ? 16 : 0) | (fog ? 32 : 0);
+}
+std::string meshDefines(int key) {
+    return "#define TEX_KIND " + std::to_string(key & 15) + "\n#define LIT " + std::to_string((key >> 4) & 1) +
+           "\n#define FOG " + std::to_string((key >> 5) & 1) + "\n";
+}
+int skyVariant(const Environment& env) {
+    return (env.hasLight && env.sky.sun > 0.0f ? 1 : 0) | (env.sky.stars > 0.0f ? 2 : 0) | (env.sky.clouds > 0.0f ? 4 : 0);
+}
+std::string skyDefines(int key) {
+    return "#define SUN " + std::to_string(key & 1) + "\n#define STARS " + std::to_string((key >> 1) & 1) +
+           "\n#define CLOUDS " + std::to_string((key >> 2) & 1) + "\n";
+}
 
 void setBlend(BlendMode b) {
     if (b == BlendMode::Opaque) {
@@ -150,7 +165,10 @@ void setBlend(BlendMode b) {
 }  // namespace
 
 struct GlRenderBackend::Impl {
-    Program mesh, sky, particle, line, ui;
+    bool es = false;
+    std::unordered_map<int, Program> meshPrograms, skyPrograms;  // by variant, linked when first used
+    Program particle, line, ui;
+    int drawList = 0;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
     GLuint particleVao = 0, particleCornerVbo = 0, particleVbo = 0;
@@ -169,7 +187,10 @@ struct GlRenderBackend::Impl {
         for (GpuMesh* m : live->meshes) m->release();
         for (GpuTarget* t : live->targets) t->release();
         for (auto& [f, t] : fonts) glDeleteTextures(1, &t.tex);
-        for (Program* p : {&mesh, &sky, &particle, &line, &ui})
+        for (auto* variants : {&meshPrograms, &skyPrograms})
+            for (auto& [key, p] : *variants)
+                if (p.id) glDeleteProgram(p.id);
+        for (Program* p : {&particle, &line, &ui})
             if (p->id) glDeleteProgram(p->id);
         GLuint vaos[] = {emptyVao, particleVao, lineVao, uiVao};
         glDeleteVertexArrays(4, vaos);
@@ -178,9 +199,22 @@ struct GlRenderBackend::Impl {
         glDeleteTextures(1, &white);
     }
 
-    bool init(bool es) {
-        if (!link(mesh, es, shaders::kMeshVs, shaders::kMeshFs, "mesh") ||
-            !link(sky, es, shaders::kSkyVs, shaders::kSkyFs, "sky") ||
+    // A variant of the surface or sky program; null when it does not build (said once in the log).
+    Program* variant(std::unordered_map<int, Program>& cache, int key, bool surface) {
+        auto [it, fresh] = cache.try_emplace(key);
+        if (fresh && !(surface ? link(it->second, es, shaders::kMeshVs, shaders::kMeshFs, "mesh", meshDefines(key))
+                               : link(it->second, es, shaders::kSkyVs, shaders::kSkyFs, "sky", skyDefines(key)))) {
+            if (it->second.id) glDeleteProgram(it->second.id);
+            it->second.id = 0;
+        }
+        return it->second.id ? &it->second : nullptr;
+    }
+
+    bool init(bool gles) {
+        es = gles;
+        // The plainest and the fullest variants, so a shader that does not build fails here.
+        if (!variant(meshPrograms, 0, true) || !variant(meshPrograms, meshVariant(Material("Lit", glm::vec4(1.0f)), true), true) ||
+            !variant(skyPrograms, 0, false) || !variant(skyPrograms, 7, false) ||
             !link(particle, es, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
             !link(line, es, shaders::kLineVs, shaders::kLineFs, "line") ||
             !link(ui, es, shaders::kUiVs, shaders::kUiFs, "ui"))
@@ -328,6 +362,9 @@ struct GlRenderBackend::Impl {
     }
 
     void drawSky(const CameraPass& pass, const Environment& env) {
+        Program* variantProgram = variant(skyPrograms, skyVariant(env), false);
+        if (!variantProgram) return;
+        Program& sky = *variantProgram;
         glUseProgram(sky.id);
         const glm::mat4 inv = glm::inverse(pass.projection * pass.view);
         glUniformMatrix4fv(sky.u("uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
@@ -337,7 +374,6 @@ struct GlRenderBackend::Impl {
         glUniform1f(sky.u("uStars"), env.sky.stars);
         glUniform1f(sky.u("uClouds"), env.sky.clouds);
         glUniform1f(sky.u("uSun"), env.sky.sun);
-        glUniform1i(sky.u("uHasLight"), env.hasLight ? 1 : 0);
         glUniform3fv(sky.u("uLightDir"), 1, &env.lightDirection.x);
         glUniform3fv(sky.u("uLightColor"), 1, &env.lightColor.x);
         glUniform1f(sky.u("uTime"), env.time);
@@ -352,16 +388,14 @@ struct GlRenderBackend::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    void setMaterial(const Material& m) {
+    void setMaterial(Program& mesh, const Material& m) {
         glUniform4fv(mesh.u("uColor"), 1, &m.color.x);
         glUniform4fv(mesh.u("uEmission"), 1, &m.emission.x);
         glUniform1f(mesh.u("uMetallic"), m.metallic());
         glUniform1f(mesh.u("uGloss"), m.glossiness());
-        glUniform1i(mesh.u("uTexKind"), textureKind(m.texture));
         glUniform2fv(mesh.u("uTexScale"), 1, &m.textureScale.x);
         glUniform2fv(mesh.u("uTexOffset"), 1, &m.textureOffset.x);
         glUniform4fv(mesh.u("uTexColor"), 1, &m.textureColor.x);
-        glUniform1i(mesh.u("uLit"), m.shader == ShaderKind::Standard ? 1 : 0);
         if (m.doubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         setBlend(m.blend);
@@ -381,19 +415,29 @@ struct GlRenderBackend::Impl {
     // mesh and material become one instanced draw; transparent items keep their back-to-front order.
     void drawItems(const CameraPass& pass, const Environment& env, const std::vector<DrawItem>& list, std::size_t base) {
         if (list.empty()) return;
-        glUseProgram(mesh.id);
+        ++drawList;
         const glm::mat4 vp = pass.projection * pass.view;
-        glUniformMatrix4fv(mesh.u("uViewProj"), 1, GL_FALSE, &vp[0][0]);
-        glUniform3fv(mesh.u("uCameraPos"), 1, &pass.position.x);
-        glUniform1i(mesh.u("uHasLight"), env.hasLight ? 1 : 0);
-        glUniform3fv(mesh.u("uLightDir"), 1, &env.lightDirection.x);
-        glUniform3fv(mesh.u("uLightColor"), 1, &env.lightColor.x);
-        glUniform3fv(mesh.u("uAmbient"), 1, &env.ambient.x);
-        glUniform1f(mesh.u("uTime"), env.time);
-        setFog(mesh, env, pass);
+        const bool fog = env.fog && pass.fog;
+        // Each variant in use gets the list's shared uniforms once, when first switched to.
+        auto use = [&](Program& p) {
+            glUseProgram(p.id);
+            if (p.pass == drawList) return;
+            p.pass = drawList;
+            glUniformMatrix4fv(p.u("uViewProj"), 1, GL_FALSE, &vp[0][0]);
+            glUniform3fv(p.u("uCameraPos"), 1, &pass.position.x);
+            glUniform1i(p.u("uHasLight"), env.hasLight ? 1 : 0);
+            glUniform3fv(p.u("uLightDir"), 1, &env.lightDirection.x);
+            glUniform3fv(p.u("uLightColor"), 1, &env.lightColor.x);
+            glUniform3fv(p.u("uAmbient"), 1, &env.ambient.x);
+            glUniform1f(p.u("uTime"), env.time);
+            glUniform3fv(p.u("uFogColor"), 1, &env.fogColor.x);
+            glUniform1f(p.u("uFogDensity"), env.fogDensity);
+        };
 
         const bool merge = &list == &pass.opaque;
         const Material* current = nullptr;
+        Program* program = nullptr;
+        Program* inUse = nullptr;
         for (std::size_t i = 0; i < list.size();) {
             const DrawItem& d = list[i];
             std::size_t n = 1;
@@ -401,8 +445,14 @@ struct GlRenderBackend::Impl {
                    list[i + n].submesh == d.submesh)
                 ++n;
             if (d.material != current) {
-                setMaterial(*d.material);
                 current = d.material;
+                program = variant(meshPrograms, meshVariant(*current, fog), true);
+                if (program && program != inUse) use(*(inUse = program));
+                if (program) setMaterial(*program, *current);
+            }
+            if (!program) {
+                i += n;
+                continue;
             }
             GpuMesh& g = gpuMesh(*d.mesh);
             glBindVertexArray(g.vao);

@@ -1,6 +1,9 @@
 #pragma once
 // GLSL sources of the GL backend, written once for GLSL 3.30 core and GLSL ES 3.00: each is compiled
 // after a version prefix (see glslPrefix), so only features both share are used.
+// The surface and sky programs are built in variants: what a material or a sky always does or never
+// does (its pattern, lighting, fog, clouds, stars) is a #define the compiler folds away, since a
+// software rasteriser runs every side of a branch for every pixel.
 
 namespace app::shaders {
 
@@ -18,6 +21,8 @@ float noise(vec2 p) {
     return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
 }
 float fbm(vec2 p) { return 0.5 * noise(p) + 0.25 * noise(p * 2.03 + 1.7) + 0.125 * noise(p * 4.01 + 3.1) + 0.125 * noise(p * 8.1 + 5.3); }
+// Three octaves, for the sky's clouds: the finest one is lost at cloud scale.
+float fbm3(vec2 p) { return 0.5714 * noise(p) + 0.2857 * noise(p * 2.03 + 1.7) + 0.1429 * noise(p * 4.01 + 3.1); }
 )";
 
 inline constexpr const char* kMeshVs = R"(
@@ -57,30 +62,28 @@ uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform float uMetallic;
 uniform float uGloss;
-uniform int uTexKind;
+// TEX_KIND, LIT and FOG are defined per variant.
 uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
 uniform vec4 uTexColor;
-uniform int uLit;
 uniform int uHasLight;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uTime;
 
 vec4 pattern(vec2 uv) {
-    if (uTexKind == 1) {  // checker
+    if (TEX_KIND == 1) {  // checker
         return mix(vec4(1.0), uTexColor, mod(floor(uv.x) + floor(uv.y), 2.0));
-    } else if (uTexKind == 2) {  // grass, with mowing stripes
+    } else if (TEX_KIND == 2) {  // grass, with mowing stripes
         float n = fbm(uv * 3.0);
         return vec4(vec3(0.8 + 0.32 * n + 0.06 * step(0.5, fract(uv.x * 0.25))), 1.0);
-    } else if (uTexKind == 3) {  // asphalt
+    } else if (TEX_KIND == 3) {  // asphalt
         return vec4(vec3(0.88 + 0.2 * noise(uv * 60.0)), 1.0);
-    } else if (uTexKind == 4) {  // runway: u across (0..1), v along in runway widths
+    } else if (TEX_KIND == 4) {  // runway: u across (0..1), v along in runway widths
         vec4 c = vec4(vec3(0.88 + 0.2 * noise(uv * 60.0)), 1.0);
         float x = uv.x;
         float mark = step(x, 0.025) + step(0.975, x);
@@ -88,16 +91,16 @@ vec4 pattern(vec2 uv) {
         float ax = abs(x - 0.5);
         mark += step(0.1, uv.y) * step(uv.y, 0.6) * step(0.08, ax) * step(ax, 0.42) * step(fract(x * 12.0), 0.55);
         return mix(c, uTexColor, clamp(mark, 0.0, 1.0));
-    } else if (uTexKind == 5) {  // water
+    } else if (TEX_KIND == 5) {  // water
         float n = fbm(uv * 2.0 + vec2(uTime * 0.03, uTime * 0.02));
         return mix(vec4(vec3(0.85 + 0.25 * n), 1.0), uTexColor, smoothstep(0.62, 0.72, n) * 0.6);
-    } else if (uTexKind == 6) {  // concrete slabs
+    } else if (TEX_KIND == 6) {  // concrete slabs
         vec2 f = fract(uv);
         float joint = clamp(step(f.x, 0.02) + step(f.y, 0.02), 0.0, 1.0);
         return vec4(vec3((0.92 + 0.12 * noise(uv * 25.0)) * (1.0 - 0.25 * joint)), 1.0);
-    } else if (uTexKind == 7) {  // sand
+    } else if (TEX_KIND == 7) {  // sand
         return vec4(vec3(0.9 + 0.15 * noise(uv * 40.0) + 0.05 * sin(uv.x * 6.0 + noise(uv * 3.0) * 4.0)), 1.0);
-    } else if (uTexKind == 8) {  // stripes
+    } else if (TEX_KIND == 8) {  // stripes
         return mix(vec4(1.0), uTexColor, step(0.5, fract(uv.x)));
     }
     return vec4(1.0);
@@ -106,7 +109,7 @@ vec4 pattern(vec2 uv) {
 void main() {
     vec4 base = uColor * vColor * pattern(vUv * uTexScale + uTexOffset);
     vec3 col = base.rgb;
-    if (uLit == 1) {
+    if (LIT == 1) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 lit = uAmbient * (0.8 + 0.2 * n.y) * (1.0 - 0.5 * uMetallic);
@@ -115,16 +118,19 @@ void main() {
             vec3 l = -uLightDir;
             float d = max(dot(n, l), 0.0);
             vec3 h = normalize(l + normalize(uCameraPos - vWorld));
-            float s = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, uGloss)) * uGloss * mix(0.12, 1.0, uMetallic) * step(0.0001, d);
+            // Schlick's stand-in for pow(x, e): one division where pow costs a log and an exp.
+            float x = max(dot(n, h), 0.0);
+            float e = mix(8.0, 160.0, uGloss);
+            float s = x / (e - e * x + x) * uGloss * mix(0.12, 1.0, uMetallic) * step(0.0001, d);
             lit += uLightColor * d * (1.0 - 0.6 * uMetallic);
             specular = uLightColor * s * mix(vec3(1.0), base.rgb, uMetallic);
         }
         col = col * lit + specular;
     }
     col += uEmission.rgb;
-    if (uFog == 1) {
-        float f = exp(-pow(uFogDensity * length(uCameraPos - vWorld), 2.0));
-        col = mix(uFogColor, col, f);
+    if (FOG == 1) {
+        float fd = uFogDensity * length(uCameraPos - vWorld);
+        col = mix(uFogColor, col, exp(-fd * fd));
     }
     fragColor = vec4(col, base.a);
 }
@@ -152,10 +158,10 @@ layout(location = 0) out vec4 fragColor;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+// SUN, STARS and CLOUDS are defined per variant.
 uniform float uStars;
 uniform float uClouds;
 uniform float uSun;
-uniform int uHasLight;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uTime;
@@ -164,20 +170,20 @@ void main() {
     float y = dir.y;
     vec3 col = y >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(y, 0.0, 1.0), 0.6))
                         : mix(uHorizon, uGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.5));
-    if (uHasLight == 1 && uSun > 0.0) {
+    if (SUN == 1) {
         float s = max(dot(dir, -uLightDir), 0.0);
         col += uLightColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.18) * uSun;
     }
-    if (uStars > 0.0 && y > 0.0) {
+    if (STARS == 1 && y > 0.0) {
         vec3 g = dir * 220.0;
         float h = hash3(floor(g));
         float star = step(1.0 - 0.012 * uStars, h);
         float d = length(fract(g) - 0.5);
         col += vec3(star * smoothstep(0.35, 0.0, d) * (0.6 + 0.4 * sin(uTime * 2.0 + h * 60.0)) * smoothstep(0.0, 0.15, y));
     }
-    if (uClouds > 0.0 && y > 0.0) {
+    if (CLOUDS == 1 && y > 0.0) {
         vec2 p = dir.xz / (y + 0.08) * 1.5 + vec2(uTime * 0.01, 0.0);
-        float n = fbm(p);
+        float n = fbm3(p);
         float c = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.2, y);
         col = mix(col, mix(uHorizon, vec3(1.0), 0.6) * (0.85 + 0.15 * n), c * 0.85);
     }

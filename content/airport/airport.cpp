@@ -70,7 +70,7 @@ Materials makeMaterials() {
 // first load and shared by every reload (by object name, unique in the airport).
 struct SharedShape {
     sky::MeshPtr mesh;
-    airport_meshes::TerrainShape terrain;  // hills only: what their colliders are made of
+    sky::CollisionMeshPtr terrain;  // hills only: their colliders' triangles and tree
 };
 
 template <class F>
@@ -81,8 +81,13 @@ const SharedShape& shared(const std::string& name, F&& make) {
     auto it = built.find(name);
     if (it == built.end()) {
         SharedShape s;
-        if constexpr (std::is_invocable_v<F, airport_meshes::TerrainShape&>) s.mesh = make(s.terrain);
-        else s.mesh = make();
+        if constexpr (std::is_invocable_v<F, airport_meshes::TerrainShape&>) {
+            airport_meshes::TerrainShape t;
+            s.mesh = make(t);
+            s.terrain = sky::CollisionMesh::make(std::move(t.vertices), std::move(t.indices));
+        } else {
+            s.mesh = make();
+        }
         it = built.emplace(name, std::move(s)).first;
     }
     return it->second;
@@ -307,7 +312,7 @@ void buildObstacles(sky::World& world, sky::Object& root, const AirportLayout& a
             return airport_meshes::hill(h.radius, h.height, static_cast<std::uint32_t>(i + 1), t);
         });
         show(hill, shape.mesh, {mats.grass});
-        hill.addComponent<sky::MeshCollider>(shape.terrain.vertices, shape.terrain.indices, false);
+        hill.addComponent<sky::MeshCollider>(shape.terrain);
     }
 }
 

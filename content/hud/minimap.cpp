@@ -23,9 +23,9 @@ const sky::Color kRim{1.0f, 1.0f, 1.0f, 0.85f};
 const sky::Color kFrame{0.05f, 0.08f, 0.12f, 0.85f};
 
 // A map camera: a rig that follows the active player at `height`, its camera looking straight
-// down into `texture`. The minimap's rig turns with the player's heading; the big map's keeps north up.
+// down into `texture`, redrawn every `frameInterval` frames. The minimap's rig turns with the player's heading; the big map's keeps north up.
 sky::Object& mapCamera(sky::World& world, const std::string& name, bool turnWithPlayer, float halfSize,
-                       sky::RenderTexturePtr texture) {
+                       sky::RenderTexturePtr texture, int frameInterval) {
     const MapTuning& t = kMapTuning;
     sky::Object& rig = world.createObject(name);
     rig.transform().setPosition({0.0f, t.cameraHeight, 0.0f});
@@ -44,6 +44,7 @@ sky::Object& mapCamera(sky::World& world, const std::string& name, bool turnWith
     cam.fog = false;
     cam.setAspect(1.0f);
     cam.targetTexture = std::move(texture);
+    cam.frameInterval = frameInterval;
     return rig;
 }
 
@@ -53,8 +54,8 @@ void buildMaps(sky::World& world, GameManager& gm) {
     const MapTuning& t = kMapTuning;
     auto small = std::make_shared<sky::RenderTexture>("minimap", t.textureSize, t.textureSize);
     auto big = std::make_shared<sky::RenderTexture>("bigmap", t.bigTextureSize, t.bigTextureSize);
-    sky::Object& cam1 = mapCamera(world, "orthoCam1", true, t.radarDistance, small);
-    sky::Object& cam2 = mapCamera(world, "orthoCam2", false, t.bigMapHalfSize, big);
+    sky::Object& cam1 = mapCamera(world, "orthoCam1", true, t.radarDistance, small, t.frameInterval);
+    sky::Object& cam2 = mapCamera(world, "orthoCam2", false, t.bigMapHalfSize, big, 1);
     cam2.setActive(false);
 
     sky::Object& canvas = world.createObject("map");
@@ -130,6 +131,8 @@ sky::MinimapMarker& addMapMarker(sky::Object& o, MapMarkerKind kind, const GameM
     m.sprite = look.sprite;
     m.color = look.color;
     if (gm.miniMap) m.minimap = gm.miniMap->getComponent<sky::RadarMinimap>();
+    // A marker that is already live registered before it knew its minimap.
+    if (m.minimap && m.isActiveAndEnabled()) m.minimap->add(m);
     return m;
 }
 

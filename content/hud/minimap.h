@@ -21,6 +21,9 @@ struct MapTuning {
     /// map button, and above the engine's hold hint on a 640x360 screen.
     glm::vec2 widgetOffset{-162.0f, -144.0f};
     int textureSize = 256;
+    /// The minimap's picture is redrawn on every nth frame (it moves slowly; its pass is a
+    /// whole extra scene on a software renderer).
+    int frameInterval = 2;
     /// Big map: world units from its centre to the top edge, and its on-screen size.
     float bigMapHalfSize = 1400.0f;
     float bigMapSize = 400.0f;  // with its frame, inside the smallest screen's 456 units

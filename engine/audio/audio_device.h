@@ -36,6 +36,8 @@ public:
     virtual void record(const AudioEvent&) {}
     /// Whether record() keeps anything: sources build no event (no strings, no heap) otherwise.
     virtual bool recordsEvents() const { return false; }
+    /// Whether the sound is heard or kept: when not, sources only advance and blocks are silent.
+    virtual bool wantsSamples() const { return true; }
 };
 
 /// The device of headless runs: discards the sound (or keeps it, for tests) and records events.
@@ -46,12 +48,16 @@ public:
     /// Keep every request in events() (tests); on by default. The game's headless runs turn it off,
     /// so a sound in steady flight costs no allocation.
     bool keepEvents = true;
+    /// Mix the sound at all (on by default): the game's headless runs turn it off, since nobody
+    /// hears it; sources still advance as if mixed, so sounds end when they would.
+    bool mix = true;
 
     void submit(std::span<const float> stereo) override;
     void record(const AudioEvent& e) override {
         if (keepEvents) events_.push_back(e);
     }
     bool recordsEvents() const override { return keepEvents; }
+    bool wantsSamples() const override { return mix || keepSamples; }
 
     /// Every request so far, oldest first.
     const std::vector<AudioEvent>& events() const { return events_; }

@@ -102,4 +102,14 @@ void AudioSource::mixInto(std::span<float> out, float masterGain) {
     std::erase_if(oneShots_, [](const Voice& v) { return !v.active(); });
 }
 
+void AudioSource::skip(std::size_t frames) {
+    const float p = clampPitch(pitch);
+    if (playing_) {
+        main_.loop = loop;
+        if (!advanceVoice(main_, frames, p)) playing_ = false;
+    }
+    for (auto& v : oneShots_) advanceVoice(v, frames, p);
+    std::erase_if(oneShots_, [](const Voice& v) { return !v.active(); });
+}
+
 }  // namespace sky

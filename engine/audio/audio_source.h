@@ -53,6 +53,8 @@ public:
     /// Adds this source's sound for `out.size() / 2` frames into `out` and advances it (the
     /// audio system calls this; it skips sources held by the pause).
     void mixInto(std::span<float> out, float masterGain);
+    /// Advances this source by `frames` as mixInto would, mixing nothing (no one listens).
+    void skip(std::size_t frames);
 
 private:
     AudioSystem* audio() const;

@@ -37,9 +37,11 @@ void AudioSystem::mix(std::size_t frames) {
     const float master = std::clamp(masterVolume, 0.0f, 1.0f);
     const float music = master * std::clamp(musicVolume, 0.0f, 1.0f);
     const float effects = master * std::clamp(effectsVolume, 0.0f, 1.0f);
+    const bool heard = device_->wantsSamples();
     for (AudioSource* s : sources_) {
         if (paused_ && !s->ignoreListenerPause) continue;
-        s->mixInto(block_, s->music ? music : effects);
+        if (heard) s->mixInto(block_, s->music ? music : effects);
+        else s->skip(frames);
     }
     for (float& x : block_) x = std::clamp(x, -1.0f, 1.0f);
     device_->submit(block_);

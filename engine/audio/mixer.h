@@ -25,5 +25,8 @@ struct Voice {
 /// `pitch` samples per output frame (linear interpolation; pitch <= 0 plays nothing and holds the
 /// position). Advances the voice; returns false once a non-looping voice has run out.
 bool mixVoice(Voice& voice, std::span<float> out, float gain, float pitch);
+/// Moves `voice` on by `frames` output frames at `pitch` as mixVoice would, adding nothing
+/// anywhere (for sound nobody hears); returns false once a non-looping voice has run out.
+bool advanceVoice(Voice& voice, std::size_t frames, float pitch);
 
 }  // namespace sky

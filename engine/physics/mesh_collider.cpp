@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 
@@ -26,6 +27,45 @@ MeshCollider::MeshCollider(const Mesh& mesh, bool isConvex) : convex(isConvex) {
 
 MeshCollider::MeshCollider(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices, bool isConvex)
     : convex(isConvex), vertices_(std::move(vertices)), indices_(std::move(indices)) {}
+
+namespace {
+bool validMesh(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices) {
+    for (const glm::vec3& v : vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+    if (indices.size() % 3 != 0) return false;
+    return std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < vertices.size(); });
+}
+
+// Bullet's triangle container and the tree over it, for a triangle collider.
+std::pair<std::unique_ptr<btTriangleMesh>, detail::ShapePtr> buildTree(const std::vector<glm::vec3>& v,
+                                                                       const std::vector<std::uint32_t>& idx) {
+    auto triangles = std::make_unique<btTriangleMesh>(true, false);
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+        triangles->addTriangle(detail::toBt(v[idx[i]]), detail::toBt(v[idx[i + 1]]), detail::toBt(v[idx[i + 2]]), false);
+    auto tree = detail::makeShape<btBvhTriangleMeshShape>(triangles.get(), true);
+    return {std::move(triangles), std::move(tree)};
+}
+}  // namespace
+
+CollisionMeshPtr CollisionMesh::make(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices) {
+    SKY_CHECK(!indices.empty() && validMesh(vertices, indices),
+              "collision mesh: no triangles, bad indices or non-finite vertices", nullptr);
+    std::shared_ptr<CollisionMesh> m(new CollisionMesh());
+    m->vertices_ = std::move(vertices);
+    m->indices_ = std::move(indices);
+    std::tie(m->triangles_, m->tree_) = buildTree(m->vertices_, m->indices_);
+    return m;
+}
+
+CollisionMesh::~CollisionMesh() { tree_.reset(); }  // the tree before the triangles it points into
+
+MeshCollider::MeshCollider(CollisionMeshPtr shared) : shared_(std::move(shared)) {
+    if (shared_) {
+        vertices_ = shared_->vertices();
+        indices_ = shared_->indices();
+    }
+    sharedRevision_ = revision_;
+}
 
 MeshCollider::~MeshCollider() {
     leavePhysics();  // before the triangle data the shape points into goes
@@ -54,12 +94,7 @@ void MeshCollider::describe(Describer& d) {
     d.field("convex", convex);
 }
 
-bool MeshCollider::valid() const {
-    for (const glm::vec3& v : vertices_)
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
-    if (indices_.size() % 3 != 0) return false;
-    return std::all_of(indices_.begin(), indices_.end(), [&](std::uint32_t i) { return i < vertices_.size(); });
-}
+bool MeshCollider::valid() const { return validMesh(vertices_, indices_); }
 
 detail::ShapePtr MeshCollider::makeShape(glm::vec3 scale, bool onBody) {
     takeRendererMesh();
@@ -92,15 +127,14 @@ detail::ShapePtr MeshCollider::makeShape(glm::vec3 scale, bool onBody) {
         return shape;
     }
     sweepable_ = false;
+    if (shared_ && sharedRevision_ == revision_)
+        return detail::makeShape<btScaledBvhTriangleMeshShape>(static_cast<btBvhTriangleMeshShape*>(shared_->tree_.get()),
+                                                               detail::toBt(scale));
     if (!meshShape_ || builtRevision_ != revision_) {
         // The previous generation may still be referenced by the shape being replaced.
         retiredShape_ = std::move(meshShape_);
         retiredTriangles_ = std::move(triangles_);
-        triangles_ = std::make_unique<btTriangleMesh>(true, false);
-        for (std::size_t i = 0; i + 2 < indices_.size(); i += 3)
-            triangles_->addTriangle(detail::toBt(vertices_[indices_[i]]), detail::toBt(vertices_[indices_[i + 1]]),
-                                    detail::toBt(vertices_[indices_[i + 2]]), false);
-        meshShape_ = detail::makeShape<btBvhTriangleMeshShape>(triangles_.get(), true);
+        std::tie(triangles_, meshShape_) = buildTree(vertices_, indices_);
         builtRevision_ = revision_;
     }
     return detail::makeShape<btScaledBvhTriangleMeshShape>(static_cast<btBvhTriangleMeshShape*>(meshShape_.get()),

@@ -12,6 +12,32 @@ class btTriangleMesh;
 namespace sky {
 
 class Mesh;
+class CollisionMesh;
+/// Terrain triangles shared by every collider made from them (and by every reload of a scene).
+using CollisionMeshPtr = std::shared_ptr<const CollisionMesh>;
+
+/// Triangles for static terrain with their bounding-volume tree, built once when made and never
+/// changed after, so colliders share them instead of building the tree each.
+class CollisionMesh {
+public:
+    /// Null, with a log line, for bad input (indices out of range, a count not divisible by three,
+    /// no triangles, non-finite vertices).
+    static CollisionMeshPtr make(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
+    ~CollisionMesh();
+    CollisionMesh(const CollisionMesh&) = delete;
+    CollisionMesh& operator=(const CollisionMesh&) = delete;
+
+    const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& indices() const { return indices_; }
+
+private:
+    friend class MeshCollider;
+    CollisionMesh() = default;
+    std::vector<glm::vec3> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::unique_ptr<btTriangleMesh> triangles_;
+    detail::ShapePtr tree_;  // a btBvhTriangleMeshShape over triangles_
+};
 
 /// A collider built from a mesh. Convex: the hull of the vertices (works on rigid bodies, e.g. for
 /// debris). Not convex: the exact triangles, for static terrain only (on a rigid body it falls back
@@ -28,6 +54,8 @@ public:
     /// A mesh collider from vertices (object-local, before scale) and triangle indices (three per
     /// triangle; may be empty for a convex hull).
     MeshCollider(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices, bool convex = false);
+    /// A triangle collider over shared terrain triangles (null: no shape, like an empty mesh).
+    explicit MeshCollider(CollisionMeshPtr shared);
     /// Leaves the physics world before its triangle data goes.
     ~MeshCollider() override;
 
@@ -61,6 +89,8 @@ private:
     detail::ShapePtr meshShape_;                  // unscaled triangle shape shared by scaled wrappers
     std::unique_ptr<btTriangleMesh> retiredTriangles_;
     detail::ShapePtr retiredShape_;
+    CollisionMeshPtr shared_;  // used while the mesh is the one it was made with
+    std::uint32_t sharedRevision_ = 0;
     std::uint32_t revision_ = 0;
     std::uint32_t builtRevision_ = 0;
     bool sweepable_ = true;

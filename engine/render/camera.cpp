@@ -84,6 +84,7 @@ void Camera::describe(Describer& d) {
     d.field("orthographicSize", orthographicSize);
     d.field("depth", depth);
     d.field("rect", rect);
+    d.field("frameInterval", frameInterval);
 }
 
 void Camera::onActivate() {

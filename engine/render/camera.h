@@ -44,6 +44,9 @@ public:
     bool fog = true;
     /// Draw into this texture instead of the screen (null: the screen).
     RenderTexturePtr targetTexture;
+    /// A camera drawing into a texture draws on every nth frame only (at least 1); the texture keeps
+    /// its last picture in between. A screen camera draws every frame.
+    int frameInterval = 1;
 
     /// Width / height of the view: set explicitly, or the viewport's own shape.
     float aspect() const;

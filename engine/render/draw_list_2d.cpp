@@ -206,6 +206,19 @@ void DrawList2D::popClip() {
     clips_.pop_back();
 }
 
+void DrawList2D::shapes(const DrawList2D& o, glm::vec2 offset, glm::vec4 tint) {
+    if (o.indices_.empty()) return;
+    use({});
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    for (Vertex2D v : o.vertices_) {
+        v.position += offset;
+        v.color *= tint;
+        vertices_.push_back(v);
+    }
+    for (std::uint32_t i : o.indices_) indices_.push_back(base + i);
+    commands_.back().indexCount += static_cast<std::uint32_t>(o.indices_.size());
+}
+
 void DrawList2D::append(const DrawList2D& o) {
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     const auto ibase = static_cast<std::uint32_t>(indices_.size());

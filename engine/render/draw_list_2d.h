@@ -94,6 +94,9 @@ public:
     std::size_t triangleCount() const { return indices_.size() / 3; }
     /// Appends another list (on top of what is here).
     void append(const DrawList2D& other);
+    /// Appends the untextured shapes of another list moved by `offset`, colours times `tint`
+    /// (under the clip in force here).
+    void shapes(const DrawList2D& other, glm::vec2 offset, glm::vec4 tint);
 
 private:
     void use(Texture2D t);

@@ -1,6 +1,7 @@
 #include "engine/render/icons.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +17,12 @@ constexpr std::string_view kNames[] = {"pause", "play",  "retry", "home",  "sett
                                        "up",    "down",  "plus",  "minus", "menu",     "user", "trophy"};
 
 // Icons the game registered, by name.
+// Counts registrations, so caches of drawn icons know when to start afresh.
+unsigned& registrationCount() {
+    static unsigned n = 0;
+    return n;
+}
+
 std::vector<std::pair<std::string, IconPainter>>& registered() {
     static std::vector<std::pair<std::string, IconPainter>> icons;
     return icons;
@@ -47,11 +54,11 @@ void IconPen::arc(float rad, float from, float to, float w, int steps) const {
 }
 
 void IconPen::star(float outer, float inner) const {
-    std::vector<glm::vec2> pts;
+    std::array<glm::vec2, 10> pts;  // on the stack: icons are drawn every frame
     for (int i = 0; i < 10; ++i) {
         const float a = kPi / 2 + float(i) * kPi / 5;
         const float rad = (i % 2 ? inner : outer) * r;
-        pts.push_back(c + glm::vec2(std::cos(a), std::sin(a)) * rad);
+        pts[i] = c + glm::vec2(std::cos(a), std::sin(a)) * rad;
     }
     for (int i = 0; i < 10; ++i) d.triangle(c, pts[i], pts[(i + 1) % 10], col);
 }
@@ -65,6 +72,7 @@ void IconPen::cog() const {
 }
 
 void registerIcon(std::string name, IconPainter paint) {
+    ++registrationCount();
     for (auto& [n, p] : registered())
         if (n == name) {
             p = std::move(paint);
@@ -167,6 +175,28 @@ bool drawIcon(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 co
         return false;
     }
     return true;
+}
+
+bool IconCache::draw(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 color) {
+    if (registrations_ != registrationCount()) {
+        entries_.clear();
+        registrations_ = registrationCount();
+    }
+    const glm::vec2 size(rect.z, rect.w);
+    Entry* e = nullptr;
+    for (Entry& x : entries_)
+        if (x.size == size && x.name == name) e = &x;
+    if (!e) {
+        if (entries_.size() < kSize) e = &entries_.emplace_back();
+        else e = &*std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        e->name.assign(name);
+        e->size = size;
+        e->shapes.clear();
+        e->known = drawIcon(e->shapes, name, {0.0f, 0.0f, size.x, size.y}, glm::vec4(1.0f));
+    }
+    e->used = ++clock_;
+    if (color.a > 0.0f) d.shapes(e->shapes, {rect.x, rect.y}, color);
+    return e->known;
 }
 
 }  // namespace sky

@@ -45,4 +45,27 @@ bool drawIcon(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 co
 /// Every icon name drawIcon knows: the engine's, then the registered ones.
 std::vector<std::string> iconNames();
 
+/// Icons built once per name and size and copied after: the HUD draws the same icons every frame.
+/// An icon is kept in white and tinted as it is copied (its dark details are black with the
+/// colour's alpha, so the tint gives what drawIcon would). At most kSize icons are kept; the one
+/// unused longest makes room, its storage reused. A registration starts the cache afresh.
+class IconCache {
+public:
+    static constexpr std::size_t kSize = 64;
+    /// As drawIcon.
+    bool draw(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 color);
+
+private:
+    struct Entry {
+        std::string name;
+        glm::vec2 size{0.0f};
+        bool known = false;
+        long long used = 0;
+        DrawList2D shapes;  // drawn at the origin in white
+    };
+    std::vector<Entry> entries_;
+    long long clock_ = 0;
+    unsigned registrations_ = 0;
+};
+
 }  // namespace sky

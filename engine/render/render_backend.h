@@ -52,6 +52,7 @@ public:
 private:
     int frames_ = 0;
     std::vector<PassRecord> passes_;
+    std::vector<PassRecord> spare_;
     int particles_ = 0, lines_ = 0, uiTriangles_ = 0, glyphs_ = 0;
     SkyParams sky_;
     bool lightOn_ = false;

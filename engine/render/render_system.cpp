@@ -23,6 +23,15 @@ const Material& defaultMaterial() {
 }
 
 bool seesLayer(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+
+// Resizes `v` to `n`, parking what it drops in `spare` and taking it back from there, so the
+// elements' own lists keep their capacity while a camera drawn on some frames only comes and goes.
+template <class T>
+void resizeKeeping(std::vector<T>& v, std::vector<T>& spare, std::size_t n) {
+    for (; v.size() > n; v.pop_back()) spare.push_back(std::move(v.back()));
+    for (; v.size() < n && !spare.empty(); spare.pop_back()) v.push_back(std::move(spare.back()));
+    v.resize(n);
+}
 }  // namespace
 
 RenderSystem::RenderSystem(World& world, std::unique_ptr<RenderBackend> backend) : world_(world) {
@@ -245,7 +254,9 @@ void RenderSystem::collectEnvironment(Environment& env) const {
 // Cameras: render textures first (their images are shown by the screen's passes), then by depth.
 void RenderSystem::collectPasses(RenderFrame& f) {
     order_.clear();
-    for (const Camera* c : cameras_) order_.push_back(c);
+    const long long frame = world_.time().frameCount;
+    for (const Camera* c : cameras_)
+        if (!c->targetTexture || c->frameInterval <= 1 || frame % c->frameInterval == 0) order_.push_back(c);
     const auto before = [](const Camera* a, const Camera* b) {
         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
@@ -254,7 +265,7 @@ void RenderSystem::collectPasses(RenderFrame& f) {
     // A stable insertion sort of a few cameras (std::stable_sort would allocate a buffer each frame).
     for (std::size_t i = 1; i < order_.size(); ++i)
         for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
-    f.passes.resize(order_.size());
+    resizeKeeping(f.passes, sparePasses_, order_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) collectPass(f.passes[i], *order_[i]);
 }
 
@@ -316,7 +327,7 @@ void RenderSystem::collectParticles(RenderFrame& f) const {
 void RenderSystem::collectUi(RenderFrame& f) {
     f.ui.clear();
     const glm::vec2 screen(f.screen);
-    if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this, textLayouts_);
+    if (auto* ui = world_.system<UiSystem>()) paintUi(f.ui, *ui, *this, textLayouts_, icons_);
     for (auto& p : painters_) p(f.ui, screen);
     f.ui.append(overlay_);
 }
@@ -347,7 +358,7 @@ void RenderSystem::render() {
 void NullRenderBackend::draw(const RenderFrame& frame) {
     ++frames_;
     stats_ = {};
-    passes_.resize(frame.passes.size());  // records keep their lists' capacity from frame to frame
+    resizeKeeping(passes_, spare_, frame.passes.size());  // records keep their lists' capacity from frame to frame
     for (std::size_t i = 0; i < frame.passes.size(); ++i) {
         const CameraPass& p = frame.passes[i];
         PassRecord& r = passes_[i];

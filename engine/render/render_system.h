@@ -12,6 +12,7 @@
 
 #include "engine/core/system.h"
 #include "engine/render/font.h"
+#include "engine/render/icons.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_settings.h"
@@ -132,11 +133,13 @@ private:
     std::map<std::string, SpritePainter, std::less<>> sprites_;
     DrawList2D overlay_;
     TextLayoutCache textLayouts_;
+    IconCache icons_;
     RenderFrame frame_;
     RenderStats stats_;
     std::vector<const Camera*> order_;
     std::vector<std::pair<float, std::size_t>> batches_;  // nearest depth, first item
     std::vector<DrawItem> sorted_;
+    std::vector<CameraPass> sparePasses_;
 };
 
 }  // namespace sky

@@ -60,7 +60,7 @@ void drawFilled(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color) {
 }
 
 void drawImage(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color, float scale, RenderSystem& rs,
-               std::set<std::string>& warned) {
+               IconCache& icons, std::set<std::string>& warned) {
     if (img.type == Image::Type::Filled && img.sprite.empty()) {
         drawFilled(d, img, r, color);
         return;
@@ -77,7 +77,7 @@ void drawImage(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color, fl
     } else if (s == "ring") {
         d.ring({r.x + r.z * 0.5f, r.y + r.w * 0.5f}, std::min(r.z, r.w) * 0.5f, std::max(1.0f, 4.0f * scale), color);
     } else if (s.rfind("icon/", 0) == 0) {
-        if (!drawIcon(d, std::string_view(s).substr(5), r, color) && warned.insert(s).second)
+        if (!icons.draw(d, std::string_view(s).substr(5), r, color) && warned.insert(s).second)
             logWarning("image on {}: no icon named '{}'", img.object().path(), s.substr(5));
     } else if (const RenderSystem::SpritePainter* painter = rs.sprite(s)) {
         (*painter)(d, r, color);
@@ -110,7 +110,7 @@ int drawTextBlock(DrawList2D& d, Font& font, std::span<const TextRun> runs, glm:
     return layout.lines;
 }
 
-void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& layouts) {
+void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& layouts, IconCache& icons) {
     static std::set<std::string> warned;  // one warning per missing sprite name per run
     Font* font = rs.fonts.regular();
     for (const UiDrawItem& it : ui.drawList()) {
@@ -123,7 +123,7 @@ void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& lay
             r = {r.x + r.z * k * 0.5f, r.y + r.w * k * 0.5f, r.z * (1 - k), r.w * (1 - k)};
         }
         if (const Image* img = it.image) {
-            drawImage(d, *img, r, it.color, scale, rs, warned);
+            drawImage(d, *img, r, it.color, scale, rs, icons, warned);
         } else if (const Text* text = it.text; text && font) {
             const glm::vec4 tint = it.control ? it.control->tint() : glm::vec4(1.0f);
             const TextLayout& l = layouts.layout(text, *font, text->runs(), {r.z, r.w}, text->fontSize * scale,

@@ -20,13 +20,15 @@ class Font;
 class RenderSystem;
 class UiSystem;
 class TextLayoutCache;
+class IconCache;
 
 /// Lays out coloured runs in `rect` (pixels x, y, w, h) at `size` pixels: wrapped at the rect's
 /// width when `wrap`, placed by `anchor`; colours are multiplied by `tint`. Returns the lines drawn.
 int drawTextBlock(DrawList2D& d, Font& font, std::span<const TextRun> runs, glm::vec4 rect, float size,
                   TextAnchor anchor, bool wrap, glm::vec4 tint = glm::vec4(1.0f));
 
-/// Draws every visible UI graphic of `ui`, back to front, reusing the texts' layouts in `layouts`.
-void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& layouts);
+/// Draws every visible UI graphic of `ui`, back to front, reusing the texts' layouts in `layouts`
+/// and the icons' shapes in `icons`.
+void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& layouts, IconCache& icons);
 
 }  // namespace sky

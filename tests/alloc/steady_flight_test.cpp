@@ -1,5 +1,6 @@
-// Steady flight allocates nothing: a frame of the headless game with the plane cruising must not
-// touch the heap (every operator new of the process is counted while the frames run).
+// Steady flight allocates nothing: a frame of the headless game with the plane cruising, map markers
+// in the minimap's range, must not touch the heap (every operator new of the process is counted
+// while the frames run).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +11,9 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/game_app.h"
+#include "content/hud/minimap.h"
 #include "engine/core/world.h"
+#include "game/gameplay/GameManager.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -77,12 +80,23 @@ TEST_P(SteadyFlight, FramesAllocateNothing) {
         ASSERT_EQ(pilot.engage("takeoff", nullptr), "");
         for (int i = 0; i < 60 * 60 && pilot.phase() != app::Autopilot::Phase::Cruising; ++i) world->frame(dt);
         ASSERT_EQ(pilot.phase(), app::Autopilot::Phase::Cruising);
+        // Five markers riding along with the plane, so the minimap places their icons every frame.
+        GameManager& gm = *GameManager::instance;
+        ASSERT_TRUE(gm.activeJet && gm.miniMap);
+        for (int i = 0; i < 5; ++i) {
+            sky::Object& o = world->createObject("Marker", gm.activeJet.get());
+            o.transform().setLocalPosition({(i - 2) * 60.0f, 0.0f, 100.0f});
+            content::addMapMarker(o, static_cast<content::MapMarkerKind>(i), gm);
+        }
         for (int i = 0; i < 120; ++i) world->frame(dt);  // pools and caches reach their size
+        const auto* radar = gm.miniMap->getComponent<sky::RadarMinimap>();
+        ASSERT_TRUE(radar);
         allocations = 0;
         counting = true;
         for (int i = 0; i < 120; ++i) world->frame(dt);
         counting = false;
         EXPECT_EQ(allocations.load(), 0) << "allocations in 120 frames of steady flight";
+        EXPECT_EQ(radar->visibleIcons(), 5);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -111,6 +111,31 @@ TEST_F(Mixing, EndsOrLoopsAndPitchChangesTheRate) {
     EXPECT_FLOAT_EQ(out[2], 0.01f);
 }
 
+// With nobody listening (the headless game), nothing is mixed but sounds move on and end as heard.
+TEST_F(Mixing, UnheardSoundStillEndsAndLoopsOnTime) {
+    dev.mix = false;
+    auto& once = source("Once", ramp(100));
+    once.play();
+    auto& looped = source("Loop", ramp(100));
+    looped.loop = true;
+    looped.pitch = 2.0f;
+    looped.play();
+    auto& shots = source("Shots", nullptr);
+    shots.playOneShot(constant(0.4f, 50, "blip"));
+    for (float x : left(60)) EXPECT_EQ(x, 0.0f);
+    EXPECT_TRUE(once.isPlaying());
+    EXPECT_FALSE(shots.isPlaying());
+    EXPECT_NEAR(looped.time(), 20.0f / kAudioSampleRate, 1e-7f);  // 120 samples on, wrapped at 100
+    left(40);
+    EXPECT_FALSE(once.isPlaying());
+    EXPECT_TRUE(looped.isPlaying());
+    EXPECT_EQ(dev.framesSubmitted(), 100u);
+    dev.keepSamples = true;  // a test that keeps the sound gets it mixed again
+    looped.stop();
+    once.play();
+    EXPECT_FLOAT_EQ(left(60)[50], 0.5f);
+}
+
 TEST_F(Mixing, GlobalPauseHoldsSourcesExceptThoseThatIgnoreIt) {
     auto& game = source("Game", ramp(1000));
     auto& music = source("Music", constant(0.25f, 1000));

@@ -1,5 +1,6 @@
 // Ray casts, line casts and all-hits casts; the shapes they see (compound children, meshes).
 #include "engine/core/log.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
 #include "physics_fixture.h"
@@ -188,6 +189,37 @@ TEST_F(PhysicsTest, MeshCollidersAsTerrainAndAsDebris) {
     mc.setMesh(corners, {2, 3, 7, 2, 7, 6});  // fixed (the top face): it appears after the next step
     steps(1);
     EXPECT_TRUE(physics.raycast({-5, 5, -5}, {0, -1, 0}, hit, 4.9f));
+}
+
+TEST_F(PhysicsTest, TerrainCollidersShareOneCollisionMesh) {
+    // One quad's triangles and tree, under two terrains at different places and scales.
+    const CollisionMeshPtr quad = CollisionMesh::make({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+    ASSERT_TRUE(quad);
+    object("Near", {0, 0, 0}).addComponent<MeshCollider>(quad);
+    Object& far = object("Far", {100, 2, 0});
+    far.transform().setLocalScale({2, 1, 2});
+    auto& farCollider = far.addComponent<MeshCollider>(quad);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({5, 5, 5}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.object()->name, "Near");
+    ASSERT_TRUE(physics.raycast({115, 5, 15}, {0, -1, 0}, hit));  // inside the scaled copy only
+    EXPECT_EQ(hit.object()->name, "Far");
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    EXPECT_EQ(farCollider.indices().size(), 6u);
+
+    // A collider given its own mesh leaves the shared one to the others.
+    farCollider.setMesh(std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}}, std::vector<std::uint32_t>{0, 2, 1});
+    steps(1);
+    EXPECT_FALSE(physics.raycast({115, 5, 15}, {0, -1, 0}, hit));
+    EXPECT_TRUE(physics.raycast({5, 5, 5}, {0, -1, 0}, hit));
+
+    // Bad triangles make no mesh, and say so; a collider given none has no shape.
+    LogCapture logs;
+    EXPECT_EQ(CollisionMesh::make({{0, 0, 0}}, {0, 0, 7}), nullptr);
+    EXPECT_EQ(CollisionMesh::make({{0, 0, 0}}, {}), nullptr);
+    EXPECT_TRUE(logs.contains("collision mesh"));
+    object("Nothing", {-50, 0, 0}).addComponent<MeshCollider>(CollisionMeshPtr{});
+    EXPECT_FALSE(physics.raycast({-50, 5, 0}, {0, -1, 0}, hit, 10.0f));
 }
 
 TEST_F(PhysicsTest, ShapeEditsTakeEffectAtTheNextStep) {

@@ -110,6 +110,46 @@ TEST(Icons, EveryNamedIconDrawsAndUnknownNamesDoNot) {
     EXPECT_EQ(d.triangleCount(), 0u);
 }
 
+TEST(IconCache, CopiesWhatDrawIconWouldDrawAndStaysBounded) {
+    IconCache cache;
+    const glm::vec4 rect(300, 40, 48, 40), tint(1.0f, 0.5f, 0.2f, 0.8f);
+    for (const std::string& name : iconNames()) {
+        DrawList2D direct, cached;
+        ASSERT_TRUE(drawIcon(direct, name, rect, tint));
+        for (int i = 0; i < 2; ++i) {  // built, then copied
+            cached.clear();
+            ASSERT_TRUE(cache.draw(cached, name, rect, tint)) << name;
+            ASSERT_EQ(cached.vertices().size(), direct.vertices().size()) << name;
+            ASSERT_EQ(cached.triangleCount(), direct.triangleCount()) << name;
+            for (std::size_t v = 0; v < direct.vertices().size(); ++v) {
+                const Vertex2D &a = direct.vertices()[v], &b = cached.vertices()[v];
+                EXPECT_NEAR(glm::distance(a.position, b.position), 0.0f, 1e-3f) << name;
+                EXPECT_NEAR(glm::distance(a.color, b.color), 0.0f, 1e-5f) << name;
+                EXPECT_EQ(a.uv, b.uv) << name;
+                EXPECT_EQ(a.shape, b.shape) << name;
+            }
+        }
+    }
+    DrawList2D d;
+    EXPECT_FALSE(cache.draw(d, "no-such-icon", rect, tint));
+    EXPECT_EQ(d.triangleCount(), 0u);
+    // An icon registered anew is drawn anew.
+    registerIcon("cache-test", [](const IconPen& k) { k.circle(0, 0, 0.5f); });
+    EXPECT_TRUE(cache.draw(d, "cache-test", rect, tint));
+    const std::size_t one = d.triangleCount();
+    registerIcon("cache-test", [](const IconPen& k) { k.star(0.9f, 0.4f); });
+    d.clear();
+    EXPECT_TRUE(cache.draw(d, "cache-test", rect, tint));
+    EXPECT_NE(d.triangleCount(), one);
+    // Many sizes (a growing button): the least used make room, and the newest still draws right.
+    for (int i = 0; i < 200; ++i) cache.draw(d, "star", {0, 0, 10.0f + i, 10.0f + i}, tint);
+    d.clear();
+    DrawList2D direct;
+    drawIcon(direct, "star", {0, 0, 209, 209}, tint);
+    cache.draw(d, "star", {0, 0, 209, 209}, tint);
+    EXPECT_EQ(d.triangleCount(), direct.triangleCount());
+}
+
 #include "engine/render/render_texture.h"
 
 // A round map: the texture's centre square fills the disc inside the rect, whatever the shapes of

@@ -1,4 +1,5 @@
 // What the render system hands its backend: culling, enable flags, layers, pass order, materials.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -122,6 +123,17 @@ TEST(RenderSystem, LayersRenderTexturesAndDepthOrderThePasses) {
     EXPECT_EQ(p[2].camera, &overlay);
     EXPECT_EQ(s.rs.mainCamera(), &main);
     EXPECT_EQ(s.rs.lastFrame().passes[0].viewport, glm::ivec4(0, 0, 256, 256));
+
+    // A texture camera at a lower rate draws on every other frame; the screen's draw on each.
+    map.frameInterval = 2;
+    std::vector<std::size_t> passes;
+    for (int i = 0; i < 4; ++i) {
+        s.frame();
+        passes.push_back(s.drawn().passes().size());
+        EXPECT_EQ(s.drawn().passes().back().camera, &overlay);
+    }
+    EXPECT_EQ(std::count(passes.begin(), passes.end(), 3u), 2);
+    EXPECT_NE(passes[0], passes[1]);
 }
 
 TEST(RenderSystem, MaterialInstancesStayLocalAndTransparentItemsSortBackToFront) {
