@@ -201,6 +201,10 @@ void buildPavement(sky::World& world, sky::Object& root, const AirportLayout& a,
     sky::Object& apron = place(world, root, "Apron", {cx, a.apronTop, 0.0f}, 0.0f, "Ground");
     pave(apron, apronSize, kApronConcrete, marks, mats.concrete);
 
+    sky::Object& stand = place(world, root, "HardStanding",
+                               {0.5f * (a.standWest + a.standEast), a.standTop, 0.5f * (a.standSouth + a.standNorth)}, 0.0f, "Ground");
+    pave(stand, {a.standEast - a.standWest, a.standNorth - a.standSouth}, kApronConcrete, {}, mats.concrete);
+
     // Spawn points.
     place(world, root, "RunwayStart", {0.0f, a.runwayTop, -hl + a.thresholdInset}, 0.0f);
     place(world, root, "RunwayEnd", {0.0f, a.runwayTop, hl - a.thresholdInset}, 180.0f);

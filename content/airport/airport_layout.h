@@ -68,6 +68,15 @@ struct AirportLayout {
     glm::vec3 pilotSpawn{-215.0f, 0.0f, -185.0f};
     float pilotSpawnYaw = 60.0f;
 
+    // ---- hard standing (east of the runway) ---------------------------------------------------
+    /// The story levels' planes are parked east of the runway and roll north from there to take
+    /// off: concrete under the line and its take-off runs, so the grass's drag does not hold them.
+    float standWest = 30.0f;
+    float standEast = 290.0f;
+    float standSouth = -340.0f;
+    float standNorth = 700.0f;
+    float standTop = 0.04f;
+
     // ---- land, beach and sea -----------------------------------------------------------------
     /// The island: x from landWest to landEast, z within ±landHalfDepth; its top is the grass (y = 0).
     float landWest = -2500.0f;

@@ -121,7 +121,7 @@ bool drawIcon(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 co
             k.d.triangle(k.p(xs[i], lo0), k.p(xs[i + 1], lo1), k.p(xs[i + 1], hi1), shade);
             k.d.triangle(k.p(xs[i], lo0), k.p(xs[i + 1], hi1), k.p(xs[i], hi0), shade);
         }
-        const glm::vec4 pin{0.9f, 0.2f, 0.15f, color.a};
+        const glm::vec4 pin = glm::vec4(0.9f, 0.2f, 0.15f, 1.0f) * color;  // tinted like the rest, so the cache's copy matches
         k.d.circle(k.p(0.05f, 0.42f), 0.3f * k.r, pin);
         k.d.triangle(k.p(-0.2f, 0.3f), k.p(0.3f, 0.3f), k.p(0.05f, -0.2f), pin);
         k.d.circle(k.p(0.05f, 0.42f), 0.11f * k.r, color);
