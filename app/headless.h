@@ -25,7 +25,8 @@ std::optional<LoadedScript> loadScript(const std::string& file, std::ostream& ou
 int runHeadless(sky::World& world, const Options& options, const LoadedScript* script, std::ostream& out);
 
 /// Starts the game as the options say and runs `script` (exit 0 / 1 as above, 2 when the start
-/// cannot be made); the frames it runs are drawn by whatever backend the world renders through.
+/// cannot be made); the frames it runs are drawn by whatever backend the world renders through,
+/// so the desktop runs it this way before a screenshot.
 int runScript(sky::World& world, const Options& options, const LoadedScript& script, std::ostream& out);
 
 /// Starts the game as the options say and runs their script (exit 0 / 1 / 2 as above); the

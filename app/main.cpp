@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     // Scripts drive the frames themselves, so they run headless, unless they are to be pictured.
     if (!hasDisplay || (!options->script.empty() && options->screenshot.empty())) options->headless = true;
+    if (const char* es = std::getenv("SKYPORT_GLES"); es && std::string(es) == "1") options->gles = true;
     if (options->headless && !options->screenshot.empty())
         return bad("--screenshot needs a window (a display, and no --headless)");
     // Every start but a story or quick level flies the plane of --plane.
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
     app::DesktopOptions desktop;
     desktop.screenshot = options->screenshot;
     desktop.screenshotAt = options->screenshotAt;
+    desktop.window.width = options->windowWidth;
+    desktop.window.height = options->windowHeight;
+    desktop.window.es = options->gles;
     if (script)  // a script in a window, pictured when it ends
         desktop.drive = [&](sky::World& w) { return app::runScript(w, *options, *script, std::cout); };
     desktop.onStart = [&](sky::World& w) {
@@ -95,5 +99,6 @@ int main(int argc, char** argv) {
         if (MenuScript* ms = MenuScript::instance.get()) ms->PauseOnFocusLoss();
     };
     const int result = app::runDesktop(*world, desktop);
-    return app::quitRequested() ? 0 : result;
+    if (app::quitRequested()) return 0;
+    return result;
 }

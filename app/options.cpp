@@ -30,6 +30,8 @@ std::string usage() {
            "  --weather day|cloudy|night the weather of a --start (default: day)\n"
            "  --pref KEY=VALUE           set a preference before the first scene loads (repeatable)\n"
            "  --screenshot FILE --at T   write a PNG of the window after T seconds of game time\n"
+           "  --window WxH               the window's size in pixels (default 1280x720)\n"
+           "  --gles                     ask for an OpenGL ES 3.0 context (also SKYPORT_GLES=1)\n"
            "  --demo                     in a window: the built-in pilot flies a take-off and a circuit\n"
            "  --verbose                  print debug log lines\n"
            "  --help, -h                 print this text\n"
@@ -114,6 +116,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!(v = value(i, a))) return std::nullopt;
             if (!parseNumber(*v, o.screenshotAt) || !(o.screenshotAt >= 0.0f) || !std::isfinite(o.screenshotAt))
                 return error = "--at needs seconds, got '" + *v + "'", std::nullopt;
+        } else if (a == "--window") {
+            if (!(v = value(i, a))) return std::nullopt;
+            const std::size_t x = v->find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v->substr(0, x), w) || !parseNumber(v->substr(x + 1), h) || w < 160 ||
+                h < 120 || w > 8192 || h > 8192)
+                return error = "--window needs WIDTHxHEIGHT in pixels (160x120 to 8192x8192), got '" + *v + "'", std::nullopt;
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (a == "--gles") {
+            o.gles = true;
         } else if (a == "--pref") {
             if (!(v = value(i, a))) return std::nullopt;
             const auto eq = v->find('=');

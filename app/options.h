@@ -21,6 +21,8 @@ struct Options {
     bool demo = false;               // in a window: the autopilot flies a take-off and a circuit
     std::string screenshot;
     float screenshotAt = 0.0f;
+    int windowWidth = 1280, windowHeight = 720;  // --window WxH
+    bool gles = false;               // --gles or SKYPORT_GLES=1: an OpenGL ES 3.0 context
     bool verbose = false;
     std::string command;             // "progress", or "help" / "version" for those flags
     /// --pref KEY=VALUE in order: written before the first scene loads.

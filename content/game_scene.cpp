@@ -30,6 +30,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/ui/canvas.h"
@@ -69,9 +70,15 @@ MenuScript& placeMenuScript(sky::World& world) {
     // The shared line of instructions (below the cockpit checklist and the readouts, clear of the
     // minimap) and the control-tower badge, above every HUD.
     sky::Object& canvas = world.createObject("canvasShared");
-    canvas.addComponent<sky::Canvas>().sortOrder = 5;
+    auto& shared = canvas.addComponent<sky::Canvas>();
+    shared.sortOrder = 5;
+    shared.minDpPerUnit = 0.75f;  // the same units and safe area as the plane's HUD, which these sit among
+    shared.useSafeArea = true;
+    shared.safeMargin = 12.0f;
     sky::Object& box = world.createObject("InstructionBox", &canvas);
-    box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, {760, 70}, {0, -285});
+    // In the middle band, clear of the HUD's corners on the smallest screens: under the camera
+    // button and the tower badge, above the exit button, between the minimap and the stick.
+    box.addComponent<sky::RectTransform>().place({0.5f, 0.5f}, {340, 72}, {0, 24});
     auto& boxImage = box.addComponent<sky::Image>();
     boxImage.sprite = "panel";
     boxImage.color = {0.05f, 0.08f, 0.12f, 0.7f};
@@ -84,7 +91,8 @@ MenuScript& placeMenuScript(sky::World& world) {
     box.setActive(false);
     // The control tower's radio badge (on while the tower talks to the pilot).
     sky::Object& tower = world.createObject("ControlTower", &canvas);
-    tower.addComponent<sky::RectTransform>().place({0.0f, 1.0f}, {130, 36}, {80, -250});
+    // Under the HUD's speed and altitude readouts, left of the camera button.
+    tower.addComponent<sky::RectTransform>().place({1.0f, 1.0f}, {72, 36}, {-332, -74}, {1.0f, 1.0f});
     auto& badge = tower.addComponent<sky::Image>();
     badge.sprite = "round";
     badge.color = {0.1f, 0.45f, 0.25f, 0.85f};

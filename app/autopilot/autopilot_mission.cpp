@@ -33,9 +33,9 @@ constexpr struct {
 } kChecklist[] = {
     {"Checklist/SeatBelt/Button", "seat belt fastened"},
     {"Checklist/Doors/Button", "doors closed"},
-    {"Checklist/LightSwitches/Light1", "light 1 on"},
-    {"Checklist/LightSwitches/Light2", "light 2 on"},
-    {"Checklist/LightSwitches/Light3", "light 3 on"},
+    {"Checklist/Lights/Light1", "light 1 on"},
+    {"Checklist/Lights/Light2", "light 2 on"},
+    {"Checklist/Lights/Light3", "light 3 on"},
 };
 
 // Holding circle beside the gate: this far out, this wide (metres), flown this high above it.

@@ -58,6 +58,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     };
 
     world.input().screenSize = glm::vec2(window->drawableSize());
+    world.input().pixelsPerDp = float(window->drawableSize().y) / float(window->windowSize().y);
     if (options.onStart) options.onStart(world);
 
     const bool shooting = !options.screenshot.empty();
@@ -108,6 +109,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
         const float dt = fixed > 0.0f ? fixed : real;
         devices.endFrame(world.input(), dt);
         world.input().screenSize = glm::vec2(drawable);
+        world.input().pixelsPerDp = float(drawable.y) / float(size.y);  // a window point is a dp
         stats.draw(rs->overlay(), *rs, &probe, float(drawable.y));
         world.frame(dt);
         syncTextInput(world.input(), size, drawable);

@@ -308,9 +308,17 @@ void main() {
     vec4 c = vColor;
     if (mode < 0.5) {
     } else if (mode < 1.5) {  // SDF glyph: 0.5 is the outline
-        float d = texture(uTex, vUv).r;
-        float w = max(fwidth(d), 1e-4) * 0.75;
-        c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+        // Two samples a quarter pixel either side of the centre, along the diagonal, each
+        // antialiased over its own footprint: thin strokes of small text cannot fall between
+        // them (one sample at the centre loses them). Small text also sits a little bolder, as
+        // the edge moves out when one pixel spans more of the atlas.
+        vec2 q = (dFdx(vUv) + dFdy(vUv)) * 0.25;
+        float d0 = texture(uTex, vUv - q).r;
+        float d1 = texture(uTex, vUv + q).r;
+        float w = max(fwidth(d0), 1e-4);
+        float edge = 0.5 - clamp(w * 0.2, 0.0, 0.05);
+        float a = 0.5 * (clamp((d0 - edge) / w + 0.5, 0.0, 1.0) + clamp((d1 - edge) / w + 0.5, 0.0, 1.0));
+        c.a *= a;
     } else if (mode < 2.5 || mode > 9.5) {  // rounded rectangle, or its outline
         vec2 q = abs(vUv) - vShape.yz + vShape.w;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;

@@ -1,6 +1,7 @@
 #include "app/desktop/window.h"
 
 #include <SDL.h>
+#include <string_view>
 
 #include "engine/core/log.h"
 
@@ -35,6 +36,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = std::string("cannot create an OpenGL ") + (o.es ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError();
         return nullptr;
     }
+    // The driver may hand back another kind of context than asked for; an ES run must run ES.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlVersion = 0x1F02;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* version = getString ? reinterpret_cast<const char*>(getString(kGlVersion)) : nullptr;
+    if (o.es && (!version || std::string_view(version).rfind("OpenGL ES", 0) != 0)) {
+        error = std::string("asked for OpenGL ES 3.0, the driver gave ") + (version ? version : "no version");
+        return nullptr;
+    }
+    sky::logDebug("GL context: {}", version ? version : "?");
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive when offered
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     return w;

@@ -201,6 +201,10 @@ void buildPavement(sky::World& world, sky::Object& root, const AirportLayout& a,
     sky::Object& apron = place(world, root, "Apron", {cx, a.apronTop, 0.0f}, 0.0f, "Ground");
     pave(apron, apronSize, kApronConcrete, marks, mats.concrete);
 
+    sky::Object& stand = place(world, root, "HardStanding",
+                               {0.5f * (a.standWest + a.standEast), a.standTop, 0.5f * (a.standSouth + a.standNorth)}, 0.0f, "Ground");
+    pave(stand, {a.standEast - a.standWest, a.standNorth - a.standSouth}, kApronConcrete, {}, mats.concrete);
+
     // Spawn points.
     place(world, root, "RunwayStart", {0.0f, a.runwayTop, -hl + a.thresholdInset}, 0.0f);
     place(world, root, "RunwayEnd", {0.0f, a.runwayTop, hl - a.thresholdInset}, 180.0f);
@@ -215,7 +219,8 @@ void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& 
     sky::Object& ground = place(world, root, "Ground", {0.5f * (a.landWest + a.landEast), 0.0f, 0.0f}, 0.0f, "Ground");
     show(ground, sharedMesh("Ground", [&] { return airport_meshes::landBlock(landSize, a.landDepth, kGrass); }), {mats.grass});
     ground.addComponent<sky::BoxCollider>(glm::vec3(landSize.x, a.landDepth, landSize.y),
-                                          glm::vec3(0.0f, -a.landDepth * 0.5f, 0.0f));
+                                          glm::vec3(0.0f, -a.landDepth * 0.5f, 0.0f))
+        .rollingResistance = a.grassRollingResistance;
 
     // The beach: a slab tilted down toward the sea, its top edge on the grass's edge.
     const float slope = std::atan2(a.beachDrop, a.beachWidth);
@@ -224,7 +229,8 @@ void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& 
     beach.transform().setRotation(sky::math::fromEuler({0.0f, 0.0f, -glm::degrees(slope)}));
     show(beach, sharedMesh("Beach", [&] { return airport_meshes::paintedSlab("Beach", {across, landSize.y}, 1.0f, kSand, {}); }),
          {mats.sand});
-    beach.addComponent<sky::BoxCollider>(glm::vec3(across, 2.0f, landSize.y), glm::vec3(0.0f, -1.0f, 0.0f));
+    beach.addComponent<sky::BoxCollider>(glm::vec3(across, 2.0f, landSize.y), glm::vec3(0.0f, -1.0f, 0.0f)).rollingResistance =
+        a.sandRollingResistance;
 
     const float s = a.seaHalfSize;
     sky::Object& sea = place(world, root, "Sea", {0.0f, a.seaLevel, 0.0f}, 0.0f, "Water");

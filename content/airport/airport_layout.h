@@ -68,12 +68,25 @@ struct AirportLayout {
     glm::vec3 pilotSpawn{-215.0f, 0.0f, -185.0f};
     float pilotSpawnYaw = 60.0f;
 
+    // ---- hard standing (east of the runway) ---------------------------------------------------
+    /// The story levels' planes are parked east of the runway and roll north from there to take
+    /// off: concrete under the line and its take-off runs, so the grass's drag does not hold them.
+    float standWest = 30.0f;
+    float standEast = 290.0f;
+    float standSouth = -340.0f;
+    float standNorth = 700.0f;
+    float standTop = 0.04f;
+
     // ---- land, beach and sea -----------------------------------------------------------------
     /// The island: x from landWest to landEast, z within ±landHalfDepth; its top is the grass (y = 0).
     float landWest = -2500.0f;
     float landEast = 300.0f;
     float landHalfDepth = 2800.0f;
     float landDepth = 6.0f;  // how far the island's block reaches down
+    /// What grass and sand add to a tyre's rolling resistance (fraction of the load): a plane
+    /// that leaves the paving slows hard, and cannot take off from the grass at full power.
+    float grassRollingResistance = 0.12f;
+    float sandRollingResistance = 0.2f;
     /// The beach east of the land slopes from the grass down to beachDrop below it over beachWidth.
     float beachWidth = 80.0f;
     float beachDrop = 4.0f;

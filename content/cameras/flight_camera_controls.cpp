@@ -54,8 +54,8 @@ sky::Object& buildFlightCameraControls(sky::World& world, GameManager& gm, sky::
         }
     drag.addComponent<sky::ActionBinding>("Look");  // the gamepad's right stick holds the area
 
-    // Left of the pause and map buttons, right of the readouts: orbit or chase camera.
-    sky::Object& button = ui::node(canvasPlane, "CameraButton", {1.0f, 1.0f}, {80, 60}, {-270, -50});
+    // Under the readouts, left of the minimap: orbit or chase camera.
+    sky::Object& button = ui::node(canvasPlane, "CameraButton", {1.0f, 1.0f}, {80, 64}, {-282, -106});
     ui::image(button, kButton, "round");
     button.addComponent<sky::Button>().onClick.bind(choice, "SwitchCamera");
     ui::image(ui::node(button, "Icon", {0.5f, 0.5f}, {40, 40}), ui::kWhite, "icon/retry").raycastTarget = false;

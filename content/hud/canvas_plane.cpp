@@ -17,6 +17,7 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/PlaneHud.h"
 #include "game/menus/MenuScript.h"
 
 namespace content {
@@ -30,11 +31,45 @@ using ui::label;
 using ui::node;
 
 const sky::Color kPanel{0.05f, 0.08f, 0.12f, 0.55f};
+const sky::Color kHint{0.05f, 0.08f, 0.12f, 0.85f};
+const sky::Color kOutline{0.05f, 0.07f, 0.1f, 0.95f};
+const sky::Color kGoldText{1.0f, 0.85f, 0.35f, 1.0f};
 const sky::Color kButton{0.15f, 0.22f, 0.3f, 0.85f};
 const sky::Color kEngineOff{1.0f, 0.0f, 0.0f, 1.0f};
 
-// Corners of the 1280x720 reference canvas.
-constexpr glm::vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kBottom{0.5f, 0};
+// Corners of the canvas.
+constexpr glm::vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
+
+// Sizes and gaps of the HUD, canvas units. A unit is at least 0.75 dp, so a 64-unit control is a
+// 48 dp touch target on any screen; the layout fits a canvas down to about 850 x 480 units.
+struct HudLayout {
+    float minDpPerUnit = 0.75f;
+    float margin = 12.0f;  // inside the safe area
+    float gap = 10.0f;
+    float pad = 8.0f;
+    float rowGap = 6.0f;
+    float stick = 190.0f;
+    glm::vec2 throttle{80.0f, 240.0f};
+    float engine = 120.0f;
+    glm::vec2 holdFor{120.0f, 96.0f};
+    glm::vec2 button{72.0f, 64.0f};
+    glm::vec2 wideButton{150.0f, 64.0f};
+    glm::vec2 exitButton{150.0f, 64.0f};
+    glm::vec2 readouts{280.0f, 64.0f};
+    glm::vec2 timer{72.0f, 40.0f};       // under the tower badge, as wide
+    glm::vec2 startCard{600.0f, 200.0f};  // fits under the minimap on the smallest screen
+    float checklistWidth = 420.0f;
+    float captionWidth = 84.0f;
+    float valueWidth = 40.0f;
+};
+constexpr HudLayout kHudLayout{};
+
+// A control anchored at a corner of `parent` (its pivot on that corner), moved by `offset`.
+sky::Object& corner(sky::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+    sky::Object& o = node(parent, name, anchor, size, offset);
+    o.getComponent<sky::RectTransform>()->pivot = anchor;
+    return o;
+}
 
 // Sprites of the UI painter: rounded panels, pills, circles and the procedural icons.
 constexpr const char* kPanelSprite = "panel";
@@ -61,185 +96,215 @@ sky::Button& quietButton(sky::Object& o, const std::string& caption, float fontS
     return b;
 }
 
-// Stick, bottom left.
-sky::Object& addStick(sky::Object& canvas, JoystickManager& joysticks) {
-    sky::Object& stick = node(canvas, "Joystick", kBottomLeft, {230, 230}, {170, 170});
+}  // namespace
+
+sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu, JoystickManager& joysticks) {
+    const HudLayout& L = kHudLayout;
+    sky::Object& canvas = world.createObject("canvasPlane");
+    auto& canvasComp = canvas.addComponent<sky::Canvas>();
+    canvasComp.sortOrder = 1;
+    canvasComp.minDpPerUnit = L.minDpPerUnit;
+    canvasComp.useSafeArea = true;  // every control inside the safe area, anchored to its corner
+    canvasComp.safeMargin = L.margin;
+    canvas.addComponent<sky::AudioSource>();  // where the HUD's button clicks sound
+
+    // Stick, bottom left.
+    sky::Object& stick = corner(canvas, "Joystick", kBottomLeft, {L.stick, L.stick}, {0, 0});
     image(stick, {1, 1, 1, 0.18f}, kCircle);
+    image(filled(stick, "Rim"), {1, 1, 1, 0.45f}, "ring").raycastTarget = false;
     auto& joy = stick.addComponent<sky::Joystick>();
     joy.deadZone = 0.05f;
-    sky::Object& knob = node(stick, "Handle", {0.5f, 0.5f}, {90, 90}, {0, 0});
+    sky::Object& knob = node(stick, "Handle", {0.5f, 0.5f}, {L.stick * 0.4f, L.stick * 0.4f}, {0, 0});
     image(knob, {1, 1, 1, 0.6f}, kCircle).raycastTarget = false;
     joy.background = stick.getComponent<sky::RectTransform>();
     joy.handle = knob.getComponent<sky::RectTransform>();
     stick.addComponent<sky::ActionBinding>();  // arrows / WASD, a gamepad's left stick
-    joysticks.variableJoyStick = &joy;
-    return stick;
-}
 
-// Throttle, bottom right: 0 closed .. 1 full.
-sky::Object& addThrottle(sky::Object& canvas, GameManager& gm, JoystickManager& joysticks) {
-    sky::Object& throttle = node(canvas, "ThrottleSlider", kBottomRight, {70, 300}, {-90, 230});
+    // Throttle, bottom right: 0 closed .. 1 full, raised by half its handle so a closed throttle's
+    // handle stays on screen. The handle has a dark rim so it reads over white runway paint.
+    sky::Object& throttle = corner(canvas, "ThrottleSlider", kBottomRight, L.throttle, {0, 15});
     image(throttle, kPanel, kPill);
     auto& slider = throttle.addComponent<sky::Slider>();
     slider.direction = sky::Slider::Direction::BottomToTop;
-    sky::Object& fill = node(throttle, "Fill", {0.5f, 0.0f}, {40, 0}, {0, 0});
+    sky::Object& fill = node(throttle, "Fill", {0.5f, 0.0f}, {L.throttle.x * 0.5f, 0}, {0, 0});
     fill.getComponent<sky::RectTransform>()->anchorMax = {0.5f, 0.0f};
     image(fill, {0.95f, 0.6f, 0.1f, 0.9f}, kPill).raycastTarget = false;
-    sky::Object& handle = node(throttle, "Handle", {0.5f, 0.0f}, {80, 30}, {0, 0});
-    image(handle, kWhite, kPill).raycastTarget = false;
+    sky::Object& handle = node(throttle, "Handle", {0.5f, 0.0f}, {L.throttle.x, 30}, {0, 0});
+    image(handle, kOutline, kPill).raycastTarget = false;
+    image(filled(handle, "Face", 4), kWhite, kPill).raycastTarget = false;
     slider.fillRect = fill.getComponent<sky::RectTransform>();
     slider.handleRect = handle.getComponent<sky::RectTransform>();
-    label(node(throttle, "Label", {0.5f, 1.0f}, {160, 30}, {0, 22}), "THROTTLE", 18);
+    // Its caption on a dark pill, readable over the runway's white paint.
+    sky::Object& caption = node(throttle, "Label", {0.5f, 1.0f}, {L.throttle.x + 20, 28}, {0, 34});
+    image(caption, kHint, kPill).raycastTarget = false;
+    label(filled(caption, "Text"), "THROTTLE", 16);
     throttle.addComponent<sky::ActionBinding>().rate = 0.5f;  // PageUp / PageDown, the triggers
     slider.onValueChanged.bind(gm, "ThrottleValue");  // the quick levels' release of a held plane
-    joysticks.throttleSlider = &slider;
-    return throttle;
-}
 
-// Engine: hold to start, press to stop.
-sky::Object& addEngineButton(sky::Object& canvas, GameManager& gm) {
-    sky::Object& engine = node(canvas, "EngineButton", kBottomRight, {120, 120}, {-240, 110});
+    // Engine: hold to start, press to stop. The hold hint sits right above it, under no other control.
+    const glm::vec2 enginePos{-(L.throttle.x + L.gap), 0};
+    sky::Object& engine = corner(canvas, "EngineButton", kBottomRight, {L.engine, L.engine}, enginePos);
     auto& engImg = image(engine, kEngineOff, kCircle);
     auto& engBtn = engine.addComponent<sky::Button>();
-    icon(engine, "engine", {52, 52}, {0, 14});
-    label(node(engine, "Text", {0.5f, 0.5f}, {120, 30}, {0, -30}), "ENGINE", 18);
+    icon(engine, "engine", {L.engine * 0.4f, L.engine * 0.4f}, {0, L.engine * 0.12f});
+    label(node(engine, "Text", {0.5f, 0.5f}, {L.engine - 10, 26}, {0, -L.engine * 0.25f}), "ENGINE", 16);
     engBtn.onPointerDownEvent.bind(gm, "OnEngineStartPointerDown");
     engBtn.onPointerUpEvent.bind(gm, "OnEngineStartPointerUp");
     engine.addComponent<sky::ActionBinding>("Engine");  // hold E
-    sky::Object& hold = node(engine, "HoldFor", {0.5f, 1.0f}, {200, 70}, {0, 50});
-    image(hold, kPanel, kPanelSprite).raycastTarget = false;
-    label(node(hold, "Hint", {0.5f, 1.0f}, {200, 30}, {0, -17}), "Hold for", 18);
-    auto& countdown = label(node(hold, "Countdown", {0.5f, 0.0f}, {200, 40}, {0, 20}), "3", 30);
+    sky::Object& hold = node(engine, "HoldFor", {0.5f, 1.0f}, L.holdFor, {0, L.gap + L.holdFor.y * 0.5f});
+    image(hold, kHint, kPanelSprite).raycastTarget = false;
+    label(node(hold, "Hint", {0.5f, 1.0f}, {L.holdFor.x, 28}, {0, -18}), "Hold for", 18);
+    auto& countdown = label(node(hold, "Countdown", {0.5f, 0.0f}, {L.holdFor.x, 44}, {0, 26}), "3", 34);
     hold.setActive(false);
-    gm.engImg = &engImg;
-    gm.holdForImg = &hold;
-    gm.enginebtnDownText = &countdown;
-    return engine;
-}
 
-// Gear: the shown button tells the gear's state; child 0 of "GearOn" marks a folding gear.
-void addGearButtons(sky::Object& canvas, GameManager& gm) {
-    sky::Object& gearOn = node(canvas, "GearOn", kBottomRight, {120, 56}, {-240, 230});
+    // Gear and brake, left of the engine. The shown gear button tells the gear's state; child 0
+    // of "GearOn" marks a folding gear (a fixed gear shows the button disabled, see PlaneHud).
+    const float leftOfEngine = enginePos.x - L.engine - L.gap;
+    sky::Object& gearOn = corner(canvas, "GearOn", kBottomRight, L.wideButton, {leftOfEngine, L.wideButton.y + L.gap});
     image(gearOn, kButton, kPill);
     auto& gearOnBtn = gearOn.addComponent<sky::Button>();
-    image(node(gearOn, "Retractable", {1.0f, 1.0f}, {16, 16}, {-14, -12}), {0.2f, 0.9f, 0.3f, 1.0f}, kCircle).raycastTarget = false;
-    label(filled(gearOn, "Text"), "GEAR DOWN", 18);
+    image(node(gearOn, "Retractable", {1.0f, 1.0f}, {14, 14}, {-16, -14}), {0.2f, 0.9f, 0.3f, 1.0f}, kCircle).raycastTarget = false;
+    label(filled(gearOn, "Text", 6), "GEAR DOWN", 18);
     gearOnBtn.onClick.bind(gm, "ChangeGears");
     gearOn.addComponent<sky::ActionBinding>("Gear");
-    sky::Object& gearOff = node(canvas, "GearOff", kBottomRight, {120, 56}, {-240, 230});
-    button(gearOff, "GEAR UP", 18).onClick.bind(gm, "ChangeGears");
+    sky::Object& gearOff = corner(canvas, "GearOff", kBottomRight, L.wideButton, {leftOfEngine, L.wideButton.y + L.gap});
+    image(gearOff, kButton, kPill);
+    gearOff.addComponent<sky::Button>().onClick.bind(gm, "ChangeGears");
+    label(filled(gearOff, "Text", 6), "GEAR UP", 18);
     gearOff.addComponent<sky::ActionBinding>("Gear");
     gearOff.setActive(false);
-    gm.gearOnBtn = &gearOn;
-    gm.gearOffBtn = &gearOff;
-}
 
-// Brake, map and exit; returns the brake (hidden with the controls).
-sky::Object& addButtons(sky::Object& canvas, GameManager& gm) {
-    sky::Object& brake = node(canvas, "Brake", kBottomRight, {110, 60}, {-380, 105});
-    button(brake, "BRAKE").onClick.bind(gm, "applyBreaks");
+    sky::Object& brake = corner(canvas, "Brake", kBottomRight, L.wideButton, {leftOfEngine, 0});
+    button(brake, "BRAKE", 18).onClick.bind(gm, "applyBreaks");
     brake.addComponent<sky::ActionBinding>("Brake");
 
-    sky::Object& mapBtn = node(canvas, "MapButton", kTopRight, {90, 60}, {-70, -50});
+    // Map, top right under the pause button: a folded map with a pin.
+    sky::Object& mapBtn = corner(canvas, "MapButton", kTopRight, L.button, {0, -(L.button.y + L.gap)});
     button(mapBtn, "").onClick.bind(gm, "OnMapClick");
-    icon(mapBtn, "map", {40, 40}, {0, 0});
+    icon(mapBtn, "map", {L.button.x * 0.6f, L.button.y * 0.6f}, {0, 0});
     mapBtn.addComponent<sky::ActionBinding>("Map");
 
-    sky::Object& exitBtn = node(canvas, "ExitButton", kBottom, {160, 60}, {0, 70});
-    button(exitBtn, "EXIT PLANE").onClick.bind(gm, "ExitFromPlane");
+    // Leaving the plane (shown at rest), above the gear button.
+    sky::Object& exitBtn = corner(canvas, "ExitButton", kBottomRight, L.exitButton, {leftOfEngine, 2 * (L.wideButton.y + L.gap)});
+    button(exitBtn, "EXIT PLANE", 18).onClick.bind(gm, "ExitFromPlane");
     exitBtn.setActive(false);
-    gm.EnterExitAeroplaneBtn = &exitBtn;
-    return brake;
-}
 
-// Checklist, top left.
-sky::Object& addChecklist(sky::Object& canvas, GameManager& gm) {
-    sky::Object& checklist = node(canvas, "Checklist", kTopLeft, {330, 200}, {180, -120});
-    image(checklist, kPanel, kPanelSprite);
+    // Checklist, top left: a row per item, each row's button beside its state; three lamp
+    // switches count the lights up, "Off" counts them down. It folds to a tab once done.
+    const float rowW = L.checklistWidth - 2 * L.pad;
+    const float rows = 3;
+    const glm::vec2 listSize{L.checklistWidth, rows * L.button.y + (rows - 1) * L.rowGap + 2 * L.pad};
+    sky::Object& checklist = corner(canvas, "Checklist", kTopLeft, listSize, {0, 0});
+    // The dark backing holds only the captions and states; the buttons carry their own, so
+    // no pixel is blended twice.
+    const float backing = L.pad + L.captionWidth + L.valueWidth;
+    image(corner(checklist, "Backing", kTopLeft, {backing, listSize.y}, {0, 0}), kPanel, kPanelSprite).raycastTarget = false;
     struct Row {
         const char* name;
         const char* caption;
         const char* op;
-        float y;
+        const char* button;
     };
-    const Row rows[3] = {{"SeatBelt", "Seat belt", "FastenSeatBelt", 70}, {"Doors", "Doors", "DoorsClosed", 20},
-                         {"Lights", "Lights", "", -30}};
+    const Row rowsDef[3] = {{"SeatBelt", "Seat belt", "FastenSeatBelt", "Fasten"},
+                            {"Doors", "Doors", "DoorsClosed", "Close"},
+                            {"Lights", "Lights", "", ""}};
     sky::Object* texts[3] = {};
     for (int i = 0; i < 3; ++i) {
-        sky::Object& row = node(checklist, rows[i].name, {0.5f, 0.5f}, {310, 44}, {0, rows[i].y});
-        label(node(row, "Caption", {0.0f, 0.5f}, {120, 44}, {65, 0}), rows[i].caption, 20, sky::TextAnchor::MiddleLeft);
-        sky::Object& value = node(row, "Value", {0.0f, 0.5f}, {60, 44}, {160, 0});
-        label(value, "No", 20);
+        const float y = -L.pad - float(i) * (L.button.y + L.rowGap);
+        sky::Object& row = node(checklist, rowsDef[i].name, {0.5f, 1.0f}, {rowW, L.button.y}, {0, y - L.button.y * 0.5f});
+        label(node(row, "Caption", {0.0f, 0.5f}, {L.captionWidth, L.button.y}, {L.captionWidth * 0.5f, 0}), rowsDef[i].caption,
+              20, sky::TextAnchor::MiddleLeft);
+        sky::Object& value = node(row, "Value", {0.0f, 0.5f}, {L.valueWidth, L.button.y}, {L.captionWidth + L.valueWidth * 0.5f, 0});
+        label(value, "No", 20, sky::TextAnchor::MiddleLeft, kGoldText);
         texts[i] = &value;
-        if (*rows[i].op) {
-            sky::Object& b = node(row, "Button", {1.0f, 0.5f}, {100, 40}, {-55, 0});
-            quietButton(b, i == 0 ? "Fasten" : "Close", 18).onClick.bind(gm, rows[i].op);
+        const float firstButton = L.captionWidth + L.valueWidth;
+        if (*rowsDef[i].op) {
+            const float w = L.wideButton.x;
+            sky::Object& b = node(row, "Button", {0.0f, 0.5f}, {w, L.button.y}, {firstButton + L.rowGap + w * 0.5f, 0});
+            quietButton(b, rowsDef[i].button, 18).onClick.bind(gm, rowsDef[i].op);
+            continue;
+        }
+        // The lights row holds its four switches.
+        const float w = (rowW - firstButton - 3 * L.rowGap) / 4;
+        for (int k = 0; k < 4; ++k) {
+            const bool isOff = k == 3;
+            sky::Object& b = node(row, isOff ? std::string("LightsOff") : fmt::format("Light{}", k + 1), {0.0f, 0.5f},
+                                  {w, L.button.y}, {firstButton + (w + L.rowGap) * float(k) + w * 0.5f, 0});
+            sky::Button& btn = quietButton(b, isOff ? std::string("Off") : fmt::format("L{}", k + 1), 18);
+            if (isOff) {
+                btn.onClick.bind(gm, "LightsOff");
+            } else {
+                btn.onClick.bind(gm, "PlaneLightsFunc", k);
+                btn.onClick.bind(gm, "LightsOn");
+            }
         }
     }
-    // Three lamp switches count the lights up; "Off" counts them down.
-    sky::Object& lamps = node(checklist, "LightSwitches", {0.5f, 0.0f}, {310, 44}, {0, 30});
-    for (int i = 0; i < 3; ++i) {
-        sky::Object& b = node(lamps, fmt::format("Light{}", i + 1), {0.0f, 0.5f}, {64, 40}, {40.0f + 70.0f * static_cast<float>(i), 0});
-        sky::Button& btn = quietButton(b, fmt::format("L{}", i + 1), 18);
-        btn.onClick.bind(gm, "PlaneLightsFunc", i);
-        btn.onClick.bind(gm, "LightsOn");
-    }
-    sky::Object& off = node(lamps, "LightsOff", {1.0f, 0.5f}, {70, 40}, {-45, 0});
-    quietButton(off, "Off", 18).onClick.bind(gm, "LightsOff");
-    gm.seatBeltText = texts[0];
-    gm.doorsText = texts[1];
-    gm.lightsOnText = texts[2];
-    return checklist;
-}
+    // The folded checklist: one tab that opens the list again.
+    sky::Object& tab = corner(canvas, "ChecklistDone", kTopLeft, L.wideButton, {0, 0});
+    image(tab, kButton, kPill);
+    auto& tabBtn = tab.addComponent<sky::Button>();
+    label(filled(tab, "Text", 6), "CHECKLIST", 16);
+    image(node(tab, "Done", {1.0f, 1.0f}, {14, 14}, {-16, -14}), {0.2f, 0.9f, 0.3f, 1.0f}, kCircle).raycastTarget = false;
+    tab.setActive(false);
 
-// Readouts, top centre, and the timed story levels' clock under them (shown by the level's set-up).
-void addReadouts(sky::Object& canvas, GameManager& gm, MenuScript& menu) {
-    sky::Object& readouts = node(canvas, "Readouts", kTop, {480, 60}, {0, -45});
+    // Readouts, top right beside the map button.
+    sky::Object& readouts = corner(canvas, "Readouts", kTopRight, L.readouts, {-(L.button.x + L.gap), 0});
     image(readouts, kPanel, kPanelSprite).raycastTarget = false;
-    auto& speed = label(node(readouts, "SpeedText", {0.25f, 0.5f}, {220, 50}, {0, 0}), "0 KM/H", 30);
-    auto& altitude = label(node(readouts, "AltitudeText", {0.75f, 0.5f}, {220, 50}, {0, 0}), "0 m", 30);
+    const glm::vec2 half{L.readouts.x * 0.5f - 10, L.readouts.y};
+    auto& speed = label(node(readouts, "SpeedText", {0.25f, 0.5f}, half, {0, 0}), "0 KM/H", 24);
+    auto& altitude = label(node(readouts, "AltitudeText", {0.75f, 0.5f}, half, {0, 0}), "0 m", 24);
 
-    sky::Object& timer = node(canvas, "TimerBox", kTop, {150, 50}, {0, -105});
+    // What the HUD shows follows what the plane can do.
+    auto& hud = canvas.addComponent<PlaneHud>();
+    hud.flightControls = {&stick, &throttle, &engine, &brake, &gearOn, &gearOff};
+    hud.checklist = &checklist;
+    hud.checklistTab = &tab;
+    hud.fixedGearCaption = "FIXED GEAR";
+    tabBtn.onClick.bind(hud, "OpenChecklist");
+
+    // The timed story levels' clock, under the readouts: below the tower badge, above the
+    // instruction line; shown by the level's set-up.
+    sky::Object& timer = corner(canvas, "TimerBox", kTopRight, L.timer, {-332, -116});
     image(timer, kPanel, kPanelSprite).raycastTarget = false;
-    auto& remaining = label(node(timer, "RemainingTimeText", {0.5f, 0.5f}, {150, 50}, {0, 0}), "00:00", 30);
+    auto& remaining = label(filled(timer, "RemainingTimeText"), "00:00", 24);
     timer.setActive(false);
-    gm.SpeedText = &speed;
-    gm.RemainingTimeText = &remaining;
-    menu.alitiudeText = &altitude;
-}
 
-// The start instructions of a mission, typed out below the instruction line; "Play" closes them.
-void addStartInstructions(sky::Object& canvas, GameManager& gm) {
-    sky::Object& start = node(canvas, "StartInstructionPanel", {0.5f, 0.5f}, {640, 250}, {0, -95});
-    image(start, kPanel, kPanelSprite);
-    sky::Object& startText = node(start, "Text", {0.5f, 1.0f}, {600, 150}, {0, -90});
+    // The start instructions of a mission, typed out on a card below the instruction line and
+    // the minimap, over the dimmed HUD until "Play" closes them.
+    sky::Object& start = filled(canvas, "StartInstructionPanel");
+    image(start, {0.0f, 0.0f, 0.0f, 0.35f});
+    // The card first, the text and the button on it (the mission pilot finds them by name).
+    const glm::vec2 cardAt{0, -122};
+    image(node(start, "Card", {0.5f, 0.5f}, L.startCard, cardAt), kHint, kPanelSprite);
+    sky::Object& startText = node(start, "Text", {0.5f, 0.5f}, {L.startCard.x - 40, 110}, cardAt + glm::vec2(0, 35));
     label(startText, "", 24).alignment = sky::TextAnchor::UpperCenter;
     startText.addComponent<sky::AudioSource>();
     startText.addComponent<TypingEffect>();
-    sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.0f}, {200, 56}, {0, 45});
+    sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.5f}, {200, 64}, cardAt - glm::vec2(0, 55));
     quietButton(startPlay, "Play", 26).onClick.bind(gm, "InstructionPlay");
     start.setActive(false);
+
+    canvas.setActive(false);
+
+    // Wiring into the controllers.
+    gm.canvasPlane = &canvas;
+    gm.engImg = &engImg;
+    gm.holdForImg = &hold;
+    gm.enginebtnDownText = &countdown;
+    gm.gearOnBtn = &gearOn;
+    gm.gearOffBtn = &gearOff;
+    gm.EnterExitAeroplaneBtn = &exitBtn;
+    gm.seatBeltText = texts[0];
+    gm.doorsText = texts[1];
+    gm.lightsOnText = texts[2];
+    gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
+    gm.SpeedText = &speed;
+    gm.RemainingTimeText = &remaining;
     gm.StartIntructionPanel = &start;
     gm.StartIntructionText = &startText;
-}
-
-}  // namespace
-
-sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu, JoystickManager& joysticks) {
-    sky::Object& canvas = world.createObject("canvasPlane");
-    canvas.addComponent<sky::Canvas>().sortOrder = 1;
-    canvas.addComponent<sky::AudioSource>();  // where the HUD's button clicks sound
-    sky::Object& stick = addStick(canvas, joysticks);
-    sky::Object& throttle = addThrottle(canvas, gm, joysticks);
-    sky::Object& engine = addEngineButton(canvas, gm);
-    addGearButtons(canvas, gm);
-    sky::Object& brake = addButtons(canvas, gm);
-    sky::Object& checklist = addChecklist(canvas, gm);
-    addReadouts(canvas, gm, menu);
-    addStartInstructions(canvas, gm);
-    canvas.setActive(false);
-    gm.canvasPlane = &canvas;
-    gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
+    menu.alitiudeText = &altitude;
+    joysticks.variableJoyStick = &joy;
+    joysticks.throttleSlider = &slider;
     return canvas;
 }
 

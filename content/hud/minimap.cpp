@@ -59,7 +59,12 @@ void buildMaps(sky::World& world, GameManager& gm) {
     cam2.setActive(false);
 
     sky::Object& canvas = world.createObject("map");
-    canvas.addComponent<sky::Canvas>().sortOrder = 2;
+    // The HUD's units and safe area, so the minimap keeps its place among the HUD's controls.
+    auto& mapCanvas = canvas.addComponent<sky::Canvas>();
+    mapCanvas.sortOrder = 2;
+    mapCanvas.minDpPerUnit = 0.75f;
+    mapCanvas.useSafeArea = true;
+    mapCanvas.safeMargin = 12.0f;
 
     // The round minimap, top right: the camera's picture, the radar's icons, a rim, the player's arrow.
     sky::Object& mini = node(canvas, "MiniMap", {1.0f, 1.0f}, {t.widgetSize, t.widgetSize}, t.widgetOffset);

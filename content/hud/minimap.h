@@ -16,16 +16,17 @@ inline constexpr int kMapOnlyLayer = 8;
 struct MapTuning {
     /// Minimap: world units from its centre to its rim, and the widget's size (canvas units).
     float radarDistance = 600.0f;
-    float widgetSize = 190.0f;
-    /// Its centre, from the top-right corner of the 1280x720 canvas (under the map button).
-    glm::vec2 widgetOffset{-120.0f, -195.0f};
+    float widgetSize = 140.0f;
+    /// Its centre, from the top-right corner of the HUD's safe area: under the readouts, beside the
+    /// map button, and above the engine's hold hint on a 640x360 screen.
+    glm::vec2 widgetOffset{-162.0f, -144.0f};
     int textureSize = 256;
     /// The minimap's picture is redrawn on every nth frame (it moves slowly; its pass is a
     /// whole extra scene on a software renderer).
     int frameInterval = 2;
     /// Big map: world units from its centre to the top edge, and its on-screen size.
     float bigMapHalfSize = 1400.0f;
-    float bigMapSize = 600.0f;
+    float bigMapSize = 400.0f;  // with its frame, inside the smallest screen's 456 units
     int bigTextureSize = 512;
     /// Map cameras look down from here (above the guide line at 1000).
     float cameraHeight = 1100.0f;

@@ -65,7 +65,14 @@ namespace menu_build {
 
 void buildPause(sky::World& world, MenuScript& ms) {
     sky::Object& inGame = canvasRoot(world, "canvasInGame", kInGameCanvasOrder);
-    sky::Object& pauseBtn = node(inGame, "pauseBtn", {1.0f, 1.0f}, {76, 64}, {-175, -50});
+    // The top-right corner of the plane's HUD, in its units and safe area (its map button sits below).
+    auto& inGameCanvas = *inGame.getComponent<sky::Canvas>();
+    inGameCanvas.fitReference = false;
+    inGameCanvas.minDpPerUnit = 0.75f;
+    inGameCanvas.useSafeArea = true;
+    inGameCanvas.safeMargin = 12.0f;
+    sky::Object& pauseBtn = node(inGame, "pauseBtn", {1.0f, 1.0f}, {72, 64}, {0, 0});
+    pauseBtn.getComponent<sky::RectTransform>()->pivot = {1.0f, 1.0f};
     image(pauseBtn, {0.15f, 0.22f, 0.3f, 0.85f}, kPill);
     auto& pb = pauseBtn.addComponent<sky::Button>();
     pb.clickVolume = 0.0f;
@@ -78,7 +85,8 @@ void buildPause(sky::World& world, MenuScript& ms) {
     sky::Object& canvas = canvasRoot(world, "canvasPause", kPauseCanvasOrder);
     sky::Object& panel = filled(canvas, "pausePanel");
     image(panel, kBackdrop);
-    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 430});
+    // Raised a little: the sky buttons go between it and the bottom banner strip.
+    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 430}, {0, 25});
     label(node(c, "Title", {0.5f, 1.0f}, {500, 70}, {0, -55}), "Paused", 52.0f);
     struct Row {
         const char* name;
@@ -119,10 +127,10 @@ void buildPopups(sky::World& world, MenuScript& ms) {
     iconImage(node(*c, "Coin", {0.5f, 0.5f}, {56, 56}, {-110, 55}), "coin", kGold);
     ms.freeFlightReward = label(node(*c, "freeFlightReward", {0.5f, 0.5f}, {220, 70}, {30, 55}), "x0", 52.0f,
                                 sky::TextAnchor::MiddleLeft, kGold);
-    ms.freeFlightDis = label(node(*c, "freeFlightDis", {0.5f, 0.5f}, {400, 40}, {0, 5}), "", 28.0f);
-    ms.totalCoinsText2 = label(node(*c, "totalCoinsText2", {0.5f, 0.5f}, {200, 34}, {110, -35}), "0", 24.0f,
+    ms.freeFlightDis = label(node(*c, "freeFlightDis", {0.5f, 0.5f}, {400, 40}, {0, 0}), "", 28.0f);
+    ms.totalCoinsText2 = label(node(*c, "totalCoinsText2", {0.5f, 0.5f}, {200, 34}, {110, -40}), "0", 24.0f,
                                sky::TextAnchor::MiddleLeft, kMuted);
-    label(node(*c, "TotalCaption", {0.5f, 0.5f}, {200, 34}, {-95, -35}), "Total coins:", 24.0f,
+    label(node(*c, "TotalCaption", {0.5f, 0.5f}, {200, 34}, {-95, -40}), "Total coins:", 24.0f,
           sky::TextAnchor::MiddleRight, kMuted);
     ms.flightRewardUI = reward;
 

@@ -30,13 +30,13 @@ struct CountParts {
 
 CountParts countBlock(sky::Object& parent, const std::string& caption, glm::vec2 offset) {
     sky::Object& block = node(parent, "Count", {0.5f, 0.5f}, {420, 260}, offset);
-    sky::Object& spinner = node(block, "Spinner", {0.5f, 0.5f}, {150, 150}, {0, 40});
+    sky::Object& spinner = node(block, "Spinner", {0.5f, 0.5f}, {150, 150}, {0, 50});
     image(spinner, kGold, "ring").raycastTarget = false;
     sky::Object& plane = node(spinner, "Plane", {0.5f, 0.5f}, {60, 60});
     iconImage(plane, "plane", kWhite);
-    sky::Text& count = label(node(block, "countText", {0.5f, 0.0f}, {300, 60}, {0, 40}), "0 %", 40.0f,
+    sky::Text& count = label(node(block, "countText", {0.5f, 0.0f}, {300, 60}, {0, 72}), "0 %", 40.0f,
                              sky::TextAnchor::MiddleCenter, kGold);
-    label(node(block, "Caption", {0.5f, 0.0f}, {400, 40}, {0, 0}), caption, 24.0f, sky::TextAnchor::MiddleCenter, kMuted);
+    label(node(block, "Caption", {0.5f, 0.0f}, {400, 40}, {0, 20}), caption, 24.0f, sky::TextAnchor::MiddleCenter, kMuted);
     return {&count, &spinner};
 }
 

@@ -19,10 +19,13 @@ inline const sky::Color kMuted{0.75f, 0.8f, 0.88f, 1.0f};
 inline constexpr const char* kRounded = "panel";
 inline constexpr const char* kPill = "round";
 
-/// A root canvas drawn at `order`, with the audio source its buttons click through.
+/// A root canvas drawn at `order`, with the audio source its buttons click through. The whole
+/// 1280x720 page fits on every screen: a narrower or wider one gains room, never loses it.
 inline sky::Object& canvasRoot(sky::World& world, const std::string& name, int order) {
     sky::Object& c = world.createObject(name);
-    c.addComponent<sky::Canvas>().sortOrder = order;
+    auto& canvas = c.addComponent<sky::Canvas>();
+    canvas.sortOrder = order;
+    canvas.fitReference = true;
     c.addComponent<sky::AudioSource>();
     return c;
 }

@@ -53,8 +53,8 @@ sky::Text& panelTitle(sky::Object& panel, const std::string& text) {
 sky::Object& buildMainCard(sky::Object& charPanel, MenuScript& ms, sky::Object& chooser, sky::Object& showroom) {
     sky::Object& main = filled(charPanel, "mainMenu");
     sky::Object& c = roundedCard(main, "Card", {0.0f, 0.5f}, {460, 420}, {290, -20});
-    label(node(c, "Title", {0.5f, 1.0f}, {420, 90}, {0, -70}), "SKYPORT", 72.0f, sky::TextAnchor::MiddleCenter, kGold);
-    label(node(c, "Tagline", {0.5f, 1.0f}, {420, 40}, {0, -130}), "Fly. Land. Repeat.", 26.0f, sky::TextAnchor::MiddleCenter, kMuted);
+    label(node(c, "Title", {0.5f, 1.0f}, {420, 90}, {0, -66}), "SKYPORT", 72.0f, sky::TextAnchor::MiddleCenter, kGold);
+    label(node(c, "Tagline", {0.5f, 1.0f}, {420, 40}, {0, -134}), "Fly. Land. Repeat.", 26.0f, sky::TextAnchor::MiddleCenter, kMuted);
     sky::Object& play = node(c, "PlayBtn", {0.5f, 0.5f}, {320, 96}, {0, -20});
     sky::Button& playBtn = menuButton(play, "", 40.0f, false, kAccent);
     label(node(play, "Caption", {0.5f, 0.5f}, {200, 80}, {22, 0}), "PLAY", 42.0f);

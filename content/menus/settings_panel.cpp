@@ -48,9 +48,12 @@ constexpr float kCurveExponent = 3.0f;  // the softest stick response
 constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", "GearOff", "Brake"};
 constexpr const char* kWidenedWidgets[] = {"ThrottleSlider"};
 
-// A horizontal slider with its fill and handle.
+// A horizontal slider with its fill and handle: a thin track on a faint pill as tall as a finger.
 sky::Slider& slider(sky::Object& o, const Row& r) {
-    image(o, {0.2f, 0.26f, 0.34f, 1.0f}, kPill);
+    image(o, {1.0f, 1.0f, 1.0f, 0.06f}, kPill);
+    image(node(o, "Track", {0.5f, 0.5f}, {o.getComponent<sky::RectTransform>()->sizeDelta.x, 24}), {0.2f, 0.26f, 0.34f, 1.0f},
+          kPill)
+        .raycastTarget = false;
     auto& s = o.addComponent<sky::Slider>();
     s.minValue = float(r.minValue);
     s.maxValue = float(r.maxValue);
@@ -96,17 +99,18 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
 
     sky::Object& canvas = canvasRoot(world, "canvasSettings", kSettingsCanvasOrder);
     sky::Object& panel = backdrop(canvas, "settingsPanel");
-    // Sized for a phone held sideways: every row within the 1280x720 reference, big targets.
-    sky::Object& card = roundedCard(panel, "Card", {0.5f, 0.5f}, {1160, 640}, {0, 0}, {kCard.r, kCard.g, kCard.b, 1.0f});
+    // Sized for a phone held sideways: every row within the 1280x720 reference, big targets, and
+    // clear of the banner strips at the top and the bottom of the screen.
+    sky::Object& card = roundedCard(panel, "Card", {0.5f, 0.5f}, {1160, 560}, {0, 0}, {kCard.r, kCard.g, kCard.b, 1.0f});
     label(node(card, "Title", {0.5f, 1.0f}, {600, 64}, {0, -46}), "Settings", 46.0f, sky::TextAnchor::MiddleCenter, kGold);
     for (int i = 0; i < int(std::size(kRows)); ++i) {
         const Row& r = kRows[i];
         const bool left = i < kLeftColumnRows;
         const float x = left ? -290.0f : 290.0f;
-        const float y = 190.0f - kRowHeight * float(left ? i : i - kLeftColumnRows);
+        const float y = 160.0f - kRowHeight * float(left ? i : i - kLeftColumnRows);
         const std::string name(r.key.substr(r.key.find('.') + 1));
         sky::Object& row = node(card, name, {0.5f, 0.5f}, {540, kRowHeight - 8}, {x, y});
-        label(node(row, "Caption", {0.0f, 0.5f}, {220, 60}, {110, 0}), r.caption, 26.0f, sky::TextAnchor::MiddleLeft);
+        label(node(row, "Caption", {0.0f, 0.5f}, {210, 60}, {105, 0}), r.caption, 26.0f, sky::TextAnchor::MiddleLeft);
         PlayerSettings::Setting s;
         s.key = std::string(r.key);
         s.minValue = r.minValue;
@@ -115,13 +119,13 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         if (r.key == PlayerSettings::kDeadZone && ps.stick) s.defaultValue = int(std::lround(ps.stick->deadZone * 100.0f));
         const sky::Ref<PlayerSettings> target(ps);
         if (r.isSwitch) {
-            auto& t = toggle(node(row, "Switch", {1.0f, 0.5f}, {130, 56}, {-80, 0}), s.readout);
+            auto& t = toggle(node(row, "Switch", {1.0f, 0.5f}, {130, 64}, {-80, 0}), s.readout);
             t.onValueChanged.listen([target, i](bool on) {
                 if (target) target->SetValue(i, on ? 1 : 0);
             });
             s.toggle = t;
         } else {
-            auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {200, 30}, {-205, 0}), r);
+            auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {200, 64}, {-205, 0}), r);
             sl.onValueChanged.listen([target, i](float v) {
                 if (target) target->SetValue(i, int(v));
             });
@@ -131,9 +135,9 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         }
         ps.settings.push_back(std::move(s));
     }
-    sky::Object& reset = node(card, "ResetBtn", {0.5f, 0.0f}, {320, 76}, {-190, 62});
+    sky::Object& reset = node(card, "ResetBtn", {0.5f, 0.0f}, {320, 76}, {-190, 50});
     menuButton(reset, "Reset to defaults", 28.0f, false).onClick.bind(ps, "ResetToDefaults");
-    sky::Object& close = node(card, "CloseBtn", {0.5f, 0.0f}, {320, 76}, {190, 62});
+    sky::Object& close = node(card, "CloseBtn", {0.5f, 0.0f}, {320, 76}, {190, 50});
     menuButton(close, "Done", 30.0f, false, kAccent).onClick.listen([p = sky::Ref<sky::Object>(panel)] {
         if (p) p->setActive(false);
     });

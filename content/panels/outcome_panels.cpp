@@ -63,7 +63,9 @@ std::pair<sky::Button*, sky::Button*> buttons(sky::Object& cardObj, const std::s
 OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
     OutcomePanels out;
     sky::Object& canvas = world.createObject("canvasOutcome");
-    canvas.addComponent<sky::Canvas>().sortOrder = kOutcomeCanvasOrder;
+    auto& c = canvas.addComponent<sky::Canvas>();
+    c.sortOrder = kOutcomeCanvasOrder;
+    c.minDpPerUnit = 0.75f;  // 72-unit buttons stay 48 dp touch targets on small screens
     canvas.addComponent<sky::AudioSource>();  // where the panels' buttons click
     out.canvas = canvas;
 

@@ -52,7 +52,7 @@ void buildSelectionPanel(sky::Object& canvas, GameManager& gm, MenuScript& ms) {
         if (auto* cam = gm.dummyPlaneCam->getComponent<CamraRotate>()) events.onDragEvent.bind(*cam, "Rotate");
     // Child 1: the shop's buttons.
     sky::Object& bar = filled(panel, "Buttons");
-    label(node(bar, "Title", {0.5f, 1.0f}, {700, 70}, {0, -60}), "Choose your plane", 44.0f, sky::TextAnchor::MiddleCenter, kWhite);
+    label(node(bar, "Title", {0.5f, 1.0f}, {560, 70}, {0, -60}), "Choose your plane", 44.0f, sky::TextAnchor::MiddleCenter, kWhite);
     sky::Object& play = captionButton(bar, "jetPlayBtn", "PLAY", "play", {1.0f, 0.0f}, {260, 84}, {-190, 70}, kAccent);
     play.getComponent<sky::Button>()->onClick.bind(gm, "SelectPlane");
     ms.jetPlayBtn = play;

@@ -18,11 +18,13 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/render/camera_shake.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/AeroplaneUserControl4Axis.h"
+#include "game/aircraft/GroundHandling.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/aircraft/RotatePropeller.h"
@@ -34,6 +36,20 @@ namespace {
 constexpr float kGravity = 9.81f;
 // One step of a control surface; 35 steps make a full deflection of 14 degrees.
 constexpr float kSurfaceStep = 0.4f;
+// Burnt debris: charcoal that still shows its shading, with a dull sheen on its edges.
+struct BurntLook {
+    glm::vec4 color;
+    float glossiness;
+};
+constexpr BurntLook kBurnt{{0.075f, 0.068f, 0.062f, 1.0f}, 0.35f};
+
+// Nose-wheel steering from the stick on the ground: full angle at a standstill, half at halfSpeed.
+struct GroundSteer {
+    float maxAngle;
+    float halfSpeed;
+};
+constexpr GroundSteer kGroundSteer{35.0f, 6.0f};
+
 // Seconds the gear takes to fold or unfold.
 constexpr float kGearSeconds = 1.6f;
 // Damping of the wheel springs relative to critical.
@@ -231,8 +247,12 @@ std::vector<Suspension> wheelSuspensions(const PlaneModel& pm, float mass) {
 void addWheels(sky::Object& root, const PlaneTuning& t, const PlaneModel& pm) {
     sky::Object& wheels = child(root, "Wheels");
     const std::vector<Suspension> suspensions = wheelSuspensions(pm, t.mass);
+    float frontZ = -1e9f;
+    for (const auto& w : pm.wheels) frontZ = std::max(frontZ, w.centre.z);
+    std::vector<sky::Ref<sky::WheelCollider>> steered;  // the nose wheels steer on the ground
     for (std::size_t i = 0; i < pm.wheels.size(); ++i) {
         const WheelSpec& w = pm.wheels[i];
+        const bool nose = w.centre.z >= frontZ;
         sky::Object& o = child(wheels, "Wheel" + std::to_string(i + 1),
                                w.centre + glm::vec3(0.0f, pm.suspension * (1.0f - pm.restCompression), 0.0f));
         auto& wc = o.addComponent<sky::WheelCollider>();
@@ -242,7 +262,12 @@ void addWheels(sky::Object& root, const PlaneTuning& t, const PlaneModel& pm) {
         wc.damper = suspensions[i].damper;
         wc.brakeTorque = AeroplaneController::kWheelMotorTorque;
         wc.rollingResistance = t.wheelRollingResistance;
+        if (nose) steered.emplace_back(&wc);
     }
+    auto& ground = root.addComponent<GroundHandling>();
+    ground.steeredWheels = std::move(steered);
+    ground.maxSteerAngle = kGroundSteer.maxAngle;
+    ground.steerHalfSpeed = kGroundSteer.halfSpeed;
 }
 
 void addFlightModel(sky::Object& root, const PlaneTuning& t, sky::Object& probe, sky::Object& spawn,
@@ -278,6 +303,8 @@ void addMovingParts(sky::Object& root, const PlaneTuning& t, const Airframe& air
     parts.canTyersFold = t.retractableGear;
     parts.ragDollExplosionForce = t.ragDollExplosionForce;
     parts.jetExplosionForce = t.jetExplosionForce;
+    parts.burntColor = kBurnt.color;
+    parts.burntGlossiness = kBurnt.glossiness;
 }
 
 }  // namespace
@@ -384,21 +411,83 @@ sky::Template pilotRagdollTemplate(int index) {
 }
 
 sky::Template explosionTemplate() {
+    // Created 5 units above the wreck: a flash and a fireball, then fire and black smoke that go
+    // on burning on the wreck until the scene ends, and a shake of the camera.
     return sky::makeTemplate("JetExplosion", [](sky::Object& root) {
-        auto& fire = root.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Explosion);
-        fire.looping = false;
+        auto& ball = root.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Explosion);
+        ball.looping = false;
+        sky::Object& flash = child(root, "Flash");
+        auto& f = flash.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Explosion);
+        f.looping = false;
+        f.blend = sky::BlendMode::Additive;
+        f.palette.clear();
+        f.startColor = {1.0f, 0.95f, 0.8f, 1.0f};
+        f.endColor = {1.0f, 0.6f, 0.2f, 0.0f};
+        f.startLifetime = {0.15f, 0.3f};
+        f.startSpeed = {0.0f, 1.0f};
+        f.startSize = {12.0f, 16.0f};
+        f.endSizeScale = 1.3f;
+        f.bursts = {{0.0f, 6}};
+        sky::Object& fire = child(root, "Fire");
+        fire.transform().setLocalPosition({0.0f, -4.5f, 0.0f});
+        auto& fl = fire.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Explosion);
+        fl.looping = true;
+        fl.duration = 1.0f;
+        fl.bursts.clear();
+        fl.emissionRate = 40.0f;
+        fl.startLifetime = {0.5f, 1.1f};
+        fl.startSpeed = {1.5f, 4.0f};
+        fl.startSize = {1.0f, 2.2f};
+        fl.endSizeScale = 0.4f;
+        fl.gravityModifier = -0.3f;
+        fl.shape = sky::EmitShape::Sphere;
+        fl.radius = 2.0f;
         sky::Object& smoke = child(root, "Smoke");
+        smoke.transform().setLocalPosition({0.0f, -3.0f, 0.0f});
         auto& s = smoke.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Smoke);
-        s.startColor = {0.1f, 0.1f, 0.1f, 0.85f};
-        s.duration = 8.0f;
-        s.looping = false;
+        s.startColor = {0.08f, 0.08f, 0.08f, 0.85f};
+        s.endColor = {0.3f, 0.3f, 0.3f, 0.0f};
+        s.looping = true;
+        s.emissionRate = 18.0f;
+        s.startSize = {1.2f, 2.2f};
+        s.endSizeScale = 4.0f;
+        s.startLifetime = {4.0f, 6.0f};
+        s.startSpeed = {2.0f, 4.0f};
+        s.maxParticles = 200;
+        auto& shake = root.addComponent<sky::CameraShake>();
+        shake.amplitude = 0.7f;
+        shake.duration = 0.9f;
     });
 }
 
 sky::Template splashTemplate() {
+    // Placed rotated -90 degrees about x, so its forward axis points up: a white column of spray
+    // tall enough to see from behind the plane, and a ring of foam on the water.
     return sky::makeTemplate("SplashWater", [](sky::Object& root) {
         auto& ps = root.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Splash);
         ps.looping = false;
+        ps.direction = {0.0f, 0.0f, 1.0f};
+        ps.coneAngle = 15.0f;
+        ps.radius = 2.0f;
+        ps.startSpeed = {9.0f, 17.0f};
+        ps.startSize = {0.6f, 1.4f};
+        ps.startLifetime = {1.2f, 2.2f};
+        ps.endSizeScale = 2.0f;
+        ps.drag = 0.3f;
+        ps.bursts = {{0.0f, 90}, {0.2f, 50}};
+        ps.maxParticles = 400;
+        sky::Object& foam = child(root, "Foam");
+        auto& fo = foam.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Splash);
+        fo.looping = false;
+        fo.direction = {0.0f, 0.0f, 1.0f};
+        fo.coneAngle = 85.0f;
+        fo.radius = 3.0f;
+        fo.startSpeed = {3.0f, 7.0f};
+        fo.startSize = {0.8f, 1.8f};
+        fo.startLifetime = {1.5f, 3.0f};
+        fo.gravityModifier = 0.6f;
+        fo.drag = 0.8f;
+        fo.bursts = {{0.0f, 80}};
     });
 }
 

@@ -58,7 +58,7 @@ sky::Object& pictureButton(sky::Object& parent, const std::string& name, const s
 }
 
 sky::Toggle& genderToggle(sky::Object& parent, const std::string& name, const std::string& caption, glm::vec2 offset) {
-    sky::Object& o = node(parent, name, {0.0f, 1.0f}, {170, 56}, offset);
+    sky::Object& o = node(parent, name, {0.0f, 1.0f}, {170, 64}, offset);
     image(o, kField, "panel");
     auto& t = o.addComponent<sky::Toggle>();
     sky::Object& box = node(o, "Box", {0.0f, 0.5f}, {32, 32}, {30, 0});
@@ -84,10 +84,10 @@ void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
     image(panel, kScreen);
     label(node(panel, "Title", {0.5f, 1.0f}, {900, 70}, {0, -110}), "Your pilot profile", 46.0f,
           sky::TextAnchor::MiddleCenter, kGold);
-    label(node(panel, "NameLabel", {0.0f, 1.0f}, {300, 36}, {230, -170}), "Name", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    label(node(panel, "NameLabel", {0.0f, 1.0f}, {300, 36}, {230, -164}), "Name", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
     sky::InputField& name = textField(panel, "PlayerName", "Your name", {400, 64}, {280, -218});
     name.characterLimit = kNameLength;
-    label(node(panel, "AgeLabel", {0.0f, 1.0f}, {300, 36}, {230, -278}), "Age", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    label(node(panel, "AgeLabel", {0.0f, 1.0f}, {300, 36}, {230, -272}), "Age", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
     sky::InputField& age = textField(panel, "PlayerAge", "Age", {140, 64}, {150, -326});
     age.contentType = sky::InputField::ContentType::Pin;
     age.characterLimit = kAgeDigits;
@@ -148,7 +148,9 @@ void buildLogoPanel(sky::Object& panel, ProfileManager& pm) {
 ProfileManager& buildProfile(sky::World& world) {
     registerProfileSprites(world);
     sky::Object& root = world.createObject("ProfileManager");
-    root.addComponent<sky::Canvas>().sortOrder = kProfileCanvasOrder;
+    auto& canvas = root.addComponent<sky::Canvas>();
+    canvas.sortOrder = kProfileCanvasOrder;
+    canvas.fitReference = true;  // the pages are laid out on the whole 1280x720 reference
     root.addComponent<sky::AudioSource>();
     auto& pm = root.addComponent<ProfileManager>();
     pm.ClickSound = stockSound("click");
@@ -168,10 +170,10 @@ sky::Object& addProfileCard(ProfileManager& pm, sky::Object& mainMenu, glm::vec2
     sky::Object& avatar = node(card, "MenuPlayerSelected", {0.0f, 0.5f}, {80, 80}, {50, 0});
     pm.MenuPlayerSelected = image(avatar, kWhite);
     pm.MenuPlayerSelected->raycastTarget = false;
-    pm.MenuPlayerName = label(node(card, "MenuPlayerName", {0.0f, 0.5f}, {220, 40}, {205, 16}), "", 30.0f,
+    pm.MenuPlayerName = label(node(card, "MenuPlayerName", {0.0f, 0.5f}, {210, 40}, {200, 16}), "", 30.0f,
                               sky::TextAnchor::MiddleLeft);
     label(node(card, "AgeCaption", {0.0f, 0.5f}, {60, 32}, {125, -22}), "Age", 22.0f, sky::TextAnchor::MiddleLeft, kMuted);
-    pm.MenuPlayerAge = label(node(card, "MenuPlayerAge", {0.0f, 0.5f}, {90, 32}, {185, -22}), "", 22.0f,
+    pm.MenuPlayerAge = label(node(card, "MenuPlayerAge", {0.0f, 0.5f}, {90, 32}, {205, -22}), "", 22.0f,
                              sky::TextAnchor::MiddleLeft);
     pm.MenuFlagSelected = image(node(card, "MenuFlagSelected", {1.0f, 0.5f}, {60, 40}, {-120, 0}), kWhite);
     pm.MenuFlagSelected->raycastTarget = false;

@@ -107,9 +107,10 @@ sky::Object& buildCutScene(sky::World& world, sky::Object& parent, int level, gl
 void buildHudParts(GameManager& gm) {
     if (!gm.canvasPlane) return;
     sky::Object& hud = *gm.canvasPlane;
-    sky::Object& hand = node(hud, "TutorialHand", {1.0f, 0.0f}, {70, 70}, {-170, 200});
+    // Above the engine button, left of the throttle, clear of the gear buttons and the minimap.
+    sky::Object& hand = node(hud, "TutorialHand", {1.0f, 0.0f}, {70, 70}, {-150, 200});
     image(hand, ui::kGold, "icon/up").raycastTarget = false;
-    label(node(hand, "Text", {0.5f, 0.0f}, {160, 30}, {0, -20}), "PUSH", 20.0f, sky::TextAnchor::MiddleCenter, ui::kGold);
+    label(node(hand, "Text", {0.5f, 0.0f}, {100, 30}, {0, -20}), "PUSH", 20.0f, sky::TextAnchor::MiddleCenter, ui::kGold);
     auto controller = std::make_shared<sky::AnimatorController>();
     sky::AnimatorLayer& layer = controller->layer("Hand");
     auto clip = std::make_shared<sky::AnimationClip>();
@@ -123,9 +124,12 @@ void buildHudParts(GameManager& gm) {
     hand.setActive(false);
     gm.tutorialHand = hand;
 
-    sky::Object& box = node(hud, "SmallLevelTimer", {0.5f, 1.0f}, {140, 70}, {0, -125});
+    // Where a story level's clock goes (the two never show together): under the tower badge,
+    // above the instruction line.
+    sky::Object& box = node(hud, "SmallLevelTimer", {1.0f, 1.0f}, {72, 44}, {-332, -116});
+    box.getComponent<sky::RectTransform>()->pivot = {1.0f, 1.0f};
     image(box, {0.05f, 0.08f, 0.12f, 0.7f}, "panel").raycastTarget = false;
-    gm.smallLevelText = label(ui::filled(box, "Time"), "15", 40.0f, sky::TextAnchor::MiddleCenter, ui::kGold);
+    gm.smallLevelText = label(ui::filled(box, "Time"), "15", 30.0f, sky::TextAnchor::MiddleCenter, ui::kGold);
     box.setActive(false);
 }
 

@@ -2,7 +2,7 @@
 
 namespace content {
 
-// The parked planes stand in a staggered line on the grass east of the runway (each 26 m east and
+// The parked planes stand in a staggered line on the hard standing east of the runway (each 26 m east and
 // 60 m north of the last), so each take-off run north passes clear of the planes further on.
 const std::vector<StoryLevel>& storyLevels() {
     static const std::vector<StoryLevel> rows{

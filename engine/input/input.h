@@ -54,6 +54,11 @@ public:
     glm::vec4 textInputRect{0.0f};
     /// Screen size in pixels (the UI scales the 1280x720 reference canvas to it).
     glm::vec2 screenSize{1280.0f, 720.0f};
+    /// Screen pixels per density-independent pixel (1 on an ordinary desktop display; 2 to 3.5 on
+    /// phones), so touch targets can be held to a physical size.
+    float pixelsPerDp = 1.0f;
+    /// Screen edges a notch, rounded corners or a system bar covers, pixels: left, bottom, right, top.
+    glm::vec4 safeAreaInsets{0.0f};
 
     /// Clears per-frame edges (pressed/released) and drops released pointers; call after a frame.
     void endFrame();

@@ -24,6 +24,7 @@ void Collider::onDeactivate() {
 
 void Collider::describe(Describer& d) {
     d.field("isTrigger", isTrigger);
+    d.field("rollingResistance", rollingResistance);
     d.field("center", center);
 }
 

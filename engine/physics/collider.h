@@ -80,6 +80,9 @@ public:
     bool isTrigger = false;
     /// Centre of the shape in the object's local space (world units before scale).
     glm::vec3 center{0.0f};
+    /// Extra rolling resistance of this surface for wheels on it, a fraction of their load
+    /// (grass and sand drag at a tyre; pavement adds nothing).
+    float rollingResistance = 0.0f;
 
     /// The rigid body this collider is part of, or nullptr when static (or not in a physics world).
     RigidBody* attachedRigidBody() const { return body_; }

@@ -165,7 +165,8 @@ void WheelCollider::applyGrip(float dt, float share) {
 
     // Rolling: the motor drives; brake and rolling resistance oppose up to what stops the wheel.
     const float drive = motorTorque / radius * dt;
-    const float resist = (std::max(0.0f, brakeTorque) / radius + std::max(0.0f, rollingResistance) * load) * dt;
+    const float surface = hit_.collider ? std::max(0.0f, hit_.collider->rollingResistance) : 0.0f;
+    const float resist = (std::max(0.0f, brakeTorque) / radius + (std::max(0.0f, rollingResistance) + surface) * load) * dt;
     float jf = drive + std::clamp(stopF - drive, -resist, resist);
 
     // Grip limits: a friction ellipse of the two coefficients times the load.

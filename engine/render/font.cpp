@@ -83,10 +83,13 @@ const Font::Glyph& Font::glyph(char32_t cp) {
         } else {
             for (int y = 0; y < h; ++y)
                 std::memcpy(&atlas_[std::size_t(shelfY_ + y) * kAtlasSize + shelfX_], sdf + std::size_t(y) * w, std::size_t(w));
-            g.uv0 = {float(shelfX_) / kAtlasSize, float(shelfY_) / kAtlasSize};
-            g.uv1 = {float(shelfX_ + w) / kAtlasSize, float(shelfY_ + h) / kAtlasSize};
-            g.offset = {float(xoff), float(-yoff)};
-            g.size = {float(w), float(h)};
+            // The quad keeps only kQuadMargin of the distance field's padding around the outline:
+            // enough for the antialiased edge, without drawing the rest of the empty margin.
+            const float in = float(kPadding - kQuadMargin);
+            g.uv0 = {(float(shelfX_) + in) / kAtlasSize, (float(shelfY_) + in) / kAtlasSize};
+            g.uv1 = {(float(shelfX_ + w) - in) / kAtlasSize, (float(shelfY_ + h) - in) / kAtlasSize};
+            g.offset = {float(xoff) + in, float(-yoff) - in};
+            g.size = {float(w) - 2.0f * in, float(h) - 2.0f * in};
             g.visible = true;
             shelfX_ += w + 1;
             shelfH_ = std::max(shelfH_, h);

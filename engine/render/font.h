@@ -58,6 +58,7 @@ private:
     static constexpr float kBaseSize = 48.0f;
     static constexpr int kAtlasSize = 1024;
     static constexpr int kPadding = 6;
+    static constexpr int kQuadMargin = 3;  // atlas pixels of padding a glyph's quad keeps
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::uint8_t> fileData_;

@@ -112,9 +112,19 @@ bool drawIcon(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 co
     } else if (name == "settings") {
         k.cog();
     } else if (name == "map") {
-        k.rect(-0.85f, -0.7f, 0.85f, 0.7f, 0.1f);
-        k.d.line(k.p(-0.3f, -0.7f), k.p(-0.3f, 0.7f), 0.08f * k.r, {0, 0, 0, 0.4f * color.a});
-        k.d.line(k.p(0.3f, -0.7f), k.p(0.3f, 0.7f), 0.08f * k.r, {0, 0, 0, 0.4f * color.a});
+        // A map folded in three slanted panels, with a location pin: nothing like two bars.
+        const float xs[4] = {-0.9f, -0.3f, 0.3f, 0.9f};
+        for (int i = 0; i < 3; ++i) {
+            const float lo0 = i % 2 ? -0.55f : -0.75f, lo1 = i % 2 ? -0.75f : -0.55f;
+            const float hi0 = lo0 + 1.2f, hi1 = lo1 + 1.2f;
+            const glm::vec4 shade = i % 2 ? glm::vec4(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a) : color;
+            k.d.triangle(k.p(xs[i], lo0), k.p(xs[i + 1], lo1), k.p(xs[i + 1], hi1), shade);
+            k.d.triangle(k.p(xs[i], lo0), k.p(xs[i + 1], hi1), k.p(xs[i], hi0), shade);
+        }
+        const glm::vec4 pin = glm::vec4(0.9f, 0.2f, 0.15f, 1.0f) * color;  // tinted like the rest, so the cache's copy matches
+        k.d.circle(k.p(0.05f, 0.42f), 0.3f * k.r, pin);
+        k.d.triangle(k.p(-0.2f, 0.3f), k.p(0.3f, 0.3f), k.p(0.05f, -0.2f), pin);
+        k.d.circle(k.p(0.05f, 0.42f), 0.11f * k.r, color);
     } else if (name == "star") {
         k.star(0.95f, 0.42f);
     } else if (name == "lock") {

@@ -59,22 +59,22 @@ SkyParams Material::skyPreset(SkyKind kind) {
         case SkyKind::Cloudy:
             s.zenith = {0.42f, 0.47f, 0.54f, 1.0f};
             s.horizon = {0.66f, 0.69f, 0.72f, 1.0f};
-            s.ground = {0.36f, 0.38f, 0.40f, 1.0f};
+            s.ground = {0.66f, 0.69f, 0.72f, 1.0f};
             s.clouds = 0.85f;
             s.sun = 0.0f;
             s.ambient = {0.42f, 0.44f, 0.48f, 1.0f};
-            s.fog = {0.60f, 0.63f, 0.66f, 1.0f};
-            s.fogDensity = 0.0030f;
+            s.fog = {0.66f, 0.69f, 0.72f, 1.0f};
+            s.fogDensity = 0.0015f;
             break;
         case SkyKind::Night:
             s.zenith = {0.01f, 0.02f, 0.07f, 1.0f};
             s.horizon = {0.06f, 0.09f, 0.20f, 1.0f};
-            s.ground = {0.02f, 0.03f, 0.05f, 1.0f};
+            s.ground = {0.06f, 0.09f, 0.20f, 1.0f};
             s.stars = 0.8f;
             s.sun = 0.0f;
             s.ambient = {0.16f, 0.19f, 0.30f, 1.0f};
-            s.fog = {0.05f, 0.07f, 0.14f, 1.0f};
-            s.fogDensity = 0.0016f;
+            s.fog = {0.06f, 0.09f, 0.20f, 1.0f};
+            s.fogDensity = 0.0008f;
             break;
     }
     return s;

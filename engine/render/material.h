@@ -30,7 +30,8 @@ enum class SkyKind { Day, Cloudy, Night };
 struct SkyParams {
     glm::vec4 zenith{0.23f, 0.49f, 0.86f, 1.0f};
     glm::vec4 horizon{0.72f, 0.85f, 0.97f, 1.0f};
-    glm::vec4 ground{0.42f, 0.47f, 0.52f, 1.0f};
+    /// Below the horizon; the fog colour, so a far edge of the world melts into the haze.
+    glm::vec4 ground{0.72f, 0.85f, 0.97f, 1.0f};
     /// 0..1: density of stars (night).
     float stars = 0.0f;
     /// 0..1: cloud cover.
@@ -39,9 +40,11 @@ struct SkyParams {
     float sun = 1.0f;
     /// Ambient light and fog colour this sky implies (used when the settings follow the sky).
     glm::vec4 ambient{0.50f, 0.55f, 0.62f, 1.0f};
-    glm::vec4 fog{0.70f, 0.80f, 0.90f, 1.0f};
-    /// Exponential-squared fog density per world unit this sky implies (thick under cloud).
-    float fogDensity = 0.0012f;
+    glm::vec4 fog{0.72f, 0.85f, 0.97f, 1.0f};
+    /// Exponential-squared fog density per world unit this sky implies (thick under cloud). The
+    /// clear day's haze is thin enough that the airport and the hills read from cruise height and
+    /// thick enough that the world's edge (2.8 km out) melts into the horizon before the far plane.
+    float fogDensity = 0.0006f;
 };
 
 class Material;

@@ -47,7 +47,7 @@ UiFrame childFrame(const UiFrame& f, const Object& o) {
 }
 
 UiFrame childFrame(const UiFrame& f, const Object& o, const Canvas* c, const RectTransform* rt) {
-    if (c) return {c, Rect{{0, 0}, c->size()}, {0, 0}, {1, 1}};
+    if (c) return {c, c->layoutRect(), {0, 0}, {1, 1}};
     if (!f.canvas || !rt) return f;
     const Rect& pr = f.local;
     const glm::vec2 lo = pr.min + rt->anchorMin * pr.size;

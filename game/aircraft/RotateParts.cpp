@@ -128,8 +128,8 @@ void RotateParts::breakModel() {
         if (auto* r = piece->getComponent<sky::Renderer>()) {
             for (sky::Material* m : r->materials()) {
                 m->setFloat("_Metallic", 0.0f);
-                m->setFloat("_Glossiness", 0.0f);
-                m->color = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+                m->setFloat("_Glossiness", burntGlossiness);
+                m->color = burntColor;
             }
         }
     }
@@ -184,6 +184,8 @@ void RotateParts::describe(sky::Describer& d) {
     SKY_REF(d, rightSideVerticalRotatingParts);
     SKY_REF(d, horizontalRotatingParts);
     d.field("postiveAngle", postiveAngle);
+    d.field("burntColor", burntColor);
+    d.field("burntGlossiness", burntGlossiness);
     d.field("negativeAngle", negativeAngle);
     d.field("positiveHorizontalAngle", positiveHorizontalAngle);
     d.field("negativeHorizontalAngle", negativeHorizontalAngle);

@@ -37,6 +37,10 @@ public:
     bool open = true;
     float ragDollExplosionForce = 0.0f;
     float jetExplosionForce = 0.0f;
+    /// The burnt debris: its colour and gloss (pure black with no gloss unless content sets a
+    /// charred look that still shows its shading and edges).
+    glm::vec4 burntColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float burntGlossiness = 0.0f;
     bool jetExploded = false;
 
     void OpenCloseTyres();

@@ -80,7 +80,7 @@ TEST(Options, HelpNamesEveryFlag) {
     const std::string text = usage();
     const std::vector<std::string> known = {"--headless", "--data-dir", "--seed",       "--script", "--frame-time",
                                             "--start",    "--plane",    "--pref",       "--screenshot", "--at",
-                                            "--demo",     "--verbose",  "--help",       "--version", "progress"};
+                                            "--demo",     "--verbose",  "--window",     "--gles",     "--weather",  "--help",       "--version", "progress"};
     for (const auto& flag : known) EXPECT_NE(text.find(flag), std::string::npos) << flag;
     for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
         std::size_t end = at + 2;
@@ -94,4 +94,23 @@ TEST(Options, HelpNamesEveryFlag) {
     std::string error;
     EXPECT_EQ(parseOptions({"--version"}, error)->command, "version");
     EXPECT_NE(versionLine().find("skyport "), std::string::npos);
+}
+
+TEST(Options, WindowSizeAndGles) {
+    std::string error;
+    auto o = app::parseOptions({"--window", "960x720", "--gles"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->windowWidth, 960);
+    EXPECT_EQ(o->windowHeight, 720);
+    EXPECT_TRUE(o->gles);
+    const auto plain = app::parseOptions({}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->windowWidth, 1280);
+    EXPECT_FALSE(plain->gles);
+    for (const char* bad : {"960", "960x", "x720", "100x100", "960x720x1", "99999x720", "-960x720", "960X720"}) {
+        error.clear();
+        EXPECT_FALSE(app::parseOptions({"--window", bad}, error)) << bad;
+        EXPECT_NE(error.find("--window needs WIDTHxHEIGHT"), std::string::npos) << bad << ": " << error;
+    }
+    EXPECT_FALSE(app::parseOptions({"--window"}, error));
 }

@@ -134,7 +134,7 @@ void buildScene(World& w, bool particles) {
     icon.addComponent<sky::Image>().sprite = "icon/pause";
 }
 
-Picture render(const std::filesystem::path& dir, const char* name, bool particles) {
+Picture render(const std::filesystem::path& dir, const char* name, bool particles, bool es = false) {
     World w;
     w.addSystem(std::make_unique<UiSystem>(w));
     w.addSystem(std::make_unique<RenderSystem>(w));
@@ -143,6 +143,7 @@ Picture render(const std::filesystem::path& dir, const char* name, bool particle
     o.window.width = kW;
     o.window.height = kH;
     o.window.vsync = false;
+    o.window.es = es;
     o.screenshot = (dir / name).string();
     o.screenshotAt = 0.3f;
     o.audio = false;
@@ -223,4 +224,38 @@ TEST(RenderGl, SceneDrawsSkyGroundRedBoxTextAndParticles) {
         }
     EXPECT_GT(changedLeft, 500) << "the explosion shows";
     EXPECT_LT(changedRight, 50) << "nothing else changed";
+}
+
+// The phone path: the same frame through an OpenGL ES 3.0 context (Mesa offers one on the
+// software rasteriser) matches the desktop GL frame.
+TEST(RenderGl, EsContextDrawsTheSameFrameAsDesktopGl) {
+    const std::string filter = "RenderGl.EsContextDrawsTheSameFrameAsDesktopGl";
+    skytest::ScratchDir dir;
+    if (!std::getenv(kChildFlag)) {
+        const std::string xvfb = findOnPath("xvfb-run");
+        if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/bootstrap installs it)";
+        auto [status, out] = runUnderXvfb(xvfb, filter);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+        return;
+    }
+    const Picture desktop = render(dir.path(), "desktop.png", false);
+    const Picture es = render(dir.path(), "es.png", false, true);
+    ASSERT_EQ(desktop.w, kW);
+    ASSERT_EQ(es.w, kW);
+    ASSERT_EQ(es.h, kH);
+    int differ = 0;
+    long total = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const glm::ivec3 d = glm::abs(desktop.at(x, y) - es.at(x, y));
+            total += d.r + d.g + d.b;
+            if (d.r + d.g + d.b > 24) ++differ;
+        }
+    EXPECT_LT(differ, kW * kH / 200) << "pixels that differ clearly (of " << kW * kH << ")";
+    EXPECT_LT(double(total) / (kW * kH), 2.0) << "mean difference per pixel";
+    // Both drew the scene, not a blank window.
+    const glm::ivec3 box = es.at(kW / 2, kH / 2 + 20);
+    EXPECT_GT(box.r, 120);
+    EXPECT_LT(box.g, 60);
 }

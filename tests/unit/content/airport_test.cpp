@@ -150,7 +150,9 @@ TEST_F(AirportTest, RaysFindGroundOnLandAndWaterAtSea) {
         {{-90, 50, 0}, "Ground", "TaxiLink1"},
         {{-300, 50, 150}, "Ground", "Apron"},
         {{-200, 50, 1500}, "Ground", "Ground"},     // grass beyond the runway's end
-        {{150, 50, 0}, "Ground", "Ground"},         // grass between the runway and the shore
+        {{-60, 50, 400}, "Ground", "Ground"},       // grass between the runway and the taxiway
+        {{150, 50, 0}, "Ground", "HardStanding"},   // under the story's parked planes
+        {{150, 50, 1500}, "Ground", "Ground"},      // grass between the runway and the shore
         {{310, 50, 0}, "Ground", "Beach"},          // dry sand above the waterline
         {{1000, 100, 0}, "Water", "Sea"},           // east of the island
         {{-4000, 100, 0}, "Water", "Sea"},
@@ -234,7 +236,7 @@ TEST_F(AirportTest, AWheeledBodyRestsOnTheRunwayAndRollsOnTheGround) {
     for (sky::WheelCollider* wc : wcs) EXPECT_TRUE(wc->isGrounded());
 
     // Carried over the edge on to the grass, it still stands on ground.
-    body.setPosition({60, 1.2f, 0});
+    body.setPosition({-60, 1.2f, 400});
     for (int i = 0; i < 100; ++i) world.frame(world.time().fixedDeltaTime);
     sky::WheelHit hit;
     ASSERT_TRUE(wcs[0]->groundHit(hit));

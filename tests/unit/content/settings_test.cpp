@@ -55,8 +55,8 @@ TEST_F(Settings, RowsHaveTheirOwnKeysAndDefaultsLeaveTheGameAsMade) {
     EXPECT_FLOAT_EQ(stick().responseExponent, 1.0f);
     EXPECT_FALSE(stick().invertVertical);
     const auto* rt = world.find("/canvasPlane/Joystick")->getComponent<sky::RectTransform>();
-    EXPECT_EQ(rt->anchoredPosition, glm::vec2(170, 170));
-    EXPECT_EQ(rt->sizeDelta, glm::vec2(230, 230));
+    EXPECT_EQ(rt->anchoredPosition, glm::vec2(0, 0));
+    EXPECT_EQ(rt->sizeDelta, glm::vec2(190, 190));
     const auto* audio = world.system<sky::AudioSystem>();
     EXPECT_FLOAT_EQ(audio->masterVolume, 1.0f);
     EXPECT_FLOAT_EQ(audio->musicVolume, 1.0f);

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -111,4 +114,46 @@ TEST_F(Layout, HitOnlyWhereVisibleActiveAndOnTop) {
     // Hits follow the screen size through the canvas scale.
     world.input().screenSize = {2560, 1440};
     EXPECT_EQ(ui.hitTest(overlap * 2.0f), &b);
+}
+
+TEST_F(Layout, MinimumDpPerUnitAndSafeArea) {
+    auto& c = *canvas.getComponent<Canvas>();
+    auto& corner = world.createObject("Corner", &canvas);
+    auto& rt = corner.addComponent<RectTransform>();
+    rt.place({1, 0}, {100, 64}, {0, 0}, {1, 0});  // bottom right
+    struct Case {
+        glm::vec2 screen;
+        float pixelsPerDp;
+        float minDp;
+        float scale;  // pixels per unit
+        bool fitReference = false;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 1.0f, 0.75f, 1.0f},            // the reference: fits as it is
+        {{640, 360}, 1.0f, 0.75f, 0.75f},            // a small window: not below 0.75 dp a unit
+        {{2340, 1080}, 2.625f, 0.75f, 1.96875f},     // a dense phone
+        {{2340, 1080}, 2.625f, 0.0f, std::sqrt(2340.0f / 1280.0f * 1.5f)},  // no minimum: the fit
+        // Fitting the whole reference: 4:3 gains height, 19.5:9 width, neither loses any.
+        {{960, 720}, 1.0f, 0.0f, 0.75f, true},
+        {{1560, 720}, 1.0f, 0.0f, 1.0f, true},
+        {{640, 360}, 1.0f, 0.75f, 0.75f, true},     // the minimum still holds
+    };
+    for (const Case& k : cases) {
+        world.input().screenSize = k.screen;
+        world.input().pixelsPerDp = k.pixelsPerDp;
+        c.minDpPerUnit = k.minDp;
+        c.fitReference = k.fitReference;
+        EXPECT_NEAR(c.scaleFactor(), k.scale, 1e-3f) << k.screen.x << "x" << k.screen.y;
+        EXPECT_NEAR(c.size().x, k.screen.x / k.scale, 0.05f);
+        expectRect(rt.rect(), {k.screen.x / k.scale - 100, 0}, {100, 64});
+    }
+    // The safe area moves the corner in by the insets (pixels) and the margin (units).
+    world.input().screenSize = {1280, 720};
+    world.input().pixelsPerDp = 1.0f;
+    world.input().safeAreaInsets = {40, 10, 60, 0};  // left, bottom, right, top
+    c.useSafeArea = true;
+    c.safeMargin = 12;
+    expectRect(rt.rect(), {1280 - 60 - 12 - 100, 10 + 12}, {100, 64});
+    c.useSafeArea = false;
+    expectRect(rt.rect(), {1180, 0}, {100, 64});
 }
