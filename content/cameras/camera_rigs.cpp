@@ -8,17 +8,22 @@
 
 namespace content {
 
+sky::Camera& addViewCamera(sky::Object& o, float fieldOfView, float nearClip, float farClip) {
+    o.tag = "MainCamera";
+    auto& lens = o.addComponent<sky::Camera>();
+    lens.fieldOfView = fieldOfView;
+    lens.nearClipPlane = nearClip;
+    lens.farClipPlane = farClip;
+    return lens;
+}
+
 sky::Object& buildOrbitCamRig(sky::World& world) {
     const OrbitCamTuning& t = kOrbitCamTuning;
     sky::Object& rig = world.createObject("oribitCam");
     rig.setActive(false);
 
     sky::Object& camObj = world.createObject("Camera", &rig);
-    camObj.tag = "MainCamera";
-    auto& lens = camObj.addComponent<sky::Camera>();
-    lens.fieldOfView = t.fieldOfView;
-    lens.nearClipPlane = t.nearClip;
-    lens.farClipPlane = t.farClip;
+    addViewCamera(camObj, t.fieldOfView, t.nearClip, t.farClip);
     auto& frame = camObj.addComponent<CameraMultiTarget>();
     frame.Pitch = t.pitch;
     frame.Roll = t.roll;
@@ -44,11 +49,7 @@ sky::Object& buildPlaneSelectionCam(sky::World& world) {
     const SelectionCamTuning& t = kSelectionCamTuning;
     sky::Object& cam = world.createObject("dummyPlaneCam");
     cam.setActive(false);
-    cam.tag = "MainCamera";
-    auto& lens = cam.addComponent<sky::Camera>();
-    lens.fieldOfView = t.fieldOfView;
-    lens.nearClipPlane = t.nearClip;
-    lens.farClipPlane = t.farClip;
+    addViewCamera(cam, t.fieldOfView, t.nearClip, t.farClip);
     auto& rotate = cam.addComponent<CamraRotate>();
     rotate.distance = t.distance;
     rotate.xSpeed = t.xSpeed;

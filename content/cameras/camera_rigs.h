@@ -12,7 +12,15 @@
 // area to CamraRotate "Rotate" (drag).
 #include "engine/core/world.h"
 
+namespace sky {
+class Camera;
+}
+
 namespace content {
+
+/// Makes `o` a view camera: tagged "MainCamera", with a Camera of this field of view (degrees)
+/// and clip planes (metres).
+sky::Camera& addViewCamera(sky::Object& o, float fieldOfView, float nearClip, float farClip);
 
 /// Builds the orbit camera rig and returns its root "oribitCam".
 sky::Object& buildOrbitCamRig(sky::World& world);

@@ -1,5 +1,6 @@
 #include "content/cameras/flight_camera_controls.h"
 
+#include "content/cameras/camera_rigs.h"
 #include "content/cameras/camera_tuning.h"
 #include "content/panels/ui_parts.h"
 #include "engine/input/action_binding.h"
@@ -26,11 +27,7 @@ sky::Object& buildFlightCameraControls(sky::World& world, GameManager& gm, sky::
     sky::Object& root = world.createObject("chaseCam");
     auto& choice = root.addComponent<ChaseCamSwitch>();
     sky::Object& camObj = world.createObject("Camera", &root);
-    camObj.tag = "MainCamera";
-    auto& lens = camObj.addComponent<sky::Camera>();
-    lens.fieldOfView = t.fieldOfView;
-    lens.nearClipPlane = t.nearClip;
-    lens.farClipPlane = t.farClip;
+    addViewCamera(camObj, t.fieldOfView, t.nearClip, t.farClip);
     auto& chase = camObj.addComponent<AirCraftCam>();
     chase.targetHeight = t.targetHeight;
     chase.distance = t.distance;
