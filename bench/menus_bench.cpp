@@ -29,12 +29,13 @@ void BM_RetryReload(benchmark::State& state) {
             return;
         }
         for (auto _ : state) {
-            const MenuScript* old = MenuScript::instance.get();
-            MenuScript::instance->OnUiBtnClick("Retry");
+            // A Ref, not a pointer: the new script may be built at the old one's address.
+            const sky::Ref<MenuScript> old = MenuScript::instance;
+            old->OnUiBtnClick("Retry");
             int frames = 0;
-            while (MenuScript::instance == old && frames++ < 60) world->frame(kFrame);
+            while (old && frames++ < 60) world->frame(kFrame);
             world->frame(kFrame);  // the new scene's first frame: start-up and the restart path
-            if (MenuScript::instance == old) {
+            if (old) {
                 state.SkipWithError("the scene did not reload");
                 break;
             }
