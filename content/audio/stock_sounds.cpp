@@ -1,5 +1,6 @@
 #include "content/audio/stock_sounds.h"
 
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -229,6 +230,35 @@ AudioClipPtr radioChatter(int variant) {
 }
 
 // Every stock sound, by the name content asks for it.
+// A slow loop of soft chords for the pause and the level-end panels.
+AudioClipPtr pauseMusic() {
+    constexpr float kBeat = 0.5f;
+    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    Synth s(16 * kBeat * 2 + 1.0f, 7);
+    for (int bar = 0; bar < 8; ++bar) {
+        const int* chord = chords[bar % 4];
+        for (int k = 0; k < 4; ++k) {
+            Note n;
+            n.wave = Waveform::Triangle;
+            n.start = (static_cast<float>(bar) * 4 + static_cast<float>(k)) * kBeat;
+            n.duration = kBeat * 1.6f;
+            n.frequency = 440.0f * std::exp2((chord[k % 3] + (k == 3 ? 12 : 0) - 69) / 12.0f);
+            n.gain = 0.25f;
+            n.envelope = {0.02f, 0.3f, 0.4f, 0.3f};
+            s.add(n);
+        }
+        Note bass;
+        bass.wave = Waveform::Sine;
+        bass.start = static_cast<float>(bar) * 4 * kBeat;
+        bass.duration = 4 * kBeat;
+        bass.frequency = 440.0f * std::exp2((chord[0] - 24 - 69) / 12.0f);
+        bass.gain = 0.3f;
+        bass.envelope = {0.05f, 0.5f, 0.6f, 0.4f};
+        s.add(bass);
+    }
+    return s.makeLoopable(1.0f, false).normalize(0.5f).clip("pause-music");
+}
+
 const std::pair<std::string_view, AudioClipPtr (*)()> kRecipes[] = {
     {"click", click},
     {"woosh", woosh},
@@ -249,6 +279,7 @@ const std::pair<std::string_view, AudioClipPtr (*)()> kRecipes[] = {
     {"radio-chatter-1", [] { return radioChatter(1); }},
     {"radio-chatter-2", [] { return radioChatter(2); }},
     {"radio-chatter-3", [] { return radioChatter(3); }},
+    {"pause-music", pauseMusic},
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The game's stock sounds, synthesised so it needs no sound files: interface clicks, jingles, cues
 // and the engine, wind, rain and radio loops. Names: "click", "woosh", "door-open", "door-close",
 // "win", "win-2", "lose", "coins", "reward", "checkpoint", "seatbelt-door", "typing" (loops),
-// "beep", "engine-loop" (loops), "wind" (loops), "rain" (loops), "radio-chatter-1" .. "-3".
+// "beep", "engine-loop" (loops), "wind" (loops), "rain" (loops), "radio-chatter-1" .. "-3",
+// "pause-music" (loops).
 #include <string_view>
 
 #include "engine/audio/audio_clip.h"

@@ -1,11 +1,11 @@
 // The in-game panels: the pause button, the pause panel and its music, and the popups.
 #include <cmath>
 
+#include "content/audio/stock_sounds.h"
 #include "content/menus/menu_build.h"
 #include "content/menus/menu_parts.h"
 #include "content/menus/menus.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/synth.h"
 #include "engine/input/action_binding.h"
 #include "game/menus/MenuScript.h"
 
@@ -30,34 +30,6 @@ sky::Object& popup(sky::Object& canvas, const std::string& name, const std::stri
     return root;
 }
 
-// A slow loop of soft chords for the pause and the level-end panels.
-sky::AudioClipPtr pauseMusic() {
-    constexpr float kBeat = 0.5f;
-    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    sky::Synth s(16 * kBeat * 2 + 1.0f, 7);
-    for (int bar = 0; bar < 8; ++bar) {
-        const int* chord = chords[bar % 4];
-        for (int k = 0; k < 4; ++k) {
-            sky::Note n;
-            n.wave = sky::Waveform::Triangle;
-            n.start = (static_cast<float>(bar) * 4 + static_cast<float>(k)) * kBeat;
-            n.duration = kBeat * 1.6f;
-            n.frequency = 440.0f * std::exp2((chord[k % 3] + (k == 3 ? 12 : 0) - 69) / 12.0f);
-            n.gain = 0.25f;
-            n.envelope = {0.02f, 0.3f, 0.4f, 0.3f};
-            s.add(n);
-        }
-        sky::Note bass;
-        bass.wave = sky::Waveform::Sine;
-        bass.start = static_cast<float>(bar) * 4 * kBeat;
-        bass.duration = 4 * kBeat;
-        bass.frequency = 440.0f * std::exp2((chord[0] - 24 - 69) / 12.0f);
-        bass.gain = 0.3f;
-        bass.envelope = {0.05f, 0.5f, 0.6f, 0.4f};
-        s.add(bass);
-    }
-    return s.makeLoopable(1.0f, false).normalize(0.5f).clip("pause-music");
-}
 
 }  // namespace
 
@@ -111,7 +83,7 @@ void buildPause(sky::World& world, MenuScript& ms) {
 
     sky::Object& music = world.createObject("music");
     auto& src = music.addComponent<sky::AudioSource>();
-    src.clip = pauseMusic();
+    src.clip = content::stockSound("pause-music");
     src.music = true;
     src.loop = true;
     src.volume = 0.5f;

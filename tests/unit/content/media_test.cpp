@@ -21,7 +21,7 @@ TEST(StockSounds, EveryOneIsAudibleBoundedAndRepeatable) {
         ASSERT_TRUE(c) << name;
         EXPECT_EQ(c->name, name);
         EXPECT_GT(c->length(), 0.02f) << name;
-        EXPECT_LT(c->length(), 4.0f) << name;
+        EXPECT_LT(c->length(), name == "pause-music" ? 20.0f : 4.0f) << name;  // cues are short; the music loops
         float peak = 0.0f;
         double energy = 0.0;
         for (float x : c->samples) {
@@ -37,7 +37,7 @@ TEST(StockSounds, EveryOneIsAudibleBoundedAndRepeatable) {
 }
 
 TEST(StockSounds, LoopsJoinWithoutAClick) {
-    for (const char* name : {"engine-loop", "wind", "rain", "typing"}) {
+    for (const char* name : {"engine-loop", "wind", "rain", "typing", "pause-music"}) {
         const auto c = content::stockSound(name);
         const auto& s = c->samples;
         // The jump from the last sample back to the first is no bigger than the clip's usual steps.
