@@ -1,11 +1,14 @@
 #include "content/game_scene.h"
 
+#include "content/cameras/camera_tuning.h"
+
 #include <string>
 
 #include "content/airport/airport.h"
 #include "content/airport/airport_layout.h"
 #include "content/audio/stock_sounds.h"
 #include "content/cameras/camera_rigs.h"
+#include "content/cameras/camera_tuning.h"
 #include "content/cameras/flight_camera_controls.h"
 #include "content/cameras/guidance.h"
 #include "content/characters/narration.h"
@@ -107,7 +110,10 @@ MenuScript& placeMenuScript(sky::World& world) {
     ms.insText = &insText;
     ms.controlTower = &tower;
     // Every button press clicks, unless the button plays its own sound.
-    if (auto* ui = world.system<sky::UiSystem>()) ui->defaultClickClip = ms.clickClip;
+    if (auto* ui = world.system<sky::UiSystem>()) {
+        ui->defaultClickClip = ms.clickClip;
+        ui->touchLookPerDp = kTouchLookPerDp;
+    }
     return ms;
 }
 

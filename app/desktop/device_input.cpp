@@ -41,7 +41,7 @@ void DeviceInput::beginFrame(sky::Input& in) {
     (void)in;
 }
 
-void DeviceInput::setPointer(sky::Input& in, int id, glm::vec2 pos, int phase) {
+void DeviceInput::setPointer(sky::Input& in, int id, glm::vec2 pos, int phase, bool touch) {
     auto& ps = in.pointers();
     auto it = std::find_if(ps.begin(), ps.end(), [id](const sky::Pointer& p) { return p.id == id; });
     if (phase == 1) {
@@ -50,6 +50,7 @@ void DeviceInput::setPointer(sky::Input& in, int id, glm::vec2 pos, int phase) {
             it = ps.end() - 1;
         }
         it->id = id;
+        it->touch = touch;
         it->position = pos;
         it->down = true;
         it->pressed = true;
@@ -148,10 +149,10 @@ void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, 
             const glm::vec2 pos(e.tfinger.x * float(drawable.x), (1.0f - e.tfinger.y) * float(drawable.y));
             if (e.type == SDL_FINGERDOWN) {
                 const int id = fingers_[e.tfinger.fingerId] = nextFinger_++;
-                setPointer(in, id, pos, 1);
+                setPointer(in, id, pos, 1, true);
                 in.setPointerButton(0, true);
             } else if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
-                setPointer(in, it->second, pos, e.type == SDL_FINGERUP ? 2 : 0);
+                setPointer(in, it->second, pos, e.type == SDL_FINGERUP ? 2 : 0, true);
                 if (e.type == SDL_FINGERUP) {
                     fingers_.erase(it);
                     if (fingers_.empty()) in.setPointerButton(0, false);

@@ -1,6 +1,7 @@
 #pragma once
 // Desktop input devices → sky::Input. The mouse is a finger (pointer 0 while the left button is
-// held), touches are pointers with their own ids, and the keyboard and gamepad drive the same
+// held), touches are pointers with their own ids (from 1, marked `touch`: the UI turns their drags
+// on empty screen into "Mouse X"/"Mouse Y", which the mouse's own motion fills here), and the keyboard and gamepad drive the same
 // axes and named actions the touch HUD offers:
 //
 //   "Horizontal", "Vertical"  arrows / WASD, gamepad left stick (smoothed like a stick)
@@ -46,7 +47,8 @@ public:
 
 private:
     glm::vec2 toPixels(float x, float y, glm::ivec2 window, glm::ivec2 drawable) const;
-    void setPointer(sky::Input& in, int id, glm::vec2 pos, int phase);  // phase: 0 move, 1 down, 2 up
+    // phase: 0 move, 1 down, 2 up; `touch` for a finger (not the mouse)
+    void setPointer(sky::Input& in, int id, glm::vec2 pos, int phase, bool touch = false);
     void key(SDL_Scancode sc, bool down, sky::Input& in);
     void editKey(const SDL_KeyboardEvent& k, sky::Input& in);
 

@@ -1,5 +1,6 @@
 #include "app/script/runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -304,6 +305,30 @@ std::string ScriptRunner::runStick(const ScriptCommand& c) {
 
 std::string ScriptRunner::runKey(const ScriptCommand& c) {
     return drivers_.key ? drivers_.key(c.args[0], c.flag) : unavailable(c);
+}
+
+// Script fingers are touch pointers of the input layer, as a touch screen's are: the UI routes
+// them like any finger (and their drags on free screen swing the camera).
+std::string ScriptRunner::runTouch(const ScriptCommand& c) {
+    const int id = static_cast<int>(c.number[0]);
+    auto& pointers = world_.input().pointers();
+    auto it = std::find_if(pointers.begin(), pointers.end(), [id](const sky::Pointer& p) { return p.id == id && p.down; });
+    const glm::vec2 at(static_cast<float>(c.number[1]), static_cast<float>(c.number[2]));
+    if (c.args[1] == "down") {
+        if (it != pointers.end()) return "finger " + c.args[0] + " is already down";
+        if (std::any_of(pointers.begin(), pointers.end(), [id](const sky::Pointer& p) { return p.id == id; }))
+            return "finger " + c.args[0] + " went up this frame: wait a frame before it goes down again";
+        pointers.push_back(sky::Pointer{id, at, true, true, false, true});
+        return "";
+    }
+    if (it == pointers.end()) return "finger " + c.args[0] + " is not down";
+    if (c.args[1] == "move") {
+        it->position = at;
+    } else {
+        it->down = false;
+        it->released = true;
+    }
+    return "";
 }
 
 std::string ScriptRunner::runType(const ScriptCommand& c) {

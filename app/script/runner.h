@@ -72,6 +72,7 @@ private:
     std::string runDump(const ScriptCommand& c);
     std::string runAutopilot(const ScriptCommand& c);
     std::string runPad(const ScriptCommand& c);
+    std::string runTouch(const ScriptCommand& c);
     std::string runQuit(const ScriptCommand& c);
 
     std::string unavailable(const ScriptCommand& c) const;

@@ -17,6 +17,7 @@ struct ScriptCommand;
 /// silently takes hours whatever the frame time.
 inline constexpr double kMaxWaitSeconds = 3600.0;  // an hour of game time, more than any level lasts
 inline constexpr long long kMaxFrames = 216000;    // an hour at 60 frames a second
+inline constexpr int kMaxScriptFingers = 10;        // `touch` fingers, numbered from 1
 
 /// One verb of the language: its name, the shape check (which fills the command's parsed fields,
 /// or says why the line is malformed) and what runs it.
@@ -36,7 +37,8 @@ struct ScriptCommand {
     std::vector<std::string> args;
     const VerbEntry* entry = nullptr;  // the verb's row
     // Filled by the shape check.
-    double number[2] = {0.0, 0.0};   // wait seconds, frames, slider value, stick x y, scene index, metres
+    double number[3] = {0.0, 0.0, 0.0};  // wait seconds, frames, slider value, stick x y, scene index,
+                                         // metres, touch finger x y
     Subject subject = Subject::Field;
     std::string op;                  // an expect's comparison
     bool flag = false;               // key: down; expect exists: the expected answer

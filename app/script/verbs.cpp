@@ -125,6 +125,24 @@ std::string checkPad(ScriptCommand& c) {
     return "pad takes BUTTON down|up, axis NAME VALUE (-1 to 1), plug or unplug";
 }
 
+// A finger on the screen by its number: down or move at X Y (screen pixels from the bottom-left),
+// or up where it is.
+std::string checkTouch(ScriptCommand& c) {
+    const auto& a = c.args;
+    const std::string usage = "touch takes FINGER down|move X Y or FINGER up (FINGER 1 to " +
+                              std::to_string(kMaxScriptFingers) + ", X and Y pixels from 0 to 100000)";
+    long long finger = 0;
+    if (a.size() < 2 || !parseWhole(a[0], finger) || finger < 1 || finger > kMaxScriptFingers) return usage;
+    c.number[0] = static_cast<double>(finger);
+    if (a.size() == 2 && a[1] == "up") return "";
+    if (a.size() == 4 && (a[1] == "down" || a[1] == "move") && numberIn(a[2], 0.0, 1e5, c.number[1]) &&
+        numberIn(a[3], 0.0, 1e5, c.number[2])) {
+        c.flag = a[1] == "down";
+        return "";
+    }
+    return usage;
+}
+
 std::string checkQuit(ScriptCommand& c) { return c.args.empty() ? "" : "quit takes nothing"; }
 
 }  // namespace
@@ -147,6 +165,7 @@ std::span<const VerbEntry> scriptVerbs() {
         {"dump", checkDump, &R::runDump},
         {"autopilot", checkAutopilot, &R::runAutopilot},
         {"pad", checkPad, &R::runPad},
+        {"touch", checkTouch, &R::runTouch},
         {"quit", checkQuit, &R::runQuit},
     };
     return table;

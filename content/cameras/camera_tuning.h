@@ -32,6 +32,11 @@ struct OrbitCamTuning {
     glm::vec3 confettiOffset{0.0f, 3.0f, 12.0f};
 };
 
+/// A finger dragging free screen swings every camera as the mouse does: pointer-axis units per dp
+/// of travel (the mouse gives 0.1 per pixel; so a finger on a phone turns the view as far for the
+/// same sweep across the glass as a mouse on a desktop screen of the same size in dp).
+inline constexpr float kTouchLookPerDp = 0.1f;
+
 /// The showroom camera of the plane selection (CamraRotate). Each plane's display model sets its
 /// own distance when it is shown; this one holds until then.
 struct SelectionCamTuning {

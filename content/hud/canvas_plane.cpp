@@ -114,6 +114,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     image(filled(stick, "Rim"), {1, 1, 1, 0.45f}, "ring").raycastTarget = false;
     auto& joy = stick.addComponent<sky::Joystick>();
     joy.deadZone = 0.05f;
+    joy.arrowKeys = true;
     sky::Object& knob = node(stick, "Handle", {0.5f, 0.5f}, {L.stick * 0.4f, L.stick * 0.4f}, {0, 0});
     image(knob, {1, 1, 1, 0.6f}, kCircle).raycastTarget = false;
     joy.background = stick.getComponent<sky::RectTransform>();

@@ -41,6 +41,7 @@ sky::Joystick& buildOnFootControls(sky::World& world, GameManager& gm) {
     image(stick, {1, 1, 1, 0.18f}, "circle");
     auto& joy = stick.addComponent<sky::Joystick>();
     joy.deadZone = 0.05f;
+    joy.arrowKeys = true;
     sky::Object& knob = node(stick, "Handle", {0.5f, 0.5f}, {90, 90});
     image(knob, {1, 1, 1, 0.6f}, "circle").raycastTarget = false;
     joy.background = stick.getComponent<sky::RectTransform>();

@@ -77,6 +77,8 @@ sky::CarControls& buildCarControls(sky::World& world, GameManager& gm) {
         image(o, p.color, kRounded);
         iconImage(node(o, "Icon", {0.5f, 0.5f}, {64, 64}), p.icon);
         auto& e = o.addComponent<sky::PointerEvents>();
+        e.control = true;    // a finger on a pedal never swings a camera
+        e.arrowKeys = true;  // arrows / WASD drive as well
         e.onPointerDownEvent.bind(controls, "press", std::string(p.name));
         e.onPointerUpEvent.bind(controls, "release", std::string(p.name));
     }

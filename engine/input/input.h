@@ -16,13 +16,17 @@ struct Pointer {
     bool down = false;          // held now
     bool pressed = false;       // went down this frame
     bool released = false;      // went up this frame
+    bool touch = false;         // a finger on a touch screen (not the mouse)
 };
 
 class Input {
 public:
     /// Named axis ("Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", "Vertical"); 0 when unknown.
     float axis(std::string_view name) const;
-    void setAxis(std::string_view name, float v) { axes_[std::string(name)] = v; }
+    void setAxis(std::string_view name, float v);
+    /// Adds to a named axis for this frame only (endFrame takes it off): motion that arrives as
+    /// frame deltas from more than one source, as fingers swinging the camera beside the mouse.
+    void addAxisThisFrame(std::string_view name, float v);
     /// Named button ("Fire1", "Jump"...), held now.
     bool button(std::string_view name) const;
     void setButton(std::string_view name, bool down) { buttons_[std::string(name)] = down; }
@@ -37,6 +41,8 @@ public:
     /// The action went down (or up) during this frame.
     bool actionPressed(std::string_view name) const;
     bool actionReleased(std::string_view name) const;
+    /// Some action went down during this frame (a cheap test before asking for each).
+    bool anyActionPressed() const { return anyPressed_; }
     /// Holds or releases an action (the platform's bindings call this); edges follow.
     void setAction(std::string_view name, bool down);
 
@@ -68,9 +74,13 @@ private:
         bool down = false, pressed = false, released = false;
     };
     std::map<std::string, ActionState, std::less<>> actions_;
-    std::map<std::string, float, std::less<>> axes_;
+    struct AxisState {
+        float value = 0.0f, thisFrame = 0.0f;
+    };
+    std::map<std::string, AxisState, std::less<>> axes_;
     std::map<std::string, bool, std::less<>> buttons_;
     bool pointerButtons_[3] = {false, false, false};
+    bool anyPressed_ = false;
     std::vector<Pointer> pointers_;
 };
 

@@ -20,8 +20,10 @@ public:
 
     /// Only the kinds something is bound to, so unused kinds pass on to the objects above.
     unsigned pointerMask() const override;
-    /// A drag area is not a control: cameras may still turn while it is dragged.
-    bool isControl() const override { return false; }
+    /// A drag area is not a control: cameras may still turn while it is dragged. Hold buttons
+    /// made of it (a car's pedals) set `control`.
+    bool control = false;
+    bool isControl() const override { return control; }
 
     void onPointerDown(const PointerEventData& e) override;
     void onPointerUp(const PointerEventData& e) override;

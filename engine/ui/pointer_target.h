@@ -37,6 +37,9 @@ public:
     virtual bool useDragThreshold() const { return true; }
     /// True for controls that hold the pointer (the "pointer held by a UI control" query).
     virtual bool isControl() const { return true; }
+    /// The arrow keys work this target as well (an on-screen stick, a car's pedals): while one is
+    /// on screen they steer it, and only Tab moves the focus ring (set by content).
+    bool arrowKeys = false;
 
     virtual void onPointerDown(const PointerEventData&) {}
     virtual void onPointerUp(const PointerEventData&) {}

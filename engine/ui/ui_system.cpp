@@ -204,9 +204,29 @@ void UiSystem::releaseOver(PointerState& s, Object* over, bool cancelled) {
     s.dragging = false;
 }
 
+void UiSystem::touchLook(const std::vector<Pointer>& pointers) {
+    glm::vec2 moved{0.0f};
+    for (const Pointer& p : pointers) {
+        if (!p.touch || p.pressed) continue;  // the mouse feeds the axes itself
+        for (const PointerState& s : pointers_)
+            if (!s.scripted && s.id == p.id && !holdsControl(s)) moved += p.position - s.position;
+    }
+    if (moved == glm::vec2(0.0f)) return;
+    Input& in = world_.input();
+    const glm::vec2 look = moved / std::max(in.pixelsPerDp, 1e-3f) * touchLookPerDp;
+    in.addAxisThisFrame("Mouse X", look.x);
+    in.addAxisThisFrame("Mouse Y", look.y);
+}
+
+bool UiSystem::touchLooking() const {
+    return std::any_of(pointers_.begin(), pointers_.end(), [&](const PointerState& s) { return s.touch && !holdsControl(s); });
+}
+
 void UiSystem::beginFrame() {
     const std::vector<Pointer> pointers = world_.input().pointers();
     if (std::any_of(pointers.begin(), pointers.end(), [](const Pointer& p) { return p.pressed; })) navFocus_.reset();
+    // Before the drag events: a drag handler (the showroom's) reads the axes as it turns.
+    touchLook(pointers);
     // Fingers that vanished without a release (input reset, window lost) are cancelled, and so
     // are scripted holds whose object is gone (a scene reload).
     for (std::size_t i = 0; i < pointers_.size();) {
@@ -232,6 +252,7 @@ void UiSystem::beginFrame() {
             }
             PointerState s;
             s.id = p.id;
+            s.touch = p.touch;
             s.position = p.position;
             pointers_.push_back(s);
             // Handlers run inside pressAt and may press again, so work on a copy and store it back.

@@ -67,6 +67,14 @@ public:
     /// True while any pointer (or a scripted press) is held on a UI control.
     bool anyPointerHeldByControl() const;
 
+    /// Fingers (touch pointers) that went down on no control — empty screen or a drag area —
+    /// swing the camera as a mouse drag does: each frame their motion is added to the "Mouse X"
+    /// and "Mouse Y" axes, this much per dp (the mouse gives 0.1 per pixel). Each finger counts
+    /// alone, so a thumb on the joystick and a finger dragging elsewhere both work.
+    float touchLookPerDp = 0.1f;
+    /// True while such a finger is down.
+    bool touchLooking() const;
+
     /// Scripted presses on an object, exactly as a finger would do them (events go to the
     /// object's press handler, which may sit on a parent). False with the reason in `why` when
     /// the object is inactive, its control disabled or not interactable, or it has nothing to
@@ -115,12 +123,15 @@ private:
         bool dragging = false;
         bool eligibleForClick = false;
         bool useDragThreshold = true;
+        bool touch = false;
     };
 
     PointerEventData eventData(const PointerState& s) const;
     void send(Object* target, PointerEventKind kind, const PointerEventData& e);
     Object* findHandler(Object* from, PointerEventKind kind) const;
     bool holdsControl(const PointerState& s) const;
+    // Adds the motion of the fingers on no control to the pointer axes, before they are routed.
+    void touchLook(const std::vector<Pointer>& pointers);
     void pressAt(PointerState& s, Object* hit);
     void moveTo(PointerState& s, glm::vec2 position);
     void releaseOver(PointerState& s, Object* over, bool cancelled);

@@ -11,7 +11,7 @@
 namespace {
 // Pointer axes to degrees, per unit of axis.
 constexpr float kOrbitScale = 0.02f;
-// Secondary pointer button: holding it orbits.
+// Secondary pointer button: holding it orbits (a finger on free screen does the same).
 constexpr int kOrbitButton = 1;
 }  // namespace
 
@@ -72,7 +72,7 @@ void AirCraftCam::onAfterFrame() {
     const float dt = w.time().deltaTime;
 
     if (!cameras::pointerHeldByControl(w)) {
-        if (in.pointerButton(kOrbitButton)) {
+        if (in.pointerButton(kOrbitButton) || cameras::touchLooking(w)) {
             if (allowMouseInputX) xDeg += in.axis("Mouse X") * xSpeed * kOrbitScale;
             else RotateBehindTarget();
             if (allowMouseInputY) yDeg += in.axis("Mouse Y") * ySpeed * -kOrbitScale;

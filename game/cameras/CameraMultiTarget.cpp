@@ -56,8 +56,8 @@ void CameraMultiTarget::updateViewDirection(float t) {
         PaddingUp = sky::math::moveTowards(PaddingUp, externalPadupVal, step);
         PaddingDown = sky::math::moveTowards(PaddingDown, externalPadDownVal, step);
     } else if (drag) {
-        // The pointer axes follow the mouse (or first finger); while that pointer works a control
-        // (joystick, slider, button) its motion is not meant for the camera.
+        // The pointer axes follow the mouse (and fingers on free screen); while the mouse works a
+        // control (joystick, slider, button) its motion is not meant for the camera.
         const bool onControl = cameras::pointerHeldByControl(world());
         const float dt = world().time().deltaTime;
         const float mx = onControl ? 0.0f : world().input().axis("Mouse X");

@@ -112,6 +112,11 @@ TEST(Script, MalformedLinesAreRejectedWithTheirLineNumber) {
         {"expect /A exists == maybe\n", "exists takes == or != and true or false"},
         {"expect /A exists < true\n", "exists takes == or !="},
         {"key E sideways\n", "key takes NAME down|up"},
+        {"touch 0 down 10 10\n", "touch takes FINGER down|move X Y or FINGER up"},
+        {"touch 11 up\n", "touch takes FINGER"},
+        {"touch 1 down 10\n", "touch takes FINGER"},
+        {"touch 1 move -1 10\n", "touch takes FINGER"},
+        {"touch 1 up 10 10\n", "touch takes FINGER"},
         {"type /A \"a \\q b\"\n", "line 1: unknown escape \\q"},
         {"type /A \"ends in \\\n", "line 1: unterminated quote"},
     };
