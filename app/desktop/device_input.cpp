@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/input/keyboard.h"
 #include "engine/core/log.h"
 
 namespace app {
 
 namespace {
-
-struct ActionKey {
-    SDL_Scancode key;
-    std::string_view action;
-};
-constexpr ActionKey kActions[] = {
-    {SDL_SCANCODE_E, "Engine"}, {SDL_SCANCODE_G, "Gear"}, {SDL_SCANCODE_B, "Brake"},
-    {SDL_SCANCODE_SPACE, "AirBrakes"}, {SDL_SCANCODE_M, "Map"}, {SDL_SCANCODE_ESCAPE, "Pause"},
-    {SDL_SCANCODE_C, "Camera"},
-};
 
 float stepToward(float v, float target, float maxStep) {
     if (std::abs(target - v) <= maxStep) return target;
@@ -64,34 +55,21 @@ void DeviceInput::setPointer(sky::Input& in, int id, glm::vec2 pos, int phase, b
     }
 }
 
-void DeviceInput::key(SDL_Scancode sc, bool down, sky::Input& in) {
+// A key's actions (app/input/keyboard.h); one a pad or another key still holds stays held.
+void DeviceInput::key(const SDL_KeyboardEvent& k, sky::Input& in) {
+    const SDL_Scancode sc = k.keysym.scancode;
     if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
-    keys_[sc] = down;
-    for (const auto& a : kActions)
-        if (a.key == sc) in.setAction(a.action, down || pads_.padHolds(a.action));
-    if (sc == SDL_SCANCODE_LCTRL) in.setButton("Fire1", down || in.pointerButton(0));
-    if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) in.setAction("Submit", down);
+    const bool down = k.type == SDL_KEYDOWN;
+    if (!k.repeat) keys_[sc] = down;
+    applyKey(in, sc, k.keysym.mod, down, k.repeat != 0,
+             [this](std::string_view action) { return pads_.padHolds(action) || keyHolds(action); });
+    if (sc == SDL_SCANCODE_LCTRL && !k.repeat) in.setButton("Fire1", down || in.pointerButton(0));
 }
 
-// The editing keys of a text field; a held key's repeats press it again.
-void DeviceInput::editKey(const SDL_KeyboardEvent& k, sky::Input& in) {
-    struct EditKey {
-        SDL_Scancode key;
-        const char* action;
-    };
-    static constexpr EditKey kEdit[] = {
-        {SDL_SCANCODE_LEFT, "CaretLeft"}, {SDL_SCANCODE_RIGHT, "CaretRight"}, {SDL_SCANCODE_HOME, "CaretHome"},
-        {SDL_SCANCODE_END, "CaretEnd"},   {SDL_SCANCODE_BACKSPACE, "Backspace"}, {SDL_SCANCODE_DELETE, "Delete"},
-    };
-    const bool down = k.type == SDL_KEYDOWN;
-    const SDL_Scancode sc = k.keysym.scancode;
-    if (sc == SDL_SCANCODE_LSHIFT || sc == SDL_SCANCODE_RSHIFT) in.setAction("Shift", down);
-    if (sc == SDL_SCANCODE_A) in.setAction("SelectAll", down && (k.keysym.mod & KMOD_CTRL) != 0);
-    for (const EditKey& e : kEdit) {
-        if (e.key != sc) continue;
-        if (k.repeat) in.setAction(e.action, false);  // released and pressed again: one more step
-        in.setAction(e.action, down);
-    }
+bool DeviceInput::keyHolds(std::string_view action) const {
+    for (const KeyBinding& b : keyBindings())
+        if (keys_[b.key] && (b.actions[0] == action || b.actions[1] == action)) return true;
+    return false;
 }
 
 void syncTextInput(const sky::Input& in, glm::ivec2 window, glm::ivec2 drawable) {
@@ -114,8 +92,7 @@ void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, 
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            editKey(e.key, in);
-            if (!e.key.repeat) key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, in);
+            key(e.key, in);
             break;
         case SDL_TEXTINPUT:
             in.typed += e.text.text;
@@ -165,11 +142,7 @@ void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, 
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            pads_.handle(e, in, [this](std::string_view action) {
-                for (const auto& a : kActions)
-                    if (a.action == action && keys_[a.key]) return true;
-                return false;
-            });
+            pads_.handle(e, in, [this](std::string_view action) { return keyHolds(action); });
             break;
         default:
             break;

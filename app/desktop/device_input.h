@@ -1,27 +1,24 @@
 #pragma once
 // Desktop input devices → sky::Input. The mouse is a finger (pointer 0 while the left button is
-// held), touches are pointers with their own ids (from 1, marked `touch`: the UI turns their drags
-// on empty screen into "Mouse X"/"Mouse Y", which the mouse's own motion fills here), and the keyboard and gamepad drive the same
-// axes and named actions the touch HUD offers:
+// held); touches are pointers with their own ids (from 1, marked `touch`: the UI turns their drags
+// on empty screen into "Mouse X"/"Mouse Y", which the mouse's own motion fills here); the keyboard
+// and gamepad drive the same axes and named actions the touch HUD offers:
 //
 //   "Horizontal", "Vertical"  arrows / WASD, gamepad left stick (smoothed like a stick)
 //   "Throttle" (-1..1)        PageUp/PageDown or R/F, gamepad right/left trigger
-//   action "Engine"           E (hold), gamepad A        action "Gear"       G, gamepad Y
-//   action "Brake"            B, gamepad X               action "AirBrakes"  Space, gamepad B
-//   action "Map"              M, gamepad Back            action "Pause"      Esc, gamepad Start
-//   action "Camera"           C, gamepad right shoulder  action "Look"       gamepad right stick out
-//   (the gamepad's whole table, menu navigation included, is in app/input/gamepads.h)
+//   the keys' actions         the table of app/input/keyboard.h (Engine, Gear, ..., the focus
+//                             keys, the text-editing keys)
+//   the gamepad's actions     the table of app/input/gamepads.h
 //   "Mouse X", "Mouse Y"      mouse motion this frame, 0.1 per pixel (y up), plus the gamepad's
 //                             right stick (it swings the camera)
 //   "Mouse ScrollWheel"       0.1 per wheel notch       button "Fire1"      left mouse or left Ctrl
 //
 // The HUD reads the actions and presses its own on-screen widgets, so game code sees one path.
-// While a field is typed into: Backspace, Delete, Enter ("Submit"), the arrows, Home and End
-// ("CaretLeft", ...; held keys repeat), Shift ("Shift", extends the selection), Ctrl+A ("SelectAll").
 #include <SDL.h>
 #include <glm/glm.hpp>
 #include <filesystem>
 #include <map>
+#include <string_view>
 
 #include "app/input/gamepads.h"
 #include "engine/input/input.h"
@@ -49,8 +46,8 @@ private:
     glm::vec2 toPixels(float x, float y, glm::ivec2 window, glm::ivec2 drawable) const;
     // phase: 0 move, 1 down, 2 up; `touch` for a finger (not the mouse)
     void setPointer(sky::Input& in, int id, glm::vec2 pos, int phase, bool touch = false);
-    void key(SDL_Scancode sc, bool down, sky::Input& in);
-    void editKey(const SDL_KeyboardEvent& k, sky::Input& in);
+    void key(const SDL_KeyboardEvent& k, sky::Input& in);
+    bool keyHolds(std::string_view action) const;  // a held key holds it
 
     glm::vec2 mouseDelta_{0.0f};
     float wheel_ = 0.0f;

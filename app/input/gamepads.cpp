@@ -12,7 +12,7 @@ namespace {
 
 constexpr PadButton kButtons[] = {
     {SDL_CONTROLLER_BUTTON_A, "A", {"Engine", "NavSubmit"}},
-    {SDL_CONTROLLER_BUTTON_B, "B", {"AirBrakes", {}}},
+    {SDL_CONTROLLER_BUTTON_B, "B", {"AirBrakes", "NavBack"}},
     {SDL_CONTROLLER_BUTTON_X, "X", {"Brake", {}}},
     {SDL_CONTROLLER_BUTTON_Y, "Y", {"Gear", {}}},
     {SDL_CONTROLLER_BUTTON_BACK, "Back", {"Map", {}}},

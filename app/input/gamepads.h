@@ -8,7 +8,7 @@
 //   triggers        "Throttle": right opens, left closes
 //   right stick     "Mouse X", "Mouse Y" (swings the camera), and holds "Look" while pushed
 //   A               "Engine" (hold) and "NavSubmit"    Y     "Gear"
-//   X               "Brake"                           B     "AirBrakes"
+//   X               "Brake"                           B     "AirBrakes" and "NavBack" (a page's Back)
 //   Back            "Map"                             Start "Pause"
 //   right shoulder  "Camera" (the orbit or chase camera)
 //   D-pad           "NavUp", "NavDown", "NavLeft", "NavRight" (moves the focus between buttons)

@@ -2,33 +2,34 @@
 
 #include <string_view>
 
+#include "app/input/keyboard.h"
 #include "engine/ui/ui_automation.h"
 
 namespace app {
 
 namespace {
 
-// The named actions of the desktop keyboard (app/desktop/device_input.cpp), by the key bound to
-// each and by the action's own name.
-struct KeyAction {
-    std::string_view key, action;
-};
-constexpr KeyAction kKeyActions[] = {
-    {"E", "Engine"}, {"G", "Gear"},  {"B", "Brake"},     {"Space", "AirBrakes"}, {"M", "Map"},
-    {"Esc", "Pause"}, {"C", "Camera"}, {"Enter", "Submit"}, {"Backspace", "Backspace"}, {"Delete", "Delete"},
-    {"Left", "CaretLeft"}, {"Right", "CaretRight"}, {"Home", "CaretHome"}, {"End", "CaretEnd"},
-    {"Shift", "Shift"}, {"Ctrl+A", "SelectAll"},
-};
-
+// A desktop key by the name in the keyboard's table (all its actions, as the key itself would),
+// or one action by its own name.
 std::string pressKey(sky::World& world, const std::string& name, bool down) {
-    for (const KeyAction& k : kKeyActions) {
-        if (name != k.key && name != k.action) continue;
-        world.input().setAction(k.action, down);
-        return "";
+    for (const KeyBinding& k : keyBindings()) {
+        if (name == k.name) {
+            for (std::string_view a : k.actions)
+                if (!a.empty()) world.input().setAction(a, down);
+            return "";
+        }
+        for (std::string_view a : k.actions)
+            if (!a.empty() && name == a) {
+                world.input().setAction(a, down);
+                return "";
+            }
     }
     std::string known;
-    for (const KeyAction& k : kKeyActions)
-        known += (known.empty() ? "" : ", ") + std::string(k.key) + (k.key == k.action ? "" : " (" + std::string(k.action) + ")");
+    for (const KeyBinding& k : keyBindings()) {
+        known += (known.empty() ? "" : ", ") + std::string(k.name) + " (" + std::string(k.actions[0]);
+        if (!k.actions[1].empty()) known += ", " + std::string(k.actions[1]);
+        known += ")";
+    }
     return "no key '" + name + "' (keys: " + known + ")";
 }
 

@@ -22,6 +22,7 @@ sky::Object& popup(sky::Object& canvas, const std::string& name, const std::stri
     sky::Object& c = roundedCard(root, "Card", {0.5f, 0.5f}, {560, 360});
     label(node(c, "Title", {0.5f, 1.0f}, {520, 60}, {0, -45}), titleText, 38.0f, sky::TextAnchor::MiddleCenter, kGold);
     sky::Button& ok = menuButton(node(c, "OkBtn", {0.5f, 0.0f}, {220, 72}, {0, 56}), "OK", 30.0f, false);
+    ok.isBack = true;
     ok.onClick.listen([r = sky::Ref<sky::Object>(root)] {
         if (r) r->setActive(false);
     });

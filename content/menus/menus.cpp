@@ -36,7 +36,7 @@ namespace {
 
 sky::Object& backButton(sky::Object& parent) {
     sky::Object& b = node(parent, "BackBtn", {0.0f, 0.0f}, {180, 72}, {130, 70});
-    menuButton(b, "", 28.0f);
+    menuButton(b, "", 28.0f).isBack = true;  // Esc, a controller's B
     label(node(b, "Caption", {0.5f, 0.5f}, {110, 60}, {18, 0}), "Back", 28.0f);
     iconImage(node(b, "Icon", {0.0f, 0.5f}, {36, 36}, {36, 0}), "left");
     return b;

@@ -117,6 +117,7 @@ sky::Object& placeAdsController(sky::World& world) {
     net.rewardedMessage = "Watch to the end to earn your reward.";
     sky::Button& close = button(node(house, "CloseBtn", {1.0f, 1.0f}, {160, 64}, {-100, -52}), "Close");
     close.onClick.bind(net, "CloseAd");
+    close.isBack = true;
     house.setActive(false);
     net.houseAdPanel = house;
     return root;

@@ -68,6 +68,7 @@ void buildSelectionPanel(sky::Object& canvas, GameManager& gm, MenuScript& ms) {
     ms.jetRewardedBtn = ad;
     sky::Object& back = captionButton(bar, "BackBtn", "Back", "left", {0.0f, 0.0f}, {180, 72}, {130, 70}, kButton);
     back.getComponent<sky::Button>()->onClick.bind(gm, "ClosePlaneSelection");
+    back.getComponent<sky::Button>()->isBack = true;
     // Child 2, its child 0: one entry per plane (child 1 the marker, child 2 the lock icon).
     sky::Object& list = node(panel, "List", {0.0f, 0.5f}, {300, 540}, {190, 10});
     sky::Object& content = filled(list, "Content");

@@ -140,7 +140,9 @@ void buildLogoPanel(sky::Object& panel, ProfileManager& pm) {
         pm.LogoSprite.push_back(logoSprite(i));
     }
     pm.saveLogo = panelButton(panel, "saveLogo", "DONE", {1.0f, 0.0f}, {-170, 70}, kAccent);
-    panelButton(panel, "BackBtn", "BACK", {0.0f, 0.0f}, {170, 70}, kButton).onClick.bind(pm, "LogoBack");
+    sky::Button& back = panelButton(panel, "BackBtn", "BACK", {0.0f, 0.0f}, {170, 70}, kButton);
+    back.onClick.bind(pm, "LogoBack");
+    back.isBack = true;
 }
 
 }  // namespace

@@ -14,6 +14,11 @@
 
 namespace sky {
 
+namespace {
+// The frame's press goes to the focused control rather than to the bindings.
+bool confirmsFocus(const UiSystem& ui, const Input& in) { return ui.navigationFocus() && in.actionPressed("NavSubmit"); }
+}  // namespace
+
 void ActionBinding::onStart() {
     button_ = getComponent<Button>();
     toggle_ = getComponent<Toggle>();
@@ -28,16 +33,17 @@ void ActionBinding::onFrame() {
     Input& in = world().input();
     UiSystem* ui = world().system<UiSystem>();
     if (ui && (button_ || area_) && !action.empty()) {
-        // A press while the D-pad focus is on a control is the focus's (A both starts the engine
-        // and confirms a menu); a key held from before presses nothing.
+        // A press that also confirms the focused control is the focus's (A both starts the engine
+        // and confirms a menu, Space both opens the air brakes and does); a key held from before
+        // presses nothing.
         if (in.action(action) && !holding_)
-            holding_ = in.actionPressed(action) && !ui->navigationFocus() && ui->pressDown(object());
+            holding_ = in.actionPressed(action) && !confirmsFocus(*ui, in) && ui->pressDown(object());
         else if (!in.action(action) && holding_) {
             ui->release(object());
             holding_ = false;
         }
     }
-    if (ui && toggle_ && !action.empty() && in.actionPressed(action) && !ui->navigationFocus()) ui->click(object());
+    if (ui && toggle_ && !action.empty() && in.actionPressed(action) && !confirmsFocus(*ui, in)) ui->click(object());
     if (slider_ && !axis.empty()) {
         const float v = in.axis(axis);
         if (std::abs(v) > 1e-3f) {

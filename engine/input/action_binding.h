@@ -8,8 +8,9 @@
 //   Slider   + axis "Throttle": the axis (-1..1) slides the value by `rate` × range per second
 //   Joystick + the "Horizontal" / "Vertical" axes: they hold the stick while no finger does
 // The actions and axes are the ones the desktop input devices fill (app/desktop/device_input.h).
-// While a game controller's D-pad focus is on a control, the bindings press no button or toggle:
-// the controller's A confirms the focused control rather than also pressing the engine button.
+// While the keyboard's or a game controller's focus is on a control, a press that also confirms
+// it ("NavSubmit": a controller's A, Space, Enter) presses no button or toggle: A confirms the
+// focused control rather than also pressing the engine button.
 #include <string>
 
 #include "engine/core/component.h"

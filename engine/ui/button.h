@@ -27,6 +27,9 @@ public:
     float clickVolume = 1.0f;
     /// Where the click sounds; when unset, the AudioSource on this object or the nearest one above.
     Ref<AudioSource> clickSource;
+    /// The way back off its page (a Back, Close or Done button): the "NavBack" action (Esc, a
+    /// game controller's B) presses the topmost one a finger could reach.
+    bool isBack = false;
 
     /// Taps the button the way a finger would (down, up, click, sound). False, with the reason in
     /// `why`, when the button is inactive, disabled or not interactable.

@@ -380,6 +380,7 @@ bool UiSystem::release(Object& o, std::string* why) {
 void UiSystem::setFocus(InputField* f) {
     if (InputField* cur = focused_.get(); cur && cur != f) cur->endEdit();
     focused_ = f;
+    if (f) navFocus_.reset();  // the keys are the field's now
 }
 
 void UiSystem::clearFocus(InputField* f) {

@@ -89,14 +89,25 @@ public:
     void setFocus(InputField* f);
     void clearFocus(InputField* f);
 
-    /// The control a game controller's D-pad has focused (drawn with a focus ring), or nullptr.
-    /// The actions "NavUp", "NavDown", "NavLeft" and "NavRight" move it to the nearest usable
-    /// button or toggle in that direction that a finger could reach (nothing covers it), and
-    /// "NavSubmit" clicks it; a finger or mouse press drops it.
+    /// The control the keyboard or a game controller has focused (drawn with a focus ring), or
+    /// nullptr: one focus for both, a finger or mouse press drops it. The actions that work it:
+    ///   "NavUp", "NavDown", "NavLeft", "NavRight" (the D-pad): to the nearest usable button or
+    ///     toggle in that direction that a finger could reach (nothing covers it);
+    ///   "ArrowUp" ... "ArrowRight" (the arrow keys): the same, unless something on screen takes
+    ///     the arrow keys (PointerTarget::arrowKeys: a stick, a car's pedals), which they then steer;
+    ///   "NavNext", "NavPrevious" (Tab, Shift+Tab): to the next / previous control in reading order;
+    ///   "NavSubmit" (A, Enter, Space): clicks the focused control;
+    ///   "NavBack" (B, Esc): clicks the topmost reachable back button (Button::isBack).
+    /// While a field is being typed into the keys are the field's and none of these act.
     Object* navigationFocus() const { return navFocus_.get(); }
     /// Moves the focus one step in screen direction `dir` (the first press picks the top-left
     /// control); false when no control lies that way.
     bool navigate(glm::vec2 dir);
+    /// Moves the focus `step` controls on in reading order (rows top to bottom, each left to
+    /// right), round from the end to the start; the first press picks the first (or the last).
+    bool navigateInOrder(int step);
+    /// Clicks the topmost reachable back button; false when there is none.
+    bool navigateBack();
     /// Colour and width (reference pixels) of the focus ring.
     Color focusColor{1.0f, 0.85f, 0.2f, 1.0f};
     float focusWidth = 4.0f;

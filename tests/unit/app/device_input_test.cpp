@@ -119,3 +119,36 @@ TEST(DeviceInput, EditingKeysRepeatAndCtrlASelectsAll) {
     dev.handle(keyEvent(SDL_SCANCODE_A, true), in, win, win);
     EXPECT_FALSE(in.action("SelectAll"));  // A alone types
 }
+
+// The keyboard's focus keys: one key may hold two actions, a modifier picks the other entry of a
+// key, and an action two keys hold stays held until both are up.
+TEST(DeviceInput, FocusKeysShareActionsWithTheHudKeys) {
+    app::DeviceInput dev;
+    sky::Input in;
+    const glm::ivec2 win(1280, 720);
+    auto key = [&](SDL_Scancode sc, bool down, Uint16 mod = 0) {
+        SDL_Event e = keyEvent(sc, down);
+        e.key.keysym.mod = mod;
+        dev.handle(e, in, win, win);
+    };
+    key(SDL_SCANCODE_ESCAPE, true);
+    EXPECT_TRUE(in.actionPressed("Pause"));
+    EXPECT_TRUE(in.actionPressed("NavBack"));
+    key(SDL_SCANCODE_TAB, true);
+    EXPECT_TRUE(in.actionPressed("NavNext"));
+    key(SDL_SCANCODE_TAB, false);
+    key(SDL_SCANCODE_TAB, true, KMOD_LSHIFT);
+    EXPECT_TRUE(in.action("NavPrevious"));
+    EXPECT_FALSE(in.action("NavNext"));
+    key(SDL_SCANCODE_DOWN, true);
+    EXPECT_TRUE(in.action("ArrowDown"));
+    key(SDL_SCANCODE_RETURN, true);
+    key(SDL_SCANCODE_SPACE, true);
+    EXPECT_TRUE(in.action("Submit"));
+    EXPECT_TRUE(in.action("AirBrakes"));
+    key(SDL_SCANCODE_RETURN, false);
+    EXPECT_FALSE(in.action("Submit"));
+    EXPECT_TRUE(in.action("NavSubmit"));  // Space holds it still
+    key(SDL_SCANCODE_SPACE, false);
+    EXPECT_FALSE(in.action("NavSubmit"));
+}

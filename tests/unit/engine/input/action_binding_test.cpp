@@ -95,3 +95,28 @@ TEST_F(ActionBindingTest, HeldActionHoldsAPointerArea) {
     frame();
     EXPECT_EQ(got, (std::vector<std::string>{"down", "up"}));
 }
+
+// While the focus ring is on a control, a press that also confirms it (a controller's A, Space)
+// is the focus's; a key of its own (E) still presses its button.
+TEST_F(ActionBindingTest, APressThatConfirmsTheFocusPressesNoBinding) {
+    Object& o = widget("EngineBtn", {1100, 100}, {120, 120});
+    Button& b = o.addComponent<Button>();
+    o.addComponent<ActionBinding>("Engine");
+    Object& other = widget("Other", {200, 600}, {120, 80});
+    int others = 0;
+    other.addComponent<Button>().onClick.listen([&] { ++others; });
+    frame();
+    ASSERT_TRUE(ui.navigateInOrder(1));
+    ASSERT_EQ(ui.navigationFocus(), &other);
+    auto hold = [&](std::initializer_list<const char*> actions, bool down) {
+        for (const char* a : actions) world.input().setAction(a, down);
+        frame();
+    };
+    hold({"Engine", "NavSubmit"}, true);
+    EXPECT_FALSE(b.isPressed());
+    EXPECT_EQ(others, 1);
+    hold({"Engine", "NavSubmit"}, false);
+    hold({"Engine"}, true);
+    EXPECT_TRUE(b.isPressed());
+    hold({"Engine"}, false);
+}
