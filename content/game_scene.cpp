@@ -210,11 +210,13 @@ void buildGameScene(sky::World& world) {
     placeParkedPlanes(world);
     buildCar(world, gm, kCarParking, kCarParkingYaw);
     addCameraChoiceToPause(world, menu);
-    buildSettings(world, menu, hud);
     hookWeather(world, menu, weather);
     placeProfile(world);
     placeObjectives(world, gm);
     buildQuickLevels(world, gm);
+    // Last of the HUD's builders: the settings lay out (mirror, scale) every widget they put there,
+    // the quick levels' throttle hint included.
+    buildSettings(world, menu, hud);
     hideMapLayerFromScreenCameras(world);
 }
 

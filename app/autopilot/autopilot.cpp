@@ -624,7 +624,7 @@ void Autopilot::walkToTarget(const Plane&) {
 void Autopilot::holdCarControl(const char* name, bool down) {
     GameManager* gm = GameManager::instance.get();
     sky::Object* canvas = gm && gm->carControlsCanvas ? gm->carControlsCanvas.get() : nullptr;
-    sky::Object* control = canvas ? canvas->find(name) : nullptr;
+    sky::Object* control = canvas ? canvas->findDeep(name) : nullptr;
     if (!control) return;
     unsigned bit = 0;
     for (unsigned i = 0; i < 4; ++i)

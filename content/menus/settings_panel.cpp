@@ -47,6 +47,8 @@ constexpr float kCurveExponent = 3.0f;  // the softest stick response
 // The throttle grows across only: taller, it would reach the top corner's map.
 constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", "GearOff", "Brake"};
 constexpr const char* kWidenedWidgets[] = {"ThrottleSlider"};
+constexpr const char* kHandedOnFootAndCar[] = {"/canvasPlayer/playerControls/Joystick", "/canvasPlayer/EnterExitBtn",
+                                               "/canvasCar/Steering", "/canvasCar/Brake", "/canvasCar/Gas"};
 
 // A horizontal slider with its fill and handle: a thin track on a faint pill as tall as a finger.
 sky::Slider& slider(sky::Object& o, const Row& r) {
@@ -95,6 +97,10 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     // The pause button and the minimap sit on canvases of their own.
     if (sky::Object* pause = ms.pauseBtn.get()) ps.handed.emplace_back(pause->getComponent<sky::RectTransform>());
     if (sky::Object* map = world.find("/map/MiniMap")) ps.handed.emplace_back(map->getComponent<sky::RectTransform>());
+    // On foot and in the car the thumbs change hands too: the walking stick and the car button,
+    // the car's steering pair and its pedals.
+    for (const char* path : kHandedOnFootAndCar)
+        if (sky::Object* o = world.find(path)) ps.handed.emplace_back(o->getComponent<sky::RectTransform>());
     if (sky::Object* chase = world.find("/chaseCam")) ps.camera = chase->getComponent<ChaseCamSwitch>();
 
     sky::Object& canvas = canvasRoot(world, "canvasSettings", kSettingsCanvasOrder);
@@ -138,9 +144,11 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     sky::Object& reset = node(card, "ResetBtn", {0.5f, 0.0f}, {320, 76}, {-190, 50});
     menuButton(reset, "Reset to defaults", 28.0f, false).onClick.bind(ps, "ResetToDefaults");
     sky::Object& close = node(card, "CloseBtn", {0.5f, 0.0f}, {320, 76}, {190, 50});
-    menuButton(close, "Done", 30.0f, false, kAccent).onClick.listen([p = sky::Ref<sky::Object>(panel)] {
+    sky::Button& done = menuButton(close, "Done", 30.0f, false, kAccent);
+    done.onClick.listen([p = sky::Ref<sky::Object>(panel)] {
         if (p) p->setActive(false);
     });
+    done.isBack = true;
     panel.setActive(false);
 
     // A gear button on the menu and on the pause panel opens it.

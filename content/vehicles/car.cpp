@@ -68,12 +68,16 @@ sky::CarControls& buildCarControls(sky::World& world, GameManager& gm) {
         glm::vec2 anchor, size, offset;
         sky::Color color;
     };
-    const Pad pads[] = {{"Left", "left", {0, 0}, {150, 150}, {120, 130}, kButton},
-                        {"Right", "right", {0, 0}, {150, 150}, {300, 130}, kButton},
+    // The steering pair is one group, so a left-handed layout moves it across whole: left stays
+    // left of right.
+    sky::Object& steering = node(canvas, "Steering", {0, 0}, {330, 150}, {210, 130});
+    const Pad pads[] = {{"Left", "left", {0, 0.5f}, {150, 150}, {75, 0}, kButton},
+                        {"Right", "right", {1, 0.5f}, {150, 150}, {-75, 0}, kButton},
                         {"Brake", "brake", {1, 0}, {140, 170}, {-330, 140}, {0.75f, 0.2f, 0.2f, 0.95f}},
-                        {"Gas", "up", {1, 0}, {140, 220}, {-150, 170}, kAccent}};
+                        {"Gas", "up", {1, 0}, {140, 180}, {-150, 150}, kAccent}};
     for (const Pad& p : pads) {
-        sky::Object& o = node(canvas, p.name, p.anchor, p.size, p.offset);
+        const bool steers = p.name[0] == 'L' || p.name[0] == 'R';
+        sky::Object& o = node(steers ? steering : canvas, p.name, p.anchor, p.size, p.offset);
         image(o, p.color, kRounded);
         iconImage(node(o, "Icon", {0.5f, 0.5f}, {64, 64}), p.icon);
         auto& e = o.addComponent<sky::PointerEvents>();

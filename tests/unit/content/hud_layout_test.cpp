@@ -9,6 +9,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/storage/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
+#include "game/menus/PlayerSettings.h"
 #include "game/monetisation/AdsController.h"
 #include "support/layout_check.h"
 #include "support/scratch_dir.h"
@@ -55,7 +57,24 @@ void showShop(GameManager& gm, bool owned) {
     ms.jetRewardedBtn->setActive(!owned);
 }
 
+// The pilot on the airport in story mode, as the menu's "Story Mode" leaves him.
+void onFoot(GameManager& gm) {
+    MenuScript::modeNum = 1;
+    gm.isSmallLevelsMode = false;
+    MenuScript::instance->MenuPlay();
+}
+
+// At the wheel of the airport car, as getting in leaves the controls.
+void driving(GameManager& gm) {
+    onFoot(gm);
+    gm.playerControls->setActive(false);
+    gm.carControlsCanvas->setActive(true);
+    gm.EnterExitBtn->setActive(true);
+}
+
 const View kViews[] = {
+    {"on foot by the car, its button shown", kMenu, [](GameManager& gm) { onFoot(gm); gm.EnterExitBtn->setActive(true); }},
+    {"driving the car", kMenu, driving},
     {"plane HUD at the start, retractable gear", 2, [](GameManager&) {}},
     {"plane HUD at the start, fixed gear", 0, [](GameManager&) {}},
     {"plane HUD at rest, exit button shown", 1, [](GameManager& gm) { gm.EnterExitAeroplaneBtn->setActive(true); }},
@@ -125,11 +144,13 @@ const View kPendingPages[] = {
      [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/WheatherSlectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
 };
 
-// What `view` shows wrong on each screen of kScreens, one line each.
-std::vector<std::string> problemsOf(const View& view, bool touchOnSmallScreens = true) {
+// What `view` shows wrong on each screen of kScreens, one line each; `leftHanded`: with the
+// left-handed layout set, as a player who chose it meets every view.
+std::vector<std::string> problemsOf(const View& view, bool touchOnSmallScreens = true, bool leftHanded = false) {
     std::vector<std::string> out;
     skytest::ScratchDir dir;
     sky::World world{sky::WorldConfig{dir.path()}};
+    if (leftHanded) world.prefs().setInt(PlayerSettings::kLeftHanded, 1);
     sky::enablePhysics(world);
     world.addSystem(std::make_unique<sky::UiSystem>(world));
     world.addSystem(std::make_unique<sky::AudioSystem>(world));
@@ -161,6 +182,16 @@ TEST_P(HudLayout, FitsEveryScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, HudLayout, ::testing::Range<std::size_t>(0, std::size(kViews)));
+
+// The same views mirrored for a left hand: the flight HUD, the walking stick and the car's
+// controls all change sides, and still nothing overlaps or leaves the screen.
+struct HandedLayout : ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(HandedLayout, MirroredFitsEveryScreen) {
+    for (const std::string& problem : problemsOf(kViews[GetParam()], true, true)) ADD_FAILURE() << "left-handed " << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, HandedLayout, ::testing::Range<std::size_t>(0, std::size(kViews)));
 
 // Every page fits every screen; on the small ones only the touch targets are left to the pages'
 // small-screen layout.
