@@ -23,8 +23,8 @@ public:
     void onPhysicsStep() override;
     void describe(sky::Describer& d) override;
 
-    /// The joystick as errors toward the attitude it asks for (radians in, inputs in [-1, 1] out).
     /// Nose-down turn rate of the plane (radians per second, the sign of PitchAngle).
     float pitchRate() const;
+    /// The joystick as errors toward the attitude it asks for (radians in, inputs in [-1, 1] out).
     static float attitudeError(float axis, float maxAngleDegrees, float currentRadians);
 };

@@ -68,8 +68,7 @@ TEST_P(EveryPlaneDive, FullForwardStickStopsAtTheLimitAndLettingGoLevelsOff) {
     auto* rb = d.jet().getComponent<sky::RigidBody>();
     rb->setPosition(d.jet().transform().position() + glm::vec3(0, 4000, 0));
     d.world->system<sky::PhysicsWorld>()->syncTransforms();
-    auto* ctl = d.jet().getComponent<AeroplaneUserControl4Axis>();
-    const float limit = ctl->maxPitchAngle;
+    const float limit = d.jet().getComponent<AeroplaneUserControl4Axis>()->maxPitchAngle;
 
     ASSERT_TRUE(d.stick().setStick(0.0f, 1.0f));
     float deepest = 0.0f;
