@@ -1,7 +1,5 @@
 #include "content/game_scene.h"
 
-#include "content/cameras/camera_tuning.h"
-
 #include <string>
 
 #include "content/airport/airport.h"

@@ -48,8 +48,8 @@ sky::Joystick& buildOnFootControls(sky::World& world, GameManager& gm) {
     joy.handle = knob.getComponent<sky::RectTransform>();
     stick.addComponent<sky::ActionBinding>();  // arrows / WASD walk too
 
-    // Above the car's gas pedal, so both can be reached while driving, and under the minimap even
-    // on the smallest screen (whose canvas of its own it does not share).
+    // Above the car's gas pedal, so both can be reached while driving, and low enough to stay clear
+    // of the minimap (on a canvas with units of its own) on the smallest screen.
     sky::Object& car = node(canvas, "EnterExitBtn", {1.0f, 0.0f}, {130, 130}, {-150, 310});
     image(car, {0.95f, 0.65f, 0.1f, 0.95f}, "circle");
     auto& carBtn = car.addComponent<sky::Button>();

@@ -47,6 +47,7 @@ void buildSelectionPanel(sky::Object& canvas, GameManager& gm, MenuScript& ms) {
     sky::Object& panel = filled(canvas, "planesPanel");
     // Child 0: the drag area that turns the showroom camera.
     sky::Object& drag = filled(panel, "DragArea");
+    image(drag, {0.0f, 0.0f, 0.0f, 0.0f});  // invisible, yet it catches the pointer behind the buttons
     auto& events = drag.addComponent<sky::PointerEvents>();
     if (gm.dummyPlaneCam)
         if (auto* cam = gm.dummyPlaneCam->getComponent<CamraRotate>()) events.onDragEvent.bind(*cam, "Rotate");

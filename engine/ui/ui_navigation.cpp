@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -33,7 +34,8 @@ bool isDescendant(const Object* o, const Object* of) {
 // menu hides the menu's buttons from the focus as from a finger), back to front.
 std::vector<Candidate> reachableControls(UiSystem& ui) {
     std::vector<Candidate> all;
-    for (const UiDrawItem& it : ui.drawList()) {
+    const std::vector<UiDrawItem> items = ui.drawList();  // a copy: each hit test collects the list again
+    for (const UiDrawItem& it : items) {
         const Selectable* c = it.control;
         if (!c || !it.canvas || !c->usable()) continue;
         const auto* button = dynamic_cast<const Button*>(c);
@@ -50,7 +52,8 @@ std::vector<Candidate> reachableControls(UiSystem& ui) {
 
 // True when a target the arrow keys work (a stick, a car's pedals) is on screen and reachable.
 bool arrowKeysTaken(UiSystem& ui) {
-    for (const UiDrawItem& it : ui.drawList()) {
+    const std::vector<UiDrawItem> items = ui.drawList();  // a copy: each hit test collects the list again
+    for (const UiDrawItem& it : items) {
         if (!it.canvas || !it.graphic->raycastTarget) continue;
         Object& o = const_cast<Object&>(it.graphic->object());
         const bool takes = std::any_of(o.components().begin(), o.components().end(), [](const auto& c) {
