@@ -41,6 +41,10 @@ TEST(Gamepads, ButtonsHoldTheirActions) {
     w.frame();
     EXPECT_TRUE(w.in().actionPressed("NavDown"));
     EXPECT_FALSE(w.in().action("Engine"));
+    w.pad->button("B", true);
+    w.frame();
+    EXPECT_TRUE(w.in().actionPressed("NavBack"));  // a page's Back, as Esc
+    EXPECT_TRUE(w.in().action("AirBrakes"));
     EXPECT_NE(w.pad->button("Turbo", true).find("buttons: A, B"), std::string::npos);
 }
 
