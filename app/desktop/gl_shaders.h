@@ -280,6 +280,46 @@ void main() {
 }
 )";
 
+// World text: glyph quads placed on the CPU, the same signed-distance edge as the UI's glyphs.
+inline constexpr const char* kWorldTextVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec2 vUv;
+out vec4 vColor;
+out float vDist;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vDist = length(aPos - uCameraPos);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kWorldTextFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDist;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTex;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+void main() {
+    float d = texture(uTex, vUv).r;
+    float w = max(fwidth(d), 1e-4);
+    float a = clamp((d - 0.5) / w + 0.5, 0.0, 1.0);
+    // A dark rim a little outside the outline keeps a light label readable against the sky.
+    float rim = clamp((d - 0.36) / w + 0.5, 0.0, 1.0);
+    vec4 c = vec4(mix(vColor.rgb * 0.15, vColor.rgb, a), vColor.a * rim);
+    if (c.a <= 0.003) discard;
+    float f = uFog == 1 ? exp(-pow(uFogDensity * vDist, 2.0)) : 1.0;
+    fragColor = vec4(mix(uFogColor, c.rgb, f), c.a);
+}
+)";
+
 inline constexpr const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/box_collider.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/button.h"
 #include "game/gameplay/LookAtPlayer.h"
 #include "game/objectives/EditorPath.h"
@@ -22,13 +23,13 @@ struct Markers : ::testing::Test {
     skytest::ObjectivesWorld s;
     LookAtPlayer* marker = nullptr;
     sky::Button* missionBtn = nullptr;
-    sky::Text* label = nullptr;
+    sky::TextMesh* label = nullptr;
     Markers() {
         sky::Object& m = s.world.createObject("Mission3");
         marker = &m.addComponent<LookAtPlayer>();
         marker->levelNum = 3;
         marker->task = "Fly the rings";
-        label = &s.world.createObject("Label").addComponent<sky::Text>();
+        label = &s.world.createObject("Label").addComponent<sky::TextMesh>();
         marker->text = label;
         missionBtn = &s.world.createObject("MissionBtn").addComponent<sky::Button>();
         missionBtn->interactable = false;
