@@ -312,8 +312,8 @@ void main() {
     float w = max(fwidth(d), 1e-4);
     float a = clamp((d - 0.5) / w + 0.5, 0.0, 1.0);
     // A dark rim a little outside the outline keeps a light label readable against the sky.
-    float rim = clamp((d - 0.36) / w + 0.5, 0.0, 1.0);
-    vec4 c = vec4(mix(vColor.rgb * 0.15, vColor.rgb, a), vColor.a * rim);
+    float rim = clamp((d - 0.3) / w + 0.5, 0.0, 1.0);
+    vec4 c = vec4(mix(vColor.rgb * 0.12, vColor.rgb, a), vColor.a * rim * mix(0.75, 1.0, a));
     if (c.a <= 0.003) discard;
     float f = uFog == 1 ? exp(-pow(uFogDensity * vDist, 2.0)) : 1.0;
     fragColor = vec4(mix(uFogColor, c.rgb, f), c.a);
