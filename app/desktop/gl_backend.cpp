@@ -140,6 +140,12 @@ struct WorldTextVertex {
     glm::vec4 color;
 };
 
+// The surface program's pattern numbers (TEX_KIND in gl_shaders.h) are the enum's.
+static_assert(int(ProceduralTexture::Checker) == 1 && int(ProceduralTexture::Grass) == 2 &&
+              int(ProceduralTexture::Asphalt) == 3 && int(ProceduralTexture::Water) == 4 &&
+              int(ProceduralTexture::Concrete) == 5 && int(ProceduralTexture::Sand) == 6 &&
+              int(ProceduralTexture::Stripes) == 7);
+
 // The variant of the surface program a material is drawn with (see gl_shaders.h).
 int meshVariant(const Material& m, bool fog) {
     return static_cast<int>(m.texture) | (m.shader == ShaderKind::Standard ? 16 : 0) | (fog ? 32 : 0);

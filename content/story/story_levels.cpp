@@ -144,6 +144,7 @@ sky::Object& buildMarker(sky::World& world, sky::Object* parent, int i, const St
     sign.addComponent<sky::MeshRenderer>(sky::meshes::box(glm::vec3(3.0f, 1.2f, 0.2f)), glowing("MarkerSign", kMarkerColour));
     // The label reads the distance from afar and the task within reach (the marker writes it).
     sky::Object& label = world.createObject("Label", &marker);
+    label.layer = kScreenOnlyLayer;
     label.transform().setLocalPosition({0, k.labelHeight, 0});
     auto& text = label.addComponent<sky::TextMesh>();
     text.fontSize = k.labelSize;
