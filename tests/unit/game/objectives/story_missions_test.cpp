@@ -63,6 +63,12 @@ TEST_F(Markers, ArmOnlyWithinReachAndScaleDown) {
     pilotAt(80.0f);
     EXPECT_NEAR(marker->transform().localScale().x, 0.3f, 1e-4f);
     EXPECT_FALSE(missionBtn->interactable) << "leaving the nearest marker disarms the button";
+    // The label follows the distance from the task back to metres, and metre by metre.
+    EXPECT_EQ(label->text, "80 m");
+    for (const auto& [d, shown] : {std::pair{80.4f, "80 m"}, {80.5f, "81 m"}, {79.2f, "79 m"}}) {
+        pilotAt(d);
+        EXPECT_EQ(label->text, shown) << d;
+    }
 }
 
 TEST_F(Markers, NeverArmFromAPlaneACarOrQuickMode) {
