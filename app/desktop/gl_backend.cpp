@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -207,9 +208,9 @@ struct GlRenderBackend::Impl {
         for (Program* p : {&particle, &line, &ui, &worldText})
             if (p->id) glDeleteProgram(p->id);
         GLuint vaos[] = {emptyVao, particleVao, lineVao, uiVao, textVao};
-        glDeleteVertexArrays(4, vaos);
+        glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
         GLuint bufs[] = {instanceVbo, particleCornerVbo, particleVbo, lineVbo, uiVbo, uiIbo, textVbo};
-        glDeleteBuffers(6, bufs);
+        glDeleteBuffers(GLsizei(std::size(bufs)), bufs);
         glDeleteTextures(1, &white);
     }
 
@@ -582,9 +583,9 @@ struct GlRenderBackend::Impl {
                 right = camRight * glm::length(right);
                 up = camUp * glm::length(up);
             }
+            auto at = [&](float x, float y) { return origin + right * x + up * y; };
             for (const PlacedGlyph& g : t.glyphs) {
                 const glm::vec2 a = g.min + t.offset, b = g.max + t.offset;
-                auto at = [&](float x, float y) { return origin + right * x + up * y; };
                 const WorldTextVertex q[4] = {{at(a.x, a.y), {g.uv0.x, g.uv1.y}, g.color},
                                               {at(b.x, a.y), {g.uv1.x, g.uv1.y}, g.color},
                                               {at(b.x, b.y), {g.uv1.x, g.uv0.y}, g.color},
