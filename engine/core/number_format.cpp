@@ -30,13 +30,12 @@ std::string assemble(bool negative, std::string digits, bool separators, int dec
     return out;
 }
 
+constexpr double kExactIntegers = 9007199254740992.0;  // 2^53: above this every double is whole
+
 // A value a hair below a half rounds as the half, so 2.25 that arithmetic left as 2.2499999…
 // rounds up. "A hair" is a few units in the last place of the source type (`relTol`, relative),
 // but never more than 1/1000 of the last shown digit: a large float is coarse, and its own
-// neighbours below a half are real values, not noise.
-constexpr double kExactIntegers = 9007199254740992.0;  // 2^53: above this every double is whole
-
-// `scaled` (non-negative, below 2^53) rounded half up with that tolerance.
+// neighbours below a half are real values, not noise. `scaled` is non-negative, below 2^53.
 unsigned long long roundWhole(double scaled, double relTol) {
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;  // exact below 2^53
