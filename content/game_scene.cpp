@@ -215,7 +215,7 @@ void buildGameScene(sky::World& world) {
     // Last of the HUD's builders: the settings lay out (mirror, scale) every widget they put there,
     // the quick levels' throttle hint included.
     buildSettings(world, menu, hud);
-    hideMapLayerFromScreenCameras(world);
+    separateMapAndScreenLayers(world);
 }
 
 }  // namespace content
