@@ -136,10 +136,8 @@ std::string checkTouch(ScriptCommand& c) {
     c.number[0] = static_cast<double>(finger);
     if (a.size() == 2 && a[1] == "up") return "";
     if (a.size() == 4 && (a[1] == "down" || a[1] == "move") && numberIn(a[2], 0.0, 1e5, c.number[1]) &&
-        numberIn(a[3], 0.0, 1e5, c.number[2])) {
-        c.flag = a[1] == "down";
+        numberIn(a[3], 0.0, 1e5, c.number[2]))
         return "";
-    }
     return usage;
 }
 
