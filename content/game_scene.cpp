@@ -162,7 +162,7 @@ void hookWeather(sky::World& world, MenuScript& menu, TorvelWheatherSystem& weat
 void placeProfile(sky::World& world) {
     ProfileManager& profile = buildProfile(world);
     if (sky::Object* main = world.find("/canvasMenu/menuPanel/charSelectionPanel/mainMenu"))
-        addProfileCard(profile, *main, {0.0f, 0.5f}, {290, -288});
+        addProfileCard(profile, *main, {0.0f, 0.0f}, {290, kProfileCardCentre});
 }
 
 }  // namespace

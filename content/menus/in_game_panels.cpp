@@ -54,7 +54,7 @@ void buildPause(sky::World& world, MenuScript& ms) {
     pauseBtn.setActive(false);
     ms.pauseBtn = pauseBtn;
 
-    sky::Object& canvas = canvasRoot(world, "canvasPause", kPauseCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "canvasPause", kPauseCanvasOrder);
     sky::Object& panel = filled(canvas, "pausePanel");
     image(panel, kBackdrop);
     // Raised a little: the sky buttons go between it and the bottom banner strip.
@@ -93,7 +93,7 @@ void buildPause(sky::World& world, MenuScript& ms) {
 }
 
 void buildPopups(sky::World& world, MenuScript& ms) {
-    sky::Object& canvas = canvasRoot(world, "canvasPopups", kPopupCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "canvasPopups", kPopupCanvasOrder);
     sky::Object* c = nullptr;
     sky::Object& reward = popup(canvas, "flightRewardUI", "Free Flight Reward", c);
     iconImage(node(*c, "Coin", {0.5f, 0.5f}, {56, 56}, {-110, 55}), "coin", kGold);

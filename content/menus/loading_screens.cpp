@@ -32,7 +32,8 @@ CountParts countBlock(sky::Object& parent, const std::string& caption, glm::vec2
     sky::Object& block = node(parent, "Count", {0.5f, 0.5f}, {420, 260}, offset);
     sky::Object& spinner = node(block, "Spinner", {0.5f, 0.5f}, {150, 150}, {0, 50});
     image(spinner, kGold, "ring").raycastTarget = false;
-    sky::Object& plane = node(spinner, "Plane", {0.5f, 0.5f}, {60, 60});
+    // The plane rides the ring, so the turn shows.
+    sky::Object& plane = node(spinner, "Plane", {0.5f, 0.5f}, {48, 48}, {0, 75});
     iconImage(plane, "plane", kWhite);
     sky::Text& count = label(node(block, "countText", {0.5f, 0.0f}, {300, 60}, {0, 72}), "0 %", 40.0f,
                              sky::TextAnchor::MiddleCenter, kGold);
@@ -67,7 +68,7 @@ namespace menu_build {
 
 void placeLoadingScreens(sky::World& world, MenuScript& ms) {
     // The overlay over the mode and weather panels: it covers them, so they take no taps.
-    sky::Object& fakeCanvas = canvasRoot(world, "canvasFakeLoading", kFakeLoadingCanvasOrder);
+    sky::Object& fakeCanvas = pageCanvas(world, "canvasFakeLoading", kFakeLoadingCanvasOrder);
     sky::Object& fake = filled(fakeCanvas, "fakeLoading");
     image(fake, {0.02f, 0.05f, 0.1f, 0.88f});
     auto& fl = fake.addComponent<FakeLoading>();
@@ -76,7 +77,7 @@ void placeLoadingScreens(sky::World& world, MenuScript& ms) {
     fake.setActive(false);
     ms.fakeLoading = fake;
 
-    sky::Object& loadingCanvas = canvasRoot(world, "canvasLoading", kLoadingCanvasOrder);
+    sky::Object& loadingCanvas = pageCanvas(world, "canvasLoading", kLoadingCanvasOrder);
     sky::Object& loading = buildLoadingScreenObject(loadingCanvas);
     loading.setActive(false);
     ms.loadingScreen = loading;
@@ -85,7 +86,7 @@ void placeLoadingScreens(sky::World& world, MenuScript& ms) {
 }  // namespace menu_build
 
 void buildSplashLoadingScreen(sky::World& world) {
-    sky::Object& canvas = canvasRoot(world, "SplashCanvas", kLoadingCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "SplashCanvas", kLoadingCanvasOrder);
     buildLoadingScreenObject(canvas).name = "LoadingScreen";
 }
 

@@ -45,7 +45,7 @@ constexpr float kCurveExponent = 3.0f;  // the softest stick response
 // The thumb controls grow and shrink with the HUD scale; for a left hand the whole flight HUD
 // swaps sides, so the stick and the throttle change hands and nothing lands on anything else.
 // The throttle grows across only: taller, it would reach the top corner's map.
-constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", "GearOff", "Brake"};
+constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", "GearOff", "Brake", "ExitButton"};
 constexpr const char* kWidenedWidgets[] = {"ThrottleSlider"};
 
 // A horizontal slider with its fill and handle: a thin track on a faint pill as tall as a finger.
@@ -97,7 +97,7 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     if (sky::Object* map = world.find("/map/MiniMap")) ps.handed.emplace_back(map->getComponent<sky::RectTransform>());
     if (sky::Object* chase = world.find("/chaseCam")) ps.camera = chase->getComponent<ChaseCamSwitch>();
 
-    sky::Object& canvas = canvasRoot(world, "canvasSettings", kSettingsCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "canvasSettings", kSettingsCanvasOrder);
     sky::Object& panel = backdrop(canvas, "settingsPanel");
     // Sized for a phone held sideways: every row within the 1280x720 reference, big targets, and
     // clear of the banner strips at the top and the bottom of the screen.

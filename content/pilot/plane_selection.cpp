@@ -96,7 +96,7 @@ void buildSelectionPanel(sky::Object& canvas, GameManager& gm, MenuScript& ms) {
 }  // namespace
 
 void buildPlaneSelection(sky::World& world, GameManager& gm, MenuScript& ms) {
-    sky::Object& canvas = canvasRoot(world, "canvasUI", kInGameCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "canvasUI", kInGameCanvasOrder);
     buildFreeFlightPanel(canvas, gm);
     buildSelectionPanel(canvas, gm, ms);
     canvas.setActive(false);

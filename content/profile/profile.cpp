@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/audio/stock_sounds.h"
+#include "content/menus/menu_parts.h"
 #include "content/panels/ui_parts.h"
 #include "content/profile/profile_sprites.h"
 #include "content/profile/profile_table.h"
@@ -147,11 +148,7 @@ void buildLogoPanel(sky::Object& panel, ProfileManager& pm) {
 
 ProfileManager& buildProfile(sky::World& world) {
     registerProfileSprites(world);
-    sky::Object& root = world.createObject("ProfileManager");
-    auto& canvas = root.addComponent<sky::Canvas>();
-    canvas.sortOrder = kProfileCanvasOrder;
-    canvas.fitReference = true;  // the pages are laid out on the whole 1280x720 reference
-    root.addComponent<sky::AudioSource>();
+    sky::Object& root = menu_ui::pageCanvas(world, "ProfileManager", kProfileCanvasOrder);
     auto& pm = root.addComponent<ProfileManager>();
     pm.ClickSound = stockSound("click");
     sky::Object& profile = filled(root, "ProfilePanel");

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
+#include "game/menus/PlayerSettings.h"
 #include "game/monetisation/AdsController.h"
 #include "support/layout_check.h"
 #include "support/scratch_dir.h"
@@ -95,6 +96,45 @@ const View kViews[] = {
     {"loading screen", kMenu, [](GameManager&) { MenuScript::instance->loadingScreen->setActive(true); }},
 };
 
+// The HUD at its largest setting: the thumb controls grown to 140 %.
+void largestHud(GameManager& gm) {
+    PlayerSettings& ps = *PlayerSettings::instance;
+    for (std::size_t i = 0; i < ps.settings.size(); ++i)
+        if (ps.settings[i].key == PlayerSettings::kHudScale) ps.SetValue(int(i), ps.settings[i].maxValue);
+    ASSERT_EQ(ps.value(PlayerSettings::kHudScale), 140);
+    (void)gm;
+}
+
+const View kLargestHudViews[] = {
+    {"plane HUD at 140 % at the start, retractable gear", 2, largestHud},
+    {"plane HUD at 140 % at rest, exit button and instruction shown", 1,
+     [](GameManager& gm) {
+         largestHud(gm);
+         gm.EnterExitAeroplaneBtn->setActive(true);
+         showInstruction(gm);
+     }},
+    {"plane HUD at 140 % holding the engine button", 4,
+     [](GameManager& gm) {
+         largestHud(gm);
+         gm.holdForImg->setActive(true);
+     }},
+    {"plane HUD at 140 % in a timed mission, flying", 3,
+     [](GameManager& gm) {
+         largestHud(gm);
+         gm.fastenSeatBelt = gm.doorsClosed = gm.lightsOn = true;
+         MenuScript::instance->controlTower->setActive(true);
+         showInstruction(gm);
+         gm.RemainingTimeText->object().parent()->setActive(true);
+     }},
+    {"plane HUD at 140 % in a quick level: the throttle hint and the timer", 3,
+     [](GameManager& gm) {
+         largestHud(gm);
+         gm.fastenSeatBelt = gm.doorsClosed = gm.lightsOn = true;
+         gm.tutorialHand->setActive(true);
+         gm.smallLevelText->object().parent()->setActive(true);
+     }},
+};
+
 // The menu pages and popups, laid out on the whole 1280x720 reference. On a screen under about
 // 960x540 dp (a phone, a small window) a 64-unit control there is under 48 dp; those pages need
 // a layout of their own for such screens, which the strict check below waits for.
@@ -161,6 +201,14 @@ TEST_P(HudLayout, FitsEveryScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, HudLayout, ::testing::Range<std::size_t>(0, std::size(kViews)));
+
+struct LargestHudLayout : ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(LargestHudLayout, FitsEveryScreen) {
+    for (const std::string& problem : problemsOf(kLargestHudViews[GetParam()])) ADD_FAILURE() << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, LargestHudLayout, ::testing::Range<std::size_t>(0, std::size(kLargestHudViews)));
 
 // Every page fits every screen; on the small ones only the touch targets are left to the pages'
 // small-screen layout.
