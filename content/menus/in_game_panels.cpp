@@ -57,8 +57,8 @@ void buildPause(sky::World& world, MenuScript& ms) {
     sky::Object& canvas = pageCanvas(world, "canvasPause", kPauseCanvasOrder);
     sky::Object& panel = filled(canvas, "pausePanel");
     image(panel, kBackdrop);
-    // Raised a little: the sky buttons go between it and the bottom banner strip.
-    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 430}, {0, 25});
+    // Raised: the sky buttons go under it (addWeatherLookButtons), the pair fitting the smallest page.
+    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 410}, {0, 55});
     label(node(c, "Title", {0.5f, 1.0f}, {500, 70}, {0, -55}), "Paused", 52.0f);
     struct Row {
         const char* name;

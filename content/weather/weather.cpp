@@ -222,14 +222,15 @@ void addWeatherLocks(TorvelWheatherSystem& weather, sky::Object& cloudyModeBtn, 
 }
 
 sky::Object& addWeatherLookButtons(TorvelWheatherSystem& weather, sky::Object& parent) {
-    sky::Object& row = node(parent, "WeatherLook", {0.5f, 0.0f}, {600, 80}, {0, 120});
+    // Under the pause card, 20 units below it (the card's centre is 55 above the panel's).
+    sky::Object& row = node(parent, "WeatherLook", {0.5f, 0.5f}, {600, 80}, {0, -210});
     image(row, kCard, "panel");
     label(node(row, "Caption", {0.0f, 0.5f}, {150, 60}, {85, 0}), "Sky now", 26.0f);
     const char* names[3] = {"DayLookBtn", "CloudyLookBtn", "NightLookBtn"};
     const char* captions[3] = {"Day", "Cloudy", "Night"};
     sky::Ref<sky::Button>* fields[3] = {&weather.DayBtn, &weather.cloudyBtn, &weather.NightBtn};
     for (int i = 0; i < 3; ++i) {
-        sky::Object& b = node(row, names[i], {0.0f, 0.5f}, {130, 64}, {235.0f + 140.0f * static_cast<float>(i), 0});
+        sky::Object& b = node(row, names[i], {0.0f, 0.5f}, {130, 72}, {235.0f + 140.0f * static_cast<float>(i), 0});
         sky::Button& btn = button(b, captions[i], 24.0f);
         b.getComponent<sky::Image>()->sprite = "panel";
         image(node(b, "Ad", {1.0f, 1.0f}, {24, 24}, {-4, -4}), kGold, "icon/ad").raycastTarget = false;
