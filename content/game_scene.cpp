@@ -204,11 +204,11 @@ void buildGameScene(sky::World& world) {
     placeParkedPlanes(world);
     buildCar(world, gm, kCarParking, kCarParkingYaw);
     addCameraChoiceToPause(world, menu);
-    buildSettings(world, menu, hud);
     hookWeather(world, menu, weather);
     placeProfile(world);
     placeObjectives(world, gm);
     buildQuickLevels(world, gm);
+    buildSettings(world, menu, hud);  // last: the quick levels' hand hint and timer join the HUD it lays out
     hideMapLayerFromScreenCameras(world);
 }
 

@@ -168,13 +168,14 @@ void buildWeatherPanel(sky::Object& panel, MenuScript& ms) {
     const char* captions[3] = {"Day", "Cloudy", "Night"};
     const sky::Color sky[3] = {{0.35f, 0.65f, 0.95f, 1.0f}, {0.45f, 0.52f, 0.6f, 1.0f}, {0.08f, 0.1f, 0.3f, 1.0f}};
     for (int i = 0; i < 3; ++i) {
-        sky::Object& b = node(panel, names[i], {0.5f, 0.5f}, {300, 260}, {(i - 1) * 330.0f, -10});
+        // Lowered, with room under the locked cards for their "Watch ad" buttons.
+        sky::Object& b = node(panel, names[i], {0.5f, 0.5f}, {270, 240}, {(i - 1) * 290.0f, -30});
         image(b, {kCard.r, kCard.g, kCard.b, 1.0f}, kRounded);
         auto& btn = b.addComponent<sky::Button>();
         btn.clickVolume = 0.0f;
         btn.onClick.bind(ms, "WheatherClick", i);
         // A small picture of the sky: the sun, a cloud, the stars.
-        sky::Object& pic = node(b, "Sky", {0.5f, 1.0f}, {130, 130}, {0, -90});
+        sky::Object& pic = node(b, "Sky", {0.5f, 1.0f}, {120, 120}, {0, -80});
         image(pic, sky[i], "circle").raycastTarget = false;
         if (i == 0) {
             image(node(pic, "Sun", {0.5f, 0.5f}, {70, 70}), {1.0f, 0.85f, 0.25f, 1.0f}, "circle").raycastTarget = false;
@@ -187,7 +188,7 @@ void buildWeatherPanel(sky::Object& panel, MenuScript& ms) {
             iconImage(node(pic, "Star", {0.5f, 0.5f}, {56, 56}, {-10, 8}), "star", kGold);
             iconImage(node(pic, "Star2", {0.5f, 0.5f}, {24, 24}, {34, -26}), "star", kWhite);
         }
-        label(node(b, "Caption", {0.5f, 0.0f}, {280, 60}, {0, 55}), captions[i], 38.0f);
+        label(node(b, "Caption", {0.5f, 0.0f}, {250, 60}, {0, 50}), captions[i], 38.0f);
     }
     backButton(panel).getComponent<sky::Button>()->onClick.bind(ms, "OnUiBtnClick", std::string("BackWheatherSelection"));
     panel.setActive(false);

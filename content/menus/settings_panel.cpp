@@ -45,7 +45,11 @@ constexpr float kCurveExponent = 3.0f;  // the softest stick response
 // The thumb controls grow and shrink with the HUD scale; for a left hand the whole flight HUD
 // swaps sides, so the stick and the throttle change hands and nothing lands on anything else.
 // The throttle grows across only: taller, it would reach the top corner's map.
-constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", "GearOff", "Brake", "ExitButton"};
+constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", "GearOff", "Brake", "ExitButton", "TutorialHand"};
+// The laid-out HUD height (canvas units) under which it keeps its own size, and from which the
+// chosen scale applies whole: a small phone's 456 holds the HUD at 100 %, a 720-unit window's 696
+// at 140 %.
+constexpr float kHudBaseHeight = 456.0f, kHudFullHeight = 696.0f;
 constexpr const char* kWidenedWidgets[] = {"ThrottleSlider"};
 
 // A horizontal slider with its fill and handle: a thin track on a faint pill as tall as a finger.
@@ -85,6 +89,9 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     sky::Object& root = world.createObject("PlayerSettings");
     auto& ps = root.addComponent<PlayerSettings>();
     ps.maxCurveExponent = kCurveExponent;
+    ps.hudCanvas = hud.getComponent<sky::Canvas>();
+    ps.hudBaseHeight = kHudBaseHeight;
+    ps.hudFullHeight = kHudFullHeight;
     if (auto* j = hud.find("Joystick")) ps.stick = j->getComponent<sky::Joystick>();
     for (const char* name : kScaledWidgets)
         if (auto* o = hud.find(name)) ps.scaled.emplace_back(o->getComponent<sky::RectTransform>());

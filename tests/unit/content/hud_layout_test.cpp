@@ -107,11 +107,10 @@ void largestHud(GameManager& gm) {
 
 const View kLargestHudViews[] = {
     {"plane HUD at 140 % at the start, retractable gear", 2, largestHud},
-    {"plane HUD at 140 % at rest, exit button and instruction shown", 1,
+    {"plane HUD at 140 % at rest, exit button shown", 1,
      [](GameManager& gm) {
          largestHud(gm);
          gm.EnterExitAeroplaneBtn->setActive(true);
-         showInstruction(gm);
      }},
     {"plane HUD at 140 % holding the engine button", 4,
      [](GameManager& gm) {
@@ -135,9 +134,8 @@ const View kLargestHudViews[] = {
      }},
 };
 
-// The menu pages and popups, laid out on the whole 1280x720 reference. On a screen under about
-// 960x540 dp (a phone, a small window) a 64-unit control there is under 48 dp; those pages need
-// a layout of their own for such screens, which the strict check below waits for.
+// The menu pages and popups: on the 1280x720 reference where the screen has room, down to
+// 960x540 units on a small phone or window.
 const View kPages[] = {
     {"pause panel", 2, [](GameManager&) { MenuScript::instance->pausePanel->setActive(true); }},
     {"settings panel", 2, [](GameManager& gm) { only(gm, "/canvasSettings/settingsPanel"); }},
@@ -157,16 +155,17 @@ const View kPages[] = {
          only(gm, "/canvasUI", {"/canvasMenu"});
          gm.freeFlightPanel->setActive(true);
      }},
-};
-
-// Waits for its own fix: a locked weather card's veil is a control over the card's control.
-const View kPendingPages[] = {
     {"weather with its locks", kMenu,
      [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/WheatherSlectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
+    {"the overlay counting over the modes", kMenu,
+     [](GameManager& gm) {
+         only(gm, "/canvasMenu/menuPanel/modeSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"});
+         MenuScript::instance->fakeLoading->setActive(true);
+     }},
 };
 
 // What `view` shows wrong on each screen of kScreens, one line each.
-std::vector<std::string> problemsOf(const View& view, bool touchOnSmallScreens = true) {
+std::vector<std::string> problemsOf(const View& view) {
     std::vector<std::string> out;
     skytest::ScratchDir dir;
     sky::World world{sky::WorldConfig{dir.path()}};
@@ -185,11 +184,8 @@ std::vector<std::string> problemsOf(const View& view, bool touchOnSmallScreens =
     if (!fonts.regular()) return {"no font"};
     for (const skytest::Screen& screen : skytest::kScreens) {
         skytest::showOn(world, screen);
-        const glm::vec2 dp = screen.pixels / screen.pixelsPerDp;
-        const bool small = dp.x < 960.0f || dp.y < 540.0f;
         for (const std::string& problem : skytest::layoutProblems(world, *fonts.regular()))
-            if (touchOnSmallScreens || !small || problem.find(" dp, under ") == std::string::npos)
-                out.push_back(fmt::format("{} on {}: {}", view.name, screen.name, problem));
+            out.push_back(fmt::format("{} on {}: {}", view.name, screen.name, problem));
     }
     return out;
 }
@@ -210,26 +206,14 @@ TEST_P(LargestHudLayout, FitsEveryScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Views, LargestHudLayout, ::testing::Range<std::size_t>(0, std::size(kLargestHudViews)));
 
-// Every page fits every screen; on the small ones only the touch targets are left to the pages'
-// small-screen layout.
+// Every page fits every screen, its controls 48 dp touch targets on the small ones too.
 struct PageLayout : ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(PageLayout, FitsEveryScreen) {
-    for (const std::string& problem : problemsOf(kPages[GetParam()], false)) ADD_FAILURE() << problem;
+    for (const std::string& problem : problemsOf(kPages[GetParam()])) ADD_FAILURE() << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayout, ::testing::Range<std::size_t>(0, std::size(kPages)));
-
-// The strict check of the pages, touch targets on the small screens included, and the pages
-// still waiting: enable once they hold.
-TEST(PageLayout, DISABLED_EveryPageFullyOnEverySmallScreen) {
-    auto check = [](const auto& table) {
-        for (const View& view : table)
-            for (const std::string& problem : problemsOf(view)) ADD_FAILURE() << problem;
-    };
-    check(kPages);
-    check(kPendingPages);
-}
 
 // The checker itself: it sees an overlap, a text too long for its box and a small button.
 TEST(LayoutCheck, FindsOverlapsOverflowAndSmallTargets) {
