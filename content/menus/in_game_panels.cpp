@@ -57,8 +57,10 @@ void buildPause(sky::World& world, MenuScript& ms) {
     sky::Object& canvas = pageCanvas(world, "canvasPause", kPauseCanvasOrder);
     sky::Object& panel = filled(canvas, "pausePanel");
     image(panel, kBackdrop);
-    // Raised: the sky buttons go under it (addWeatherLookButtons), the pair fitting the smallest page.
-    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 410}, {0, 55});
+    // Left of the middle, so Resume is the first control a pad's focus finds: the sky buttons
+    // stand right of it (addWeatherLookButtons), and the banners at the top and the bottom edges
+    // clear it on the smallest page.
+    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 410}, {-90, 0});
     label(node(c, "Title", {0.5f, 1.0f}, {500, 70}, {0, -55}), "Paused", 52.0f);
     struct Row {
         const char* name;

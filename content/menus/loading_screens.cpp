@@ -32,8 +32,8 @@ CountParts countBlock(sky::Object& parent, const std::string& caption, glm::vec2
     sky::Object& block = node(parent, "Count", {0.5f, 0.5f}, {420, 250}, offset);
     sky::Object& spinner = node(block, "Spinner", {0.5f, 0.5f}, {130, 130}, {0, 45});
     image(spinner, kGold, "ring").raycastTarget = false;
-    // The plane rides the ring, so the turn shows.
-    sky::Object& plane = node(spinner, "Plane", {0.5f, 0.5f}, {48, 48}, {0, 65});
+    // The plane circles inside the ring, so the turn shows.
+    sky::Object& plane = node(spinner, "Plane", {0.5f, 0.5f}, {40, 40}, {0, 40});
     iconImage(plane, "plane", kWhite);
     sky::Text& count = label(node(block, "countText", {0.5f, 0.0f}, {300, 60}, {0, 72}), "0 %", 40.0f,
                              sky::TextAnchor::MiddleCenter, kGold);
@@ -51,10 +51,11 @@ void wireCount(C& c, const CountParts& parts) {
 sky::Object& buildLoadingScreenObject(sky::Object& canvas) {
     sky::Object& screen = filled(canvas, "loadingScreen");
     image(screen, kScreen);
-    label(node(screen, "Title", {0.5f, 0.5f}, {800, 90}, {0, 180}), "SKYPORT", 80.0f, sky::TextAnchor::MiddleCenter, kGold);
+    label(node(screen, "Title", {0.5f, 0.5f}, {800, 90}, {0, 160}), "SKYPORT", 80.0f, sky::TextAnchor::MiddleCenter, kGold);
     auto& ls = screen.addComponent<LoadingScreen>();
     wireCount(ls, countBlock(screen, "Loading", {0, -15}));
-    label(node(screen, "Tip", {0.5f, 0.0f}, {900, 40}, {0, 100}),
+    // Between the count and the bottom banner.
+    label(node(screen, "Tip", {0.5f, 0.0f}, {900, 40}, {0, 110}),
           "Tip: fasten the seat belt, close the doors and switch the lights on before take-off.", 24.0f,
           sky::TextAnchor::MiddleCenter, kMuted);
     ls.delayForText = kLoading.gameStepSeconds;

@@ -43,8 +43,8 @@ sky::Object& backButton(sky::Object& parent) {
 }
 
 sky::Text& panelTitle(sky::Object& panel, const std::string& text) {
-    // Under the coins and the sound switch, which share the top 86 units.
-    return label(node(panel, "Title", {0.5f, 1.0f}, {900, 62}, {0, -126}), text, 48.0f, sky::TextAnchor::MiddleCenter, kWhite);
+    // Under the coins and the menu banner, between the coins and the stars.
+    return label(node(panel, "Title", {0.5f, 1.0f}, {600, 62}, {0, -126}), text, 48.0f, sky::TextAnchor::MiddleCenter, kWhite);
 }
 
 // ---- the menu's panels ---------------------------------------------------------------------
@@ -212,7 +212,8 @@ void buildMenus(sky::World& world, GameManager& gm, MenuScript& ms, const Outcom
     iconImage(node(coins, "Icon", {0.0f, 0.5f}, {40, 40}, {36, 0}), "coin", kGold);
     ms.totalCoinsText1 = label(node(coins, "totalCoinsText1", {0.0f, 0.5f}, {160, 50}, {140, 0}), "0", 30.0f,
                                sky::TextAnchor::MiddleLeft, kGold);
-    sky::Object& stars = node(menuPanel, "Stars", {0.0f, 1.0f}, {130, 64}, {330, -48});  // clear of the menu banner
+    // Under the sound and settings buttons: the menu banner takes the top middle, down to a phone's 420 units across.
+    sky::Object& stars = node(menuPanel, "Stars", {1.0f, 1.0f}, {130, 64}, {-87, -126});
     image(stars, kCard, kPill);
     iconImage(node(stars, "Icon", {0.0f, 0.5f}, {40, 40}, {36, 0}), "star", kGold);
     gm.totalStarsCollectedText1 = label(node(stars, "totalStarsCollectedText1", {0.0f, 0.5f}, {70, 50}, {92, 0}), "0/0",

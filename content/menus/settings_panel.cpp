@@ -106,9 +106,12 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
 
     sky::Object& canvas = pageCanvas(world, "canvasSettings", kSettingsCanvasOrder);
     sky::Object& panel = backdrop(canvas, "settingsPanel");
-    // Sized for the smallest page (960x540 units): two columns of rows, big targets.
-    sky::Object& card = roundedCard(panel, "Card", {0.5f, 0.5f}, {940, 520}, {0, 0}, {kCard.r, kCard.g, kCard.b, 1.0f});
-    label(node(card, "Title", {0.5f, 1.0f}, {600, 50}, {0, -35}), "Settings", 42.0f, sky::TextAnchor::MiddleCenter, kGold);
+    // The whole screen, for the smallest page (960x540 units): two columns of rows with big
+    // targets, the title and the buttons in the corners, clear of the banners in the middle of
+    // the top and the bottom edges.
+    sky::Object& card = filled(panel, "Card", 10.0f);
+    image(card, {kCard.r, kCard.g, kCard.b, 1.0f}, kRounded);
+    label(node(card, "Title", {0.0f, 1.0f}, {200, 50}, {120, -35}), "Settings", 42.0f, sky::TextAnchor::MiddleLeft, kGold);
     for (int i = 0; i < int(std::size(kRows)); ++i) {
         const Row& r = kRows[i];
         const bool left = i < kLeftColumnRows;
@@ -141,9 +144,9 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         }
         ps.settings.push_back(std::move(s));
     }
-    sky::Object& reset = node(card, "ResetBtn", {0.5f, 0.0f}, {320, 72}, {-190, 48});
+    sky::Object& reset = node(card, "ResetBtn", {0.0f, 0.0f}, {260, 72}, {150, 46});
     menuButton(reset, "Reset to defaults", 28.0f, false).onClick.bind(ps, "ResetToDefaults");
-    sky::Object& close = node(card, "CloseBtn", {0.5f, 0.0f}, {320, 72}, {190, 48});
+    sky::Object& close = node(card, "CloseBtn", {1.0f, 0.0f}, {260, 72}, {-150, 46});
     menuButton(close, "Done", 30.0f, false, kAccent).onClick.listen([p = sky::Ref<sky::Object>(panel)] {
         if (p) p->setActive(false);
     });

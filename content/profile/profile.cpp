@@ -30,7 +30,7 @@ constexpr int kNameLength = 20;
 constexpr int kAgeDigits = 3;
 
 // The pages are laid out from the top centre, for the smallest page canvas (960x540 units): x is
-// from the centre, y from the top. The top 60 units stay clear for the menu's banner.
+// from the centre, y from the top. The top 90 units stay clear for the menu's banner.
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 
 sky::InputField& textField(sky::Object& parent, const std::string& name, const std::string& hint, glm::vec2 size,
@@ -91,20 +91,20 @@ sky::Text& caption(sky::Object& panel, const std::string& name, const std::strin
 // Left half: the title, name, age and gender, the avatars; right half: the flags.
 void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
     image(panel, kScreen);
-    label(node(panel, "Title", kTop, {440, 56}, {-230, -90}), "Your pilot profile", 40.0f, sky::TextAnchor::MiddleLeft, kGold);
-    caption(panel, "NameLabel", "Name", {90, 30}, {-405, -160});
-    sky::InputField& name = textField(panel, "PlayerName", "Your name", {340, 72}, {-180, -160});
+    label(node(panel, "Title", kTop, {440, 48}, {-230, -116}), "Your pilot profile", 36.0f, sky::TextAnchor::MiddleLeft, kGold);
+    caption(panel, "NameLabel", "Name", {90, 30}, {-405, -182});
+    sky::InputField& name = textField(panel, "PlayerName", "Your name", {340, 72}, {-180, -182});
     name.characterLimit = kNameLength;
-    caption(panel, "AgeLabel", "Age", {60, 30}, {-420, -240});
-    sky::InputField& age = textField(panel, "PlayerAge", "Age", {100, 72}, {-335, -240});
+    caption(panel, "AgeLabel", "Age", {60, 30}, {-420, -262});
+    sky::InputField& age = textField(panel, "PlayerAge", "Age", {100, 72}, {-335, -262});
     age.contentType = sky::InputField::ContentType::Pin;
     age.characterLimit = kAgeDigits;
     pm.PlayerName = name;
     pm.PlayerAge = age;
     pm.nameLength = kNameLength;
     pm.ageDigits = kAgeDigits;
-    sky::Toggle& male = genderToggle(panel, "Male", "Male", {-210, -240});
-    sky::Toggle& female = genderToggle(panel, "Female", "Female", {-70, -240});
+    sky::Toggle& male = genderToggle(panel, "Male", "Male", {-210, -262});
+    sky::Toggle& female = genderToggle(panel, "Female", "Female", {-70, -262});
     // One or the other, as a pair of radio buttons; nothing else reads them.
     male.onValueChanged.listen([f = sky::Ref<sky::Toggle>(female)](bool on) { if (on && f) f->setIsOnWithoutNotify(false); });
     female.onValueChanged.listen([m = sky::Ref<sky::Toggle>(male)](bool on) { if (on && m) m->setIsOnWithoutNotify(false); });
@@ -112,7 +112,7 @@ void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
     pm.Female = female;
 
     for (std::size_t i = 0; i < kAvatars.size(); ++i) {
-        const float x = -414.0f + 80.0f * static_cast<float>(i % 5), y = -320.0f - 80.0f * static_cast<float>(i / 5);
+        const float x = -414.0f + 80.0f * static_cast<float>(i % 5), y = -342.0f - 80.0f * static_cast<float>(i / 5);
         ProfileManager::AvatarData row;
         row.avatrBtn = pictureButton(panel, "Avatar" + std::to_string(i), avatarSprite(i), {72, 72}, {x, y}, pm,
                                      "ClickAvatar", static_cast<int>(i), row.Highlighter);
@@ -120,9 +120,9 @@ void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
         pm.AvatarSprite.push_back(avatarSprite(i));
     }
 
-    caption(panel, "CountryLabel", "Country", {300, 30}, {170, -104});
+    caption(panel, "CountryLabel", "Country", {300, 30}, {170, -125});
     for (std::size_t i = 0; i < kCountries.size(); ++i) {
-        const float x = 60.0f + 88.0f * static_cast<float>(i % 5), y = -160.0f - 78.0f * static_cast<float>(i / 5);
+        const float x = 60.0f + 88.0f * static_cast<float>(i % 5), y = -182.0f - 78.0f * static_cast<float>(i / 5);
         ProfileManager::CountryData row;
         row.CountryBtn = pictureButton(panel, "Flag" + std::to_string(i), flagSprite(i), {80, 72}, {x, y}, pm,
                                        "ClickCountry", static_cast<int>(i), row.Highlighter);
@@ -135,9 +135,9 @@ void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
 // Two rows of four logos, each named under it; back and done at the bottom corners.
 void buildLogoPanel(sky::Object& panel, ProfileManager& pm) {
     image(panel, kScreen);
-    label(node(panel, "Title", kTop, {600, 56}, {0, -90}), "Choose your airline", 40.0f, sky::TextAnchor::MiddleCenter, kGold);
+    label(node(panel, "Title", kTop, {600, 48}, {0, -116}), "Choose your airline", 36.0f, sky::TextAnchor::MiddleCenter, kGold);
     for (std::size_t i = 0; i < kAirlines.size(); ++i) {
-        const float x = -300.0f + 200.0f * static_cast<float>(i % 4), y = -176.0f - 148.0f * static_cast<float>(i / 4);
+        const float x = -300.0f + 200.0f * static_cast<float>(i % 4), y = -202.0f - 148.0f * static_cast<float>(i / 4);
         ProfileManager::CompanyLogoData row;
         sky::Object& b = pictureButton(panel, "Logo" + std::to_string(i), logoSprite(i), {104, 104}, {x, y}, pm,
                                        "ClickCompanyLogo", static_cast<int>(i), row.Highlighter);

@@ -220,15 +220,15 @@ void addWeatherLocks(TorvelWheatherSystem& weather, sky::Object& cloudyModeBtn, 
 }
 
 sky::Object& addWeatherLookButtons(TorvelWheatherSystem& weather, sky::Object& parent) {
-    // Under the pause card, 20 units below it (the card's centre is 55 above the panel's).
-    sky::Object& row = node(parent, "WeatherLook", {0.5f, 0.5f}, {600, 80}, {0, -210});
+    // A column right of the pause card (whose centre is 90 left of the panel's).
+    sky::Object& row = node(parent, "WeatherLook", {0.5f, 0.5f}, {150, 300}, {295, 0});
     image(row, kCard, "panel");
-    label(node(row, "Caption", {0.0f, 0.5f}, {150, 60}, {85, 0}), "Sky now", 26.0f);
+    label(node(row, "Caption", {0.5f, 1.0f}, {140, 44}, {0, -30}), "Sky now", 26.0f);
     const char* names[3] = {"DayLookBtn", "CloudyLookBtn", "NightLookBtn"};
     const char* captions[3] = {"Day", "Cloudy", "Night"};
     sky::Ref<sky::Button>* fields[3] = {&weather.DayBtn, &weather.cloudyBtn, &weather.NightBtn};
     for (int i = 0; i < 3; ++i) {
-        sky::Object& b = node(row, names[i], {0.0f, 0.5f}, {130, 72}, {235.0f + 140.0f * static_cast<float>(i), 0});
+        sky::Object& b = node(row, names[i], {0.5f, 1.0f}, {130, 72}, {0, -96.0f - 82.0f * static_cast<float>(i)});
         sky::Button& btn = button(b, captions[i], 24.0f);
         b.getComponent<sky::Image>()->sprite = "panel";
         image(node(b, "Ad", {1.0f, 1.0f}, {24, 24}, {-4, -4}), kGold, "icon/ad").raycastTarget = false;

@@ -18,6 +18,7 @@
 #include "game/menus/MenuScript.h"
 #include "game/menus/PlayerSettings.h"
 #include "game/monetisation/AdsController.h"
+#include "platform/ads/local_ad_network.h"
 #include "support/layout_check.h"
 #include "support/scratch_dir.h"
 
@@ -29,7 +30,12 @@ struct View {
     const char* name;
     int plane;                                // the free flight's plane, or kMenu
     std::function<void(GameManager&)> show;  // puts the scene in the state to look at
+    std::vector<int> banners = {};            // the banner slots up with it (none in flight)
 };
+
+// The menu's banner, and the top and bottom ones of the level-end panels, the loading screens and the pause.
+const std::vector<int> kMenuBanner{1};
+const std::vector<int> kPanelBanners{2, 3};
 
 void showInstruction(GameManager&) {
     sky::Object& box = *MenuScript::instance->insText->object().parent();
@@ -91,9 +97,9 @@ const View kViews[] = {
          gm.tutorialHand->setActive(true);
          gm.smallLevelText->object().parent()->setActive(true);
      }},
-    {"level failed panel", 2, [](GameManager& gm) { gm.levelFailedPanel->setActive(true); }},
-    {"level complete panel", 2, [](GameManager& gm) { gm.levelCompletePanel->setActive(true); }},
-    {"loading screen", kMenu, [](GameManager&) { MenuScript::instance->loadingScreen->setActive(true); }},
+    {"level failed panel", 2, [](GameManager& gm) { gm.levelFailedPanel->setActive(true); }, kPanelBanners},
+    {"level complete panel", 2, [](GameManager& gm) { gm.levelCompletePanel->setActive(true); }, kPanelBanners},
+    {"loading screen", kMenu, [](GameManager&) { MenuScript::instance->loadingScreen->setActive(true); }, kPanelBanners},
 };
 
 // The HUD at its largest setting: the thumb controls grown to 140 %.
@@ -137,17 +143,24 @@ const View kLargestHudViews[] = {
 // The menu pages and popups: on the 1280x720 reference where the screen has room, down to
 // 960x540 units on a small phone or window.
 const View kPages[] = {
-    {"pause panel", 2, [](GameManager&) { MenuScript::instance->pausePanel->setActive(true); }},
-    {"settings panel", 2, [](GameManager& gm) { only(gm, "/canvasSettings/settingsPanel"); }},
+    {"pause panel", 2, [](GameManager&) { MenuScript::instance->pausePanel->setActive(true); }, kPanelBanners},
+    {"settings panel", 2, [](GameManager& gm) { only(gm, "/canvasSettings/settingsPanel"); }, kPanelBanners},
+    {"settings panel over the menu", kMenu, [](GameManager& gm) { only(gm, "/canvasSettings/settingsPanel"); }, kMenuBanner},
     {"free flight reward", 2, [](GameManager&) { MenuScript::instance->flightRewardUI->setActive(true); }},
-    {"main menu with the profile card", kMenu, [](GameManager&) {}},
+    {"main menu with the profile card", kMenu, [](GameManager&) {}, kMenuBanner},
     {"character selection", kMenu,
-     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/charSelectionPanel/Pilots", {"/canvasMenu/menuPanel/charSelectionPanel/mainMenu"}); }},
-    {"modes", kMenu, [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/modeSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
-    {"quick levels", kMenu, [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/levelSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
-    {"not enough coins", kMenu, [](GameManager&) { MenuScript::instance->notEnoughCoinsPanel->setActive(true); }},
-    {"profile page", kMenu, [](GameManager& gm) { only(gm, "/ProfileManager/ProfilePanel", {"/ProfileManager/CompanyLogoPanel"}); }},
-    {"airline logo page", kMenu, [](GameManager& gm) { only(gm, "/ProfileManager/CompanyLogoPanel", {"/ProfileManager/ProfilePanel"}); }},
+     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/charSelectionPanel/Pilots", {"/canvasMenu/menuPanel/charSelectionPanel/mainMenu"}); },
+     kMenuBanner},
+    {"modes", kMenu, [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/modeSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); },
+     kMenuBanner},
+    {"quick levels", kMenu,
+     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/levelSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); },
+     kMenuBanner},
+    {"not enough coins", kMenu, [](GameManager&) { MenuScript::instance->notEnoughCoinsPanel->setActive(true); }, kMenuBanner},
+    {"profile page", kMenu, [](GameManager& gm) { only(gm, "/ProfileManager/ProfilePanel", {"/ProfileManager/CompanyLogoPanel"}); },
+     kMenuBanner},
+    {"airline logo page", kMenu, [](GameManager& gm) { only(gm, "/ProfileManager/CompanyLogoPanel", {"/ProfileManager/ProfilePanel"}); },
+     kMenuBanner},
     {"plane selection, a plane owned", kMenu, [](GameManager& gm) { showShop(gm, true); }},
     {"plane selection, a plane to buy", kMenu, [](GameManager& gm) { showShop(gm, false); }},
     {"free flight or mission at a plane", kMenu,
@@ -156,12 +169,14 @@ const View kPages[] = {
          gm.freeFlightPanel->setActive(true);
      }},
     {"weather with its locks", kMenu,
-     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/WheatherSlectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
+     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/WheatherSlectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); },
+     kMenuBanner},
     {"the overlay counting over the modes", kMenu,
      [](GameManager& gm) {
          only(gm, "/canvasMenu/menuPanel/modeSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"});
          MenuScript::instance->fakeLoading->setActive(true);
-     }},
+     },
+     kPanelBanners},
 };
 
 // What `view` shows wrong on each screen of kScreens, one line each.
@@ -175,11 +190,17 @@ std::vector<std::string> problemsOf(const View& view) {
     world.addSystem(std::make_unique<sky::AnimationSystem>(world));
     content::registerScenes(world);
     world.loadSceneNow(content::kGameScene);
+    // Banners come up at once, as they do once loaded in play.
+    if (sky::Object* ads = world.find("/AdsController"))
+        if (auto* net = ads->getComponent<sky::LocalAdNetwork>()) net->loadSeconds = 0.0f;
     if (AdsController::Instance) AdsController::Instance->IsFromSplash = false;  // as a --start does: no profile pages
     std::string why;
     if (view.plane != kMenu && !content::startFreeFlight(world, view.plane, why)) return {"no free flight: " + why};
     for (int i = 0; i < 20; ++i) world.frame(1.0f / 60.0f);
     view.show(*GameManager::instance);
+    AdsController::Instance->HideAllBanners();
+    for (int slot : view.banners) AdsController::Instance->ShowBannerAd(slot);
+    for (int i = 0; i < 2; ++i) world.frame(1.0f / 60.0f);
     sky::FontSet fonts;
     if (!fonts.regular()) return {"no font"};
     for (const skytest::Screen& screen : skytest::kScreens) {
