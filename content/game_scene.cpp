@@ -166,7 +166,7 @@ void hookWeather(sky::World& world, MenuScript& menu, TorvelWheatherSystem& weat
 void placeProfile(sky::World& world) {
     ProfileManager& profile = buildProfile(world);
     if (sky::Object* main = world.find("/canvasMenu/menuPanel/charSelectionPanel/mainMenu"))
-        addProfileCard(profile, *main, {0.0f, 0.5f}, {290, -288});
+        addProfileCard(profile, *main, {0.0f, 0.0f}, {290, kProfileCardCentre});
 }
 
 }  // namespace
@@ -212,9 +212,7 @@ void buildGameScene(sky::World& world) {
     placeProfile(world);
     placeObjectives(world, gm);
     buildQuickLevels(world, gm);
-    // Last of the HUD's builders: the settings lay out (mirror, scale) every widget they put there,
-    // the quick levels' throttle hint included.
-    buildSettings(world, menu, hud);
+    buildSettings(world, menu, hud);  // last: the quick levels' hand hint and timer join the HUD it lays out
     separateMapAndScreenLayers(world);
 }
 
