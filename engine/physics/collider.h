@@ -107,11 +107,20 @@ protected:
     virtual bool sweepable() const { return true; }
     /// Leaves the physics world without hooks; for destructors of shapes owning extra Bullet data.
     void leavePhysics();
+    /// For a shape whose geometry key is just `count` float fields in a row from `first`: every
+    /// step compares them in place for every collider, without calling geometryKey().
+    void keyFields(const float* first, int count) {
+        keyFields_ = first;
+        keyCount_ = count;
+    }
 
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class RigidBody;
+
+    /// True when the geometry fields differ from what the Bullet shape was built from.
+    bool geometryEdited() const;
 
     PhysicsWorld* physics_ = nullptr;  // set while registered
     RigidBody* body_ = nullptr;        // the body whose compound (or trigger list) holds it
@@ -122,6 +131,8 @@ private:
     std::uint64_t syncedVersion_ = ~0ull;
     int slot_ = -1;                    // index in the world's static list or the body's lists
     float thickness_ = 0.0f;
+    const float* keyFields_ = nullptr;
+    int keyCount_ = 0;
     // What the Bullet side was built from.
     detail::GeometryKey appliedKey_{};
     glm::vec3 appliedCenter_{0.0f};

@@ -587,7 +587,7 @@ void PhysicsWorld::teleport(RigidBody& b) {
 
 PhysicsWorld::SyncResult PhysicsWorld::syncCollider(Collider& c) {
     if (c.isTrigger != c.appliedTrigger_) return SyncResult::Rebuild;
-    const bool reshaped = c.geometryKey() != c.appliedKey_ || c.center != c.appliedCenter_;
+    const bool reshaped = c.center != c.appliedCenter_ || c.geometryEdited();
     const std::uint64_t v = c.transform().version();
     if (!reshaped && v == c.syncedVersion_) return SyncResult::Kept;
     // A move may be a re-parenting that puts the collider under another body (or none).
@@ -631,7 +631,7 @@ void PhysicsWorld::syncTransforms() {
     // Statics: their shape fields are cheap to compare; their transforms only when they moved.
     for (Collider* c : statics_) {
         if (c->isTrigger != c->appliedTrigger_) redo.emplace_back(c, SyncResult::Rebuild);
-        else if (c->center != c->appliedCenter_ || c->geometryKey() != c->appliedKey_) sync(c);
+        else if (c->center != c->appliedCenter_ || c->geometryEdited()) sync(c);
     }
     for (Collider* c : movedStatics_) {  // (a trigger flip is already in redo)
         c->moveQueued_ = false;
