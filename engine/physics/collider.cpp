@@ -1,7 +1,5 @@
 #include "engine/physics/collider.h"
 
-#include <cstring>
-
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_util.h"
@@ -16,12 +14,6 @@ Collider::~Collider() { leavePhysics(); }
 
 void Collider::leavePhysics() {
     if (physics_) physics_->removeCollider(*this, false);
-}
-
-bool Collider::geometryEdited() const {
-    // Bit for bit, so a NaN field counts as one edit rather than one every step.
-    if (keyFields_) return std::memcmp(keyFields_, appliedKey_.v.data(), sizeof(float) * static_cast<std::size_t>(keyCount_)) != 0;
-    return geometryKey() != appliedKey_;
 }
 
 void Collider::onActivate() { PhysicsWorld::of(world()).addCollider(*this); }
