@@ -629,7 +629,15 @@ void PhysicsWorld::syncTransforms() {
         b.massDirty_ = false;
     }
     // Statics: their shape fields are cheap to compare; their transforms only when they moved.
-    for (Collider* c : statics_) {
+    for (std::size_t i = 0; i < statics_.size(); ++i) {
+        // The check is bound by memory (thousands of colliders all over the heap): ask for the
+        // lines a few colliders ahead while this one is compared.
+        if (i + 8 < statics_.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(&statics_[i + 8]->appliedKey_);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        Collider* c = statics_[i];
         if (c->isTrigger != c->appliedTrigger_) redo.emplace_back(c, SyncResult::Rebuild);
         else if (c->center != c->appliedCenter_ || c->geometryEdited()) sync(c);
     }
