@@ -77,7 +77,8 @@ public:
     /// Leaves the physics world (without hooks) if still in it.
     ~Collider() override;
 
-    // The fields (isTrigger, center, rollingResistance) are declared last, below.
+    // The fields (isTrigger, center, rollingResistance) are declared last, beside what each step
+    // compares them with.
 
     /// The rigid body this collider is part of, or nullptr when static (or not in a physics world).
     RigidBody* attachedRigidBody() const { return body_; }
