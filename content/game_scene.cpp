@@ -135,7 +135,7 @@ void placeSunAndView(sky::World& world, GameManager& gm) {
     view.tag = "MainCamera";
     view.transform().setPosition({-120.0f, 25.0f, -1050.0f});
     view.transform().lookAt({0.0f, 0.0f, -700.0f});
-    auto& cam = view.addComponent<sky::Camera>();
+    auto& cam = addScreenCamera(view);
     cam.farClipPlane = 6000.0f;
     gm.PlayerCam = &view;
 }
@@ -209,7 +209,6 @@ void buildGameScene(sky::World& world) {
     placeProfile(world);
     placeObjectives(world, gm);
     buildQuickLevels(world, gm);
-    hideMapLayerFromScreenCameras(world);
 }
 
 }  // namespace content

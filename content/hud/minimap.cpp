@@ -136,10 +136,10 @@ sky::MinimapMarker& addMapMarker(sky::Object& o, MapMarkerKind kind, const GameM
     return m;
 }
 
-void hideMapLayerFromScreenCameras(sky::World& world) {
-    for (sky::Object* root : world.roots())
-        for (sky::Camera* c : root->getComponentsInChildren<sky::Camera>(true))
-            if (!c->targetTexture) c->cullingMask &= ~(1u << kMapOnlyLayer);
+sky::Camera& addScreenCamera(sky::Object& o) {
+    auto& c = o.addComponent<sky::Camera>();
+    c.cullingMask &= ~(1u << kMapOnlyLayer);
+    return c;
 }
 
 }  // namespace content

@@ -7,6 +7,10 @@
 
 class GameManager;
 
+namespace sky {
+class Camera;
+}
+
 namespace content {
 
 /// Layer of what only the map cameras show (the guide line); every other camera leaves it out.
@@ -49,7 +53,7 @@ void buildMaps(sky::World& world, GameManager& gm);
 /// Marks `o` on the minimap with the shape of `kind` (enabled: shown whenever in range).
 sky::MinimapMarker& addMapMarker(sky::Object& o, MapMarkerKind kind, const GameManager& gm);
 
-/// Every camera drawing to the screen leaves the map-only layer out (call once the scene is built).
-void hideMapLayerFromScreenCameras(sky::World& world);
+/// A camera drawing to the screen, on `o`: it leaves the map-only layer out.
+sky::Camera& addScreenCamera(sky::Object& o);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/hud/minimap.h"
 #include "content/menus/character_table.h"
 #include "content/menus/menus.h"
 #include "content/menus/menu_parts.h"
@@ -196,7 +197,7 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
     follow.height = t.camHeight;
     sky::Object& lens = world.createObject("Camera", &rig);
     lens.tag = "MainCamera";
-    lens.addComponent<sky::Camera>().farClipPlane = 6000.0f;
+    addScreenCamera(lens).farClipPlane = 6000.0f;
     world.createObject("Effects", &lens);  // child 0: where effects in view are put
     rig.setActive(false);
     gm.carCamRig = rig;
