@@ -83,8 +83,9 @@ Materials makeMaterials() {
 sky::Object& child(sky::Object& parent, const std::string& name, glm::vec3 pos = glm::vec3(0.0f),
                    glm::vec3 euler = glm::vec3(0.0f)) {
     sky::Object& o = parent.world().createObject(name, &parent);
-    o.transform().setLocalPosition(pos);
-    o.transform().setLocalEulerAngles(euler);
+    // A new object sits at its parent's origin, unturned; most parts are, so skip the work then.
+    if (pos != glm::vec3(0.0f)) o.transform().setLocalPosition(pos);
+    if (euler != glm::vec3(0.0f)) o.transform().setLocalEulerAngles(euler);
     return o;
 }
 
