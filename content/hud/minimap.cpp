@@ -45,6 +45,7 @@ sky::Object& mapCamera(sky::World& world, const std::string& name, bool turnWith
     cam.setAspect(1.0f);
     cam.targetTexture = std::move(texture);
     cam.frameInterval = frameInterval;
+    cam.cullingMask &= ~(1u << kScreenOnlyLayer);
     return rig;
 }
 

@@ -15,6 +15,9 @@ namespace content {
 
 /// Layer of what only the map cameras show (the guide line); every other camera leaves it out.
 inline constexpr int kMapOnlyLayer = 8;
+/// Layer of what only the screen's cameras show (labels standing in the world): the map cameras
+/// leave it out, as letters seen from above are only a smudge on the map.
+inline constexpr int kScreenOnlyLayer = 9;
 
 /// Designer numbers of the map.
 struct MapTuning {
@@ -53,7 +56,8 @@ void buildMaps(sky::World& world, GameManager& gm);
 /// Marks `o` on the minimap with the shape of `kind` (enabled: shown whenever in range).
 sky::MinimapMarker& addMapMarker(sky::Object& o, MapMarkerKind kind, const GameManager& gm);
 
-/// A camera drawing to the screen, on `o`: it leaves the map-only layer out.
+/// A camera drawing to the screen, on `o`: it leaves the map-only layer out (the map cameras
+/// leave the screen-only layer out themselves).
 sky::Camera& addScreenCamera(sky::Object& o);
 
 }  // namespace content

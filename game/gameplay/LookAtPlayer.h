@@ -10,7 +10,7 @@
 #include "engine/core/template.h"
 
 namespace sky {
-class Text;
+class TextMesh;
 }
 
 class LookAtPlayer : public sky::Component {
@@ -26,7 +26,7 @@ public:
     /// Most degrees the marker turns per frame.
     static constexpr float kTurnPerFrame = 4.0f;
 
-    sky::Ref<sky::Text> text;  // the label over the marker
+    sky::Ref<sky::TextMesh> text;  // the label over the marker
     std::string task;          // shown on the label when near
     int levelNum = 0;
     sky::Template prePositionedPlane;
@@ -41,4 +41,8 @@ public:
 private:
     void placePlane();
     sky::Ref<sky::Object> planeClone;
+    // The metres the label last showed (none while it shows the task): the distance is written
+    // again only when its shown digits change.
+    unsigned long long shownMetres_ = kNoMetres;
+    static constexpr unsigned long long kNoMetres = ~0ULL - 1;
 };
