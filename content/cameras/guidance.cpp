@@ -34,7 +34,8 @@ void buildGuidance(sky::World& world, GameManager& gm) {
     sky::Object& arrow = world.createObject("Arrow", &sign);
     arrow.transform().setLocalPosition({0.0f, t.arrowTip + t.arrowLength, 0.0f});
     arrow.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});  // the cone's tip points down
-    arrow.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::cone, t.arrowRadius, t.arrowLength, 16, glm::vec4(1.0f)), paint);
+    arrow.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::cone, t.arrowRadius, t.arrowLength, 16, glm::vec4(1.0f)),
+                                          paint);
     sky::Object& board = world.createObject("Board", &sign);
     board.transform().setLocalPosition({0.0f, t.boardHeight, 0.0f});
     board.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, t.boardSize, glm::vec4(1.0f)), paint);
@@ -56,8 +57,9 @@ void buildGuidance(sky::World& world, GameManager& gm) {
 
     sky::Object& water = world.createObject("level5WaterComp");
     water.transform().setPosition(t.waterZoneAt);
-    auto& buoys = water.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::cylinder, t.waterZoneRadius, 0.4f, 32, glm::vec4(1.0f), false),
-                                                        glowing("WaterZone", {0.3f, 0.9f, 1.0f, 0.45f}));
+    auto& buoys = water.addComponent<sky::MeshRenderer>(
+        sharedMesh(&sky::meshes::cylinder, t.waterZoneRadius, 0.4f, 32, glm::vec4(1.0f), false),
+        glowing("WaterZone", {0.3f, 0.9f, 1.0f, 0.45f}));
     buoys.sharedMaterial()->blend = sky::BlendMode::Transparent;
     addMapMarker(water, MapMarkerKind::LandingZone, gm);
     water.setActive(false);

@@ -152,7 +152,8 @@ sky::Object& buildCharacterModel(sky::World& world, int index, sky::Object* pare
     // Feet at y = 0; about 1.75 m tall.
     sky::Object& o = world.createObject(row.name, parent);
     part(world, o, "Body", glm::vec3(0.0f), sharedMesh(&characterBody, r), mat);
-    for (float x : {-0.12f, 0.12f}) part(world, o, x < 0 ? "LegL" : "LegR", {x, 0.9f, 0.0f}, sharedMesh(&characterLeg, row.suit), mat);
+    for (float x : {-0.12f, 0.12f})
+        part(world, o, x < 0 ? "LegL" : "LegR", {x, 0.9f, 0.0f}, sharedMesh(&characterLeg, row.suit), mat);
     arm(world, o, "L", -0.3f, row.suit, kSkin, mat);
     arm(world, o, "R", 0.3f, row.suit, kSkin, mat);
     o.addComponent<sky::Animator>(pilotAnimations());

@@ -19,14 +19,15 @@ Cache& cache() {
 
 }  // namespace
 
-sky::MeshPtr mesh_key::find(std::string key, const std::function<sky::MeshPtr()>& make) {
+sky::MeshPtr mesh_key::find(const std::string& key) {
     Cache& c = cache();
-    {
-        const std::lock_guard lock(c.guard);
-        if (auto it = c.meshes.find(key); it != c.meshes.end()) return it->second;
-    }
-    // Built outside the lock: a maker may ask for shared parts of its own.
-    sky::MeshPtr mesh = make();
+    const std::lock_guard lock(c.guard);
+    const auto it = c.meshes.find(key);
+    return it == c.meshes.end() ? nullptr : it->second;
+}
+
+sky::MeshPtr mesh_key::keep(std::string key, sky::MeshPtr mesh) {
+    Cache& c = cache();
     const std::lock_guard lock(c.guard);
     return c.meshes.try_emplace(std::move(key), std::move(mesh)).first->second;
 }

@@ -8,7 +8,6 @@
 // burn) lives on the renderer, which copies its materials before changing them.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,8 +48,8 @@ public:
     void put(const std::vector<T>& items) {
         put(std::span<const T>(items));
     }
-    /// Plain records of floats and vectors (no padding) are written member by member by their own
-    /// `putKey(Writer&, const T&)`, found next to the record.
+    /// A record is written member by member by its own `putKey(Writer&, const T&)`, declared
+    /// beside it.
     template <class T>
         requires requires(Writer& w, const T& t) { putKey(w, t); }
     void put(const T& t) {
@@ -63,8 +62,10 @@ private:
     std::string bytes_;
 };
 
-/// The mesh for `key`, built by `make` the first time the key is asked for in this run.
-sky::MeshPtr find(std::string key, const std::function<sky::MeshPtr()>& make);
+/// The mesh kept for `key`, or null.
+sky::MeshPtr find(const std::string& key);
+/// Keeps `mesh` for `key` and returns it; when another caller kept one first, returns that one.
+sky::MeshPtr keep(std::string key, sky::MeshPtr mesh);
 
 // The argument as the maker will see it: converted to its parameter's type first, so 1 and 1.0f
 // make the same key.
@@ -84,7 +85,10 @@ sky::MeshPtr sharedMesh(sky::MeshPtr (*make)(P...), A&&... args) {
     mesh_key::Writer w;
     w.put(reinterpret_cast<std::uintptr_t>(make));
     (w.put(mesh_key::asParam<P>(args)), ...);
-    return mesh_key::find(w.take(), [&] { return make(mesh_key::asParam<P>(args)...); });
+    std::string key = w.take();
+    if (sky::MeshPtr m = mesh_key::find(key)) return m;
+    // Built outside the cache's lock: a maker may ask for shared parts of its own.
+    return mesh_key::keep(std::move(key), make(mesh_key::asParam<P>(args)...));
 }
 
 /// How many shared meshes this run has built (a reload that builds nothing new leaves it as is).

@@ -85,7 +85,7 @@ Materials makeMaterials() {
 sky::Object& child(sky::Object& parent, const std::string& name, glm::vec3 pos = glm::vec3(0.0f),
                    glm::vec3 euler = glm::vec3(0.0f)) {
     sky::Object& o = parent.world().createObject(name, &parent);
-    // A new object sits at its parent's origin, unturned; most parts are, so skip the work then.
+    // A new object sits at its parent's origin, unturned: only an offset or a turn needs the work.
     if (pos != glm::vec3(0.0f)) o.transform().setLocalPosition(pos);
     if (euler != glm::vec3(0.0f)) o.transform().setLocalEulerAngles(euler);
     return o;
@@ -382,7 +382,9 @@ sky::Template planeDummyTemplate(int index) {
         sky::Object& chocks = child(root, "Chocks");
         for (std::size_t i = 0; i < pm.wheels.size(); ++i)
             meshOn(child(chocks, "Chock" + std::to_string(i + 1), pm.wheels[i].centre + glm::vec3(0.0f, -pm.wheels[i].radius * 0.6f, pm.wheels[i].radius + 0.1f)),
-                   sharedMesh(&shapes::box, "Chock", glm::vec3(0.3f, 0.2f, 0.2f), glm::vec3(0.0f), glm::vec4(0.9f, 0.8f, 0.1f, 1.0f), glm::vec3(0.0f)), mats.paint);
+                   sharedMesh(&shapes::box, "Chock", glm::vec3(0.3f, 0.2f, 0.2f), glm::vec3(0.0f),
+                              glm::vec4(0.9f, 0.8f, 0.1f, 1.0f), glm::vec3(0.0f)),
+                   mats.paint);
         sky::Object& cones = child(root, "Cones");
         for (float side : {-1.0f, 1.0f})
             meshOn(child(cones, side < 0 ? "ConeLeft" : "ConeRight", {side * (pm.wingtips[1].x + 0.5f), -pm.restHeight + 0.35f, pm.wingtips[1].z}),

@@ -141,10 +141,12 @@ sky::Object& buildMarker(sky::World& world, sky::Object* parent, int i, const St
     marker.transform().setPosition(ground(row.start) - glm::vec3(k.markerFromPlane, 0, 0));
     sky::Object& beacon = world.createObject("Beacon", &marker);
     beacon.transform().setLocalPosition({0, 3, 0});
-    beacon.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::cylinder, 0.6f, 6.0f, 12, kWhite, false), glowing("Marker", kMarkerColour));
+    beacon.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::cylinder, 0.6f, 6.0f, 12, kWhite, false),
+                                           glowing("Marker", kMarkerColour));
     sky::Object& sign = world.createObject("Sign", &marker);
     sign.transform().setLocalPosition({0, 7, 0});
-    sign.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(3.0f, 1.2f, 0.2f), kWhite), glowing("MarkerSign", kMarkerColour));
+    sign.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(3.0f, 1.2f, 0.2f), kWhite),
+                                         glowing("MarkerSign", kMarkerColour));
     // The label reads the distance from afar and the task within reach (the marker writes it).
     sky::Object& label = world.createObject("Label", &marker);
     label.layer = kScreenOnlyLayer;
@@ -271,7 +273,8 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
         if (row.package) {
             sky::Object& crate = world.createObject("Package", &level);
             crate.transform().setPosition(ground(row.start) + glm::vec3(-5.0f, 0.5f, -6.0f));
-            crate.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(1.0f), kWhite), std::make_shared<sky::Material>("Crate", glm::vec4(0.55f, 0.4f, 0.2f, 1.0f)));
+            crate.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(1.0f), kWhite),
+                                                  std::make_shared<sky::Material>("Crate", glm::vec4(0.55f, 0.4f, 0.2f, 1.0f)));
             gm.level7Package = crate;
         }
         if (row.runwayPlane) {

@@ -168,8 +168,8 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
         PlayerStats row;
         row.playerSitPos = at(world, car, "SeatPoint" + std::to_string(c), {-0.38f, floor - 0.75f, -0.2f});
         sky::Object& steering = at(world, wheelAt, "Steering" + std::to_string(c), glm::vec3(0.0f), {90, 0, 0});
-        meshOn(steering, sharedMesh(&sky::meshes::cylinder, 0.18f, 0.03f, 16, kCharacters[static_cast<std::size_t>(c)].suit, false),
-               paint);
+        const glm::vec4 suit = kCharacters[static_cast<std::size_t>(c)].suit;
+        meshOn(steering, sharedMesh(&sky::meshes::cylinder, 0.18f, 0.03f, 16, suit, false), paint);
         steering.setActive(false);
         row.steering = steering;
         dis.characters.push_back(row);

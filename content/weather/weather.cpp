@@ -126,7 +126,8 @@ void placeRadar(sky::World& world, sky::Object& parent, const AirportLayout& a, 
     mast.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::cylinder, 0.25f, t.radarMast, 8, glm::vec4(1.0f), false), grey);
     sky::Object& radar = world.createObject("Radar", &parent);
     radar.transform().setPosition({roof.x + roof.size.x * 0.3f, roof.size.y + t.radarMast + 0.4f, roof.z});
-    radar.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(t.radarBar, 0.8f, 0.5f), glm::vec4(1.0f)), grey);
+    radar.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(t.radarBar, 0.8f, 0.5f), glm::vec4(1.0f)),
+                                          grey);
     radar.addComponent<RotateObj>().axis = t.radarTurn;
 }
 
