@@ -139,7 +139,7 @@ void placeSunAndView(sky::World& world, GameManager& gm) {
     view.tag = "MainCamera";
     view.transform().setPosition({-120.0f, 25.0f, -1050.0f});
     view.transform().lookAt({0.0f, 0.0f, -700.0f});
-    auto& cam = view.addComponent<sky::Camera>();
+    auto& cam = addScreenCamera(view);
     cam.farClipPlane = 6000.0f;
     gm.PlayerCam = &view;
 }
@@ -213,7 +213,6 @@ void buildGameScene(sky::World& world) {
     placeObjectives(world, gm);
     buildQuickLevels(world, gm);
     buildSettings(world, menu, hud);  // last: the quick levels' hand hint and timer join the HUD it lays out
-    separateMapAndScreenLayers(world);
 }
 
 }  // namespace content

@@ -4,14 +4,15 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <type_traits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "content/airport/airport_layout.h"
 #include "content/airport/airport_meshes.h"
+#include "content/meshes/shared_mesh.h"
 #include "engine/math/math.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -21,6 +22,14 @@
 #include "engine/render/renderer.h"
 
 namespace content {
+
+namespace airport_meshes {
+// A painted mark in a shared mesh's key.
+void putKey(mesh_key::Writer& w, const PaintMark& m) {
+    for (float v : {m.x0, m.z0, m.x1, m.z1}) w.put(v);
+    w.put(m.color);
+}
+}  // namespace airport_meshes
 
 namespace {
 
@@ -66,36 +75,24 @@ Materials makeMaterials() {
     return m;
 }
 
-// The layout is fixed, so the airport looks the same on every load: its meshes are built on the
-// first load and shared by every reload (by object name, unique in the airport).
-struct SharedShape {
+// The layout is fixed, so the airport looks the same on every load: its meshes come from the
+// shared-mesh cache, and each hill's collider triangles are built once too, by its shape.
+struct HillShape {
     sky::MeshPtr mesh;
-    sky::CollisionMeshPtr terrain;  // hills only: their colliders' triangles and tree
+    sky::CollisionMeshPtr terrain;
 };
 
-template <class F>
-const SharedShape& shared(const std::string& name, F&& make) {
+const HillShape& sharedHill(float radius, float height, std::uint32_t seed) {
     static std::mutex guard;
-    static std::map<std::string, SharedShape, std::less<>> built;
+    static std::map<std::tuple<float, float, std::uint32_t>, HillShape> built;
     const std::lock_guard lock(guard);
-    auto it = built.find(name);
-    if (it == built.end()) {
-        SharedShape s;
-        if constexpr (std::is_invocable_v<F, airport_meshes::TerrainShape&>) {
-            airport_meshes::TerrainShape t;
-            s.mesh = make(t);
-            s.terrain = sky::CollisionMesh::make(std::move(t.vertices), std::move(t.indices));
-        } else {
-            s.mesh = make();
-        }
-        it = built.emplace(name, std::move(s)).first;
+    auto [it, fresh] = built.try_emplace({radius, height, seed});
+    if (fresh) {
+        airport_meshes::TerrainShape t;
+        it->second.mesh = airport_meshes::hill(radius, height, seed, t);
+        it->second.terrain = sky::CollisionMesh::make(std::move(t.vertices), std::move(t.indices));
     }
     return it->second;
-}
-
-template <class F>
-sky::MeshPtr sharedMesh(const std::string& name, F&& make) {
-    return shared(name, std::forward<F>(make)).mesh;
 }
 
 sky::Object& place(sky::World& world, sky::Object& parent, std::string name, glm::vec3 position, float yaw = 0.0f,
@@ -116,7 +113,7 @@ void show(sky::Object& o, sky::MeshPtr mesh, std::vector<sky::MaterialPtr> mater
 void pave(sky::Object& o, glm::vec2 size, glm::vec4 base, std::vector<PaintMark> marks, const sky::MaterialPtr& mat) {
     const float top = o.transform().position().y;
     const float thickness = top + kPavementFooting;
-    show(o, sharedMesh(o.name, [&] { return airport_meshes::paintedSlab(o.name, size, top, base, marks); }), {mat});
+    show(o, sharedMesh(&airport_meshes::paintedSlab, o.name, size, top, base, marks), {mat});
     o.addComponent<sky::BoxCollider>(glm::vec3(size.x, thickness, size.y), glm::vec3(0.0f, -thickness * 0.5f, 0.0f));
 }
 
@@ -217,7 +214,7 @@ void buildPavement(sky::World& world, sky::Object& root, const AirportLayout& a,
 void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& a, const Materials& mats) {
     const glm::vec2 landSize{a.landEast - a.landWest, 2.0f * a.landHalfDepth};
     sky::Object& ground = place(world, root, "Ground", {0.5f * (a.landWest + a.landEast), 0.0f, 0.0f}, 0.0f, "Ground");
-    show(ground, sharedMesh("Ground", [&] { return airport_meshes::landBlock(landSize, a.landDepth, kGrass); }), {mats.grass});
+    show(ground, sharedMesh(&airport_meshes::landBlock, landSize, a.landDepth, kGrass), {mats.grass});
     ground.addComponent<sky::BoxCollider>(glm::vec3(landSize.x, a.landDepth, landSize.y),
                                           glm::vec3(0.0f, -a.landDepth * 0.5f, 0.0f))
         .rollingResistance = a.grassRollingResistance;
@@ -227,14 +224,15 @@ void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& 
     const float across = std::hypot(a.beachDrop, a.beachWidth);
     sky::Object& beach = place(world, root, "Beach", {a.landEast + a.beachWidth * 0.5f, -a.beachDrop * 0.5f, 0.0f}, 0.0f, "Ground");
     beach.transform().setRotation(sky::math::fromEuler({0.0f, 0.0f, -glm::degrees(slope)}));
-    show(beach, sharedMesh("Beach", [&] { return airport_meshes::paintedSlab("Beach", {across, landSize.y}, 1.0f, kSand, {}); }),
+    show(beach, sharedMesh(&airport_meshes::paintedSlab, "Beach", glm::vec2(across, landSize.y), 1.0f, kSand,
+                           std::span<const PaintMark>()),
          {mats.sand});
     beach.addComponent<sky::BoxCollider>(glm::vec3(across, 2.0f, landSize.y), glm::vec3(0.0f, -1.0f, 0.0f)).rollingResistance =
         a.sandRollingResistance;
 
     const float s = a.seaHalfSize;
     sky::Object& sea = place(world, root, "Sea", {0.0f, a.seaLevel, 0.0f}, 0.0f, "Water");
-    show(sea, sharedMesh("Sea", [&] { return sky::meshes::plane({2.0f * s, 2.0f * s}, 16, glm::vec4(1.0f), glm::vec2(2.0f * s / 40.0f)); }),
+    show(sea, sharedMesh(&sky::meshes::plane, glm::vec2(2.0f * s), 16, glm::vec4(1.0f), glm::vec2(2.0f * s / 40.0f)),
          {mats.water});
     sea.addComponent<sky::BoxCollider>(glm::vec3(2.0f * s, a.seaDepth, 2.0f * s), glm::vec3(0.0f, -a.seaDepth * 0.5f, 0.0f));
 
@@ -258,44 +256,39 @@ void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& 
     }
 }
 
-template <class F>
-void building(sky::World& world, sky::Object& parent, std::string name, const BuildingSpot& b, F&& makeMesh,
-              const Materials& mats) {
+// A building of `b`'s size, its mesh made by `make` from that size.
+void building(sky::World& world, sky::Object& parent, std::string name, const BuildingSpot& b,
+              sky::MeshPtr (*make)(glm::vec3), const Materials& mats) {
     sky::Object& o = place(world, parent, std::move(name), {b.x, 0.0f, b.z}, b.yaw);
-    show(o, sharedMesh(o.name, makeMesh), {mats.solid, mats.glass});
+    show(o, sharedMesh(make, b.size), {mats.solid, mats.glass});
     o.addComponent<sky::BoxCollider>(b.size, glm::vec3(0.0f, b.size.y * 0.5f, 0.0f));
 }
 
 void buildObstacles(sky::World& world, sky::Object& root, const AirportLayout& a, const Materials& mats) {
     sky::Object& buildings = place(world, root, "Buildings", {0.0f, 0.0f, 0.0f});
     for (std::size_t i = 0; i < a.hangars.size(); ++i)
-        building(world, buildings, fmt::format("Hangar{}", i), a.hangars[i], [&] { return airport_meshes::hangar(a.hangars[i].size); },
-                 mats);
+        building(world, buildings, fmt::format("Hangar{}", i), a.hangars[i], &airport_meshes::hangar, mats);
 
     sky::Object& tower = place(world, buildings, "ControlTower", {a.towerAt.x, 0.0f, a.towerAt.y});
-    show(tower, sharedMesh("ControlTower", [&] { return airport_meshes::tower(a.towerRadius, a.towerHeight, a.towerCab); }),
-         {mats.solid, mats.glass});
+    show(tower, sharedMesh(&airport_meshes::tower, a.towerRadius, a.towerHeight, a.towerCab), {mats.solid, mats.glass});
     tower.addComponent<sky::BoxCollider>(glm::vec3(2.0f * a.towerRadius, a.towerHeight, 2.0f * a.towerRadius),
                                          glm::vec3(0.0f, a.towerHeight * 0.5f, 0.0f));
     const glm::vec3 cab = a.towerCab + glm::vec3(2.0f, 0.5f, 2.0f);
     tower.addComponent<sky::BoxCollider>(cab, glm::vec3(0.0f, a.towerHeight + cab.y * 0.5f, 0.0f));
 
-    building(world, buildings, "Terminal", a.terminal, [&] { return airport_meshes::terminal(a.terminal.size); }, mats);
-    for (std::size_t i = 0; i < a.fuelTanks.size(); ++i) {
-        BuildingSpot tank = a.fuelTanks[i];
-        building(world, buildings, fmt::format("FuelTank{}", i), tank, [&] { return airport_meshes::fuelTank(tank.size); }, mats);
-    }
+    building(world, buildings, "Terminal", a.terminal, &airport_meshes::terminal, mats);
+    for (std::size_t i = 0; i < a.fuelTanks.size(); ++i)
+        building(world, buildings, fmt::format("FuelTank{}", i), a.fuelTanks[i], &airport_meshes::fuelTank, mats);
     for (std::size_t i = 0; i < a.houses.size(); ++i)
-        building(world, buildings, fmt::format("House{}", i), a.houses[i], [&] { return airport_meshes::house(a.houses[i].size); },
-                 mats);
+        building(world, buildings, fmt::format("House{}", i), a.houses[i], &airport_meshes::house, mats);
 
     sky::Object& sock = place(world, buildings, "Windsock", {a.windsockAt.x, 0.0f, a.windsockAt.y}, 35.0f);
-    show(sock, sharedMesh("Windsock", [&] { return airport_meshes::windsock(a.windsockHeight); }), {mats.solid});
+    show(sock, sharedMesh(&airport_meshes::windsock, a.windsockHeight), {mats.solid});
     sock.addComponent<sky::BoxCollider>(glm::vec3(0.3f, a.windsockHeight, 0.3f), glm::vec3(0.0f, a.windsockHeight * 0.5f, 0.0f));
 
     // Trees in loose groups; the scatter is fixed so the airport looks the same on every run.
     sky::Object& trees = place(world, root, "Trees", {0.0f, 0.0f, 0.0f});
-    const sky::MeshPtr treeMesh = sharedMesh("Tree", [&] { return airport_meshes::tree(a.treeHeight); });
+    const sky::MeshPtr treeMesh = sharedMesh(&airport_meshes::tree, a.treeHeight);
     int n = 0;
     for (std::size_t g = 0; g < a.treeGroups.size(); ++g)
         for (int i = 0; i < a.treesPerGroup; ++i, ++n) {
@@ -312,9 +305,7 @@ void buildObstacles(sky::World& world, sky::Object& root, const AirportLayout& a
     for (std::size_t i = 0; i < a.hills.size(); ++i) {
         const HillSpot& h = a.hills[i];
         sky::Object& hill = place(world, hills, fmt::format("Hill{}", i), {h.x, 0.0f, h.z});
-        const SharedShape& shape = shared(hill.name, [&](airport_meshes::TerrainShape& t) {
-            return airport_meshes::hill(h.radius, h.height, static_cast<std::uint32_t>(i + 1), t);
-        });
+        const HillShape& shape = sharedHill(h.radius, h.height, static_cast<std::uint32_t>(i + 1));
         show(hill, shape.mesh, {mats.grass});
         hill.addComponent<sky::MeshCollider>(shape.terrain);
     }

@@ -1,6 +1,7 @@
 #include "content/cameras/camera_rigs.h"
 
 #include "content/cameras/camera_tuning.h"
+#include "content/hud/minimap.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "game/cameras/CameraMultiTarget.h"
@@ -10,7 +11,7 @@ namespace content {
 
 sky::Camera& addViewCamera(sky::Object& o, float fieldOfView, float nearClip, float farClip) {
     o.tag = "MainCamera";
-    auto& lens = o.addComponent<sky::Camera>();
+    auto& lens = addScreenCamera(o);
     lens.fieldOfView = fieldOfView;
     lens.nearClipPlane = nearClip;
     lens.farClipPlane = farClip;

@@ -1,6 +1,7 @@
 #include "content/cameras/guidance.h"
 
 #include "content/hud/minimap.h"
+#include "content/meshes/shared_mesh.h"
 #include "engine/math/math.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
@@ -33,10 +34,11 @@ void buildGuidance(sky::World& world, GameManager& gm) {
     sky::Object& arrow = world.createObject("Arrow", &sign);
     arrow.transform().setLocalPosition({0.0f, t.arrowTip + t.arrowLength, 0.0f});
     arrow.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});  // the cone's tip points down
-    arrow.addComponent<sky::MeshRenderer>(sky::meshes::cone(t.arrowRadius, t.arrowLength, 16), paint);
+    arrow.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::cone, t.arrowRadius, t.arrowLength, 16, glm::vec4(1.0f)),
+                                          paint);
     sky::Object& board = world.createObject("Board", &sign);
     board.transform().setLocalPosition({0.0f, t.boardHeight, 0.0f});
-    board.addComponent<sky::MeshRenderer>(sky::meshes::box(t.boardSize), paint);
+    board.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, t.boardSize, glm::vec4(1.0f)), paint);
     // The word on the face the board turns to the plane (a fixed label is read from behind its
     // forward, so it turns half round).
     sky::Object& word = world.createObject("Text", &board);
@@ -55,8 +57,9 @@ void buildGuidance(sky::World& world, GameManager& gm) {
 
     sky::Object& water = world.createObject("level5WaterComp");
     water.transform().setPosition(t.waterZoneAt);
-    auto& buoys = water.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(t.waterZoneRadius, 0.4f, 32),
-                                                        glowing("WaterZone", {0.3f, 0.9f, 1.0f, 0.45f}));
+    auto& buoys = water.addComponent<sky::MeshRenderer>(
+        sharedMesh(&sky::meshes::cylinder, t.waterZoneRadius, 0.4f, 32, glm::vec4(1.0f), false),
+        glowing("WaterZone", {0.3f, 0.9f, 1.0f, 0.45f}));
     buoys.sharedMaterial()->blend = sky::BlendMode::Transparent;
     addMapMarker(water, MapMarkerKind::LandingZone, gm);
     water.setActive(false);

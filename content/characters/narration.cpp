@@ -3,6 +3,7 @@
 #include "content/airport/airport_layout.h"
 #include "engine/audio/audio_source.h"
 #include "content/audio/stock_sounds.h"
+#include "content/meshes/shared_mesh.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
@@ -45,7 +46,8 @@ void addBeacon(sky::World& world) {
     beacon.transform().setLocalPosition({0.0f, a.towerHeight + a.towerCab.y + 1.2f, 0.0f});
     auto light = std::make_shared<sky::Material>("Beacon", glm::vec4(1.0f, 0.15f, 0.1f, 1.0f));
     light->emission = {1.0f, 0.2f, 0.1f, 1.0f};
-    auto& sprite = beacon.addComponent<sky::MeshRenderer>(sky::meshes::sphere(t.beaconSize * 0.5f, 6, 10), light);
+    auto& sprite = beacon.addComponent<sky::MeshRenderer>(
+        sharedMesh(&sky::meshes::sphere, t.beaconSize * 0.5f, 6, 10, glm::vec4(1.0f), true), light);
     sprite.setEnabled(false);
     beacon.addComponent<LightBlink>().blinkDelay = t.beaconPause;
 }

@@ -45,6 +45,7 @@ sky::Object& mapCamera(sky::World& world, const std::string& name, bool turnWith
     cam.setAspect(1.0f);
     cam.targetTexture = std::move(texture);
     cam.frameInterval = frameInterval;
+    cam.cullingMask &= ~(1u << kScreenOnlyLayer);
     return rig;
 }
 
@@ -136,10 +137,10 @@ sky::MinimapMarker& addMapMarker(sky::Object& o, MapMarkerKind kind, const GameM
     return m;
 }
 
-void separateMapAndScreenLayers(sky::World& world) {
-    for (sky::Object* root : world.roots())
-        for (sky::Camera* c : root->getComponentsInChildren<sky::Camera>(true))
-            c->cullingMask &= ~(1u << (c->targetTexture ? kScreenOnlyLayer : kMapOnlyLayer));
+sky::Camera& addScreenCamera(sky::Object& o) {
+    auto& c = o.addComponent<sky::Camera>();
+    c.cullingMask &= ~(1u << kMapOnlyLayer);
+    return c;
 }
 
 }  // namespace content

@@ -7,6 +7,10 @@
 
 class GameManager;
 
+namespace sky {
+class Camera;
+}
+
 namespace content {
 
 /// Layer of what only the map cameras show (the guide line); every other camera leaves it out.
@@ -52,8 +56,8 @@ void buildMaps(sky::World& world, GameManager& gm);
 /// Marks `o` on the minimap with the shape of `kind` (enabled: shown whenever in range).
 sky::MinimapMarker& addMapMarker(sky::Object& o, MapMarkerKind kind, const GameManager& gm);
 
-/// Every camera drawing to the screen leaves the map-only layer out, every camera drawing to a
-/// texture (the maps) the screen-only layer (call once the scene is built).
-void separateMapAndScreenLayers(sky::World& world);
+/// A camera drawing to the screen, on `o`: it leaves the map-only layer out (the map cameras
+/// leave the screen-only layer out themselves).
+sky::Camera& addScreenCamera(sky::Object& o);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/menus/character_table.h"
+#include "content/meshes/shared_mesh.h"
 #include "content/planes/plane_shapes.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
@@ -16,6 +17,10 @@ namespace {
 using shapes::blob;
 using shapes::box;
 
+constexpr glm::vec4 kSkin{0.95f, 0.78f, 0.62f, 1.0f};
+constexpr glm::vec4 kBoots{0.12f, 0.1f, 0.09f, 1.0f};
+constexpr glm::vec4 kBelt{0.85f, 0.7f, 0.2f, 1.0f};
+
 sky::Object& part(sky::World& world, sky::Object& parent, const std::string& name, glm::vec3 at, sky::MeshPtr mesh,
                   const sky::MaterialPtr& mat) {
     sky::Object& o = world.createObject(name, &parent);
@@ -27,11 +32,32 @@ sky::Object& part(sky::World& world, sky::Object& parent, const std::string& nam
 // An arm hanging from its shoulder: upper arm, elbow joint with the forearm, hand at the end.
 void arm(sky::World& world, sky::Object& model, const std::string& side, float x, glm::vec4 suit, glm::vec4 skin,
          const sky::MaterialPtr& mat) {
-    sky::Object& shoulder = part(world, model, "Shoulder" + side, {x, 1.46f, 0.0f},
-                                 box("UpperArm", {0.12f, 0.32f, 0.13f}, {0, -0.16f, 0}, suit), mat);
-    sky::Object& elbow = part(world, shoulder, "Elbow", {0.0f, -0.32f, 0.0f},
-                              box("Forearm", {0.11f, 0.27f, 0.12f}, {0, -0.14f, 0}, suit), mat);
-    part(world, elbow, "Hand", {0.0f, -0.3f, 0.0f}, blob("Hand", glm::vec3(0.06f), glm::vec3(0.0f), skin), mat);
+    constexpr glm::vec3 kStraight{0.0f};
+    sky::Object& shoulder =
+        part(world, model, "Shoulder" + side, {x, 1.46f, 0.0f},
+             sharedMesh(&box, "UpperArm", glm::vec3(0.12f, 0.32f, 0.13f), glm::vec3(0, -0.16f, 0), suit, kStraight), mat);
+    sky::Object& elbow =
+        part(world, shoulder, "Elbow", {0.0f, -0.32f, 0.0f},
+             sharedMesh(&box, "Forearm", glm::vec3(0.11f, 0.27f, 0.12f), glm::vec3(0, -0.14f, 0), suit, kStraight), mat);
+    part(world, elbow, "Hand", {0.0f, -0.3f, 0.0f}, sharedMesh(&blob, "Hand", glm::vec3(0.06f), glm::vec3(0.0f), skin), mat);
+}
+
+// The trunk and head of the character in `row` of the table, feet at y = 0.
+sky::MeshPtr characterBody(std::size_t r) {
+    const CharacterRow& row = kCharacters[r];
+    return shapes::weld(row.name, {
+        box("Torso", {0.46f, 0.62f, 0.26f}, {0, 1.2f, 0}, row.suit),
+        box("Belt", {0.48f, 0.07f, 0.28f}, {0, 0.93f, 0}, kBelt),
+        box("Badge", {0.1f, 0.08f, 0.02f}, {0.12f, 1.35f, 0.135f}, kBelt),
+        blob("Head", {0.13f, 0.15f, 0.14f}, {0, 1.65f, 0}, kSkin),
+        blob("Hair", {0.14f, 0.08f, 0.15f}, {0, 1.75f, -0.02f}, row.hair),
+    });
+}
+
+// A leg with its boot, hanging from the hip.
+sky::MeshPtr characterLeg(glm::vec4 suit) {
+    return shapes::weld("Leg", {box("Leg", {0.16f, 0.8f, 0.18f}, {0, -0.4f, 0}, suit),
+                                box("Boot", {0.18f, 0.12f, 0.28f}, {0, -0.84f, 0.04f}, kBoots)});
 }
 
 sky::AnimationClipPtr walkClip(const std::string& name) {
@@ -120,29 +146,16 @@ sky::AnimatorControllerPtr pilotAnimations() {
 }
 
 sky::Object& buildCharacterModel(sky::World& world, int index, sky::Object* parent) {
-    const CharacterRow& row = kCharacters[static_cast<std::size_t>(index) % kCharacters.size()];
-    const glm::vec4 skin{0.95f, 0.78f, 0.62f, 1.0f};
-    const glm::vec4 boots{0.12f, 0.1f, 0.09f, 1.0f};
-    const glm::vec4 belt{0.85f, 0.7f, 0.2f, 1.0f};
+    const std::size_t r = static_cast<std::size_t>(index) % kCharacters.size();
+    const CharacterRow& row = kCharacters[r];
     const auto mat = std::make_shared<sky::Material>("Pilot");
     // Feet at y = 0; about 1.75 m tall.
     sky::Object& o = world.createObject(row.name, parent);
-    part(world, o, "Body", glm::vec3(0.0f),
-         shapes::weld(row.name, {
-             box("Torso", {0.46f, 0.62f, 0.26f}, {0, 1.2f, 0}, row.suit),
-             box("Belt", {0.48f, 0.07f, 0.28f}, {0, 0.93f, 0}, belt),
-             box("Badge", {0.1f, 0.08f, 0.02f}, {0.12f, 1.35f, 0.135f}, belt),
-             blob("Head", {0.13f, 0.15f, 0.14f}, {0, 1.65f, 0}, skin),
-             blob("Hair", {0.14f, 0.08f, 0.15f}, {0, 1.75f, -0.02f}, row.hair),
-         }),
-         mat);
+    part(world, o, "Body", glm::vec3(0.0f), sharedMesh(&characterBody, r), mat);
     for (float x : {-0.12f, 0.12f})
-        part(world, o, x < 0 ? "LegL" : "LegR", {x, 0.9f, 0.0f},
-             shapes::weld("Leg", {box("Leg", {0.16f, 0.8f, 0.18f}, {0, -0.4f, 0}, row.suit),
-                                  box("Boot", {0.18f, 0.12f, 0.28f}, {0, -0.84f, 0.04f}, boots)}),
-             mat);
-    arm(world, o, "L", -0.3f, row.suit, skin, mat);
-    arm(world, o, "R", 0.3f, row.suit, skin, mat);
+        part(world, o, x < 0 ? "LegL" : "LegR", {x, 0.9f, 0.0f}, sharedMesh(&characterLeg, row.suit), mat);
+    arm(world, o, "L", -0.3f, row.suit, kSkin, mat);
+    arm(world, o, "R", 0.3f, row.suit, kSkin, mat);
     o.addComponent<sky::Animator>(pilotAnimations());
     return o;
 }

@@ -1,4 +1,5 @@
 // The character showroom the menu camera looks at.
+#include "content/hud/minimap.h"
 #include "content/menus/character_table.h"
 #include "content/menus/characters.h"
 #include "content/menus/menu_build.h"
@@ -41,7 +42,7 @@ sky::Object& buildShowroom(sky::World& world, MenuScript& ms) {
     sky::Object& cam = world.createObject("menuCam");
     cam.transform().setPosition(kShowroom.camera);
     cam.transform().lookAt(kShowroom.lookAt);
-    auto& c = cam.addComponent<sky::Camera>();
+    auto& c = addScreenCamera(cam);
     c.fieldOfView = kShowroom.fieldOfView;
     c.farClipPlane = 6000.0f;
     c.depth = 1.0f;  // over the on-foot camera while the menu shows

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
 
+#include "content/meshes/shared_mesh.h"
 #include "content/planes/planes.h"
 #include "content/planes/plane_shapes.h"
 #include "engine/animation/animator.h"
@@ -63,6 +64,15 @@ sky::MeshPtr starMesh() {
     return sky::meshes::extrude(outline, 0.6f, kStarGold);
 }
 
+sky::MeshPtr passengerMesh() {
+    const glm::vec4 coat{0.25f, 0.3f, 0.45f, 1.0f}, skin{0.95f, 0.78f, 0.62f, 1.0f};
+    using shapes::box;
+    return shapes::weld("Passenger", {box("Legs", {0.35f, 0.85f, 0.22f}, {0, 0.43f, 0}, {0.2f, 0.2f, 0.22f, 1.0f}),
+                                      box("Body", {0.48f, 0.65f, 0.28f}, {0, 1.18f, 0}, coat),
+                                      shapes::blob("Head", glm::vec3(0.14f), {0, 1.68f, 0}, skin),
+                                      box("Case", {0.1f, 0.3f, 0.4f}, {0.32f, 0.7f, 0}, {0.4f, 0.25f, 0.1f, 1.0f})});
+}
+
 }  // namespace
 
 sky::Template ringTemplate(RingKind kind, bool last) {
@@ -70,7 +80,7 @@ sky::Template ringTemplate(RingKind kind, bool last) {
     return sky::makeTemplate(name, [kind, last](sky::Object& root) {
         const ObjectiveLooks& l = kObjectiveLooks;
         const glm::vec4 colour = kind == RingKind::Story ? kStoryRing : kind == RingKind::Quick ? kQuickRing : kTimeRing;
-        root.addComponent<sky::MeshRenderer>(ringMesh(colour), glowing("Ring", colour));
+        root.addComponent<sky::MeshRenderer>(sharedMesh(&ringMesh, colour), glowing("Ring", colour));
         const float opening = 2.0f * (l.ringRadius - l.ringTube);
         root.addComponent<sky::BoxCollider>(glm::vec3(opening, opening, l.ringTriggerDepth)).isTrigger = true;
         if (kind == RingKind::Story) root.addComponent<CheckPoint>(last);
@@ -82,7 +92,7 @@ sky::Template finishTemplate() {
     return sky::makeTemplate("Finish", [](sky::Object& root) {
         const ObjectiveLooks& l = kObjectiveLooks;
         root.tag = "FinishPoint";
-        root.addComponent<sky::MeshRenderer>(ringMesh(glm::vec4(1.0f)), glowing("Finish", glm::vec4(1.0f)));
+        root.addComponent<sky::MeshRenderer>(sharedMesh(&ringMesh, glm::vec4(1.0f)), glowing("Finish", glm::vec4(1.0f)));
         const float opening = 2.0f * (l.ringRadius - l.ringTube);
         root.addComponent<sky::BoxCollider>(glm::vec3(opening, opening, l.ringTriggerDepth)).isTrigger = true;
     });
@@ -105,7 +115,7 @@ sky::Object& buildRingCourse(sky::World& world, sky::Object* parent, const std::
 
 sky::Template starTemplate() {
     return sky::makeTemplate("Star", [](sky::Object& root) {
-        root.addComponent<sky::MeshRenderer>(starMesh(), glowing("Star", kStarGold));
+        root.addComponent<sky::MeshRenderer>(sharedMesh(&starMesh), glowing("Star", kStarGold));
         root.addComponent<sky::SphereCollider>(kObjectiveLooks.starTrigger).isTrigger = true;
         root.addComponent<StarCollect>();
     });
@@ -175,14 +185,7 @@ sky::Template landingCopyTemplate(int plane) {
 
 sky::Template passengerTemplate() {
     return sky::makeTemplate("Passenger", [](sky::Object& root) {
-        const glm::vec4 coat{0.25f, 0.3f, 0.45f, 1.0f}, skin{0.95f, 0.78f, 0.62f, 1.0f};
-        using shapes::box;
-        root.addComponent<sky::MeshRenderer>(
-            shapes::weld("Passenger", {box("Legs", {0.35f, 0.85f, 0.22f}, {0, 0.43f, 0}, {0.2f, 0.2f, 0.22f, 1.0f}),
-                                       box("Body", {0.48f, 0.65f, 0.28f}, {0, 1.18f, 0}, coat),
-                                       shapes::blob("Head", glm::vec3(0.14f), {0, 1.68f, 0}, skin),
-                                       box("Case", {0.1f, 0.3f, 0.4f}, {0.32f, 0.7f, 0}, {0.4f, 0.25f, 0.1f, 1.0f})}),
-            std::make_shared<sky::Material>("Passenger"));
+        root.addComponent<sky::MeshRenderer>(sharedMesh(&passengerMesh), std::make_shared<sky::Material>("Passenger"));
         auto controller = std::make_shared<sky::AnimatorController>();
         controller->boolParameter("Walk");
         sky::AnimatorLayer& base = controller->layer("Base");

@@ -1,5 +1,6 @@
 #include "content/planes/plane_models.h"
 
+#include <array>
 #include <cmath>
 
 #include "content/planes/plane_shapes.h"
@@ -244,15 +245,10 @@ PlaneModel lazer() {
 
 }  // namespace
 
-PlaneModel makePlaneModel(int index) {
-    switch (index) {
-        case 0: return skyHopper();
-        case 1: return cropDuster();
-        case 2: return pelican();
-        case 3: return skylark();
-        case 4: return lazer();
-        default: return {};
-    }
+const PlaneModel& planeModel(int index) {
+    static const std::array<PlaneModel, 5> models{skyHopper(), cropDuster(), pelican(), skylark(), lazer()};
+    static const PlaneModel none;
+    return index >= 0 && index < static_cast<int>(models.size()) ? models[static_cast<std::size_t>(index)] : none;
 }
 
 }  // namespace content

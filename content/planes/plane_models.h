@@ -72,7 +72,8 @@ struct PlaneModel {
     float showroomDistance = 14.0f;
 };
 
-/// The model of plane `index` (0-4); an empty model for any other index.
-PlaneModel makePlaneModel(int index);
+/// The model of plane `index` (0-4); an empty model for any other index. Each model is built once
+/// a run and shared by every plane of its kind (its meshes are immutable).
+const PlaneModel& planeModel(int index);
 
 }  // namespace content

@@ -24,7 +24,7 @@ void addAiBody(sky::Object& root, int index) {
     body.useGravity = false;
     sky::Object& colliders = root.world().createObject("Colliders", &root);
     colliders.tag = "PlaneColliders";
-    for (const auto& b : makePlaneModel(index).colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
+    for (const auto& b : planeModel(index).colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
     root.addComponent<CollisionWithWaterDummyPlane>();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/audio/stock_sounds.h"
+#include "content/meshes/shared_mesh.h"
 #include "content/planes/plane_models.h"
 #include "content/planes/plane_rules.h"
 #include "content/planes/plane_shop.h"
@@ -84,8 +85,9 @@ Materials makeMaterials() {
 sky::Object& child(sky::Object& parent, const std::string& name, glm::vec3 pos = glm::vec3(0.0f),
                    glm::vec3 euler = glm::vec3(0.0f)) {
     sky::Object& o = parent.world().createObject(name, &parent);
-    o.transform().setLocalPosition(pos);
-    o.transform().setLocalEulerAngles(euler);
+    // A new object sits at its parent's origin, unturned: only an offset or a turn needs the work.
+    if (pos != glm::vec3(0.0f)) o.transform().setLocalPosition(pos);
+    if (euler != glm::vec3(0.0f)) o.transform().setLocalEulerAngles(euler);
     return o;
 }
 
@@ -112,9 +114,9 @@ Airframe buildAirframe(sky::Object& model, const PlaneModel& pm, const Materials
         const std::string n = pm.props.size() == 1 ? "Propeller" : "Propeller" + std::to_string(i + 1);
         // The propeller's own up axis points along the nose, so it spins about it.
         sky::Object& prop = child(model, n, p.hub, {90.0f, 0.0f, 0.0f});
-        meshOn(prop, shapes::propeller(n, p.radius, p.blades, glm::vec4(0.15f, 0.15f, 0.16f, 1.0f)), mats.paint);
+        meshOn(prop, sharedMesh(&shapes::propeller, n, p.radius, p.blades, glm::vec4(0.15f, 0.15f, 0.16f, 1.0f)), mats.paint);
         sky::Object& blur = child(model, n + "Blur", p.hub + glm::vec3(0.0f, 0.0f, 0.05f), {90.0f, 0.0f, 0.0f});
-        meshOn(blur, shapes::propellerDisc(n + "Blur", p.radius), mats.blur);
+        meshOn(blur, sharedMesh(&shapes::propellerDisc, n + "Blur", p.radius), mats.blur);
         a.propellers.emplace_back(prop);
         a.blurs.emplace_back(blur);
     }
@@ -173,7 +175,7 @@ void addLights(sky::Object& root, const PlaneModel& pm, const Materials& mats) {
     const char* lampNames[3] = {"LightLeft", "LightRight", "LightTail"};
     for (int i = 0; i < 3; ++i) {
         sky::Object& lamp = child(lights, lampNames[i], pm.lights[static_cast<std::size_t>(i)]);
-        meshOn(lamp, shapes::blob(lampNames[i], glm::vec3(0.13f), glm::vec3(0.0f), glm::vec4(1.0f)), mats.lamp[i]);
+        meshOn(lamp, sharedMesh(&shapes::blob, lampNames[i], glm::vec3(0.13f), glm::vec3(0.0f), glm::vec4(1.0f)), mats.lamp[i]);
         lamp.setActive(false);
     }
 }
@@ -309,13 +311,24 @@ void addMovingParts(sky::Object& root, const PlaneTuning& t, const Airframe& air
     parts.burntGlossiness = kBurnt.glossiness;
 }
 
+sky::MeshPtr ragdollFigure(glm::vec4 suit) {
+    const glm::vec4 skin{0.95f, 0.78f, 0.62f, 1.0f};
+    using shapes::box;
+    return shapes::weld("Pilot", {box("Torso", {0.45f, 0.6f, 0.25f}, {0, 0.25f, 0}, suit),
+                                  shapes::blob("Head", glm::vec3(0.14f), {0, 0.72f, 0}, skin),
+                                  box("ArmL", {0.12f, 0.55f, 0.12f}, {-0.3f, 0.2f, 0}, suit, {0, 0, -20}),
+                                  box("ArmR", {0.12f, 0.55f, 0.12f}, {0.3f, 0.2f, 0}, suit, {0, 0, 20}),
+                                  box("LegL", {0.15f, 0.65f, 0.15f}, {-0.12f, -0.4f, 0}, suit),
+                                  box("LegR", {0.15f, 0.65f, 0.15f}, {0.12f, -0.4f, 0}, suit)});
+}
+
 }  // namespace
 
-float planeRestHeight(int index) { return makePlaneModel(index).restHeight; }
+float planeRestHeight(int index) { return planeModel(index).restHeight; }
 
 sky::Object& buildFlyablePlane(sky::World& world, int index) {
     const PlaneTuning& t = planeTunings()[static_cast<std::size_t>(index)];
-    const PlaneModel pm = makePlaneModel(index);
+    const PlaneModel& pm = planeModel(index);
     const Materials mats = makeMaterials();
 
     sky::Object& root = world.createObject(std::string(t.name));
@@ -354,7 +367,7 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
 sky::Template planeDummyTemplate(int index) {
     const PlaneTuning& t = planeTunings()[static_cast<std::size_t>(index)];
     return sky::makeTemplate(std::string(t.name), [index](sky::Object& root) {
-        const PlaneModel pm = makePlaneModel(index);
+        const PlaneModel& pm = planeModel(index);
         const Materials mats = makeMaterials();
         sky::Object& model = child(root, "Model");
         sky::Object& flying = child(model, "Flying");
@@ -369,11 +382,13 @@ sky::Template planeDummyTemplate(int index) {
         sky::Object& chocks = child(root, "Chocks");
         for (std::size_t i = 0; i < pm.wheels.size(); ++i)
             meshOn(child(chocks, "Chock" + std::to_string(i + 1), pm.wheels[i].centre + glm::vec3(0.0f, -pm.wheels[i].radius * 0.6f, pm.wheels[i].radius + 0.1f)),
-                   shapes::box("Chock", {0.3f, 0.2f, 0.2f}, glm::vec3(0.0f), glm::vec4(0.9f, 0.8f, 0.1f, 1.0f)), mats.paint);
+                   sharedMesh(&shapes::box, "Chock", glm::vec3(0.3f, 0.2f, 0.2f), glm::vec3(0.0f),
+                              glm::vec4(0.9f, 0.8f, 0.1f, 1.0f), glm::vec3(0.0f)),
+                   mats.paint);
         sky::Object& cones = child(root, "Cones");
         for (float side : {-1.0f, 1.0f})
             meshOn(child(cones, side < 0 ? "ConeLeft" : "ConeRight", {side * (pm.wingtips[1].x + 0.5f), -pm.restHeight + 0.35f, pm.wingtips[1].z}),
-                   sky::meshes::cone(0.22f, 0.7f, 8, glm::vec4(1.0f, 0.45f, 0.05f, 1.0f)), mats.paint);
+                   sharedMesh(&sky::meshes::cone, 0.22f, 0.7f, 8, glm::vec4(1.0f, 0.45f, 0.05f, 1.0f)), mats.paint);
         addAiBody(root, index);
         // Offered where it stands, and framed by the showroom camera at its own distance.
         const PlaneShopRow& shop = kPlaneShop[static_cast<std::size_t>(index)];
@@ -399,17 +414,7 @@ sky::Template pilotRagdollTemplate(int index) {
     const glm::vec4 suits[3] = {{0.2f, 0.3f, 0.6f, 1.0f}, {0.6f, 0.2f, 0.2f, 1.0f}, {0.25f, 0.45f, 0.25f, 1.0f}};
     const glm::vec4 suit = suits[index % 3];
     return sky::makeTemplate("PilotRagdoll" + std::to_string(index), [suit](sky::Object& root) {
-        const glm::vec4 skin{0.95f, 0.78f, 0.62f, 1.0f};
-        auto mat = std::make_shared<sky::Material>("Pilot");
-        using shapes::box;
-        sky::MeshPtr figure = shapes::weld("Pilot", {
-            box("Torso", {0.45f, 0.6f, 0.25f}, {0, 0.25f, 0}, suit),
-            shapes::blob("Head", glm::vec3(0.14f), {0, 0.72f, 0}, skin),
-            box("ArmL", {0.12f, 0.55f, 0.12f}, {-0.3f, 0.2f, 0}, suit, {0, 0, -20}),
-            box("ArmR", {0.12f, 0.55f, 0.12f}, {0.3f, 0.2f, 0}, suit, {0, 0, 20}),
-            box("LegL", {0.15f, 0.65f, 0.15f}, {-0.12f, -0.4f, 0}, suit),
-            box("LegR", {0.15f, 0.65f, 0.15f}, {0.12f, -0.4f, 0}, suit)});
-        root.addComponent<sky::MeshRenderer>(figure, mat);
+        root.addComponent<sky::MeshRenderer>(sharedMesh(&ragdollFigure, suit), std::make_shared<sky::Material>("Pilot"));
     });
 }
 

@@ -85,7 +85,7 @@ sky::Object& buildCutScene(sky::World& world, sky::Object& parent, int level, gl
     sky::Object& scene = world.createObject(fmt::format("CutScene{}", level + 1), &parent);
     scene.setActive(false);
     sky::Object& camObj = world.createObject("Camera", &scene);
-    auto& cam = camObj.addComponent<sky::Camera>();
+    auto& cam = addScreenCamera(camObj);
     cam.depth = 5.0f;  // over the flight cameras while it plays
     cam.farClipPlane = 6000.0f;
     camObj.setActive(false);

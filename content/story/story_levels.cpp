@@ -6,6 +6,7 @@
 
 #include "content/audio/stock_sounds.h"
 #include "content/hud/minimap.h"
+#include "content/meshes/shared_mesh.h"
 #include "content/objectives/objective_templates.h"
 #include "content/planes/planes.h"
 #include "engine/audio/audio_source.h"
@@ -40,6 +41,8 @@ constexpr int kCrashedPlane = 1;
 const glm::vec4 kZoneColour{0.2f, 1.0f, 0.4f, 0.5f};
 const glm::vec4 kBusyColour{1.0f, 0.15f, 0.1f, 0.6f};
 const glm::vec4 kMarkerColour{1.0f, 0.75f, 0.1f, 1.0f};
+// Markers and zones take their colour from their material.
+constexpr glm::vec4 kWhite{1.0f};
 
 sky::MaterialPtr glowing(const std::string& name, glm::vec4 colour, bool seeThrough = false) {
     auto m = std::make_shared<sky::Material>(name, colour);
@@ -138,10 +141,12 @@ sky::Object& buildMarker(sky::World& world, sky::Object* parent, int i, const St
     marker.transform().setPosition(ground(row.start) - glm::vec3(k.markerFromPlane, 0, 0));
     sky::Object& beacon = world.createObject("Beacon", &marker);
     beacon.transform().setLocalPosition({0, 3, 0});
-    beacon.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(0.6f, 6.0f, 12), glowing("Marker", kMarkerColour));
+    beacon.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::cylinder, 0.6f, 6.0f, 12, kWhite, false),
+                                           glowing("Marker", kMarkerColour));
     sky::Object& sign = world.createObject("Sign", &marker);
     sign.transform().setLocalPosition({0, 7, 0});
-    sign.addComponent<sky::MeshRenderer>(sky::meshes::box(glm::vec3(3.0f, 1.2f, 0.2f)), glowing("MarkerSign", kMarkerColour));
+    sign.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(3.0f, 1.2f, 0.2f), kWhite),
+                                         glowing("MarkerSign", kMarkerColour));
     // The label reads the distance from afar and the task within reach (the marker writes it).
     sky::Object& label = world.createObject("Label", &marker);
     label.layer = kScreenOnlyLayer;
@@ -178,6 +183,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
     sky::Object& objects = world.createObject("LevelObjects", &root);
     auto& stats = gm.object().addComponent<PlaneLandingStats>();
     const float rest = planeRestHeight(kParkedPlane);
+    const sky::MeshPtr zoneMesh = sharedMesh(&sky::meshes::cylinder, k.zoneRingRadius, 0.3f, 32, kWhite, false);
 
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const StoryLevel& row = rows[static_cast<std::size_t>(i)];
@@ -198,16 +204,16 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
         if (row.runwayPlane) {
             // Busy: red and sounding until the runway is clear; then child 0, green, shows.
             sky::Object& cleared = world.createObject("Cleared", &zone);
-            cleared.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(k.zoneRingRadius, 0.3f, 32), glowing("ZoneClear", kZoneColour, true));
+            cleared.addComponent<sky::MeshRenderer>(zoneMesh, glowing("ZoneClear", kZoneColour, true));
             cleared.setActive(false);
-            auto& busy = zone.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(k.zoneRingRadius, 0.3f, 32), glowing("ZoneBusy", kBusyColour, true));
+            auto& busy = zone.addComponent<sky::MeshRenderer>(zoneMesh, glowing("ZoneBusy", kBusyColour, true));
             busy.setEnabled(false);
             auto& siren = zone.addComponent<sky::AudioSource>();
             siren.clip = stockSound("beep");
             siren.loop = true;
         } else {
             sky::Object& paint = world.createObject("Paint", &zone);
-            paint.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(k.zoneRingRadius, 0.3f, 32), glowing("Zone", kZoneColour, true));
+            paint.addComponent<sky::MeshRenderer>(zoneMesh, glowing("Zone", kZoneColour, true));
         }
         fitZone(world, zone, row.approachHeading, walkOff);
         auto& mark = addMapMarker(zone, MapMarkerKind::LandingZone, gm);
@@ -267,7 +273,8 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
         if (row.package) {
             sky::Object& crate = world.createObject("Package", &level);
             crate.transform().setPosition(ground(row.start) + glm::vec3(-5.0f, 0.5f, -6.0f));
-            crate.addComponent<sky::MeshRenderer>(sky::meshes::box(glm::vec3(1.0f)), std::make_shared<sky::Material>("Crate", glm::vec4(0.55f, 0.4f, 0.2f, 1.0f)));
+            crate.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(1.0f), kWhite),
+                                                  std::make_shared<sky::Material>("Crate", glm::vec4(0.55f, 0.4f, 0.2f, 1.0f)));
             gm.level7Package = crate;
         }
         if (row.runwayPlane) {

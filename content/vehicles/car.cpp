@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "content/hud/minimap.h"
 #include "content/menus/character_table.h"
 #include "content/menus/menus.h"
 #include "content/menus/menu_parts.h"
+#include "content/meshes/shared_mesh.h"
 #include "content/planes/plane_shapes.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
@@ -91,6 +93,27 @@ sky::CarControls& buildCarControls(sky::World& world, GameManager& gm) {
     return controls;
 }
 
+constexpr glm::vec4 kCarBody{0.95f, 0.75f, 0.1f, 1.0f}, kCarDark{0.12f, 0.12f, 0.14f, 1.0f},
+    kCarGlass{0.55f, 0.75f, 0.9f, 1.0f};
+
+// The underside, above the car's origin on the ground.
+float carFloor() { return kCarTuning.wheelRadius + 0.1f; }
+
+sky::MeshPtr carBody() {
+    const glm::vec3 size = kCarTuning.size;
+    const float floor = carFloor();
+    return shapes::weld("Car", {shapes::box("Chassis", {size.x, 0.55f, size.z}, {0, floor + 0.28f, 0}, kCarBody),
+                                shapes::box("Cabin", {size.x - 0.1f, 0.55f, 2.0f}, {0, floor + 0.82f, -0.25f}, kCarBody),
+                                shapes::box("Windscreen", {size.x - 0.2f, 0.45f, 0.05f}, {0, floor + 0.84f, 0.76f}, kCarGlass),
+                                shapes::box("BumperF", {size.x, 0.18f, 0.15f}, {0, floor + 0.1f, size.z * 0.5f}, kCarDark),
+                                shapes::box("BumperR", {size.x, 0.18f, 0.15f}, {0, floor + 0.1f, -size.z * 0.5f}, kCarDark)});
+}
+
+sky::MeshPtr carDoor() {
+    return shapes::weld("Door", {shapes::box("Panel", {0.05f, 0.55f, 1.0f}, {0, 0.28f, -0.5f}, kCarBody),
+                                 shapes::box("Window", {0.05f, 0.45f, 0.9f}, {0, 0.82f, -0.5f}, kCarGlass)});
+}
+
 }  // namespace
 
 sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float yaw) {
@@ -98,24 +121,15 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
     auto paint = std::make_shared<sky::Material>("CarPaint");
     sky::Object& car = world.createObject("AirportCar");
     car.transform().setPositionAndRotation(where, glm::quat(glm::radians(glm::vec3(0.0f, yaw, 0.0f))));
-    const float floor = t.wheelRadius + 0.1f;  // the underside, above the car's origin on the ground
+    const float floor = carFloor();
 
     // Looks: body, cabin, glass, bumpers; the driver's door turns about its front edge.
-    const glm::vec4 body{0.95f, 0.75f, 0.1f, 1.0f}, dark{0.12f, 0.12f, 0.14f, 1.0f}, glass{0.55f, 0.75f, 0.9f, 1.0f};
-    meshOn(at(world, car, "Body", glm::vec3(0.0f)),
-           shapes::weld("Car", {shapes::box("Chassis", {t.size.x, 0.55f, t.size.z}, {0, floor + 0.28f, 0}, body),
-                                shapes::box("Cabin", {t.size.x - 0.1f, 0.55f, 2.0f}, {0, floor + 0.82f, -0.25f}, body),
-                                shapes::box("Windscreen", {t.size.x - 0.2f, 0.45f, 0.05f}, {0, floor + 0.84f, 0.76f}, glass),
-                                shapes::box("BumperF", {t.size.x, 0.18f, 0.15f}, {0, floor + 0.1f, t.size.z * 0.5f}, dark),
-                                shapes::box("BumperR", {t.size.x, 0.18f, 0.15f}, {0, floor + 0.1f, -t.size.z * 0.5f}, dark)}),
-           paint);
+    meshOn(at(world, car, "Body", glm::vec3(0.0f)), sharedMesh(&carBody), paint);
     sky::Object& door = at(world, car, "Door", {-t.size.x * 0.5f - 0.02f, floor, 0.45f});
-    meshOn(door, shapes::weld("Door", {shapes::box("Panel", {0.05f, 0.55f, 1.0f}, {0, 0.28f, -0.5f}, body),
-                                        shapes::box("Window", {0.05f, 0.45f, 0.9f}, {0, 0.82f, -0.5f}, glass)}),
-           paint);
+    meshOn(door, sharedMesh(&carDoor), paint);
     car.addComponent<sky::Animator>(doorAnimations());
     meshOn(at(world, car, "GlowCircle", {-t.size.x * 0.5f - 0.9f, 0.03f, 0.0f}),
-           sky::meshes::cylinder(0.8f, 0.02f, 24, glm::vec4(0.2f, 1.0f, 0.45f, 0.8f)), paint);
+           sharedMesh(&sky::meshes::cylinder, 0.8f, 0.02f, 24, glm::vec4(0.2f, 1.0f, 0.45f, 0.8f), false), paint);
 
     // Physics: a box body on four wheels, a water sensor two levels down.
     auto& rb = car.addComponent<sky::RigidBody>();
@@ -140,7 +154,7 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
         wc.damper = t.damper;
         drive.wheels.emplace_back(wc);
         sky::Object& tyre = world.createObject(std::string(names[i]) + "Tyre", &car);
-        meshOn(tyre, shapes::wheel("Tyre", t.wheelRadius, 0.24f, glm::vec3(0.0f), dark), paint);
+        meshOn(tyre, sharedMesh(&shapes::wheel, "Tyre", t.wheelRadius, 0.24f, glm::vec3(0.0f), kCarDark), paint);
         drive.wheelModels.emplace_back(tyre);
     }
     drive.maxMotorTorque = t.motorTorque;
@@ -160,7 +174,8 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
         PlayerStats row;
         row.playerSitPos = at(world, car, "SeatPoint" + std::to_string(c), {-0.38f, floor - 0.75f, -0.2f});
         sky::Object& steering = at(world, wheelAt, "Steering" + std::to_string(c), glm::vec3(0.0f), {90, 0, 0});
-        meshOn(steering, sky::meshes::cylinder(0.18f, 0.03f, 16, kCharacters[static_cast<std::size_t>(c)].suit), paint);
+        const glm::vec4 suit = kCharacters[static_cast<std::size_t>(c)].suit;
+        meshOn(steering, sharedMesh(&sky::meshes::cylinder, 0.18f, 0.03f, 16, suit, false), paint);
         steering.setActive(false);
         row.steering = steering;
         dis.characters.push_back(row);
@@ -188,7 +203,7 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
     follow.height = t.camHeight;
     sky::Object& lens = world.createObject("Camera", &rig);
     lens.tag = "MainCamera";
-    lens.addComponent<sky::Camera>().farClipPlane = 6000.0f;
+    addScreenCamera(lens).farClipPlane = 6000.0f;
     world.createObject("Effects", &lens);  // child 0: where effects in view are put
     rig.setActive(false);
     gm.carCamRig = rig;

@@ -5,6 +5,7 @@
 
 #include "content/airport/airport_layout.h"
 #include "content/audio/stock_sounds.h"
+#include "content/meshes/shared_mesh.h"
 #include "content/panels/ui_parts.h"
 #include "content/weather/weather_tuning.h"
 #include "engine/audio/audio_source.h"
@@ -56,7 +57,9 @@ sky::Object& lampGroup(sky::World& world, sky::Object& parent, const std::string
 }
 
 // Edge lights along the runway and the taxiway, green and red bars across the runway's ends.
-sky::MeshPtr runwayLamps(const AirportLayout& a, const WeatherTuning& t) {
+sky::MeshPtr runwayLamps() {
+    const AirportLayout& a = kAirportLayout;
+    const WeatherTuning& t = kWeatherTuning;
     const sky::MeshPtr cube = sky::meshes::box();
     sky::MeshBuilder b;
     const float half = a.runwayLength * 0.5f;
@@ -100,7 +103,9 @@ void windows(sky::MeshBuilder& b, const sky::Mesh& cube, const BuildingSpot& s, 
     }
 }
 
-sky::MeshPtr buildingLamps(const AirportLayout& a, const WeatherTuning& t) {
+sky::MeshPtr buildingLamps() {
+    const AirportLayout& a = kAirportLayout;
+    const WeatherTuning& t = kWeatherTuning;
     const sky::MeshPtr cube = sky::meshes::box();
     sky::MeshBuilder b;
     for (const auto& h : a.hangars) windows(b, *cube, h, t);
@@ -118,10 +123,11 @@ void placeRadar(sky::World& world, sky::Object& parent, const AirportLayout& a, 
     auto grey = std::make_shared<sky::Material>("Radar", glm::vec4(0.55f, 0.58f, 0.62f, 1.0f));
     sky::Object& mast = world.createObject("RadarMast", &parent);
     mast.transform().setPosition({roof.x + roof.size.x * 0.3f, roof.size.y + t.radarMast * 0.5f, roof.z});
-    mast.addComponent<sky::MeshRenderer>(sky::meshes::cylinder(0.25f, t.radarMast, 8), grey);
+    mast.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::cylinder, 0.25f, t.radarMast, 8, glm::vec4(1.0f), false), grey);
     sky::Object& radar = world.createObject("Radar", &parent);
     radar.transform().setPosition({roof.x + roof.size.x * 0.3f, roof.size.y + t.radarMast + 0.4f, roof.z});
-    radar.addComponent<sky::MeshRenderer>(sky::meshes::box({t.radarBar, 0.8f, 0.5f}), grey);
+    radar.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(t.radarBar, 0.8f, 0.5f), glm::vec4(1.0f)),
+                                          grey);
     radar.addComponent<RotateObj>().axis = t.radarTurn;
 }
 
@@ -129,7 +135,7 @@ void placeRadar(sky::World& world, sky::Object& parent, const AirportLayout& a, 
 // turns its own renderer on and off).
 void placeObstructionLights(sky::World& world, sky::Object& parent, const AirportLayout& a, const WeatherTuning& t,
                             const sky::MaterialPtr& mat) {
-    const sky::MeshPtr lamp = sky::meshes::sphere(t.obstructionLightSize * 0.5f, 4, 8, kEndLamp);
+    const sky::MeshPtr lamp = sharedMesh(&sky::meshes::sphere, t.obstructionLightSize * 0.5f, 4, 8, kEndLamp, true);
     int n = 0;
     for (const auto& h : a.hangars)
         for (float side : {-0.5f, 0.5f}) {
@@ -177,8 +183,8 @@ TorvelWheatherSystem& buildWeather(sky::World& world, sky::Object& airport) {
 
     const sky::MaterialPtr lamps = lampMaterial();
     sky::Object& night = world.createObject("NightLights", &airport);
-    w.nightLights.emplace_back(lampGroup(world, night, "RunwayLights", runwayLamps(a, t), lamps));
-    w.nightLights.emplace_back(lampGroup(world, night, "Windows", buildingLamps(a, t), lamps));
+    w.nightLights.emplace_back(lampGroup(world, night, "RunwayLights", sharedMesh(&runwayLamps), lamps));
+    w.nightLights.emplace_back(lampGroup(world, night, "Windows", sharedMesh(&buildingLamps), lamps));
     sky::Object& obstruction = world.createObject("ObstructionLights", &night);
     placeObstructionLights(world, obstruction, a, t, lamps);
     w.nightLights.emplace_back(obstruction);

@@ -59,6 +59,8 @@ void AudioSystem::componentDestroyed(Component& c) {
     if (auto* s = dynamic_cast<AudioSource*>(&c)) removeSource(*s);
 }
 
+bool AudioSystem::watchesDestroyed(const Component& c) const { return dynamic_cast<const AudioSource*>(&c); }
+
 void AudioSystem::addSource(AudioSource& s) {
     if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
 }

@@ -48,6 +48,7 @@ public:
 
     void endFrame() override;
     void componentDestroyed(Component& c) override;
+    bool watchesDestroyed(const Component& c) const override;
 
     // ---- used by AudioSource ----
     /// A source became active / inactive (repeats are ignored).

@@ -20,6 +20,10 @@ public:
     virtual void render() {}
     /// A component is about to be destroyed (drop anything that points at it).
     virtual void componentDestroyed(Component&) {}
+    /// Whether componentDestroyed needs to hear of components of `c`'s class. Asked once per
+    /// class and kept, so it must answer by the class alone; a scene teardown then skips the
+    /// systems that have nothing to drop.
+    virtual bool watchesDestroyed(const Component& /*c*/) const { return true; }
 };
 
 }  // namespace sky

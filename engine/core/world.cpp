@@ -583,10 +583,21 @@ void World::teardown(Object& o) {
             if (c->destroying_) continue;
             c->destroying_ = true;
             if (c->created_) c->onDestroy();
-            for (auto& sys : systems_) sys->componentDestroyed(*c);
+            tellSystemsDestroyed(*c);
             c->lifetime_.end();
         }
     for (Object* s : subtree) s->lifetime_.end();
+}
+
+void World::tellSystemsDestroyed(Component& c) {
+    constexpr std::size_t kBits = 64;
+    auto [it, fresh] = destroyWatchers_.try_emplace(&typeid(c), 0);
+    if (fresh)
+        for (std::size_t i = 0; i < systems_.size() && i < kBits; ++i)
+            if (systems_[i]->watchesDestroyed(c)) it->second |= std::uint64_t{1} << i;
+    const std::uint64_t watchers = it->second;
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        if (i >= kBits || (watchers >> i & 1u)) systems_[i]->componentDestroyed(c);
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -595,7 +606,7 @@ void World::destroyComponentNow(Component& c) {
     stopSequences(c);
     c.destroying_ = true;
     if (c.created_) c.onDestroy();
-    for (auto& sys : systems_) sys->componentDestroyed(c);
+    tellSystemsDestroyed(c);
     c.lifetime_.end();
     auto& list = c.object().components_;
     std::erase_if(list, [&](const auto& p) { return p.get() == &c; });

@@ -1,6 +1,7 @@
 #pragma once
 // World: owns the scene (root objects and everything below), the frame loop, time, timed sequences,
 // delayed calls, scene loading, the random source, the preference store and the engine systems.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -191,6 +193,7 @@ private:
     void destroyNow(Object& o);
     void teardown(Object& o);  // hooks and lifetimes of a subtree; the caller frees it
     void destroyComponentNow(Component& c);
+    void tellSystemsDestroyed(Component& c);
     void switchScene(int buildIndex);
     void advanceAsyncLoads();
 
@@ -218,6 +221,8 @@ private:
     int batchDepth_ = 0;
     std::vector<Ref<Object>> batchRoots_;
     std::map<std::type_index, OpTable> opCache_;
+    // Per component class: bit i set when systems_[i] watches its destruction (i < 64).
+    std::unordered_map<const std::type_info*, std::uint64_t> destroyWatchers_;
     double accumulator_ = 0.0;
     bool inPhysicsStep_ = false;
     bool tearingDown_ = false;
@@ -235,6 +240,7 @@ S& World::addSystem(std::unique_ptr<S> s) {
     S& ref = *s;
     systemByType_[std::type_index(typeid(S))] = s.get();
     systems_.push_back(std::move(s));
+    destroyWatchers_.clear();
     return ref;
 }
 

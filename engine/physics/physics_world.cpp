@@ -513,6 +513,10 @@ void PhysicsWorld::componentDestroyed(Component& c) {
     else if (auto* w = dynamic_cast<WheelCollider*>(&c)) removeWheel(*w);
 }
 
+bool PhysicsWorld::watchesDestroyed(const Component& c) const {
+    return dynamic_cast<const Collider*>(&c) || dynamic_cast<const RigidBody*>(&c) || dynamic_cast<const WheelCollider*>(&c);
+}
+
 // ---- synchronisation -------------------------------------------------------------------------
 
 void PhysicsWorld::recordVersions(RigidBody& b) {

@@ -112,6 +112,7 @@ public:
     void beginFrame() override;
     void physicsStep(float dt) override;
     void componentDestroyed(Component& c) override;
+    bool watchesDestroyed(const Component& c) const override;
 
 private:
     friend class Collider;

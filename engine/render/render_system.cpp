@@ -100,6 +100,12 @@ void RenderSystem::componentDestroyed(Component& c) {
     }
 }
 
+bool RenderSystem::watchesDestroyed(const Component& c) const {
+    return dynamic_cast<const MeshRenderer*>(&c) || dynamic_cast<const LineRenderer*>(&c) ||
+           dynamic_cast<const Camera*>(&c) || dynamic_cast<const Light*>(&c) ||
+           dynamic_cast<const ParticleSystem*>(&c) || dynamic_cast<const Text*>(&c);
+}
+
 void RenderSystem::registerExisting() {
     for (Object* root : world_.roots()) {
         for (MeshRenderer* c : root->getComponentsInChildren<MeshRenderer>())

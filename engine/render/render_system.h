@@ -97,6 +97,7 @@ public:
     void endFrame() override;
     void render() override;
     void componentDestroyed(Component& c) override;
+    bool watchesDestroyed(const Component& c) const override;
 
     // Registration by the components themselves (while active and enabled).
     void add(MeshRenderer& r);

@@ -171,6 +171,35 @@ TEST(World, DestroyWithDelayAndComponentDestroy) {
     EXPECT_FALSE(ref);
 }
 
+// A system that keeps pointers to Recorders only, and says so.
+class RecorderWatch : public WorldSystem {
+public:
+    std::vector<const Component*> told;
+    void componentDestroyed(Component& c) override { told.push_back(&c); }
+    bool watchesDestroyed(const Component& c) const override { return dynamic_cast<const Recorder*>(&c); }
+};
+
+TEST(World, SystemsHearOfTheDestroysTheyWatchAddedLateToo) {
+    Trace t;
+    World w;
+    auto& early = w.addSystem(std::make_unique<RecorderWatch>());
+    Object& a = w.createObject("A");
+    auto& ra = a.addComponent<Recorder>(t, "a");
+    a.addComponent<Quiet>();
+    w.destroy(a);
+    w.frame(kFrame);
+    EXPECT_EQ(early.told, std::vector<const Component*>{&ra}) << "told of the Recorder, not of the Quiet";
+
+    // The classes are known by now; a system added afterwards is still asked about them.
+    auto& late = w.addSystem(std::make_unique<RecorderWatch>());
+    Object& b = w.createObject("B");
+    auto& rb = b.addComponent<Recorder>(t, "b");
+    w.destroy(rb);
+    w.frame(kFrame);
+    EXPECT_EQ(late.told, std::vector<const Component*>{&rb});
+    EXPECT_EQ(early.told.size(), 2u);
+}
+
 TEST(World, SingletonRuleNewestWinsClearedOnDestroy) {
     {
         World w;
