@@ -20,11 +20,17 @@ public:
     virtual void draw(const RenderFrame& frame) = 0;
     /// Cost of the last draw().
     virtual BackendStats lastStats() const { return {}; }
+    /// True when the backend keeps nothing of a frame: the render system then collects none.
+    virtual bool discardsFrames() const { return false; }
 };
 
 /// Draws nothing; records counts of the last frame for tests.
 class NullRenderBackend : public RenderBackend {
 public:
+    /// Off, nothing is recorded and the render system skips collecting frames for it (the headless
+    /// game reads no record).
+    bool keepRecord = true;
+
     struct PassRecord {
         const Camera* camera = nullptr;
         const RenderTexture* target = nullptr;
@@ -36,6 +42,7 @@ public:
 
     void draw(const RenderFrame& frame) override;
     BackendStats lastStats() const override { return stats_; }
+    bool discardsFrames() const override { return !keepRecord; }
 
     /// Frames drawn so far.
     int frames() const { return frames_; }

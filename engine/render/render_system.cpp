@@ -347,6 +347,11 @@ void RenderSystem::countStats(const RenderFrame& f) {
 }
 
 void RenderSystem::render() {
+    if (backend_->discardsFrames()) {
+        stats_ = {};
+        overlay_.clear();
+        return;
+    }
     collect();
     const auto t0 = Clock::now();
     backend_->draw(frame_);

@@ -1,7 +1,8 @@
 #pragma once
 // RenderSystem: each frame it advances particle effects (game time), then collects what every
 // enabled camera sees — culled against its frustum, sorted for drawing — plus lines, particles and
-// the 2D layer, and hands the frame to its backend. It knows the scene only through the renderers,
+// the 2D layer, and hands the frame to its backend (a backend that keeps nothing of a frame is
+// handed none, and nothing is collected for it). It knows the scene only through the renderers,
 // cameras, lights and particle systems that register with it while active.
 #include <chrono>
 #include <functional>

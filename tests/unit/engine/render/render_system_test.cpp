@@ -61,6 +61,20 @@ TEST(RenderSystem, DrawsWhatTheCameraSeesAndCullsTheRest) {
     EXPECT_EQ(s.drawn().passes()[0].opaque, 3);
 }
 
+TEST(RenderSystem, ABackendThatKeepsNothingIsHandedNoFrame) {
+    Scene s;
+    s.camera();
+    s.boxAt({0, 0, 10});
+    s.drawn().keepRecord = false;
+    s.frame();
+    EXPECT_EQ(s.drawn().frames(), 0);
+    EXPECT_TRUE(s.rs.lastFrame().passes.empty());
+    EXPECT_EQ(s.rs.stats().meshesDrawn, 0);
+    // What a caller asks for is still collected.
+    ASSERT_EQ(s.rs.collect().passes.size(), 1u);
+    EXPECT_EQ(s.rs.lastFrame().passes[0].opaque.size(), 1u);
+}
+
 TEST(RenderSystem, DisabledRenderersInactiveObjectsAndDisabledCamerasDrawNothing) {
     Scene s;
     Camera& cam = s.camera();
