@@ -244,10 +244,10 @@ const RenderFrame& RenderSystem::collect() {
         batchIds_.clear();
         ++batchGeneration_;
     }
+    collectUi(f);  // first: it says which cameras' textures are shown
     collectPasses(f);
     collectLines(f);
     collectParticles(f);
-    collectUi(f);
     countStats(f);
     stats_.collectMs = msSince(t0);
     return f;
@@ -271,11 +271,18 @@ void RenderSystem::collectEnvironment(Environment& env) const {
 }
 
 // Cameras: render textures first (their images are shown by the screen's passes), then by depth.
+// A camera into a texture that no image of this frame shows is not drawn (the big map's while it
+// is closed, the minimap's behind a full-screen page).
 void RenderSystem::collectPasses(RenderFrame& f) {
     order_.clear();
     const long long frame = world_.time().frameCount;
+    const auto shown = [&f](const RenderTexture* t) {
+        const auto cmds = f.ui.commands();
+        return std::any_of(cmds.begin(), cmds.end(), [t](const DrawCommand2D& c) { return c.texture.target == t; });
+    };
     for (const Camera* c : cameras_)
-        if (!c->targetTexture || c->frameInterval <= 1 || frame % c->frameInterval == 0) order_.push_back(c);
+        if (!c->targetTexture || ((c->frameInterval <= 1 || frame % c->frameInterval == 0) && shown(c->targetTexture.get())))
+            order_.push_back(c);
     const auto before = [](const Camera* a, const Camera* b) {
         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;

@@ -125,6 +125,11 @@ TEST(RenderSystem, LayersRenderTexturesAndDepthOrderThePasses) {
     MeshRenderer& guide = s.boxAt({0, 0, 10}, "GuideLine");
     guide.object().layer = 8;
     s.boxAt({0, 0, 12}, "Plane");
+    // Nothing shows the map's texture yet: its camera is not drawn.
+    s.frame();
+    ASSERT_EQ(s.drawn().passes().size(), 2u);
+    EXPECT_EQ(s.drawn().passes()[0].camera, &main);
+    s.rs.addPainter([&map](DrawList2D& d, glm::vec2) { d.image({0, 0, 64, 64}, *map.targetTexture); });
     s.frame();
 
     const auto& p = s.drawn().passes();
@@ -292,7 +297,11 @@ TEST(RenderSystem, GpuCopiesGoWithTheMeshOrTargetTheyCopy) {
     s.rs.setBackend(std::move(owned));
     s.camera();
     Object& mapCam = s.w.createObject("MapCam");
-    mapCam.addComponent<Camera>().targetTexture = std::make_shared<RenderTexture>("Map", 64, 64);
+    auto& texture = mapCam.addComponent<Camera>().targetTexture;
+    texture = std::make_shared<RenderTexture>("Map", 64, 64);
+    s.rs.addPainter([shown = std::weak_ptr<RenderTexture>(texture)](DrawList2D& d, glm::vec2) {
+        if (const auto t = shown.lock()) d.image({0, 0, 64, 64}, *t);
+    });
     Object& box = s.w.createObject("OwnBox");
     box.transform().setPosition({0, 0, 10});
     box.addComponent<MeshRenderer>(meshes::box(), s.red);  // the only holder of its mesh
