@@ -209,7 +209,7 @@ void buildGameScene(sky::World& world) {
     placeProfile(world);
     placeObjectives(world, gm);
     buildQuickLevels(world, gm);
-    hideMapLayerFromScreenCameras(world);
+    separateMapAndScreenLayers(world);
 }
 
 }  // namespace content

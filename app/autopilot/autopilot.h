@@ -89,6 +89,15 @@ public:
     float raceMargin = 1.35f;         // course: the racers' speed times this
     float timedCourseSpeed = 120.0f;  // course: speed of a timed level (rings 15 s apart at most)
     float courseSpeed = 90.0f;        // course: speed of the other levels
+    float escortSmoothing = 4.0f;     // mission: seconds the escort's weave is smoothed over
+    float escortGap = 60.0f;          // mission: followed this far behind its smoothed course,
+    float escortAbove = 20.0f;        // ... this high above it
+    float escortCatchUp = 0.15f;      // mission: pace asked for per metre out of place,
+    float escortCatchUpMost = 12.0f;  // ... at most this much over the escort's pace
+    float escortWeaveMost = 70.0f;    // mission: a plane too fast for the escort weaves at most this
+    float escortWeaveSeconds = 4.0f;  // ... many degrees off its way, to each side for this long,
+    float escortBank = 50.0f;         // ... with banks up to this
+    float escortRejoin = 100.0f;      // mission: farther past the escort than this, turn back to it
     float walkArrival = 1.5f;         // walk-to: this near (flat metres) is there
     float walkBlocked = 1.0f;         // walk-to: no step nearer for this long (s) is as near as it gets
     float driveArrival = 5.0f;        // drive-to: this near is there; the car is then braked to rest
@@ -134,6 +143,8 @@ private:
     void missionWatch();
     void steerAt(const Plane& p, glm::vec3 point, float cruise);
     void holdOff(const Plane& p, glm::vec3 gate, float cruise);
+    // Follows an escort jet along its course, matching its pace.
+    void followEscort(const Plane& p, const sky::Object& jet, float cruise);
     std::string beginWalk(const Plane& p);
     std::string beginDrive(const Plane& p);
     void walkToTarget(const Plane& p);
@@ -187,6 +198,11 @@ private:
     bool gearFailed_ = false;
     bool landing_ = false;
     bool escortLeft_ = false;
+    bool escortKnown_ = false;         // mission: the escort's smoothed course below is started
+    glm::vec3 escortCourse_{0.0f};
+    glm::vec3 escortVelocity_{0.0f};
+    float weaveSide_ = 1.0f;           // mission: the side weaved to while too fast for the escort
+    double weaveSince_ = 0.0;
     double lastRangeLog_ = -1e9;
     float walkBest_ = 1e30f;           // walk-to: nearest flat distance so far, metres
     double walkBestAt_ = 0.0;          // walk-to: when it was reached

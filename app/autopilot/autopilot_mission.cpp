@@ -62,7 +62,7 @@ std::string Autopilot::beginMission(const Plane& p) {
     checklistStep_ = -1;  // the start instructions, then the switches
     ringsSeen_ = p.gm->checkPointsCollected;
     aim_ = nullptr;
-    holding_ = gearFailed_ = landing_ = escortLeft_ = false;
+    holding_ = gearFailed_ = landing_ = escortLeft_ = escortKnown_ = false;
     lastRangeLog_ = -1e9;
     event(fmt::format("mission: story level {}", p.gm->levelNum));
     setPhase(Phase::Checklist);
@@ -154,6 +154,10 @@ void Autopilot::flyMission(const Plane& p) {
         escortLeft_ = leftEscort;
         event("near the landing zone: leaving the escort for the landing gate");
     }
+    if (!gate && target->getComponent<DistanceChecker>()) {
+        followEscort(p, *target, cruise);
+        return;
+    }
     if (!gate) {
         steerAt(p, target->transform().position(), cruise);
         return;
@@ -184,6 +188,59 @@ void Autopilot::steerAt(const Plane& p, glm::vec3 point, float cruise) {
     float vs = std::clamp(to.y / timeToGo, -6.0f, 6.0f);
     if (p.height < safeHeight * 0.5f) vs = std::max(vs, 2.0f);  // never settle toward the ground
     holdTrack(p, heading, vs, cruise, p.height < kGentleBelow ? 15.0f : maxBank);
+}
+
+void Autopilot::followEscort(const Plane& p, const sky::Object& jet, float cruise) {
+    // The escort weaves from side to side, faster than any plane can turn after it; its course
+    // without the weave is where it goes: the jet's position smoothed over a few seconds. That
+    // point is followed at the pace it moves. A plane too fast for that pace (a fast one barely
+    // slows with the throttle shut) weaves across its way as widely as it must, which also bleeds
+    // its speed, instead of overtaking the escort and turning back too far away.
+    const float dt = world_.time().deltaTime;
+    const glm::vec3 at = jet.transform().position();
+    if (!escortKnown_) {
+        escortKnown_ = true;
+        escortCourse_ = at;
+        escortVelocity_ = glm::vec3(0.0f);
+        weaveSide_ = 1.0f;
+        weaveSince_ = world_.time().time;
+    }
+    const float blend = std::min(1.0f, dt / escortSmoothing);
+    const glm::vec3 before = escortCourse_;
+    escortCourse_ += (at - escortCourse_) * blend;
+    if (dt > 0.0f) escortVelocity_ += ((escortCourse_ - before) / dt - escortVelocity_) * blend;
+    const float pace = glm::length(glm::vec2(escortVelocity_.x, escortVelocity_.z));
+    // The smoothed point trails the jet by the smoothing's lag; carried forward by it, it is
+    // where the jet is on the average now.
+    const glm::vec3 mean = escortCourse_ + escortVelocity_ * escortSmoothing;
+    const glm::vec3 to = mean - p.position;
+    const glm::vec2 way = pace > 1.0f ? glm::vec2(escortVelocity_.x, escortVelocity_.z) / pace : glm::vec2(to.x, to.z);
+    // Ahead of it, the plane flies on the escort's way rather than turning back to it.
+    const bool past = glm::dot(glm::vec2(to.x, to.z), way) < 0.0f && glm::length(glm::vec2(to.x, to.z)) < escortRejoin;
+    const float gap = (past ? -1.0f : 1.0f) * glm::length(glm::vec2(to.x, to.z)) - escortGap;
+    const float slowest = minimumApproach + 2.0f;
+    const float want = std::clamp(pace + gap * escortCatchUp, 0.0f, pace + escortCatchUpMost);
+    float speed = std::clamp(want, slowest, std::max(cruise, pace));
+    // Near the landing zone the plane must be as fast as a take-off for the zone to call it in.
+    const GameManager& gm = *p.gm;
+    if (gm.levelNum >= 0 && gm.levelNum < static_cast<int>(gm.levelEndPos.size()) && gm.levelEndPos[gm.levelNum] &&
+        glm::distance(p.position, gm.levelEndPos[gm.levelNum]->transform().position()) < LevelCompCollider::kWarnDistance)
+        speed = std::max(speed, p.takeOff + rotateMargin);
+    // The share of the speed that must not carry the plane toward the escort goes sideways.
+    const float ratio = std::clamp(want / std::max(p.forwardSpeed, 1.0f), std::cos(glm::radians(escortWeaveMost)), 1.0f);
+    const float weave = glm::degrees(std::acos(ratio));
+    if (weave < 5.0f || world_.time().time - weaveSince_ >= escortWeaveSeconds) {
+        weaveSide_ = -weaveSide_;
+        weaveSince_ = world_.time().time;
+    }
+    const float y = std::max(escortCourse_.y + escortAbove, p.position.y - p.height + safeHeight);
+    const float vs = std::clamp((y - p.position.y) / 5.0f, -6.0f, 6.0f);
+    if (weave < 5.0f && !past) {
+        steerAt(p, {mean.x, y, mean.z}, speed);
+        return;
+    }
+    const float base = past ? bearingOf(glm::vec3(way.x, 0.0f, way.y)) : bearingOf(to);
+    holdTrack(p, base + weaveSide_ * weave, vs, speed, p.height < kGentleBelow * 0.5f ? 25.0f : escortBank);
 }
 
 void Autopilot::holdOff(const Plane& p, glm::vec3 gate, float cruise) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -134,6 +135,18 @@ struct LineVertex {
     glm::vec4 color;
 };
 
+struct WorldTextVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+// The surface program's pattern numbers (TEX_KIND in gl_shaders.h) are the enum's.
+static_assert(int(ProceduralTexture::Checker) == 1 && int(ProceduralTexture::Grass) == 2 &&
+              int(ProceduralTexture::Asphalt) == 3 && int(ProceduralTexture::Water) == 4 &&
+              int(ProceduralTexture::Concrete) == 5 && int(ProceduralTexture::Sand) == 6 &&
+              int(ProceduralTexture::Stripes) == 7);
+
 // The variant of the surface program a material is drawn with (see gl_shaders.h).
 int meshVariant(const Material& m, bool fog) {
     return static_cast<int>(m.texture) | (m.shader == ShaderKind::Standard ? 16 : 0) | (fog ? 32 : 0);
@@ -167,12 +180,13 @@ void setBlend(BlendMode b) {
 struct GlRenderBackend::Impl {
     bool es = false;
     std::unordered_map<int, Program> meshPrograms, skyPrograms;  // by variant, linked when first used
-    Program particle, line, ui;
+    Program particle, line, ui, worldText;
     int drawList = 0;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
     GLuint particleVao = 0, particleCornerVbo = 0, particleVbo = 0;
     GLuint lineVao = 0, lineVbo = 0;
+    GLuint textVao = 0, textVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint white = 0;
     const std::uint64_t key = GpuCopies::newBackendKey();
@@ -180,6 +194,7 @@ struct GlRenderBackend::Impl {
     std::unordered_map<const Font*, GpuFont> fonts;
     std::vector<glm::mat4> instances;
     std::vector<LineVertex> lineVerts;
+    std::vector<WorldTextVertex> textVerts;
     BackendStats stats;
 
     ~Impl() {
@@ -190,12 +205,12 @@ struct GlRenderBackend::Impl {
         for (auto* variants : {&meshPrograms, &skyPrograms})
             for (auto& [key, p] : *variants)
                 if (p.id) glDeleteProgram(p.id);
-        for (Program* p : {&particle, &line, &ui})
+        for (Program* p : {&particle, &line, &ui, &worldText})
             if (p->id) glDeleteProgram(p->id);
-        GLuint vaos[] = {emptyVao, particleVao, lineVao, uiVao};
-        glDeleteVertexArrays(4, vaos);
-        GLuint bufs[] = {instanceVbo, particleCornerVbo, particleVbo, lineVbo, uiVbo, uiIbo};
-        glDeleteBuffers(6, bufs);
+        GLuint vaos[] = {emptyVao, particleVao, lineVao, uiVao, textVao};
+        glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
+        GLuint bufs[] = {instanceVbo, particleCornerVbo, particleVbo, lineVbo, uiVbo, uiIbo, textVbo};
+        glDeleteBuffers(GLsizei(std::size(bufs)), bufs);
         glDeleteTextures(1, &white);
     }
 
@@ -217,7 +232,8 @@ struct GlRenderBackend::Impl {
             !variant(skyPrograms, 0, false) || !variant(skyPrograms, 7, false) ||
             !link(particle, es, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
             !link(line, es, shaders::kLineVs, shaders::kLineFs, "line") ||
-            !link(ui, es, shaders::kUiVs, shaders::kUiFs, "ui"))
+            !link(ui, es, shaders::kUiVs, shaders::kUiFs, "ui") ||
+            !link(worldText, es, shaders::kWorldTextVs, shaders::kWorldTextFs, "world text"))
             return false;
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceVbo);
@@ -249,6 +265,18 @@ struct GlRenderBackend::Impl {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(12));
+
+        glGenVertexArrays(1, &textVao);
+        glBindVertexArray(textVao);
+        glGenBuffers(1, &textVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+        constexpr GLsizei ts = sizeof(WorldTextVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ts, reinterpret_cast<void*>(offsetof(WorldTextVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ts, reinterpret_cast<void*>(offsetof(WorldTextVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ts, reinterpret_cast<void*>(offsetof(WorldTextVertex, color)));
 
         glGenVertexArrays(1, &uiVao);
         glBindVertexArray(uiVao);
@@ -538,6 +566,54 @@ struct GlRenderBackend::Impl {
         setBlend(BlendMode::Opaque);
     }
 
+    // Labels as quads in world space: a billboard's plane is the camera's, a fixed label's its
+    // object's. Tested against the scene's depth, written to none (they blend like glass).
+    void drawWorldText(const CameraPass& pass, const RenderFrame& f) {
+        if (f.worldTexts.empty()) return;
+        const glm::vec3 camRight(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
+        const glm::vec3 camUp(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
+        textVerts.clear();
+        const Font* font = nullptr;
+        for (const WorldText& t : f.worldTexts) {
+            if (t.layer < 0 || t.layer > 31 || !((pass.cullingMask >> t.layer) & 1u)) continue;
+            font = t.font;  // one face draws every label
+            const glm::vec3 origin(t.model[3]);
+            glm::vec3 right(t.model[0]), up(t.model[1]);
+            if (t.billboard) {
+                right = camRight * glm::length(right);
+                up = camUp * glm::length(up);
+            }
+            auto at = [&](float x, float y) { return origin + right * x + up * y; };
+            for (const PlacedGlyph& g : t.glyphs) {
+                const glm::vec2 a = g.min + t.offset, b = g.max + t.offset;
+                const WorldTextVertex q[4] = {{at(a.x, a.y), {g.uv0.x, g.uv1.y}, g.color},
+                                              {at(b.x, a.y), {g.uv1.x, g.uv1.y}, g.color},
+                                              {at(b.x, b.y), {g.uv1.x, g.uv0.y}, g.color},
+                                              {at(a.x, b.y), {g.uv0.x, g.uv0.y}, g.color}};
+                textVerts.insert(textVerts.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+            }
+        }
+        if (textVerts.empty() || !font) return;
+        glUseProgram(worldText.id);
+        const glm::mat4 vp = pass.projection * pass.view;
+        glUniformMatrix4fv(worldText.u("uViewProj"), 1, GL_FALSE, &vp[0][0]);
+        glUniform3fv(worldText.u("uCameraPos"), 1, &pass.position.x);
+        glUniform1i(worldText.u("uTex"), 0);
+        setFog(worldText, f.env, pass);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, fontTexture(*font));
+        glDisable(GL_CULL_FACE);
+        setBlend(BlendMode::Transparent);
+        glBindVertexArray(textVao);
+        glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textVerts.size() * sizeof(WorldTextVertex)), textVerts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(textVerts.size()));
+        ++stats.drawCalls;
+        stats.triangles += int(textVerts.size() / 3);
+        glEnable(GL_CULL_FACE);
+        setBlend(BlendMode::Opaque);
+    }
+
     void drawPass(const CameraPass& pass, const RenderFrame& f) {
         if (pass.viewport.z <= 0 || pass.viewport.w <= 0) return;
         GLuint fbo = 0;
@@ -568,6 +644,7 @@ struct GlRenderBackend::Impl {
         drawItems(pass, f.env, pass.transparent, pass.opaque.size());  // back to front, over the sky
         drawLines(pass, f);
         drawParticles(pass, f);
+        drawWorldText(pass, f);
         glDisable(GL_SCISSOR_TEST);
     }
 

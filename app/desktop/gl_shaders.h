@@ -83,24 +83,16 @@ vec4 pattern(vec2 uv) {
         return vec4(vec3(0.8 + 0.32 * n + 0.06 * step(0.5, fract(uv.x * 0.25))), 1.0);
     } else if (TEX_KIND == 3) {  // asphalt
         return vec4(vec3(0.88 + 0.2 * noise(uv * 60.0)), 1.0);
-    } else if (TEX_KIND == 4) {  // runway: u across (0..1), v along in runway widths
-        vec4 c = vec4(vec3(0.88 + 0.2 * noise(uv * 60.0)), 1.0);
-        float x = uv.x;
-        float mark = step(x, 0.025) + step(0.975, x);
-        mark += step(abs(x - 0.5), 0.012) * step(fract(uv.y * 0.8), 0.5);
-        float ax = abs(x - 0.5);
-        mark += step(0.1, uv.y) * step(uv.y, 0.6) * step(0.08, ax) * step(ax, 0.42) * step(fract(x * 12.0), 0.55);
-        return mix(c, uTexColor, clamp(mark, 0.0, 1.0));
-    } else if (TEX_KIND == 5) {  // water
+    } else if (TEX_KIND == 4) {  // water
         float n = fbm(uv * 2.0 + vec2(uTime * 0.03, uTime * 0.02));
         return mix(vec4(vec3(0.85 + 0.25 * n), 1.0), uTexColor, smoothstep(0.62, 0.72, n) * 0.6);
-    } else if (TEX_KIND == 6) {  // concrete slabs
+    } else if (TEX_KIND == 5) {  // concrete slabs
         vec2 f = fract(uv);
         float joint = clamp(step(f.x, 0.02) + step(f.y, 0.02), 0.0, 1.0);
         return vec4(vec3((0.92 + 0.12 * noise(uv * 25.0)) * (1.0 - 0.25 * joint)), 1.0);
-    } else if (TEX_KIND == 7) {  // sand
+    } else if (TEX_KIND == 6) {  // sand
         return vec4(vec3(0.9 + 0.15 * noise(uv * 40.0) + 0.05 * sin(uv.x * 6.0 + noise(uv * 3.0) * 4.0)), 1.0);
-    } else if (TEX_KIND == 8) {  // stripes
+    } else if (TEX_KIND == 7) {  // stripes
         return mix(vec4(1.0), uTexColor, step(0.5, fract(uv.x)));
     }
     return vec4(1.0);
@@ -277,6 +269,46 @@ uniform float uFogDensity;
 void main() {
     float f = uFog == 1 ? exp(-pow(uFogDensity * vDist, 2.0)) : 1.0;
     fragColor = vec4(mix(uFogColor, vColor.rgb, f), vColor.a);
+}
+)";
+
+// World text: glyph quads placed on the CPU, the same signed-distance edge as the UI's glyphs.
+inline constexpr const char* kWorldTextVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec2 vUv;
+out vec4 vColor;
+out float vDist;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vDist = length(aPos - uCameraPos);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kWorldTextFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDist;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTex;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+void main() {
+    float d = texture(uTex, vUv).r;
+    float w = max(fwidth(d), 1e-4);
+    float a = clamp((d - 0.5) / w + 0.5, 0.0, 1.0);
+    // A dark rim a little outside the outline keeps a light label readable against the sky.
+    float rim = clamp((d - 0.3) / w + 0.5, 0.0, 1.0);
+    vec4 c = vec4(mix(vColor.rgb * 0.12, vColor.rgb, a), vColor.a * rim * mix(0.75, 1.0, a));
+    if (c.a <= 0.003) discard;
+    float f = uFog == 1 ? exp(-pow(uFogDensity * vDist, 2.0)) : 1.0;
+    fragColor = vec4(mix(uFogColor, c.rgb, f), c.a);
 }
 )";
 

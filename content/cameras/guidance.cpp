@@ -4,6 +4,7 @@
 #include "engine/math/math.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
 #include "game/cameras/FollowPlayerCustomMap.h"
 #include "game/cameras/LookAt.h"
 #include "game/gameplay/GameManager.h"
@@ -36,6 +37,17 @@ void buildGuidance(sky::World& world, GameManager& gm) {
     sky::Object& board = world.createObject("Board", &sign);
     board.transform().setLocalPosition({0.0f, t.boardHeight, 0.0f});
     board.addComponent<sky::MeshRenderer>(sky::meshes::box(t.boardSize), paint);
+    // The word on the face the board turns to the plane (a fixed label is read from behind its
+    // forward, so it turns half round).
+    sky::Object& word = world.createObject("Text", &board);
+    word.layer = kScreenOnlyLayer;
+    word.transform().setLocalPosition({0.0f, 0.0f, t.boardSize.z * 0.5f + 0.05f});
+    word.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    auto& text = word.addComponent<sky::TextMesh>();
+    text.text = t.boardText;
+    text.fontSize = t.boardTextSize;
+    text.color = t.boardTextColour;
+    text.billboard = false;
     auto& face = sign.addComponent<LookAt>();
     face.lookTowardsAirPlane = true;
     face.myLookAtTarget = &board;

@@ -16,6 +16,10 @@ struct SignTuning {
     float boardHeight = 56.0f;
     glm::vec3 boardSize{18.0f, 7.0f, 0.6f};
     glm::vec4 colour{1.0f, 0.8f, 0.1f, 1.0f};
+    /// The word on the board's face and its letters' size, metres.
+    const char* boardText = "DESTINATION";
+    float boardTextSize = 2.2f;
+    glm::vec4 boardTextColour{0.08f, 0.1f, 0.18f, 1.0f};
     /// The water landing zone: centre on the sea east of the island, and its radius. Far enough
     /// north that the gear failure's warning is read before the zone asks for a landing speed.
     glm::vec3 waterZoneAt{900.0f, -1.0f, 1900.0f};

@@ -136,10 +136,10 @@ sky::MinimapMarker& addMapMarker(sky::Object& o, MapMarkerKind kind, const GameM
     return m;
 }
 
-void hideMapLayerFromScreenCameras(sky::World& world) {
+void separateMapAndScreenLayers(sky::World& world) {
     for (sky::Object* root : world.roots())
         for (sky::Camera* c : root->getComponentsInChildren<sky::Camera>(true))
-            if (!c->targetTexture) c->cullingMask &= ~(1u << kMapOnlyLayer);
+            c->cullingMask &= ~(1u << (c->targetTexture ? kScreenOnlyLayer : kMapOnlyLayer));
 }
 
 }  // namespace content

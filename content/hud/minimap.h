@@ -11,6 +11,9 @@ namespace content {
 
 /// Layer of what only the map cameras show (the guide line); every other camera leaves it out.
 inline constexpr int kMapOnlyLayer = 8;
+/// Layer of what only the screen's cameras show (labels standing in the world): the map cameras
+/// leave it out, as letters seen from above are only a smudge on the map.
+inline constexpr int kScreenOnlyLayer = 9;
 
 /// Designer numbers of the map.
 struct MapTuning {
@@ -49,7 +52,8 @@ void buildMaps(sky::World& world, GameManager& gm);
 /// Marks `o` on the minimap with the shape of `kind` (enabled: shown whenever in range).
 sky::MinimapMarker& addMapMarker(sky::Object& o, MapMarkerKind kind, const GameManager& gm);
 
-/// Every camera drawing to the screen leaves the map-only layer out (call once the scene is built).
-void hideMapLayerFromScreenCameras(sky::World& world);
+/// Every camera drawing to the screen leaves the map-only layer out, every camera drawing to a
+/// texture (the maps) the screen-only layer (call once the scene is built).
+void separateMapAndScreenLayers(sky::World& world);
 
 }  // namespace content

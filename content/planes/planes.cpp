@@ -52,6 +52,8 @@ constexpr GroundSteer kGroundSteer{35.0f, 6.0f};
 
 // Seconds the gear takes to fold or unfold.
 constexpr float kGearSeconds = 1.6f;
+// Seconds ahead the stick steers the pitch from (AeroplaneUserControl4Axis::pitchLeadTime).
+constexpr float kPitchLeadSeconds = 0.3f;
 // Damping of the wheel springs relative to critical.
 constexpr float kWheelDampingRatio = 0.8f;
 
@@ -343,7 +345,8 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
     pmgr.propellerNormal = air.propellers;
     pmgr.propellerBlur = air.blurs;
     pmgr.isPropellerChild = false;
-    root.addComponent<AeroplaneUserControl4Axis>();
+    // Every plane eases off a held stick early enough to stop the nose at its limit.
+    root.addComponent<AeroplaneUserControl4Axis>().pitchLeadTime = kPitchLeadSeconds;
     addCrashRules(root, t.takeOffSpeed);
     return root;
 }

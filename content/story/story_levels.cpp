@@ -13,6 +13,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
 #include "game/characters/Instructions.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LookAtPlayer.h"
@@ -141,7 +142,16 @@ sky::Object& buildMarker(sky::World& world, sky::Object* parent, int i, const St
     sky::Object& sign = world.createObject("Sign", &marker);
     sign.transform().setLocalPosition({0, 7, 0});
     sign.addComponent<sky::MeshRenderer>(sky::meshes::box(glm::vec3(3.0f, 1.2f, 0.2f)), glowing("MarkerSign", kMarkerColour));
+    // The label reads the distance from afar and the task within reach (the marker writes it).
+    sky::Object& label = world.createObject("Label", &marker);
+    label.layer = kScreenOnlyLayer;
+    label.transform().setLocalPosition({0, k.labelHeight, 0});
+    auto& text = label.addComponent<sky::TextMesh>();
+    text.fontSize = k.labelSize;
+    text.maxWidth = k.labelWidth;
+    text.anchor = sky::TextAnchor::LowerCenter;
     auto& look = marker.addComponent<LookAtPlayer>();
+    look.text = text;
     look.task = row.task;
     look.levelNum = i;
     look.prePositionedPlane = parkedPlaneTemplate(kParkedPlane);

@@ -44,6 +44,9 @@ const std::vector<StoryLevel>& storyLevels();
 /// Designer numbers shared by every level (metres, seconds, units per second).
 struct StoryLooks {
     float markerFromPlane = 14.0f;     // the marker stands this far west of its plane
+    float labelHeight = 7.7f;          // the marker's label stands on its sign, this high ...
+    float labelSize = 1.4f;            // ... its letters this big ...
+    float labelWidth = 10.0f;          // ... its lines wrapping at this width
     glm::vec2 pilotFromPlane{-8.0f, -4.0f};
     float passengerFromPlane = 8.0f;   // passengers start this far west of the plane ...
     float doorFromPlane = 2.5f;        // ... and board this far west of it

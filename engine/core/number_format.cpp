@@ -30,22 +30,26 @@ std::string assemble(bool negative, std::string digits, bool separators, int dec
     return out;
 }
 
+constexpr double kExactIntegers = 9007199254740992.0;  // 2^53: above this every double is whole
+
 // A value a hair below a half rounds as the half, so 2.25 that arithmetic left as 2.2499999…
 // rounds up. "A hair" is a few units in the last place of the source type (`relTol`, relative),
 // but never more than 1/1000 of the last shown digit: a large float is coarse, and its own
-// neighbours below a half are real values, not noise.
+// neighbours below a half are real values, not noise. `scaled` is non-negative, below 2^53.
+unsigned long long roundWhole(double scaled, double relTol) {
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;  // exact below 2^53
+    const double tolerance = std::min(relTol * scaled, 1e-3);
+    return static_cast<unsigned long long>(whole) + (fraction >= 0.5 - tolerance ? 1ULL : 0ULL);
+}
+
 std::string formatReal(double value, double relTol, bool separators, int decimals) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     const double scaled = std::abs(value) * std::pow(10.0, decimals);
-    constexpr double kExactIntegers = 9007199254740992.0;  // 2^53: above this every double is whole
     std::string digits;
     if (scaled < kExactIntegers) {
-        const double whole = std::floor(scaled);
-        const double fraction = scaled - whole;  // exact below 2^53
-        const double tolerance = std::min(relTol * scaled, 1e-3);
-        const bool up = fraction >= 0.5 - tolerance;
-        digits = fmt::format("{}", static_cast<unsigned long long>(whole) + (up ? 1ULL : 0ULL));
+        digits = fmt::format("{}", roundWhole(scaled, relTol));
     } else {
         digits = fmt::format("{:.0f}", scaled);
     }
@@ -68,6 +72,10 @@ std::string formatN0(double value) { return formatReal(value, kDoubleTol, true, 
 std::string formatN0(float value) { return formatReal(value, kFloatTol, true, 0); }
 std::string formatF0(double value) { return formatReal(value, kDoubleTol, false, 0); }
 std::string formatF0(float value) { return formatReal(value, kFloatTol, false, 0); }
+unsigned long long shownWholeF0(float value) {
+    const double scaled = std::abs(static_cast<double>(value));
+    return std::isfinite(scaled) && scaled < kExactIntegers ? roundWhole(scaled, kFloatTol) : ~0ULL;
+}
 std::string formatF1(double value) { return formatReal(value, kDoubleTol, false, 1); }
 std::string formatF1(float value) { return formatReal(value, kFloatTol, false, 1); }
 

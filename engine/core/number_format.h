@@ -42,6 +42,9 @@ std::string formatN0(T value) {
 std::string formatF0(double value);
 /// formatF0 for a float; the tolerance at .5 matches float precision.
 std::string formatF0(float value);
+/// The digits formatF0 shows for `value` as a number, its sign apart (all ones for NaN, infinities
+/// and values beyond 2^53): a label can be rewritten only when what it shows changes.
+unsigned long long shownWholeF0(float value);
 /// formatF0 for an integer, exact for every 64-bit value.
 template <std::integral T>
     requires(!std::same_as<T, bool>)

@@ -20,8 +20,10 @@ enum class ShaderKind {
 /// How a surface blends with what is behind it.
 enum class BlendMode { Opaque, Transparent, Additive };
 
-/// Patterns the shader computes from the texture coordinate (after offset and scale).
-enum class ProceduralTexture { None, Checker, Grass, Asphalt, Runway, Water, Concrete, Sand, Stripes };
+/// Generic surface patterns the shader computes from the texture coordinate (after offset and
+/// scale). Markings and other pictures of particular things are content's: vertex colours of the
+/// meshes it builds.
+enum class ProceduralTexture { None, Checker, Grass, Asphalt, Water, Concrete, Sand, Stripes };
 
 /// The three looks of the sky.
 enum class SkyKind { Day, Cloudy, Night };
@@ -63,7 +65,7 @@ public:
     ShaderKind shader = ShaderKind::Standard;
     BlendMode blend = BlendMode::Opaque;
     ProceduralTexture texture = ProceduralTexture::None;
-    /// The pattern's second colour (markings on a runway, wave crests on water...).
+    /// The pattern's second colour (checks, stripes, wave crests on water).
     glm::vec4 textureColor{1.0f};
     /// "_MainTex" scale and offset applied to uv before the pattern is computed.
     glm::vec2 textureScale{1.0f};

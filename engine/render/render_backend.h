@@ -22,15 +22,13 @@ public:
     virtual BackendStats lastStats() const { return {}; }
     /// True when the backend keeps nothing of a frame: the render system then collects none.
     virtual bool discardsFrames() const { return false; }
+    /// Whether frames should carry world text (laying labels out costs nothing when no one draws them).
+    virtual bool drawsWorldText() const { return true; }
 };
 
 /// Draws nothing; records counts of the last frame for tests.
 class NullRenderBackend : public RenderBackend {
 public:
-    /// Off, nothing is recorded and the render system skips collecting frames for it (the headless
-    /// game reads no record).
-    bool keepRecord = true;
-
     struct PassRecord {
         const Camera* camera = nullptr;
         const RenderTexture* target = nullptr;
@@ -42,7 +40,13 @@ public:
 
     void draw(const RenderFrame& frame) override;
     BackendStats lastStats() const override { return stats_; }
+    /// Off, nothing is recorded and the render system collects no frame for it (the headless game
+    /// reads no record).
+    bool keepRecord = true;
     bool discardsFrames() const override { return !keepRecord; }
+    /// Off by default: a headless run lays out no labels. Tests turn it on to see them.
+    bool recordWorldText = false;
+    bool drawsWorldText() const override { return recordWorldText; }
 
     /// Frames drawn so far.
     int frames() const { return frames_; }
@@ -52,6 +56,9 @@ public:
     int lines() const { return lines_; }
     int uiTriangles() const { return uiTriangles_; }
     int glyphs() const { return glyphs_; }
+    /// The last frame's world labels and their glyph quads (with recordWorldText).
+    int worldTexts() const { return worldTexts_; }
+    int worldGlyphs() const { return worldGlyphs_; }
     /// Whether the sky was drawn, and which sky look (by its zenith colour) was used.
     const SkyParams& sky() const { return sky_; }
     bool lightOn() const { return lightOn_; }
@@ -60,7 +67,7 @@ private:
     int frames_ = 0;
     std::vector<PassRecord> passes_;
     std::vector<PassRecord> spare_;
-    int particles_ = 0, lines_ = 0, uiTriangles_ = 0, glyphs_ = 0;
+    int particles_ = 0, lines_ = 0, uiTriangles_ = 0, glyphs_ = 0, worldTexts_ = 0, worldGlyphs_ = 0;
     SkyParams sky_;
     bool lightOn_ = false;
     BackendStats stats_;

@@ -3,6 +3,7 @@
 // Plain data: the backend needs nothing else from the scene.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -74,6 +75,19 @@ struct ParticleBatch {
     int layer = 0;
 };
 
+/// A label standing in the world (a TextMesh) as drawn: glyph quads in layout units (held by the
+/// render system's layout cache until the next collect), moved by `offset`, then placed by `model`,
+/// which also scales layout units to metres. A billboard keeps only the model's position and scale
+/// and faces each camera.
+struct WorldText {
+    const Font* font = nullptr;
+    std::span<const PlacedGlyph> glyphs;
+    glm::vec2 offset{0.0f};
+    glm::mat4 model{1.0f};
+    bool billboard = true;
+    int layer = 0;
+};
+
 /// Light, sky and fog of the frame.
 struct Environment {
     SkyParams sky;
@@ -99,6 +113,8 @@ struct RenderFrame {
     std::vector<LineStrip> lines;
     std::vector<ParticleInstance> particles;
     std::vector<ParticleBatch> particleBatches;
+    /// Empty unless the backend draws world text (RenderBackend::drawsWorldText).
+    std::vector<WorldText> worldTexts;
     /// The 2D layer, drawn over the screen's passes.
     DrawList2D ui;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -10,6 +11,7 @@
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/render/ui_painter.h"
 #include "engine/ui/ui_system.h"
 
@@ -71,6 +73,8 @@ void RenderSystem::add(Camera& c) {
 }
 void RenderSystem::add(Light& l) { addTo(lights_, l); }
 void RenderSystem::add(ParticleSystem& p) { addTo(particles_, p); }
+void RenderSystem::add(TextMesh& t) { addTo(texts_, t); }
+void RenderSystem::remove(TextMesh& t) { removeFrom(texts_, t); }
 void RenderSystem::remove(LineRenderer& r) { removeFrom(lines_, r); }
 void RenderSystem::remove(Camera& c) { removeFrom(cameras_, c); }
 void RenderSystem::remove(Light& l) { removeFrom(lights_, l); }
@@ -92,6 +96,10 @@ void RenderSystem::componentDestroyed(Component& c) {
     else if (auto* li = dynamic_cast<Light*>(&c)) remove(*li);
     else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) remove(*p);
     else if (auto* t = dynamic_cast<Text*>(&c)) textLayouts_.forget(t);
+    else if (auto* tm = dynamic_cast<TextMesh*>(&c)) {
+        remove(*tm);
+        textLayouts_.forget(tm);
+    }
 }
 
 void RenderSystem::registerExisting() {
@@ -103,6 +111,8 @@ void RenderSystem::registerExisting() {
         for (Camera* c : root->getComponentsInChildren<Camera>())
             if (c->isActiveAndEnabled()) add(*c);
         for (Light* c : root->getComponentsInChildren<Light>())
+            if (c->isActiveAndEnabled()) add(*c);
+        for (TextMesh* c : root->getComponentsInChildren<TextMesh>())
             if (c->isActiveAndEnabled()) add(*c);
         for (ParticleSystem* c : root->getComponentsInChildren<ParticleSystem>())
             if (c->isActiveAndEnabled()) {
@@ -248,6 +258,7 @@ const RenderFrame& RenderSystem::collect() {
     collectPasses(f);
     collectLines(f);
     collectParticles(f);
+    collectWorldText(f);
     countStats(f);
     stats_.collectMs = msSince(t0);
     return f;
@@ -349,6 +360,21 @@ void RenderSystem::collectParticles(RenderFrame& f) const {
     }
 }
 
+// Labels in the world, laid out (once per change of text) only when the backend draws them.
+void RenderSystem::collectWorldText(RenderFrame& f) {
+    f.worldTexts.clear();
+    if (texts_.empty() || !backend_->drawsWorldText()) return;
+    Font* font = fonts.regular();
+    if (!font) return;
+    for (const TextMesh* t : texts_) {
+        if (t->text.empty() || t->fontSize <= 0.0f) continue;
+        const TextLayout& l = textLayouts_.layout(t, *font, t->runs(), t->layoutBox(), TextMesh::kLayoutSize, t->anchor, t->wraps());
+        if (l.glyphs.empty()) continue;
+        const glm::mat4 model = glm::scale(t->transform().localToWorld(), glm::vec3(t->metresPerUnit()));
+        f.worldTexts.push_back(WorldText{font, l.glyphs, t->layoutOffset(), model, t->billboard, t->object().layer});
+    }
+}
+
 // The 2D layer: canvases, then the painters, then the overlay.
 void RenderSystem::collectUi(RenderFrame& f) {
     f.ui.clear();
@@ -410,6 +436,9 @@ void NullRenderBackend::draw(const RenderFrame& frame) {
     lines_ = static_cast<int>(frame.lines.size());
     uiTriangles_ = static_cast<int>(frame.ui.triangleCount());
     glyphs_ = frame.ui.glyphCount();
+    worldTexts_ = static_cast<int>(frame.worldTexts.size());
+    worldGlyphs_ = 0;
+    for (const WorldText& t : frame.worldTexts) worldGlyphs_ += static_cast<int>(t.glyphs.size());
     sky_ = frame.env.sky;
     lightOn_ = frame.env.hasLight;
 }

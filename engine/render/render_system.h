@@ -26,6 +26,7 @@ class World;
 class MeshRenderer;
 class LineRenderer;
 class Light;
+class TextMesh;
 
 /// Counts of the last frame, for the stats overlay and tests.
 struct RenderStats {
@@ -110,6 +111,8 @@ public:
     void remove(Light& l);
     void add(ParticleSystem& p);
     void remove(ParticleSystem& p);
+    void add(TextMesh& t);
+    void remove(TextMesh& t);
 
 private:
     template <class T> void addTo(std::vector<T*>& list, T& item);
@@ -119,6 +122,7 @@ private:
     void collectPass(CameraPass& pass, const Camera& cam);
     void collectLines(RenderFrame& f) const;
     void collectParticles(RenderFrame& f) const;
+    void collectWorldText(RenderFrame& f);
     void collectUi(RenderFrame& f);
     void countStats(const RenderFrame& f);
     std::uint32_t batchOf(MeshRenderer& r, std::uint32_t submesh, const Material* m);
@@ -131,6 +135,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particles_;
+    std::vector<TextMesh*> texts_;
     std::vector<Painter> painters_;
     std::map<std::string, RenderTexturePtr, std::less<>> textures_;
     std::map<std::string, SpritePainter, std::less<>> sprites_;

@@ -80,6 +80,18 @@ void parseRichText(std::string_view text, Color base, std::vector<TextRun>& runs
     runs.resize(n);
 }
 
+void textRuns(std::string_view text, Color base, bool rich, std::vector<TextRun>& runs) {
+    if (rich) {
+        parseRichText(text, base, runs);
+        return;
+    }
+    runs.resize(text.empty() ? 0 : 1);
+    if (!runs.empty()) {
+        runs[0].text.assign(text);
+        runs[0].color = base;
+    }
+}
+
 std::string stripRichText(std::string_view text) {
     std::string out;
     for (const auto& r : parseRichText(text, Color(1.0f))) out += r.text;

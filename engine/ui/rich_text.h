@@ -24,6 +24,9 @@ std::vector<TextRun> parseRichText(std::string_view text, Color base);
 /// The same into `runs`, reusing its strings.
 void parseRichText(std::string_view text, Color base, std::vector<TextRun>& runs);
 
+/// The runs a text widget draws: parsed when `rich`, else all of `text` in `base` (none when empty).
+void textRuns(std::string_view text, Color base, bool rich, std::vector<TextRun>& runs);
+
 /// The visible characters of `text` with its colour tags removed.
 std::string stripRichText(std::string_view text);
 

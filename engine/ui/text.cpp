@@ -7,15 +7,7 @@ const std::vector<TextRun>& Text::runs() const {
         cachedText_ = text;
         cachedColor_ = color;
         cachedRich_ = richText;
-        if (richText) {
-            parseRichText(text, color, runs_);
-        } else {
-            runs_.resize(text.empty() ? 0 : 1);
-            if (!runs_.empty()) {
-                runs_[0].text.assign(text);
-                runs_[0].color = color;
-            }
-        }
+        textRuns(text, color, richText, runs_);
     }
     return runs_;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 #include "engine/physics/physics_world.h"
@@ -98,18 +100,35 @@ void AeroplaneController::ClampInputs(float roll, float pitch, float yaw, float 
 }
 
 void AeroplaneController::CalculateRollAndPitchAngles() {
-    glm::vec3 flatForward = transform().forward();
+    const glm::vec3 nose = transform().forward();
+    glm::vec3 flatForward = nose;
     flatForward.y = 0.0f;
     // Nose straight up or down: there is no horizon to measure against, keep the last angles. A
     // flat nose too short to normalise counts as vertical too, or rounding would zero the angles.
     if (glm::dot(flatForward, flatForward) <= 0.0f) return;
     flatForward = normalizedOrZero(flatForward);
     if (flatForward == glm::vec3(0.0f)) return;
+    // The flat nose turns round when the nose swings through the vertical. Measured against the
+    // new flat nose the plane would read as inverted with its nose on the other side, so a stick
+    // held forward would stay at full and loop the plane over. Past the vertical the angles are
+    // read on from the side the nose came from instead, until it swings back or the plane is
+    // rolled upright. A teleport that turns the plane round moves the nose too far to count.
+    if (glm::dot(flatForward, lastFlatForward_) < 0.0f && glm::dot(nose, lastNose_) > kVerticalPassCos)
+        pastVertical_ = !pastVertical_;
+    lastFlatForward_ = flatForward;
+    lastNose_ = nose;
     const glm::vec3 localForward = transform().inverseTransformDirection(flatForward);
     PitchAngle = std::atan2(localForward.y, localForward.z);
     const glm::vec3 flatRight = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), flatForward);
     const glm::vec3 localRight = transform().inverseTransformDirection(flatRight);
     RollAngle = std::atan2(localRight.y, localRight.x);
+    if (!pastVertical_) return;
+    if (std::abs(RollAngle) < glm::half_pi<float>()) {
+        pastVertical_ = false;  // rolled upright: the plain reading holds again
+        return;
+    }
+    PitchAngle -= std::copysign(glm::pi<float>(), PitchAngle);
+    RollAngle -= std::copysign(glm::pi<float>(), RollAngle);
 }
 
 void AeroplaneController::CalculateForwardSpeed() {

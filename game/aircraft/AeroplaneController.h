@@ -106,5 +106,10 @@ private:
     float m_AeroFactor = 0.0f;
     bool m_Immobilized = false;
     bool cached_ = false;
+    // Reading the attitude on past the vertical (see CalculateRollAndPitchAngles).
+    static constexpr float kVerticalPassCos = 0.866f;  // the nose moved less than 30 degrees
+    bool pastVertical_ = false;
+    glm::vec3 lastFlatForward_{0.0f, 0.0f, 1.0f};
+    glm::vec3 lastNose_{0.0f, 0.0f, 1.0f};
     sky::Ref<sky::RigidBody> m_Rigidbody;
 };

@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/slider.h"
 #include "game/aircraft/AeroplaneController.h"
@@ -30,13 +31,19 @@ void AeroplaneUserControl4Axis::onPhysicsStep() {
     const sky::Slider* slider = jm ? jm->throttleSlider.get() : nullptr;
     m_Throttle = throttleModifiedVal = (gm && gm->engineStrted && slider) ? slider->value() : 0.0f;
     roll = attitudeError(roll, maxRollAngle, m_Aeroplane->RollAngle);
-    pitch = attitudeError(pitch, maxPitchAngle, m_Aeroplane->PitchAngle);
+    pitch = attitudeError(pitch, maxPitchAngle, m_Aeroplane->PitchAngle + pitchRate() * pitchLeadTime);
     m_Aeroplane->Move(roll, pitch, m_Yaw, m_Throttle, m_AirBrakes);
+}
+
+float AeroplaneUserControl4Axis::pitchRate() const {
+    const auto* rb = getComponent<sky::RigidBody>();
+    return rb ? glm::dot(rb->angularVelocity(), transform().right()) : 0.0f;
 }
 
 void AeroplaneUserControl4Axis::describe(sky::Describer& d) {
     d.field("maxRollAngle", maxRollAngle);
     d.field("maxPitchAngle", maxPitchAngle);
+    d.field("pitchLeadTime", pitchLeadTime);
     d.field("m_Aeroplane", m_Aeroplane);
     d.field("m_Throttle", m_Throttle);
     d.field("throttleModifiedVal", throttleModifiedVal);

@@ -10,6 +10,9 @@ class AeroplaneUserControl4Axis : public sky::Component {
 public:
     float maxRollAngle = 80.0f;   // degrees asked for at full sideways deflection
     float maxPitchAngle = 80.0f;  // degrees asked for at full vertical deflection
+    // The pitch is steered from where the nose will be this many seconds on at its present rate,
+    // so a full stick eases off before the limit instead of swinging the nose past the vertical.
+    float pitchLeadTime = 0.0f;
     sky::Ref<AeroplaneController> m_Aeroplane;
     float m_Throttle = 0.0f;
     float throttleModifiedVal = 0.0f;
@@ -20,6 +23,8 @@ public:
     void onPhysicsStep() override;
     void describe(sky::Describer& d) override;
 
+    /// Nose-down turn rate of the plane (radians per second, the sign of PitchAngle).
+    float pitchRate() const;
     /// The joystick as errors toward the attitude it asks for (radians in, inputs in [-1, 1] out).
     static float attitudeError(float axis, float maxAngleDegrees, float currentRadians);
 };

@@ -320,6 +320,8 @@ public:
     void ThrottleValue(float val);
     /// The player's plane reached the finish: the race is lost, or the level complete.
     void LevelCompleteSmallLevelsMode();
+    /// An AI racer reached the finish: a race still being flown is lost there and then.
+    void OpponentReachedFinish();
     /// Fills the result table and credits the reward.
     void CalculateSmallLevelCompStats();
     /// The hand hint once the engine runs (the per-frame step 4 in a quick level).
@@ -328,6 +330,8 @@ public:
     void spawnRacers(sky::Object& course);
     /// The course of quick level levelNum, or nullptr.
     sky::Object* currentCourse() const;
+    /// A racer got to the finish first: "Opponent Has Won The Race! Try Again".
+    void raceLost();
     void describeQuickLevels(sky::Describer& d);
 
     // ---- per-play state the operations share -----------------------------------------------

@@ -228,12 +228,23 @@ void GameManager::ThrottleValue(float val) {
         if (auto* f = racer ? racer->getComponent<PathFollower>() : nullptr) f->speed = rules.racerSpeed;
 }
 
+void GameManager::raceLost() {
+    clearFramingTarget(oribitCam);
+    LevelFailedWithDelay("Opponent Has Won The Race! Try Again", quick::kRaceLostDelay);
+}
+
+void GameManager::OpponentReachedFinish() {
+    opponentReached = true;
+    // Waiting for the player to reach the finish too would leave a player who never gets there
+    // (flown off, or idling) in a race that never ends: the first racer home decides it.
+    if (isSmallLevelsMode && !levelFinished && !LevelGotFailed && !jetDestroyed) raceLost();
+}
+
 void GameManager::LevelCompleteSmallLevelsMode() {
     // A plane that crashed (or whose level failed) on its way through the finish completes nothing.
     if (levelFinished || LevelGotFailed || jetDestroyed) return;
     if (opponentReached) {
-        clearFramingTarget(oribitCam);
-        LevelFailedWithDelay("Opponent Has Won The Race! Try Again", 2.0f);
+        raceLost();
         return;
     }
     levelFinished = true;
@@ -311,5 +322,6 @@ void GameManager::describeQuickLevels(sky::Describer& d) {
     d.op("ActivePlaneForSmallLevel", &GameManager::ActivePlaneForSmallLevel);
     d.op("ThrottleValue", &GameManager::ThrottleValue);
     d.op("LevelCompleteSmallLevelsMode", &GameManager::LevelCompleteSmallLevelsMode);
+    d.op("OpponentReachedFinish", &GameManager::OpponentReachedFinish);
     d.op("CalculateSmallLevelCompStats", &GameManager::CalculateSmallLevelCompStats);
 }

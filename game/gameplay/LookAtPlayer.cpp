@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 #include "engine/ui/button.h"
-#include "engine/ui/text.h"
+#include "engine/render/text_mesh.h"
 #include "game/gameplay/GameManager.h"
 #include "game/objectives/CheckDistancce.h"
 
@@ -39,13 +39,17 @@ void LookAtPlayer::onFrame() {
 
     if (d < kArmDistance && pilotOnFoot(*gm)) {
         if (text) text->text = task;
+        shownMetres_ = kNoMetres;
         gm->levelNum = levelNum;
         gm->nearestMission = &object();
         if (gm->missionBtn) gm->missionBtn->interactable = true;
         return;
     }
     if (gm->nearestMission.get() == &object() && gm->missionBtn) gm->missionBtn->interactable = false;
-    if (text) text->text = sky::formatF0(d) + " m";
+    if (text && sky::shownWholeF0(d) != shownMetres_) {
+        shownMetres_ = sky::shownWholeF0(d);
+        text->text = sky::formatF0(d) + " m";
+    }
     if (d >= kRespawnDistance && spawnOnce && (!planeClone || !planeClone->activeSelf())) placePlane();
 }
 

@@ -10,7 +10,7 @@
 #include "engine/core/template.h"
 
 namespace sky {
-class Text;
+class TextMesh;
 }
 
 class LookAtPlayer : public sky::Component {
@@ -29,7 +29,7 @@ public:
     /// otherwise move its whole subtree by a hair each frame as a plane flies.
     static constexpr float kFacingTolerance = 0.25f;
 
-    sky::Ref<sky::Text> text;  // the label over the marker
+    sky::Ref<sky::TextMesh> text;  // the label over the marker
     std::string task;          // shown on the label when near
     int levelNum = 0;
     sky::Template prePositionedPlane;
@@ -44,4 +44,8 @@ public:
 private:
     void placePlane();
     sky::Ref<sky::Object> planeClone;
+    // The metres the label last showed (none while it shows the task): the distance is written
+    // again only when its shown digits change.
+    unsigned long long shownMetres_ = kNoMetres;
+    static constexpr unsigned long long kNoMetres = ~0ULL - 1;
 };

@@ -66,6 +66,8 @@ inline constexpr int kSpeedRowFactor = 8;
 /// Seconds from the finish to the panel, with and without the landing cinematic.
 inline constexpr float kPanelDelayAfterLanding = 8.0f;
 inline constexpr float kPanelDelay = 4.0f;
+/// Seconds from a racer winning to the failed panel.
+inline constexpr float kRaceLostDelay = 2.0f;
 /// The framing camera's field of view during the landing cinematic, degrees.
 inline constexpr float kLandingFieldOfView = 40.0f;
 /// Seconds from the first win sound to the second.

@@ -15,7 +15,7 @@ void CollisionWithWaterDummyPlane::onTriggerEnter(sky::Collider& other) {
                                 sky::math::fromEuler({-90.0f, 0.0f, 0.0f}), &object());
         return;
     }
-    if (other.object().compareTag("FinishPoint")) gm->opponentReached = true;
+    if (other.object().compareTag("FinishPoint")) gm->OpponentReachedFinish();
 }
 
 void CollisionWithWaterDummyPlane::describe(sky::Describer& d) { d.field("runOnce", runOnce); }

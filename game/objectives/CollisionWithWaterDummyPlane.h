@@ -1,6 +1,6 @@
 #pragma once
 // An AI plane (a quick-level racer or the landing copy) meeting the water or the finish: one skim
-// splash under it on the first water entry; at the finish it marks that a racer got there.
+// splash under it on the first water entry; at the finish it tells the game a racer got there.
 #include "engine/core/object.h"
 
 class CollisionWithWaterDummyPlane : public sky::Component {

@@ -16,6 +16,7 @@
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -134,11 +135,27 @@ void buildScene(World& w, bool particles) {
     icon.addComponent<sky::Image>().sprite = "icon/pause";
 }
 
-Picture render(const std::filesystem::path& dir, const char* name, bool particles, bool es = false) {
+// Two labels: one right of the box in plain view, one small behind the box, where the depth test hides it.
+void addLabels(World& w) {
+    Object& front = w.createObject("FrontLabel");
+    front.transform().setPosition({3.2f, 1.5f, -1.0f});
+    TextMesh& a = front.addComponent<TextMesh>();
+    a.text = "HELLO";
+    a.fontSize = 0.8f;
+    Object& hidden = w.createObject("HiddenLabel");
+    hidden.transform().setPosition({0.0f, 1.2f, 2.5f});
+    TextMesh& b = hidden.addComponent<TextMesh>();
+    b.text = "XX";
+    b.fontSize = 0.3f;
+    b.color = {1.0f, 1.0f, 0.0f, 1.0f};
+}
+
+Picture render(const std::filesystem::path& dir, const char* name, bool particles, bool es = false, bool labels = false) {
     World w;
     w.addSystem(std::make_unique<UiSystem>(w));
     w.addSystem(std::make_unique<RenderSystem>(w));
     buildScene(w, particles);
+    if (labels) addLabels(w);
     app::DesktopOptions o;
     o.window.width = kW;
     o.window.height = kH;
@@ -258,4 +275,38 @@ TEST(RenderGl, EsContextDrawsTheSameFrameAsDesktopGl) {
     const glm::ivec3 box = es.at(kW / 2, kH / 2 + 20);
     EXPECT_GT(box.r, 120);
     EXPECT_LT(box.g, 60);
+}
+
+// World text: drawn where it stands in plain view, hidden by the depth test behind a box.
+TEST(RenderGl, WorldTextShowsInViewAndHidesBehindTheBox) {
+    const std::string filter = "RenderGl.WorldTextShowsInViewAndHidesBehindTheBox";
+    skytest::ScratchDir dir;
+    if (!std::getenv(kChildFlag)) {
+        const std::string xvfb = findOnPath("xvfb-run");
+        if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/bootstrap installs it)";
+        auto [status, out] = runUnderXvfb(xvfb, filter);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+        return;
+    }
+    const Picture plain = render(dir.path(), "plain.png", false);
+    const Picture labelled = render(dir.path(), "labels.png", false, false, true);
+    ASSERT_EQ(plain.w, kW);
+    ASSERT_EQ(labelled.w, kW);
+    int right = 0, elsewhere = 0, light = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const glm::ivec3 d = glm::abs(labelled.at(x, y) - plain.at(x, y));
+            if (d.r + d.g + d.b <= 30) continue;
+            if (x > kW / 2 + 60) {
+                ++right;
+                const glm::ivec3 c = labelled.at(x, y);
+                if (c.r > 220 && c.g > 220 && c.b > 220) ++light;
+            } else {
+                ++elsewhere;
+            }
+        }
+    EXPECT_GT(right, 300) << "the label in view";
+    EXPECT_GT(light, 100) << "in its white letters";
+    EXPECT_EQ(elsewhere, 0) << "the label behind the box stays hidden";
 }

@@ -13,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -27,6 +28,7 @@
 #include "game/characters/LightBlink.h"
 #include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LookAtPlayer.h"
 #include "game/menus/MenuScript.h"
 #include "platform/minimap/radar_minimap.h"
 #include "support/game_scene.h"
@@ -189,3 +191,27 @@ TEST_F(Guidance, StartInstructionPanelButtonClosesThePanel) {
 }
 
 }  // namespace
+
+// Every mission marker carries its label: the distance from afar, the task within reach, drawn on
+// the screen's cameras and kept off the maps.
+TEST_F(Guidance, MissionMarkersLabelTheirDistanceOnScreenOnly) {
+    auto* drawn = world.system<sky::RenderSystem>()->backendAs<sky::NullRenderBackend>();
+    ASSERT_NE(drawn, nullptr);
+    drawn->recordWorldText = true;
+    world.frame(kFrame);
+    ASSERT_EQ(gm().levelStartGO.size(), 10u);
+    const std::uint32_t bit = 1u << content::kScreenOnlyLayer;
+    for (const auto& marker : gm().levelStartGO) {
+        const auto* look = marker->getComponent<LookAtPlayer>();
+        ASSERT_TRUE(look && look->text) << marker->path();
+        const sky::TextMesh& label = *look->text;
+        EXPECT_TRUE(label.object().isChildOf(*marker));
+        EXPECT_EQ(label.object().layer, content::kScreenOnlyLayer);
+        const std::string& t = label.text;
+        EXPECT_TRUE(t == look->task || (t.size() > 2 && t.ends_with(" m"))) << marker->path() << ": " << t;
+    }
+    for (sky::Object* root : world.roots())
+        for (const sky::Camera* c : root->getComponentsInChildren<sky::Camera>(true))
+            EXPECT_EQ((c->cullingMask & bit) != 0, c->targetTexture == nullptr) << c->object().path();
+    EXPECT_EQ(drawn->worldTexts(), 10);
+}

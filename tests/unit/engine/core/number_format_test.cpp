@@ -103,3 +103,16 @@ TEST(NumberFormat, NonFiniteValuesAreNamed) {
 }
 
 }  // namespace
+
+// A label rewritten only when its shown digits change must agree with formatF0 at every edge.
+TEST(NumberFormat, ShownWholeIsWhatFormatF0Shows) {
+    const float values[] = {0.0f, 27.4f, 27.5f, std::nextafter(std::nextafter(27.5f, 0.0f), 0.0f), 28.0f, -2.5f,
+                            1234.49f, 8388607.5f, 16777216.0f};
+    for (float v : values) {
+        std::string shown = sky::formatF0(v);
+        if (shown.front() == '-') shown.erase(0, 1);
+        EXPECT_EQ(std::to_string(sky::shownWholeF0(v)), shown) << v;
+    }
+    EXPECT_EQ(sky::shownWholeF0(std::nanf("")), ~0ULL);
+    EXPECT_EQ(sky::shownWholeF0(INFINITY), ~0ULL);
+}

@@ -44,6 +44,29 @@ TEST(AeroplaneControllerAttitude, NoseStraightUpOrDownKeepsTheLastAngles) {
     }
 }
 
+// Swung through the vertical step by step the angles read on past it, rather than flipping to an
+// inverted plane with its nose on the other side; swung back or rolled upright they read as before.
+// A plane put down the other way round (a teleport) is not taken for one that swung over.
+TEST(AeroplaneControllerAttitude, ReadOnPastTheVerticalUntilSwungBackOrRolledUpright) {
+    FlightWorld f;
+    struct Step {
+        glm::vec3 euler;
+        float pitch, roll;  // expected, degrees
+    } steps[] = {
+        {{80, 0, 0}, 80, 0},     {{89, 0, 0}, 89, 0},      {{91, 0, 0}, 91, 0},   {{100, 0, 0}, 100, 0},
+        {{95, 0, 0}, 95, 0},      {{85, 0, 0}, 85, 0},      // back over: plain again
+        {{95, 0, 0}, 95, 0},     {{80, 180, 0}, 80, 0},    // the same nose, rolled upright
+        {{-80, 0, 0}, -80, 0},   {{-95, 0, 0}, -95, 0},    // over the top nose up
+        {{10, 0, 0}, 10, 0},     {{10, 180, 0}, 10, 0},    // turned round at once: a teleport
+    };
+    for (const auto& s : steps) {
+        f.place({0, 50, 0}, s.euler);
+        f.move();
+        EXPECT_NEAR(f.ac->PitchAngle, s.pitch * kDeg, 1e-3f) << s.euler.x << "," << s.euler.y << "," << s.euler.z;
+        EXPECT_NEAR(f.ac->RollAngle, s.roll * kDeg, 1e-3f) << s.euler.x << "," << s.euler.y << "," << s.euler.z;
+    }
+}
+
 TEST(AeroplaneControllerThrottle, MovesAtMostOneStepAndTakesTheInputWhenClose) {
     FlightWorld f;
     f.place({0, 50, 0}, {}, {0, 0, 30});

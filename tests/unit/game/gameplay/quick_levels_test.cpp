@@ -1,6 +1,7 @@
 // The quick level's finish: the result table and the reward of the formula (the time bonus shown
 // up to 600 s and credited up to 1000 s, the checklist shown as a tier and credited per item),
-// "SmallLevels" never lowered, and a finish refused once the plane crashed or a racer was first.
+// "SmallLevels" never lowered, a finish refused once the plane crashed or a racer was first, and
+// the race lost as soon as a racer gets home first.
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigid_body.h"
@@ -99,6 +100,33 @@ TEST_F(QuickFinish, ARacerFirstLosesTheRaceTwoSecondsLater) {
     EXPECT_FALSE(failedUp());
     s.run(0.3f);
     EXPECT_TRUE(failedUp());
+}
+
+// The first racer home decides the race even while the player is still on the way (a player who
+// never gets to the finish would otherwise be in a race without end); the player crossing later
+// gets nothing. A racer home after the player already won changes nothing.
+TEST_F(QuickFinish, ARacerHomeFirstLosesTheRaceThereAndThen) {
+    gm.levelNum = 4;
+    gm.OpponentReachedFinish();
+    EXPECT_TRUE(gm.opponentReached);
+    EXPECT_EQ(gm.levelFailedReasonText->text, "Opponent Has Won The Race! Try Again");
+    s.run(2.2f);
+    EXPECT_TRUE(failedUp());
+    gm.LevelCompleteSmallLevelsMode();
+    EXPECT_EQ(prefs().getInt("TotalCoins"), 0);
+    EXPECT_EQ(prefs().getInt("SmallLevels"), 0);
+}
+
+TEST_F(QuickFinish, ARacerHomeAfterThePlayerChangesNothing) {
+    gm.levelNum = 4;
+    flewAt(30.0f);
+    gm.LevelCompleteSmallLevelsMode();
+    const int paid = prefs().getInt("TotalCoins");
+    EXPECT_GT(paid, 0);
+    gm.OpponentReachedFinish();
+    s.run(5.0f);
+    EXPECT_FALSE(failedUp());
+    EXPECT_EQ(prefs().getInt("TotalCoins"), paid);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/box_collider.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/button.h"
 #include "game/gameplay/LookAtPlayer.h"
 #include "game/objectives/EditorPath.h"
@@ -22,13 +23,13 @@ struct Markers : ::testing::Test {
     skytest::ObjectivesWorld s;
     LookAtPlayer* marker = nullptr;
     sky::Button* missionBtn = nullptr;
-    sky::Text* label = nullptr;
+    sky::TextMesh* label = nullptr;
     Markers() {
         sky::Object& m = s.world.createObject("Mission3");
         marker = &m.addComponent<LookAtPlayer>();
         marker->levelNum = 3;
         marker->task = "Fly the rings";
-        label = &s.world.createObject("Label").addComponent<sky::Text>();
+        label = &s.world.createObject("Label").addComponent<sky::TextMesh>();
         marker->text = label;
         missionBtn = &s.world.createObject("MissionBtn").addComponent<sky::Button>();
         missionBtn->interactable = false;
@@ -62,6 +63,12 @@ TEST_F(Markers, ArmOnlyWithinReachAndScaleDown) {
     pilotAt(80.0f);
     EXPECT_NEAR(marker->transform().localScale().x, 0.3f, 1e-4f);
     EXPECT_FALSE(missionBtn->interactable) << "leaving the nearest marker disarms the button";
+    // The label follows the distance from the task back to metres, and metre by metre.
+    EXPECT_EQ(label->text, "80 m");
+    for (const auto& [d, shown] : {std::pair{80.4f, "80 m"}, {80.5f, "81 m"}, {79.2f, "79 m"}}) {
+        pilotAt(d);
+        EXPECT_EQ(label->text, shown) << d;
+    }
 }
 
 TEST_F(Markers, NeverArmFromAPlaneACarOrQuickMode) {
