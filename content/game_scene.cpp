@@ -162,7 +162,7 @@ void hookWeather(sky::World& world, MenuScript& menu, TorvelWheatherSystem& weat
 void placeProfile(sky::World& world) {
     ProfileManager& profile = buildProfile(world);
     if (sky::Object* main = world.find("/canvasMenu/menuPanel/charSelectionPanel/mainMenu"))
-        addProfileCard(profile, *main, {0.0f, 0.5f}, {290, -288});
+        addProfileCard(profile, *main, {0.0f, 0.0f}, {290, kProfileCardCentre});
 }
 
 }  // namespace
@@ -204,11 +204,11 @@ void buildGameScene(sky::World& world) {
     placeParkedPlanes(world);
     buildCar(world, gm, kCarParking, kCarParkingYaw);
     addCameraChoiceToPause(world, menu);
-    buildSettings(world, menu, hud);
     hookWeather(world, menu, weather);
     placeProfile(world);
     placeObjectives(world, gm);
     buildQuickLevels(world, gm);
+    buildSettings(world, menu, hud);  // last: the quick levels' hand hint and timer join the HUD it lays out
     separateMapAndScreenLayers(world);
 }
 

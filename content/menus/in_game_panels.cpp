@@ -54,11 +54,13 @@ void buildPause(sky::World& world, MenuScript& ms) {
     pauseBtn.setActive(false);
     ms.pauseBtn = pauseBtn;
 
-    sky::Object& canvas = canvasRoot(world, "canvasPause", kPauseCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "canvasPause", kPauseCanvasOrder);
     sky::Object& panel = filled(canvas, "pausePanel");
     image(panel, kBackdrop);
-    // Raised a little: the sky buttons go between it and the bottom banner strip.
-    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 430}, {0, 25});
+    // Left of the middle, so Resume is the first control a pad's focus finds: the sky buttons
+    // stand right of it (addWeatherLookButtons), and the banners at the top and the bottom edges
+    // clear it on the smallest page.
+    sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 410}, {-90, 0});
     label(node(c, "Title", {0.5f, 1.0f}, {500, 70}, {0, -55}), "Paused", 52.0f);
     struct Row {
         const char* name;
@@ -93,7 +95,7 @@ void buildPause(sky::World& world, MenuScript& ms) {
 }
 
 void buildPopups(sky::World& world, MenuScript& ms) {
-    sky::Object& canvas = canvasRoot(world, "canvasPopups", kPopupCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "canvasPopups", kPopupCanvasOrder);
     sky::Object* c = nullptr;
     sky::Object& reward = popup(canvas, "flightRewardUI", "Free Flight Reward", c);
     iconImage(node(*c, "Coin", {0.5f, 0.5f}, {56, 56}, {-110, 55}), "coin", kGold);

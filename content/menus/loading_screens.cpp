@@ -29,10 +29,11 @@ struct CountParts {
 };
 
 CountParts countBlock(sky::Object& parent, const std::string& caption, glm::vec2 offset) {
-    sky::Object& block = node(parent, "Count", {0.5f, 0.5f}, {420, 260}, offset);
-    sky::Object& spinner = node(block, "Spinner", {0.5f, 0.5f}, {150, 150}, {0, 50});
+    sky::Object& block = node(parent, "Count", {0.5f, 0.5f}, {420, 250}, offset);
+    sky::Object& spinner = node(block, "Spinner", {0.5f, 0.5f}, {130, 130}, {0, 45});
     image(spinner, kGold, "ring").raycastTarget = false;
-    sky::Object& plane = node(spinner, "Plane", {0.5f, 0.5f}, {60, 60});
+    // The plane circles inside the ring, so the turn shows.
+    sky::Object& plane = node(spinner, "Plane", {0.5f, 0.5f}, {40, 40}, {0, 40});
     iconImage(plane, "plane", kWhite);
     sky::Text& count = label(node(block, "countText", {0.5f, 0.0f}, {300, 60}, {0, 72}), "0 %", 40.0f,
                              sky::TextAnchor::MiddleCenter, kGold);
@@ -50,10 +51,11 @@ void wireCount(C& c, const CountParts& parts) {
 sky::Object& buildLoadingScreenObject(sky::Object& canvas) {
     sky::Object& screen = filled(canvas, "loadingScreen");
     image(screen, kScreen);
-    label(node(screen, "Title", {0.5f, 0.5f}, {800, 110}, {0, 190}), "SKYPORT", 88.0f, sky::TextAnchor::MiddleCenter, kGold);
+    label(node(screen, "Title", {0.5f, 0.5f}, {800, 90}, {0, 160}), "SKYPORT", 80.0f, sky::TextAnchor::MiddleCenter, kGold);
     auto& ls = screen.addComponent<LoadingScreen>();
-    wireCount(ls, countBlock(screen, "Loading", {0, -40}));
-    label(node(screen, "Tip", {0.5f, 0.0f}, {900, 40}, {0, 120}),
+    wireCount(ls, countBlock(screen, "Loading", {0, -15}));
+    // Between the count and the bottom banner.
+    label(node(screen, "Tip", {0.5f, 0.0f}, {900, 40}, {0, 110}),
           "Tip: fasten the seat belt, close the doors and switch the lights on before take-off.", 24.0f,
           sky::TextAnchor::MiddleCenter, kMuted);
     ls.delayForText = kLoading.gameStepSeconds;
@@ -67,7 +69,7 @@ namespace menu_build {
 
 void placeLoadingScreens(sky::World& world, MenuScript& ms) {
     // The overlay over the mode and weather panels: it covers them, so they take no taps.
-    sky::Object& fakeCanvas = canvasRoot(world, "canvasFakeLoading", kFakeLoadingCanvasOrder);
+    sky::Object& fakeCanvas = pageCanvas(world, "canvasFakeLoading", kFakeLoadingCanvasOrder);
     sky::Object& fake = filled(fakeCanvas, "fakeLoading");
     image(fake, {0.02f, 0.05f, 0.1f, 0.88f});
     auto& fl = fake.addComponent<FakeLoading>();
@@ -76,7 +78,7 @@ void placeLoadingScreens(sky::World& world, MenuScript& ms) {
     fake.setActive(false);
     ms.fakeLoading = fake;
 
-    sky::Object& loadingCanvas = canvasRoot(world, "canvasLoading", kLoadingCanvasOrder);
+    sky::Object& loadingCanvas = pageCanvas(world, "canvasLoading", kLoadingCanvasOrder);
     sky::Object& loading = buildLoadingScreenObject(loadingCanvas);
     loading.setActive(false);
     ms.loadingScreen = loading;
@@ -85,7 +87,7 @@ void placeLoadingScreens(sky::World& world, MenuScript& ms) {
 }  // namespace menu_build
 
 void buildSplashLoadingScreen(sky::World& world) {
-    sky::Object& canvas = canvasRoot(world, "SplashCanvas", kLoadingCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "SplashCanvas", kLoadingCanvasOrder);
     buildLoadingScreenObject(canvas).name = "LoadingScreen";
 }
 

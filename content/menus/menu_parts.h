@@ -19,6 +19,10 @@ inline const sky::Color kMuted{0.75f, 0.8f, 0.88f, 1.0f};
 inline constexpr const char* kRounded = "panel";
 inline constexpr const char* kPill = "round";
 
+/// The least size of a menu page's canvas unit: 72-unit controls stay 48 dp touch targets. On a
+/// small phone the page canvas then shrinks to 960x540 units, so every page fits that box.
+inline constexpr float kPageMinDpPerUnit = 2.0f / 3.0f;
+
 /// A root canvas drawn at `order`, with the audio source its buttons click through. The whole
 /// 1280x720 page fits on every screen: a narrower or wider one gains room, never loses it.
 inline sky::Object& canvasRoot(sky::World& world, const std::string& name, int order) {
@@ -27,6 +31,16 @@ inline sky::Object& canvasRoot(sky::World& world, const std::string& name, int o
     canvas.sortOrder = order;
     canvas.fitReference = true;
     c.addComponent<sky::AudioSource>();
+    return c;
+}
+
+/// A menu page's canvas: the 1280x720 reference where the screen has room for it, else as
+/// little as 960x540 units (kPageMinDpPerUnit), inside the screen's safe area.
+inline sky::Object& pageCanvas(sky::World& world, const std::string& name, int order) {
+    sky::Object& c = canvasRoot(world, name, order);
+    auto& canvas = *c.getComponent<sky::Canvas>();
+    canvas.minDpPerUnit = kPageMinDpPerUnit;
+    canvas.useSafeArea = true;
     return c;
 }
 

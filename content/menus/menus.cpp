@@ -35,7 +35,7 @@ sky::Object& menu_build::soundButton(sky::Object& parent, MenuScript& ms, const 
 namespace {
 
 sky::Object& backButton(sky::Object& parent) {
-    sky::Object& b = node(parent, "BackBtn", {0.0f, 0.0f}, {180, 72}, {130, 70});
+    sky::Object& b = node(parent, "BackBtn", {0.0f, 0.0f}, {180, 72}, {130, 58});
     menuButton(b, "", 28.0f);
     label(node(b, "Caption", {0.5f, 0.5f}, {110, 60}, {18, 0}), "Back", 28.0f);
     iconImage(node(b, "Icon", {0.0f, 0.5f}, {36, 36}, {36, 0}), "left");
@@ -43,7 +43,8 @@ sky::Object& backButton(sky::Object& parent) {
 }
 
 sky::Text& panelTitle(sky::Object& panel, const std::string& text) {
-    return label(node(panel, "Title", {0.5f, 1.0f}, {900, 70}, {0, -130}), text, 48.0f, sky::TextAnchor::MiddleCenter, kWhite);
+    // Under the coins and the menu banner, between the coins and the stars.
+    return label(node(panel, "Title", {0.5f, 1.0f}, {600, 62}, {0, -126}), text, 48.0f, sky::TextAnchor::MiddleCenter, kWhite);
 }
 
 // ---- the menu's panels ---------------------------------------------------------------------
@@ -52,12 +53,13 @@ sky::Text& panelTitle(sky::Object& panel, const std::string& text) {
 // panel ("MenuPlay") takes both away.
 sky::Object& buildMainCard(sky::Object& charPanel, MenuScript& ms, sky::Object& chooser, sky::Object& showroom) {
     sky::Object& main = filled(charPanel, "mainMenu");
-    sky::Object& c = roundedCard(main, "Card", {0.0f, 0.5f}, {460, 420}, {290, -20});
-    label(node(c, "Title", {0.5f, 1.0f}, {420, 90}, {0, -66}), "SKYPORT", 72.0f, sky::TextAnchor::MiddleCenter, kGold);
-    label(node(c, "Tagline", {0.5f, 1.0f}, {420, 40}, {0, -134}), "Fly. Land. Repeat.", 26.0f, sky::TextAnchor::MiddleCenter, kMuted);
-    sky::Object& play = node(c, "PlayBtn", {0.5f, 0.5f}, {320, 96}, {0, -20});
+    // Bottom left, above the profile card (kMainCardBottom), clear of the coins on the smallest page.
+    sky::Object& c = roundedCard(main, "Card", {0.0f, 0.0f}, {460, 330}, {290, kMainCardBottom + 165});
+    label(node(c, "Title", {0.5f, 1.0f}, {420, 80}, {0, -52}), "SKYPORT", 64.0f, sky::TextAnchor::MiddleCenter, kGold);
+    label(node(c, "Tagline", {0.5f, 1.0f}, {420, 36}, {0, -112}), "Fly. Land. Repeat.", 26.0f, sky::TextAnchor::MiddleCenter, kMuted);
+    sky::Object& play = node(c, "PlayBtn", {0.5f, 0.5f}, {320, 88}, {0, -24});
     sky::Button& playBtn = menuButton(play, "", 40.0f, false, kAccent);
-    label(node(play, "Caption", {0.5f, 0.5f}, {200, 80}, {22, 0}), "PLAY", 42.0f);
+    label(node(play, "Caption", {0.5f, 0.5f}, {200, 76}, {22, 0}), "PLAY", 42.0f);
     iconImage(node(play, "Icon", {0.0f, 0.5f}, {46, 46}, {62, 0}), "play");
     // The main card only switches to the character selection.
     playBtn.onClick.listen([m = sky::Ref<sky::Object>(main), p = sky::Ref<sky::Object>(chooser),
@@ -66,16 +68,16 @@ sky::Object& buildMainCard(sky::Object& charPanel, MenuScript& ms, sky::Object& 
         if (p) p->setActive(true);
         if (s) s->setActive(true);
     });
-    sky::Object& web = node(c, "WebsiteBtn", {0.5f, 0.0f}, {320, 64}, {0, 62});
+    sky::Object& web = node(c, "WebsiteBtn", {0.5f, 0.0f}, {320, 72}, {0, 52});
     menuButton(web, "skyport.example", 24.0f, false, {0.12f, 0.2f, 0.3f, 1.0f}).onClick.bind(ms, "openURL", std::string(kWebsiteUrl));
     return main;
 }
 
 void buildCharacterChooser(sky::Object& chooser, sky::Object& mainCard, sky::Object& showroom, MenuScript& ms) {
-    panelTitle(chooser, "Choose your pilot").object().getComponent<sky::RectTransform>()->place({0.0f, 1.0f}, {520, 70}, {290, -130});
+    panelTitle(chooser, "Choose your pilot").object().getComponent<sky::RectTransform>()->place({0.0f, 1.0f}, {520, 62}, {290, -120});
     for (int i = 0; i < kCharacterCount; ++i) {
         const CharacterRow& row = kCharacters[static_cast<std::size_t>(i)];
-        sky::Object& b = node(chooser, "Char" + std::to_string(i), {0.0f, 1.0f}, {440, 104}, {290, -230.0f - 118.0f * i});
+        sky::Object& b = node(chooser, "Char" + std::to_string(i), {0.0f, 1.0f}, {440, 88}, {290, -200.0f - 96.0f * i});
         image(b, kCard, kRounded);
         auto& btn = b.addComponent<sky::Button>();
         btn.clickVolume = 0.0f;
@@ -120,15 +122,15 @@ void buildCharacterChooser(sky::Object& chooser, sky::Object& mainCard, sky::Obj
 // A big choice card with an icon, a title and a line under it.
 sky::Button& choiceCard(sky::Object& parent, const std::string& name, const std::string& titleText,
                         const std::string& line, const std::string& icon, float x) {
-    sky::Object& c = node(parent, name, {0.5f, 0.5f}, {380, 300}, {x, -10});
+    sky::Object& c = node(parent, name, {0.5f, 0.5f}, {380, 260}, {x, -30});
     image(c, kCard, kRounded);
     auto& b = c.addComponent<sky::Button>();
     b.clickVolume = 0.0f;
-    sky::Object& badge = node(c, "Badge", {0.5f, 1.0f}, {120, 120}, {0, -90});
+    sky::Object& badge = node(c, "Badge", {0.5f, 1.0f}, {100, 100}, {0, -70});
     image(badge, kButton, "circle").raycastTarget = false;
-    iconImage(node(badge, "Icon", {0.5f, 0.5f}, {70, 70}), icon);
-    label(node(c, "Title", {0.5f, 0.0f}, {360, 50}, {0, 100}), titleText, 36.0f, sky::TextAnchor::MiddleCenter, kGold);
-    label(node(c, "Line", {0.5f, 0.0f}, {340, 60}, {0, 48}), line, 22.0f, sky::TextAnchor::MiddleCenter, kMuted);
+    iconImage(node(badge, "Icon", {0.5f, 0.5f}, {60, 60}), icon);
+    label(node(c, "Title", {0.5f, 0.0f}, {360, 50}, {0, 95}), titleText, 36.0f, sky::TextAnchor::MiddleCenter, kGold);
+    label(node(c, "Line", {0.5f, 0.0f}, {340, 50}, {0, 42}), line, 22.0f, sky::TextAnchor::MiddleCenter, kMuted);
     return b;
 }
 
@@ -144,15 +146,15 @@ void buildModePanel(sky::Object& panel, MenuScript& ms) {
 void buildLevelPanel(sky::Object& panel, MenuScript& ms) {
     panelTitle(panel, "Quick levels");
     for (int i = 0; i < kQuickLevelCount; ++i) {
-        const float x = (static_cast<float>(i % 5) - 2.0f) * 190.0f;
-        const float y = i < 5 ? 70.0f : -100.0f;
-        sky::Object& b = node(panel, "Level" + std::to_string(i + 1), {0.5f, 0.5f}, {160, 140}, {x, y});
+        const float x = (static_cast<float>(i % 5) - 2.0f) * 170.0f;
+        const float y = i < 5 ? 50.0f : -85.0f;
+        sky::Object& b = node(panel, "Level" + std::to_string(i + 1), {0.5f, 0.5f}, {150, 120}, {x, y});
         image(b, kButton, kRounded);
         auto& btn = b.addComponent<sky::Button>();
         btn.interactable = false;  // opened by "SmallLevels" when the menu starts
         btn.onClick.bind(ms, "LevelClick", i);
-        label(node(b, "Number", {0.5f, 0.5f}, {140, 80}, {0, 8}), std::to_string(i + 1), 54.0f);  // child 0
-        sky::Object& lock = node(b, "Lock", {0.5f, 0.0f}, {40, 40}, {0, 30});                      // child 1
+        label(node(b, "Number", {0.5f, 0.5f}, {130, 70}, {0, 14}), std::to_string(i + 1), 52.0f);  // child 0
+        sky::Object& lock = node(b, "Lock", {0.5f, 0.0f}, {36, 36}, {0, 24});                      // child 1
         iconImage(lock, "lock", kGold);
         ms.levels.emplace_back(b);
     }
@@ -166,13 +168,14 @@ void buildWeatherPanel(sky::Object& panel, MenuScript& ms) {
     const char* captions[3] = {"Day", "Cloudy", "Night"};
     const sky::Color sky[3] = {{0.35f, 0.65f, 0.95f, 1.0f}, {0.45f, 0.52f, 0.6f, 1.0f}, {0.08f, 0.1f, 0.3f, 1.0f}};
     for (int i = 0; i < 3; ++i) {
-        sky::Object& b = node(panel, names[i], {0.5f, 0.5f}, {300, 260}, {(i - 1) * 330.0f, -10});
+        // Lowered, with room under the locked cards for their "Watch ad" buttons.
+        sky::Object& b = node(panel, names[i], {0.5f, 0.5f}, {270, 240}, {(i - 1) * 290.0f, -30});
         image(b, {kCard.r, kCard.g, kCard.b, 1.0f}, kRounded);
         auto& btn = b.addComponent<sky::Button>();
         btn.clickVolume = 0.0f;
         btn.onClick.bind(ms, "WheatherClick", i);
         // A small picture of the sky: the sun, a cloud, the stars.
-        sky::Object& pic = node(b, "Sky", {0.5f, 1.0f}, {130, 130}, {0, -90});
+        sky::Object& pic = node(b, "Sky", {0.5f, 1.0f}, {120, 120}, {0, -80});
         image(pic, sky[i], "circle").raycastTarget = false;
         if (i == 0) {
             image(node(pic, "Sun", {0.5f, 0.5f}, {70, 70}), {1.0f, 0.85f, 0.25f, 1.0f}, "circle").raycastTarget = false;
@@ -185,7 +188,7 @@ void buildWeatherPanel(sky::Object& panel, MenuScript& ms) {
             iconImage(node(pic, "Star", {0.5f, 0.5f}, {56, 56}, {-10, 8}), "star", kGold);
             iconImage(node(pic, "Star2", {0.5f, 0.5f}, {24, 24}, {34, -26}), "star", kWhite);
         }
-        label(node(b, "Caption", {0.5f, 0.0f}, {280, 60}, {0, 55}), captions[i], 38.0f);
+        label(node(b, "Caption", {0.5f, 0.0f}, {250, 60}, {0, 50}), captions[i], 38.0f);
     }
     backButton(panel).getComponent<sky::Button>()->onClick.bind(ms, "OnUiBtnClick", std::string("BackWheatherSelection"));
     panel.setActive(false);
@@ -199,7 +202,7 @@ void buildMenus(sky::World& world, GameManager& gm, MenuScript& ms, const Outcom
     content::placePilot(world, gm);
     sky::Object& showroom = buildShowroom(world, ms);
 
-    sky::Object& canvas = canvasRoot(world, "canvasMenu", kMenuCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "canvasMenu", kMenuCanvasOrder);
     sky::Object& menuPanel = filled(canvas, "menuPanel");
     ms.menuPanel = menuPanel;
 
@@ -209,7 +212,8 @@ void buildMenus(sky::World& world, GameManager& gm, MenuScript& ms, const Outcom
     iconImage(node(coins, "Icon", {0.0f, 0.5f}, {40, 40}, {36, 0}), "coin", kGold);
     ms.totalCoinsText1 = label(node(coins, "totalCoinsText1", {0.0f, 0.5f}, {160, 50}, {140, 0}), "0", 30.0f,
                                sky::TextAnchor::MiddleLeft, kGold);
-    sky::Object& stars = node(menuPanel, "Stars", {0.0f, 1.0f}, {130, 64}, {330, -48});  // clear of the menu banner
+    // Under the sound and settings buttons: the menu banner takes the top middle, down to a phone's 420 units across.
+    sky::Object& stars = node(menuPanel, "Stars", {1.0f, 1.0f}, {130, 64}, {-87, -126});
     image(stars, kCard, kPill);
     iconImage(node(stars, "Icon", {0.0f, 0.5f}, {40, 40}, {36, 0}), "star", kGold);
     gm.totalStarsCollectedText1 = label(node(stars, "totalStarsCollectedText1", {0.0f, 0.5f}, {70, 50}, {92, 0}), "0/0",

@@ -23,6 +23,11 @@ inline constexpr int kLoadingCanvasOrder = 40;
 /// Address of the game's web page, opened by the menu's link button.
 inline constexpr const char* kWebsiteUrl = "https://skyport.example/";
 
+/// The main menu's column, bottom left: the profile card at the bottom (its centre this high),
+/// the main card from kMainCardBottom up.
+inline constexpr float kProfileCardCentre = 58.0f;
+inline constexpr float kMainCardBottom = 116.0f;
+
 /// Number of quick-level buttons.
 inline constexpr int kQuickLevelCount = 10;
 

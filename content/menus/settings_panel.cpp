@@ -40,12 +40,16 @@ constexpr Row kRows[] = {
     {PlayerSettings::kEffectsVolume, "Effects volume", 0, 100, 100, false},
 };
 constexpr int kLeftColumnRows = 5;
-constexpr float kRowHeight = 78.0f;
+constexpr float kRowHeight = 74.0f;  // a 72-unit control and a little air
 constexpr float kCurveExponent = 3.0f;  // the softest stick response
 // The thumb controls grow and shrink with the HUD scale; for a left hand the whole flight HUD
 // swaps sides, so the stick and the throttle change hands and nothing lands on anything else.
 // The throttle grows across only: taller, it would reach the top corner's map.
-constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", "GearOff", "Brake"};
+constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", "GearOff", "Brake", "ExitButton", "TutorialHand"};
+// The laid-out HUD height (canvas units) under which it keeps its own size, and from which the
+// chosen scale applies whole: a small phone's 456 holds the HUD at 100 %, a 720-unit window's 696
+// at 140 %.
+constexpr float kHudBaseHeight = 456.0f, kHudFullHeight = 696.0f;
 constexpr const char* kWidenedWidgets[] = {"ThrottleSlider"};
 
 // A horizontal slider with its fill and handle: a thin track on a faint pill as tall as a finger.
@@ -85,6 +89,9 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     sky::Object& root = world.createObject("PlayerSettings");
     auto& ps = root.addComponent<PlayerSettings>();
     ps.maxCurveExponent = kCurveExponent;
+    ps.hudCanvas = hud.getComponent<sky::Canvas>();
+    ps.hudBaseHeight = kHudBaseHeight;
+    ps.hudFullHeight = kHudFullHeight;
     if (auto* j = hud.find("Joystick")) ps.stick = j->getComponent<sky::Joystick>();
     for (const char* name : kScaledWidgets)
         if (auto* o = hud.find(name)) ps.scaled.emplace_back(o->getComponent<sky::RectTransform>());
@@ -97,20 +104,22 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     if (sky::Object* map = world.find("/map/MiniMap")) ps.handed.emplace_back(map->getComponent<sky::RectTransform>());
     if (sky::Object* chase = world.find("/chaseCam")) ps.camera = chase->getComponent<ChaseCamSwitch>();
 
-    sky::Object& canvas = canvasRoot(world, "canvasSettings", kSettingsCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "canvasSettings", kSettingsCanvasOrder);
     sky::Object& panel = backdrop(canvas, "settingsPanel");
-    // Sized for a phone held sideways: every row within the 1280x720 reference, big targets, and
-    // clear of the banner strips at the top and the bottom of the screen.
-    sky::Object& card = roundedCard(panel, "Card", {0.5f, 0.5f}, {1160, 560}, {0, 0}, {kCard.r, kCard.g, kCard.b, 1.0f});
-    label(node(card, "Title", {0.5f, 1.0f}, {600, 64}, {0, -46}), "Settings", 46.0f, sky::TextAnchor::MiddleCenter, kGold);
+    // The whole screen, for the smallest page (960x540 units): two columns of rows with big
+    // targets, the title and the buttons in the corners, clear of the banners in the middle of
+    // the top and the bottom edges.
+    sky::Object& card = filled(panel, "Card", 10.0f);
+    image(card, {kCard.r, kCard.g, kCard.b, 1.0f}, kRounded);
+    label(node(card, "Title", {0.0f, 1.0f}, {200, 50}, {120, -35}), "Settings", 42.0f, sky::TextAnchor::MiddleLeft, kGold);
     for (int i = 0; i < int(std::size(kRows)); ++i) {
         const Row& r = kRows[i];
         const bool left = i < kLeftColumnRows;
-        const float x = left ? -290.0f : 290.0f;
+        const float x = left ? -232.0f : 232.0f;
         const float y = 160.0f - kRowHeight * float(left ? i : i - kLeftColumnRows);
         const std::string name(r.key.substr(r.key.find('.') + 1));
-        sky::Object& row = node(card, name, {0.5f, 0.5f}, {540, kRowHeight - 8}, {x, y});
-        label(node(row, "Caption", {0.0f, 0.5f}, {210, 60}, {105, 0}), r.caption, 26.0f, sky::TextAnchor::MiddleLeft);
+        sky::Object& row = node(card, name, {0.5f, 0.5f}, {450, kRowHeight - 2}, {x, y});
+        label(node(row, "Caption", {0.0f, 0.5f}, {180, 66}, {90, 0}), r.caption, 24.0f, sky::TextAnchor::MiddleLeft);
         PlayerSettings::Setting s;
         s.key = std::string(r.key);
         s.minValue = r.minValue;
@@ -119,25 +128,25 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         if (r.key == PlayerSettings::kDeadZone && ps.stick) s.defaultValue = int(std::lround(ps.stick->deadZone * 100.0f));
         const sky::Ref<PlayerSettings> target(ps);
         if (r.isSwitch) {
-            auto& t = toggle(node(row, "Switch", {1.0f, 0.5f}, {130, 64}, {-80, 0}), s.readout);
+            auto& t = toggle(node(row, "Switch", {1.0f, 0.5f}, {130, 72}, {-65, 0}), s.readout);
             t.onValueChanged.listen([target, i](bool on) {
                 if (target) target->SetValue(i, on ? 1 : 0);
             });
             s.toggle = t;
         } else {
-            auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {200, 64}, {-205, 0}), r);
+            auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {160, 72}, {-170, 0}), r);  // clear of the caption and value by half a handle
             sl.onValueChanged.listen([target, i](float v) {
                 if (target) target->SetValue(i, int(v));
             });
             s.slider = sl;
-            s.readout = label(node(row, "Value", {1.0f, 0.5f}, {80, 50}, {-45, 0}), "", 24.0f,
+            s.readout = label(node(row, "Value", {1.0f, 0.5f}, {60, 50}, {-30, 0}), "", 24.0f,
                               sky::TextAnchor::MiddleRight, kMuted);
         }
         ps.settings.push_back(std::move(s));
     }
-    sky::Object& reset = node(card, "ResetBtn", {0.5f, 0.0f}, {320, 76}, {-190, 50});
+    sky::Object& reset = node(card, "ResetBtn", {0.0f, 0.0f}, {260, 72}, {150, 46});
     menuButton(reset, "Reset to defaults", 28.0f, false).onClick.bind(ps, "ResetToDefaults");
-    sky::Object& close = node(card, "CloseBtn", {0.5f, 0.0f}, {320, 76}, {190, 50});
+    sky::Object& close = node(card, "CloseBtn", {1.0f, 0.0f}, {260, 72}, {-150, 46});
     menuButton(close, "Done", 30.0f, false, kAccent).onClick.listen([p = sky::Ref<sky::Object>(panel)] {
         if (p) p->setActive(false);
     });

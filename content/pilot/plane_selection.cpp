@@ -52,7 +52,8 @@ void buildSelectionPanel(sky::Object& canvas, GameManager& gm, MenuScript& ms) {
         if (auto* cam = gm.dummyPlaneCam->getComponent<CamraRotate>()) events.onDragEvent.bind(*cam, "Rotate");
     // Child 1: the shop's buttons.
     sky::Object& bar = filled(panel, "Buttons");
-    label(node(bar, "Title", {0.5f, 1.0f}, {560, 70}, {0, -60}), "Choose your plane", 44.0f, sky::TextAnchor::MiddleCenter, kWhite);
+    // Right of the list, whatever the screen's width.
+    label(node(bar, "Title", {0.0f, 1.0f}, {480, 64}, {600, -50}), "Choose your plane", 44.0f, sky::TextAnchor::MiddleCenter, kWhite);
     sky::Object& play = captionButton(bar, "jetPlayBtn", "PLAY", "play", {1.0f, 0.0f}, {260, 84}, {-190, 70}, kAccent);
     play.getComponent<sky::Button>()->onClick.bind(gm, "SelectPlane");
     ms.jetPlayBtn = play;
@@ -66,20 +67,21 @@ void buildSelectionPanel(sky::Object& canvas, GameManager& gm, MenuScript& ms) {
     ad.getComponent<sky::Button>()->onClick.bind(gm, "PlaneRewardedAdShow");
     ad.getComponent<sky::Button>()->clickVolume = 1.0f;
     ms.jetRewardedBtn = ad;
-    sky::Object& back = captionButton(bar, "BackBtn", "Back", "left", {0.0f, 0.0f}, {180, 72}, {130, 70}, kButton);
+    sky::Object& back = captionButton(bar, "BackBtn", "Back", "left", {0.0f, 0.0f}, {180, 72}, {130, 58}, kButton);
     back.getComponent<sky::Button>()->onClick.bind(gm, "ClosePlaneSelection");
     // Child 2, its child 0: one entry per plane (child 1 the marker, child 2 the lock icon).
-    sky::Object& list = node(panel, "List", {0.0f, 0.5f}, {300, 540}, {190, 10});
+    // From the top left down to the back button, on the smallest page too.
+    sky::Object& list = node(panel, "List", {0.0f, 1.0f}, {300, 430}, {190, -225});
     sky::Object& content = filled(list, "Content");
     for (int i = 0; i < kPlaneCount; ++i) {
-        sky::Object& e = node(content, "Plane" + std::to_string(i), {0.5f, 1.0f}, {290, 96}, {0, -52.0f - 108.0f * i});
+        sky::Object& e = node(content, "Plane" + std::to_string(i), {0.5f, 1.0f}, {290, 80}, {0, -40.0f - 87.5f * i});
         image(e, kCard, kRounded);
         auto& btn = e.addComponent<sky::Button>();
         btn.clickVolume = 0.0f;
         btn.onClick.bind(gm, "PlaneSelection", i);
         sky::Object& name = node(e, "Name", {0.0f, 0.5f}, {200, 40}, {120, 12});  // child 0
         label(name, std::string(planeTunings()[static_cast<std::size_t>(i)].name), 26.0f, sky::TextAnchor::MiddleLeft);
-        sky::Object& marker = node(e, "Marker", {0.0f, 0.5f}, {14, 72}, {14, 0});  // child 1
+        sky::Object& marker = node(e, "Marker", {0.0f, 0.5f}, {14, 60}, {14, 0});  // child 1
         image(marker, kWhite, kPill).raycastTarget = false;
         sky::Object& lock = node(e, "Lock", {1.0f, 0.5f}, {40, 40}, {-32, 0});  // child 2
         iconImage(lock, "lock", kGold);
@@ -96,7 +98,7 @@ void buildSelectionPanel(sky::Object& canvas, GameManager& gm, MenuScript& ms) {
 }  // namespace
 
 void buildPlaneSelection(sky::World& world, GameManager& gm, MenuScript& ms) {
-    sky::Object& canvas = canvasRoot(world, "canvasUI", kInGameCanvasOrder);
+    sky::Object& canvas = pageCanvas(world, "canvasUI", kInGameCanvasOrder);
     buildFreeFlightPanel(canvas, gm);
     buildSelectionPanel(canvas, gm, ms);
     canvas.setActive(false);

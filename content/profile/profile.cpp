@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/audio/stock_sounds.h"
+#include "content/menus/menu_parts.h"
 #include "content/panels/ui_parts.h"
 #include "content/profile/profile_sprites.h"
 #include "content/profile/profile_table.h"
@@ -28,9 +29,13 @@ constexpr sky::Color kSelected{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr int kNameLength = 20;
 constexpr int kAgeDigits = 3;
 
+// The pages are laid out from the top centre, for the smallest page canvas (960x540 units): x is
+// from the centre, y from the top. The top 90 units stay clear for the menu's banner.
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+
 sky::InputField& textField(sky::Object& parent, const std::string& name, const std::string& hint, glm::vec2 size,
                            glm::vec2 offset) {
-    sky::Object& o = node(parent, name, {0.0f, 1.0f}, size, offset);
+    sky::Object& o = node(parent, name, kTop, size, offset);
     image(o, kField, "panel");
     auto& field = o.addComponent<sky::InputField>();
     sky::Object& shown = filled(o, "Text", 14.0f);
@@ -44,7 +49,7 @@ sky::InputField& textField(sky::Object& parent, const std::string& name, const s
 // A picture button with its selection frame (child 0, "Highlighter") behind the picture.
 sky::Object& pictureButton(sky::Object& parent, const std::string& name, const std::string& sprite, glm::vec2 size,
                            glm::vec2 offset, ProfileManager& pm, const char* op, int index, sky::Ref<sky::Object>& highlighter) {
-    sky::Object& b = node(parent, name, {0.0f, 1.0f}, size, offset);
+    sky::Object& b = node(parent, name, kTop, size, offset);
     image(b, {1, 1, 1, 0.06f}, "panel");
     auto& btn = b.addComponent<sky::Button>();
     btn.clickVolume = 0.0f;  // the manager plays its own click
@@ -58,20 +63,20 @@ sky::Object& pictureButton(sky::Object& parent, const std::string& name, const s
 }
 
 sky::Toggle& genderToggle(sky::Object& parent, const std::string& name, const std::string& caption, glm::vec2 offset) {
-    sky::Object& o = node(parent, name, {0.0f, 1.0f}, {170, 64}, offset);
+    sky::Object& o = node(parent, name, kTop, {130, 72}, offset);
     image(o, kField, "panel");
     auto& t = o.addComponent<sky::Toggle>();
-    sky::Object& box = node(o, "Box", {0.0f, 0.5f}, {32, 32}, {30, 0});
+    sky::Object& box = node(o, "Box", {0.0f, 0.5f}, {32, 32}, {26, 0});
     image(box, {1, 1, 1, 0.9f}, "round").raycastTarget = false;
     sky::Object& check = node(box, "Check", {0.5f, 0.5f}, {20, 20});
     t.graphic = image(check, kAccent, "round");
-    label(node(o, "Caption", {0.0f, 0.5f}, {110, 44}, {105, 0}), caption, 26.0f, sky::TextAnchor::MiddleLeft);
+    label(node(o, "Caption", {0.0f, 0.5f}, {84, 44}, {88, 0}), caption, 24.0f, sky::TextAnchor::MiddleLeft);
     return t;
 }
 
 sky::Button& panelButton(sky::Object& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
                          glm::vec2 offset, sky::Color c) {
-    sky::Object& o = node(parent, name, anchor, {240, 76}, offset);
+    sky::Object& o = node(parent, name, anchor, {240, 72}, offset);
     sky::Button& b = button(o, caption, 32.0f);
     o.getComponent<sky::Image>()->color = c;
     o.getComponent<sky::Image>()->sprite = "panel";
@@ -79,79 +84,77 @@ sky::Button& panelButton(sky::Object& parent, const std::string& name, const std
     return b;
 }
 
-// Both pages keep their top 80 units clear: the menu's banner shows there.
+sky::Text& caption(sky::Object& panel, const std::string& name, const std::string& text, glm::vec2 size, glm::vec2 offset) {
+    return label(node(panel, name, kTop, size, offset), text, 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+}
+
+// Left half: the title, name, age and gender, the avatars; right half: the flags.
 void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
     image(panel, kScreen);
-    label(node(panel, "Title", {0.5f, 1.0f}, {900, 70}, {0, -110}), "Your pilot profile", 46.0f,
-          sky::TextAnchor::MiddleCenter, kGold);
-    label(node(panel, "NameLabel", {0.0f, 1.0f}, {300, 36}, {230, -164}), "Name", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
-    sky::InputField& name = textField(panel, "PlayerName", "Your name", {400, 64}, {280, -218});
+    label(node(panel, "Title", kTop, {440, 48}, {-230, -116}), "Your pilot profile", 36.0f, sky::TextAnchor::MiddleLeft, kGold);
+    caption(panel, "NameLabel", "Name", {90, 30}, {-405, -182});
+    sky::InputField& name = textField(panel, "PlayerName", "Your name", {340, 72}, {-180, -182});
     name.characterLimit = kNameLength;
-    label(node(panel, "AgeLabel", {0.0f, 1.0f}, {300, 36}, {230, -272}), "Age", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
-    sky::InputField& age = textField(panel, "PlayerAge", "Age", {140, 64}, {150, -326});
+    caption(panel, "AgeLabel", "Age", {60, 30}, {-420, -262});
+    sky::InputField& age = textField(panel, "PlayerAge", "Age", {100, 72}, {-335, -262});
     age.contentType = sky::InputField::ContentType::Pin;
     age.characterLimit = kAgeDigits;
     pm.PlayerName = name;
     pm.PlayerAge = age;
     pm.nameLength = kNameLength;
     pm.ageDigits = kAgeDigits;
-    sky::Toggle& male = genderToggle(panel, "Male", "Male", {335, -326});
-    sky::Toggle& female = genderToggle(panel, "Female", "Female", {515, -326});
+    sky::Toggle& male = genderToggle(panel, "Male", "Male", {-210, -262});
+    sky::Toggle& female = genderToggle(panel, "Female", "Female", {-70, -262});
     // One or the other, as a pair of radio buttons; nothing else reads them.
     male.onValueChanged.listen([f = sky::Ref<sky::Toggle>(female)](bool on) { if (on && f) f->setIsOnWithoutNotify(false); });
     female.onValueChanged.listen([m = sky::Ref<sky::Toggle>(male)](bool on) { if (on && m) m->setIsOnWithoutNotify(false); });
     pm.Male = male;
     pm.Female = female;
 
-    label(node(panel, "AvatarLabel", {0.0f, 1.0f}, {300, 36}, {230, -382}), "Avatar", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
     for (std::size_t i = 0; i < kAvatars.size(); ++i) {
-        const float x = 130.0f + 98.0f * static_cast<float>(i % 5), y = -448.0f - 96.0f * static_cast<float>(i / 5);
+        const float x = -414.0f + 80.0f * static_cast<float>(i % 5), y = -342.0f - 80.0f * static_cast<float>(i / 5);
         ProfileManager::AvatarData row;
-        row.avatrBtn = pictureButton(panel, "Avatar" + std::to_string(i), avatarSprite(i), {86, 86}, {x, y}, pm,
+        row.avatrBtn = pictureButton(panel, "Avatar" + std::to_string(i), avatarSprite(i), {72, 72}, {x, y}, pm,
                                      "ClickAvatar", static_cast<int>(i), row.Highlighter);
         pm.avatras.push_back(row);
         pm.AvatarSprite.push_back(avatarSprite(i));
     }
 
-    label(node(panel, "CountryLabel", {0.0f, 1.0f}, {300, 36}, {780, -170}), "Country", 26.0f, sky::TextAnchor::MiddleLeft, kMuted);
+    caption(panel, "CountryLabel", "Country", {300, 30}, {170, -125});
     for (std::size_t i = 0; i < kCountries.size(); ++i) {
-        const float x = 700.0f + 116.0f * static_cast<float>(i % 5), y = -232.0f - 84.0f * static_cast<float>(i / 5);
+        const float x = 60.0f + 88.0f * static_cast<float>(i % 5), y = -182.0f - 78.0f * static_cast<float>(i / 5);
         ProfileManager::CountryData row;
-        row.CountryBtn = pictureButton(panel, "Flag" + std::to_string(i), flagSprite(i), {100, 72}, {x, y}, pm,
+        row.CountryBtn = pictureButton(panel, "Flag" + std::to_string(i), flagSprite(i), {80, 72}, {x, y}, pm,
                                        "ClickCountry", static_cast<int>(i), row.Highlighter);
         pm.country.push_back(row);
         pm.FlagSprite.push_back(flagSprite(i));
     }
-    pm.saveAvatar = panelButton(panel, "saveAvatar", "NEXT", {1.0f, 0.0f}, {-170, 70}, kAccent);
+    pm.saveAvatar = panelButton(panel, "saveAvatar", "NEXT", {1.0f, 0.0f}, {-170, 48}, kAccent);
 }
 
+// Two rows of four logos, each named under it; back and done at the bottom corners.
 void buildLogoPanel(sky::Object& panel, ProfileManager& pm) {
     image(panel, kScreen);
-    label(node(panel, "Title", {0.5f, 1.0f}, {900, 70}, {0, -110}), "Choose your airline", 46.0f,
-          sky::TextAnchor::MiddleCenter, kGold);
+    label(node(panel, "Title", kTop, {600, 48}, {0, -116}), "Choose your airline", 36.0f, sky::TextAnchor::MiddleCenter, kGold);
     for (std::size_t i = 0; i < kAirlines.size(); ++i) {
-        const float x = 250.0f + 260.0f * static_cast<float>(i % 4), y = -250.0f - 215.0f * static_cast<float>(i / 4);
+        const float x = -300.0f + 200.0f * static_cast<float>(i % 4), y = -202.0f - 148.0f * static_cast<float>(i / 4);
         ProfileManager::CompanyLogoData row;
-        sky::Object& b = pictureButton(panel, "Logo" + std::to_string(i), logoSprite(i), {150, 150}, {x, y}, pm,
+        sky::Object& b = pictureButton(panel, "Logo" + std::to_string(i), logoSprite(i), {104, 104}, {x, y}, pm,
                                        "ClickCompanyLogo", static_cast<int>(i), row.Highlighter);
-        label(node(b, "Name", {0.5f, 0.0f}, {240, 40}, {0, -30}), std::string(kAirlines[i].name), 26.0f);
+        label(node(b, "Name", {0.5f, 0.0f}, {190, 32}, {0, -22}), std::string(kAirlines[i].name), 24.0f);
         row.LogoBtn = b;
         pm.Logo.push_back(row);
         pm.LogoSprite.push_back(logoSprite(i));
     }
-    pm.saveLogo = panelButton(panel, "saveLogo", "DONE", {1.0f, 0.0f}, {-170, 70}, kAccent);
-    panelButton(panel, "BackBtn", "BACK", {0.0f, 0.0f}, {170, 70}, kButton).onClick.bind(pm, "LogoBack");
+    pm.saveLogo = panelButton(panel, "saveLogo", "DONE", {1.0f, 0.0f}, {-170, 48}, kAccent);
+    panelButton(panel, "BackBtn", "BACK", {0.0f, 0.0f}, {170, 48}, kButton).onClick.bind(pm, "LogoBack");
 }
 
 }  // namespace
 
 ProfileManager& buildProfile(sky::World& world) {
     registerProfileSprites(world);
-    sky::Object& root = world.createObject("ProfileManager");
-    auto& canvas = root.addComponent<sky::Canvas>();
-    canvas.sortOrder = kProfileCanvasOrder;
-    canvas.fitReference = true;  // the pages are laid out on the whole 1280x720 reference
-    root.addComponent<sky::AudioSource>();
+    sky::Object& root = menu_ui::pageCanvas(world, "ProfileManager", kProfileCanvasOrder);
     auto& pm = root.addComponent<ProfileManager>();
     pm.ClickSound = stockSound("click");
     sky::Object& profile = filled(root, "ProfilePanel");

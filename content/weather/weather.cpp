@@ -203,18 +203,16 @@ void placeFpsReadout(sky::World& world) {
 }
 
 void addWeatherLocks(TorvelWheatherSystem& weather, sky::Object& cloudyModeBtn, sky::Object& nightModeBtn) {
-    // The card stays readable under a dim veil; a lock sits on its picture and a tag says how
-    // to open it.
+    // A locked card shows dimmed (its button is off) with a "Watch ad" button hung under it: the
+    // overlay stays the card's child, as the unlock needs, but lies on nothing the card shows.
     auto overlay = [](sky::Object& modeBtn) -> sky::Button& {
-        sky::Object& o = filled(modeBtn, "WatchAd");
-        image(o, {0.02f, 0.04f, 0.08f, 0.6f}, "panel");
+        sky::Object& o = node(modeBtn, "WatchAd", {0.5f, 0.0f}, {240, 72}, {0, -44});
+        image(o, kGold, "round");
         auto& b = o.addComponent<sky::Button>();
-        image(node(o, "Icon", {0.5f, 1.0f}, {72, 72}, {0, -90}), kGold, "icon/lock").raycastTarget = false;
-        sky::Object& tag = node(o, "Tag", {1.0f, 1.0f}, {150, 40}, {-85, -26});
-        image(tag, kGold, "round").raycastTarget = false;
-        image(node(tag, "Ad", {0.0f, 0.5f}, {24, 24}, {22, 0}), {0.1f, 0.1f, 0.1f, 1.0f}, "icon/ad").raycastTarget = false;
-        label(node(tag, "Caption", {0.0f, 0.5f}, {110, 34}, {90, 0}), "Watch ad", 22.0f, sky::TextAnchor::MiddleCenter,
-              {0.1f, 0.1f, 0.1f, 1.0f});
+        const sky::Color ink{0.1f, 0.1f, 0.1f, 1.0f};
+        image(node(o, "Icon", {0.0f, 0.5f}, {32, 32}, {34, 0}), ink, "icon/lock").raycastTarget = false;
+        image(node(o, "Ad", {0.0f, 0.5f}, {26, 26}, {68, 0}), ink, "icon/ad").raycastTarget = false;
+        label(node(o, "Caption", {0.0f, 0.5f}, {140, 40}, {156, 0}), "Watch ad", 24.0f, sky::TextAnchor::MiddleCenter, ink);
         return b;
     };
     weather.WatchAdCloudyBtn = overlay(cloudyModeBtn);
@@ -222,14 +220,15 @@ void addWeatherLocks(TorvelWheatherSystem& weather, sky::Object& cloudyModeBtn, 
 }
 
 sky::Object& addWeatherLookButtons(TorvelWheatherSystem& weather, sky::Object& parent) {
-    sky::Object& row = node(parent, "WeatherLook", {0.5f, 0.0f}, {600, 80}, {0, 120});
+    // A column right of the pause card (whose centre is 90 left of the panel's).
+    sky::Object& row = node(parent, "WeatherLook", {0.5f, 0.5f}, {150, 300}, {295, 0});
     image(row, kCard, "panel");
-    label(node(row, "Caption", {0.0f, 0.5f}, {150, 60}, {85, 0}), "Sky now", 26.0f);
+    label(node(row, "Caption", {0.5f, 1.0f}, {140, 44}, {0, -30}), "Sky now", 26.0f);
     const char* names[3] = {"DayLookBtn", "CloudyLookBtn", "NightLookBtn"};
     const char* captions[3] = {"Day", "Cloudy", "Night"};
     sky::Ref<sky::Button>* fields[3] = {&weather.DayBtn, &weather.cloudyBtn, &weather.NightBtn};
     for (int i = 0; i < 3; ++i) {
-        sky::Object& b = node(row, names[i], {0.0f, 0.5f}, {130, 64}, {235.0f + 140.0f * static_cast<float>(i), 0});
+        sky::Object& b = node(row, names[i], {0.5f, 1.0f}, {130, 72}, {0, -96.0f - 82.0f * static_cast<float>(i)});
         sky::Button& btn = button(b, captions[i], 24.0f);
         b.getComponent<sky::Image>()->sprite = "panel";
         image(node(b, "Ad", {1.0f, 1.0f}, {24, 24}, {-4, -4}), kGold, "icon/ad").raycastTarget = false;

@@ -206,6 +206,10 @@ void DrawList2D::popClip() {
     clips_.pop_back();
 }
 
+void DrawList2D::transformSince(std::size_t firstVertex, const glm::mat2& m, glm::vec2 t) {
+    for (std::size_t i = firstVertex; i < vertices_.size(); ++i) vertices_[i].position = m * vertices_[i].position + t;
+}
+
 void DrawList2D::shapes(const DrawList2D& o, glm::vec2 offset, glm::vec4 tint) {
     if (o.indices_.empty()) return;
     use({});

@@ -81,6 +81,10 @@ public:
     /// `scale` is the layout's pixels per atlas base pixel.
     void glyphs(const Font& font, std::span<const PlacedGlyph> glyphs, glm::vec2 offset, float scale, glm::vec4 tint);
 
+    /// Maps the positions of the vertices from `firstVertex` on by p -> m p + t (a turned widget:
+    /// the shading of rounded shapes and textures turns with them).
+    void transformSince(std::size_t firstVertex, const glm::mat2& m, glm::vec2 t);
+
     /// Clips what follows to a rectangle (intersected with any enclosing clip) until popClip().
     void pushClip(glm::vec4 r);
     void popClip();

@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 
@@ -99,6 +100,28 @@ void drawImage(DrawList2D& d, const Image& img, glm::vec4 r, glm::vec4 color, fl
     }
 }
 
+// How a widget and the widgets holding it are turned (each about its own pivot, by its transform's
+// turn about the screen's normal), as p -> m p + t in pixels. Layout keeps rects axis-aligned;
+// only the drawing turns. False when nothing on the way up is turned.
+bool turnOf(const Object& o, float k, glm::mat2& m, glm::vec2& t) {
+    bool any = false;
+    for (const Object* p = &o; p && !p->getComponent<Canvas>(); p = p->parent()) {
+        const glm::quat q = p->transform().localRotation();
+        if (q.z == 0.0f) continue;
+        const RectTransform* rt = p->getComponent<RectTransform>();
+        if (!rt) continue;
+        const float a = 2.0f * std::atan2(q.z, q.w);  // the turn about z
+        const Rect r = uiFrame(*p).canvasRect();
+        const glm::vec2 pivot = (r.min + r.size * rt->pivot) * k;
+        const glm::mat2 turn{std::cos(a), std::sin(a), -std::sin(a), std::cos(a)};
+        if (!any) m = glm::mat2(1.0f), t = glm::vec2(0.0f);
+        m = turn * m;
+        t = turn * (t - pivot) + pivot;
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 int drawTextBlock(DrawList2D& d, Font& font, std::span<const TextRun> runs, glm::vec4 rect, float size,
@@ -122,6 +145,7 @@ void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& lay
             const float k = 0.04f;
             r = {r.x + r.z * k * 0.5f, r.y + r.w * k * 0.5f, r.z * (1 - k), r.w * (1 - k)};
         }
+        const std::size_t first = d.vertices().size();
         if (const Image* img = it.image) {
             drawImage(d, *img, r, it.color, scale, rs, icons, warned);
         } else if (const Text* text = it.text; text && font) {
@@ -130,6 +154,9 @@ void paintUi(DrawList2D& d, UiSystem& ui, RenderSystem& rs, TextLayoutCache& lay
                                                  text->alignment, text->wrap);
             d.glyphs(*font, l.glyphs, {r.x, r.y}, l.scale, tint);
         }
+        glm::mat2 m;
+        glm::vec2 t;
+        if (it.graphic && turnOf(it.graphic->object(), scale, m, t)) d.transformSince(first, m, t);
     }
     // The ring round the control a game controller has focused.
     if (const Object* f = ui.navigationFocus()) {

@@ -4,7 +4,8 @@
 // sizeDelta is the size beyond the anchors' span; anchoredPosition moves the pivot away from the
 // anchors' reference point. The object's Transform adds to it: its local position (x, y) is a
 // further offset and its local scale (x, y) scales the rect and its children about the pivot, so
-// animations that move or pulse a widget just work. UI rects stay axis-aligned.
+// animations that move or pulse a widget just work. UI rects stay axis-aligned: a turn about z
+// turns only the drawing of the widget and its children, about its pivot (a spinner).
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"

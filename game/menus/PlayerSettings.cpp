@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/preference_store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -37,6 +38,19 @@ void PlayerSettings::onCreate() {
 }
 
 void PlayerSettings::onStart() { Apply(); }
+
+// The room changes with the window or the phone's rotation.
+void PlayerSettings::onFrame() {
+    if (hudScale() != laidOutScale_) layOut();
+}
+
+float PlayerSettings::hudScale() const {
+    const float k = float(value(kHudScale)) / 100.0f;
+    const sky::Canvas* c = hudCanvas.get();
+    if (!c || k <= 1.0f || !(hudFullHeight > hudBaseHeight)) return k;
+    const float room = std::clamp((c->layoutRect().size.y - hudBaseHeight) / (hudFullHeight - hudBaseHeight), 0.0f, 1.0f);
+    return 1.0f + (k - 1.0f) * room;
+}
 
 void PlayerSettings::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -107,7 +121,8 @@ void PlayerSettings::layOut() {
                                    listed(handed, rt), listed(scaled, rt), listed(widened, rt)});
             }
     }
-    const float k = float(value(kHudScale)) / 100.0f;
+    const float k = hudScale();
+    laidOutScale_ = k;
     const bool left = value(kLeftHanded) != 0;
     for (const Placement& p : layout_) {
         sky::RectTransform* rt = p.rect.get();
@@ -161,6 +176,9 @@ void PlayerSettings::describe(sky::Describer& d) {
     SKY_REF(d, scaled);
     SKY_REF(d, widened);
     SKY_REF(d, camera);
+    SKY_REF(d, hudCanvas);
+    d.field("hudBaseHeight", hudBaseHeight);
+    d.field("hudFullHeight", hudFullHeight);
     d.op("SetValue", &PlayerSettings::SetValue);
     d.op("ResetToDefaults", &PlayerSettings::ResetToDefaults);
     d.op("Apply", &PlayerSettings::Apply);

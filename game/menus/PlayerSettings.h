@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 
 namespace sky {
+class Canvas;
 class Joystick;
 class RectTransform;
 class Slider;
@@ -55,6 +56,12 @@ public:
     std::vector<sky::Ref<sky::RectTransform>> scaled;     // HUD controls sized by the HUD scale
     std::vector<sky::Ref<sky::RectTransform>> widened;    // grown across only (a slider keeps its travel)
     sky::Ref<ChaseCamSwitch> camera;                      // the flight camera's chooser
+    /// The HUD's canvas and the room its scale needs (canvas units of laid-out height): at or under
+    /// `hudBaseHeight` the HUD keeps its own size, from `hudFullHeight` on the chosen scale applies
+    /// whole, in between in part, so a large HUD grows only as far as a small screen has room.
+    sky::Ref<sky::Canvas> hudCanvas;
+    float hudBaseHeight = 0.0f;
+    float hudFullHeight = 0.0f;
     /// The softest response curve (exponent) at StickCurve 100; 1 is linear.
     float maxCurveExponent = 3.0f;
 
@@ -70,9 +77,12 @@ public:
     void CameraSwitched();
     /// Pushes every value into what it drives and into the panel's widgets.
     void Apply();
+    /// The HUD scale that applies on this screen now (the setting, as far as there is room).
+    float hudScale() const;
 
     void onCreate() override;
     void onStart() override;
+    void onFrame() override;
     void onDestroy() override;
     void describe(sky::Describer& d) override;
 
@@ -90,4 +100,5 @@ private:
     void layOut();
     Setting* find(std::string_view key);
     std::vector<Placement> layout_;
+    float laidOutScale_ = 0.0f;
 };

@@ -16,7 +16,9 @@
 #include "engine/ui/ui_system.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
+#include "game/menus/PlayerSettings.h"
 #include "game/monetisation/AdsController.h"
+#include "platform/ads/local_ad_network.h"
 #include "support/layout_check.h"
 #include "support/scratch_dir.h"
 
@@ -28,7 +30,12 @@ struct View {
     const char* name;
     int plane;                                // the free flight's plane, or kMenu
     std::function<void(GameManager&)> show;  // puts the scene in the state to look at
+    std::vector<int> banners = {};            // the banner slots up with it (none in flight)
 };
+
+// The menu's banner, and the top and bottom ones of the level-end panels, the loading screens and the pause.
+const std::vector<int> kMenuBanner{1};
+const std::vector<int> kPanelBanners{2, 3};
 
 void showInstruction(GameManager&) {
     sky::Object& box = *MenuScript::instance->insText->object().parent();
@@ -90,26 +97,70 @@ const View kViews[] = {
          gm.tutorialHand->setActive(true);
          gm.smallLevelText->object().parent()->setActive(true);
      }},
-    {"level failed panel", 2, [](GameManager& gm) { gm.levelFailedPanel->setActive(true); }},
-    {"level complete panel", 2, [](GameManager& gm) { gm.levelCompletePanel->setActive(true); }},
-    {"loading screen", kMenu, [](GameManager&) { MenuScript::instance->loadingScreen->setActive(true); }},
+    {"level failed panel", 2, [](GameManager& gm) { gm.levelFailedPanel->setActive(true); }, kPanelBanners},
+    {"level complete panel", 2, [](GameManager& gm) { gm.levelCompletePanel->setActive(true); }, kPanelBanners},
+    {"loading screen", kMenu, [](GameManager&) { MenuScript::instance->loadingScreen->setActive(true); }, kPanelBanners},
 };
 
-// The menu pages and popups, laid out on the whole 1280x720 reference. On a screen under about
-// 960x540 dp (a phone, a small window) a 64-unit control there is under 48 dp; those pages need
-// a layout of their own for such screens, which the strict check below waits for.
+// The HUD at its largest setting: the thumb controls grown to 140 %.
+void largestHud(GameManager& gm) {
+    PlayerSettings& ps = *PlayerSettings::instance;
+    for (std::size_t i = 0; i < ps.settings.size(); ++i)
+        if (ps.settings[i].key == PlayerSettings::kHudScale) ps.SetValue(int(i), ps.settings[i].maxValue);
+    ASSERT_EQ(ps.value(PlayerSettings::kHudScale), 140);
+    (void)gm;
+}
+
+const View kLargestHudViews[] = {
+    {"plane HUD at 140 % at the start, retractable gear", 2, largestHud},
+    {"plane HUD at 140 % at rest, exit button shown", 1,
+     [](GameManager& gm) {
+         largestHud(gm);
+         gm.EnterExitAeroplaneBtn->setActive(true);
+     }},
+    {"plane HUD at 140 % holding the engine button", 4,
+     [](GameManager& gm) {
+         largestHud(gm);
+         gm.holdForImg->setActive(true);
+     }},
+    {"plane HUD at 140 % in a timed mission, flying", 3,
+     [](GameManager& gm) {
+         largestHud(gm);
+         gm.fastenSeatBelt = gm.doorsClosed = gm.lightsOn = true;
+         MenuScript::instance->controlTower->setActive(true);
+         showInstruction(gm);
+         gm.RemainingTimeText->object().parent()->setActive(true);
+     }},
+    {"plane HUD at 140 % in a quick level: the throttle hint and the timer", 3,
+     [](GameManager& gm) {
+         largestHud(gm);
+         gm.fastenSeatBelt = gm.doorsClosed = gm.lightsOn = true;
+         gm.tutorialHand->setActive(true);
+         gm.smallLevelText->object().parent()->setActive(true);
+     }},
+};
+
+// The menu pages and popups: on the 1280x720 reference where the screen has room, down to
+// 960x540 units on a small phone or window.
 const View kPages[] = {
-    {"pause panel", 2, [](GameManager&) { MenuScript::instance->pausePanel->setActive(true); }},
-    {"settings panel", 2, [](GameManager& gm) { only(gm, "/canvasSettings/settingsPanel"); }},
+    {"pause panel", 2, [](GameManager&) { MenuScript::instance->pausePanel->setActive(true); }, kPanelBanners},
+    {"settings panel", 2, [](GameManager& gm) { only(gm, "/canvasSettings/settingsPanel"); }, kPanelBanners},
+    {"settings panel over the menu", kMenu, [](GameManager& gm) { only(gm, "/canvasSettings/settingsPanel"); }, kMenuBanner},
     {"free flight reward", 2, [](GameManager&) { MenuScript::instance->flightRewardUI->setActive(true); }},
-    {"main menu with the profile card", kMenu, [](GameManager&) {}},
+    {"main menu with the profile card", kMenu, [](GameManager&) {}, kMenuBanner},
     {"character selection", kMenu,
-     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/charSelectionPanel/Pilots", {"/canvasMenu/menuPanel/charSelectionPanel/mainMenu"}); }},
-    {"modes", kMenu, [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/modeSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
-    {"quick levels", kMenu, [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/levelSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
-    {"not enough coins", kMenu, [](GameManager&) { MenuScript::instance->notEnoughCoinsPanel->setActive(true); }},
-    {"profile page", kMenu, [](GameManager& gm) { only(gm, "/ProfileManager/ProfilePanel", {"/ProfileManager/CompanyLogoPanel"}); }},
-    {"airline logo page", kMenu, [](GameManager& gm) { only(gm, "/ProfileManager/CompanyLogoPanel", {"/ProfileManager/ProfilePanel"}); }},
+     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/charSelectionPanel/Pilots", {"/canvasMenu/menuPanel/charSelectionPanel/mainMenu"}); },
+     kMenuBanner},
+    {"modes", kMenu, [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/modeSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); },
+     kMenuBanner},
+    {"quick levels", kMenu,
+     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/levelSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); },
+     kMenuBanner},
+    {"not enough coins", kMenu, [](GameManager&) { MenuScript::instance->notEnoughCoinsPanel->setActive(true); }, kMenuBanner},
+    {"profile page", kMenu, [](GameManager& gm) { only(gm, "/ProfileManager/ProfilePanel", {"/ProfileManager/CompanyLogoPanel"}); },
+     kMenuBanner},
+    {"airline logo page", kMenu, [](GameManager& gm) { only(gm, "/ProfileManager/CompanyLogoPanel", {"/ProfileManager/ProfilePanel"}); },
+     kMenuBanner},
     {"plane selection, a plane owned", kMenu, [](GameManager& gm) { showShop(gm, true); }},
     {"plane selection, a plane to buy", kMenu, [](GameManager& gm) { showShop(gm, false); }},
     {"free flight or mission at a plane", kMenu,
@@ -117,16 +168,19 @@ const View kPages[] = {
          only(gm, "/canvasUI", {"/canvasMenu"});
          gm.freeFlightPanel->setActive(true);
      }},
-};
-
-// Waits for its own fix: a locked weather card's veil is a control over the card's control.
-const View kPendingPages[] = {
     {"weather with its locks", kMenu,
-     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/WheatherSlectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); }},
+     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/WheatherSlectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); },
+     kMenuBanner},
+    {"the overlay counting over the modes", kMenu,
+     [](GameManager& gm) {
+         only(gm, "/canvasMenu/menuPanel/modeSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"});
+         MenuScript::instance->fakeLoading->setActive(true);
+     },
+     kPanelBanners},
 };
 
 // What `view` shows wrong on each screen of kScreens, one line each.
-std::vector<std::string> problemsOf(const View& view, bool touchOnSmallScreens = true) {
+std::vector<std::string> problemsOf(const View& view) {
     std::vector<std::string> out;
     skytest::ScratchDir dir;
     sky::World world{sky::WorldConfig{dir.path()}};
@@ -136,20 +190,23 @@ std::vector<std::string> problemsOf(const View& view, bool touchOnSmallScreens =
     world.addSystem(std::make_unique<sky::AnimationSystem>(world));
     content::registerScenes(world);
     world.loadSceneNow(content::kGameScene);
+    // Banners come up at once, as they do once loaded in play.
+    if (sky::Object* ads = world.find("/AdsController"))
+        if (auto* net = ads->getComponent<sky::LocalAdNetwork>()) net->loadSeconds = 0.0f;
     if (AdsController::Instance) AdsController::Instance->IsFromSplash = false;  // as a --start does: no profile pages
     std::string why;
     if (view.plane != kMenu && !content::startFreeFlight(world, view.plane, why)) return {"no free flight: " + why};
     for (int i = 0; i < 20; ++i) world.frame(1.0f / 60.0f);
     view.show(*GameManager::instance);
+    AdsController::Instance->HideAllBanners();
+    for (int slot : view.banners) AdsController::Instance->ShowBannerAd(slot);
+    for (int i = 0; i < 2; ++i) world.frame(1.0f / 60.0f);
     sky::FontSet fonts;
     if (!fonts.regular()) return {"no font"};
     for (const skytest::Screen& screen : skytest::kScreens) {
         skytest::showOn(world, screen);
-        const glm::vec2 dp = screen.pixels / screen.pixelsPerDp;
-        const bool small = dp.x < 960.0f || dp.y < 540.0f;
         for (const std::string& problem : skytest::layoutProblems(world, *fonts.regular()))
-            if (touchOnSmallScreens || !small || problem.find(" dp, under ") == std::string::npos)
-                out.push_back(fmt::format("{} on {}: {}", view.name, screen.name, problem));
+            out.push_back(fmt::format("{} on {}: {}", view.name, screen.name, problem));
     }
     return out;
 }
@@ -162,26 +219,22 @@ TEST_P(HudLayout, FitsEveryScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Views, HudLayout, ::testing::Range<std::size_t>(0, std::size(kViews)));
 
-// Every page fits every screen; on the small ones only the touch targets are left to the pages'
-// small-screen layout.
+struct LargestHudLayout : ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(LargestHudLayout, FitsEveryScreen) {
+    for (const std::string& problem : problemsOf(kLargestHudViews[GetParam()])) ADD_FAILURE() << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, LargestHudLayout, ::testing::Range<std::size_t>(0, std::size(kLargestHudViews)));
+
+// Every page fits every screen, its controls 48 dp touch targets on the small ones too.
 struct PageLayout : ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(PageLayout, FitsEveryScreen) {
-    for (const std::string& problem : problemsOf(kPages[GetParam()], false)) ADD_FAILURE() << problem;
+    for (const std::string& problem : problemsOf(kPages[GetParam()])) ADD_FAILURE() << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayout, ::testing::Range<std::size_t>(0, std::size(kPages)));
-
-// The strict check of the pages, touch targets on the small screens included, and the pages
-// still waiting: enable once they hold.
-TEST(PageLayout, DISABLED_EveryPageFullyOnEverySmallScreen) {
-    auto check = [](const auto& table) {
-        for (const View& view : table)
-            for (const std::string& problem : problemsOf(view)) ADD_FAILURE() << problem;
-    };
-    check(kPages);
-    check(kPendingPages);
-}
 
 // The checker itself: it sees an overlap, a text too long for its box and a small button.
 TEST(LayoutCheck, FindsOverlapsOverflowAndSmallTargets) {

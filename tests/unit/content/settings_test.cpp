@@ -84,3 +84,32 @@ TEST_F(Settings, CorruptValuesReadAsDefaultsWithOneLineEach) {
     ps().SetValue(99, 1);  // no such row: said, nothing changes
     EXPECT_EQ(log.lines().back().text.find("no setting 99") != std::string::npos, true);
 }
+
+// A large HUD grows as far as the screen has room: whole on a 720-unit window, in part on a
+// phone, not at all on the smallest window; the stick follows when the window changes.
+TEST_F(Settings, TheHudScaleAppliesAsFarAsTheScreenHasRoom) {
+    world.input().screenSize = {1280, 720};
+    world.input().pixelsPerDp = 1.0f;
+    load();
+    int row = -1;
+    for (std::size_t i = 0; i < ps().settings.size(); ++i)
+        if (ps().settings[i].key == PlayerSettings::kHudScale) row = int(i);
+    ASSERT_GE(row, 0);
+    ps().SetValue(row, 140);
+    const auto* rt = world.find("/canvasPlane/Joystick")->getComponent<sky::RectTransform>();
+    struct Case {
+        glm::vec2 pixels;
+        float pixelsPerDp;
+        float low, high;  // the stick's size, canvas units
+    };
+    const Case cases[] = {{{1280, 720}, 1.0f, 266, 266}, {{1920, 1080}, 2.625f, 200, 230}, {{640, 360}, 1.0f, 190, 190}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixels.x);
+        world.input().screenSize = c.pixels;
+        world.input().pixelsPerDp = c.pixelsPerDp;
+        world.frame(1.0f / 60.0f);
+        EXPECT_GE(rt->sizeDelta.x, c.low - 0.01f);
+        EXPECT_LE(rt->sizeDelta.x, c.high + 0.01f);
+    }
+    EXPECT_EQ(ps().value(PlayerSettings::kHudScale), 140) << "the setting stays as chosen";
+}
