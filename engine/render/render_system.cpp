@@ -216,7 +216,7 @@ std::uint32_t RenderSystem::batchOf(MeshRenderer& r, std::uint32_t submesh, cons
     if (r.batches_.size() <= submesh) r.batches_.resize(submesh + 1);
     MeshRenderer::BatchSlot& s = r.batches_[submesh];
     if (s.mesh != r.mesh.get() || s.material != m || s.generation != batchGeneration_) {
-        const auto [it, added] = batchIds_.try_emplace(BatchKey{r.mesh.get(), m, submesh}, static_cast<std::uint32_t>(batchIds_.size()));
+        const auto it = batchIds_.try_emplace(BatchKey{r.mesh.get(), m, submesh}, static_cast<std::uint32_t>(batchIds_.size())).first;
         s = {r.mesh.get(), m, batchGeneration_, it->second};
     }
     return s.id;
