@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -51,6 +53,12 @@ struct Layout {
     static constexpr glm::vec3 kCarBody{1.8f, 0.6f, 4.0f};
     static constexpr float kCarMass = 900.0f;
     static constexpr float kWheelRadius = 0.35f;
+    // The tyre and suspension: WheelCollider's defaults, set on both versions.
+    static constexpr float kSuspension = 0.3f;
+    static constexpr float kSpring = 35000.0f;  // N per unit, about a 6 cm sag at rest
+    static constexpr float kDamper = 4500.0f;
+    static constexpr float kGrip = 1.0f;        // forward and sideways
+    static constexpr float kRollingResistance = 0.01f;
     static constexpr float kSteer = -20.0f;    // to the left: circles of about 8 units
     static constexpr float kDrive = 250.0f;     // N·m per wheel below the cruising speed
     static constexpr float kCruise = 5.0f;      // units/s
@@ -124,6 +132,11 @@ struct EngineScene {
                 wo.transform().setLocalPosition(Layout::kWheelTops[w]);
                 auto& wheel = wo.addComponent<WheelCollider>();
                 wheel.radius = Layout::kWheelRadius;
+                wheel.suspensionDistance = Layout::kSuspension;
+                wheel.spring = Layout::kSpring;
+                wheel.damper = Layout::kDamper;
+                wheel.forwardFriction = wheel.sidewaysFriction = Layout::kGrip;
+                wheel.rollingResistance = Layout::kRollingResistance;
                 wheel.steerAngle = w < 2 ? Layout::kSteer : 0.0f;
                 wheels.push_back(&wheel);
             }
@@ -151,19 +164,37 @@ struct EngineScene {
     }
 };
 
-// The same world built straight on Bullet: boxes, balls, and the cars on its ray-cast vehicle,
-// stepped the way PhysicsWorld steps it. What PhysicsWorld costs beyond this is its overhead.
+// The same world built straight on Bullet, the way PhysicsWorld builds and steps it (collision
+// objects for the statics, a compound per body, the same friction, sleep thresholds, angular drag
+// and pair order), with the same ray-cast wheels written on Bullet's own ray test. Bullet's
+// ray-cast vehicle is a different tyre (it grips and accelerates otherwise, so its cars drove
+// other circles: two of them, steered the wrong way, ended up against the buildings), and an
+// unlike world is no floor. What PhysicsWorld costs beyond this is its overhead.
 struct BulletScene {
+    // What PhysicsWorld gives every body and collider (engine/physics/physics_world.cpp).
+    static constexpr float kFriction = 0.6f;
+    static constexpr float kSleep = 0.05f;
+    static constexpr float kAngularDrag = 0.05f;  // RigidBody's default
+
+    struct Wheel {
+        btVector3 top;  // in the car's frame
+        float steer;    // degrees, positive to the right
+        float load = 0.0f, hitDistance = 0.0f, compression = 0.0f;
+        btVector3 point{0, 0, 0}, normal{0, 1, 0}, grip{0, 0, 0};
+        const btRigidBody* ground = nullptr;  // a dynamic body under the tyre
+        bool grounded = false;
+    };
+
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btDefaultVehicleRaycaster raycaster{&world};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> statics, props, cars;
-    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
-    btRaycastVehicle::btVehicleTuning tuning;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btRigidBody>> props, cars;
+    std::vector<float> propMass;
+    std::vector<std::array<Wheel, 4>> wheels;
     long long step = 0;
 
     static btVector3 bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
@@ -173,7 +204,6 @@ struct BulletScene {
         return shapes.back().get();
     }
 
-    // Bodies carry a compound of their colliders, as PhysicsWorld builds them.
     std::unique_ptr<btRigidBody> body(btCollisionShape* child, float mass, glm::vec3 at) {
         auto* compound = static_cast<btCompoundShape*>(keep(std::make_unique<btCompoundShape>()));
         compound->addChildShape(btTransform::getIdentity(), child);
@@ -181,63 +211,169 @@ struct BulletScene {
         compound->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound, inertia);
         info.m_startWorldTransform.setOrigin(bt(at));
+        info.m_friction = kFriction;
+        info.m_linearSleepingThreshold = kSleep;
+        info.m_angularSleepingThreshold = kSleep;
         auto rb = std::make_unique<btRigidBody>(info);
-        rb->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(rb.get());
         return rb;
     }
 
     BulletScene() {
-        // Bullet's suspension numbers are per unit of chassis mass: about a 6 cm sag at rest, as ours.
-        tuning.m_suspensionStiffness = 40.0f;
-        tuning.m_suspensionCompression = 4.4f;
-        tuning.m_suspensionDamping = 2.3f;
-        tuning.m_frictionSlip = 1.0f;
         world.setGravity({0, -9.81f, 0});
         world.setForceUpdateAllAabbs(false);
+        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
         const Layout& l = layout();
-        // Statics are mass-less bodies: Bullet's vehicle only stands on bodies.
         for (const auto& b : l.statics) {
-            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, keep(std::make_unique<btBoxShape>(bt(b.size * 0.5f))));
-            info.m_startWorldTransform.setOrigin(bt(b.position));
-            auto o = std::make_unique<btRigidBody>(info);
-            world.addRigidBody(o.get());
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(keep(std::make_unique<btBoxShape>(bt(b.size * 0.5f))));
+            o->getWorldTransform().setOrigin(bt(b.position));
+            o->setFriction(kFriction);
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            o->forceActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             statics.push_back(std::move(o));
         }
         btCollisionShape* crate = keep(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
         btCollisionShape* ball = keep(std::make_unique<btSphereShape>(0.5f));
-        for (const auto& p : l.props) props.push_back(body(p.ball ? ball : crate, p.mass, p.position));
+        for (const auto& p : l.props) {
+            props.push_back(body(p.ball ? ball : crate, p.mass, p.position));
+            propMass.push_back(p.mass);
+        }
         btCollisionShape* carBox = keep(std::make_unique<btBoxShape>(bt(Layout::kCarBody * 0.5f)));
         for (const glm::vec3& at : l.cars) {
             cars.push_back(body(carBox, Layout::kCarMass, at));
-            auto v = std::make_unique<btRaycastVehicle>(tuning, cars.back().get(), &raycaster);
-            v->setCoordinateSystem(0, 1, 2);
-            for (int w = 0; w < 4; ++w)
-                v->addWheel(bt(Layout::kWheelTops[w]), {0, -1, 0}, {-1, 0, 0}, 0.3f, Layout::kWheelRadius, tuning, w < 2);
-            world.addAction(v.get());
-            vehicles.push_back(std::move(v));
+            auto& set = wheels.emplace_back();
+            for (int w = 0; w < 4; ++w) set[w] = Wheel{bt(Layout::kWheelTops[w]), w < 2 ? Layout::kSteer : 0.0f};
         }
-        for (int i = 0; i < 100; ++i) advance();
+        for (int i = 0; i < 100; ++i) {
+            advance();
+            if (i == 3) broadphase.optimize();  // PhysicsWorld rebuilds the trees once the statics are in
+        }
     }
     ~BulletScene() {
-        for (auto& v : vehicles) world.removeAction(v.get());
         for (auto& b : cars) world.removeRigidBody(b.get());
         for (auto& b : props) world.removeRigidBody(b.get());
-        for (auto& o : statics) world.removeRigidBody(o.get());
+        for (auto& o : statics) world.removeCollisionObject(o.get());
+    }
+
+    // The nearest hit below a wheel, skipping its own car.
+    struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+        const btCollisionObject* self;
+        WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* car) : ClosestRayResultCallback(from, to), self(car) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+        }
+    };
+
+    static btVector3 groundVelocity(const Wheel& w) {
+        return w.ground ? w.ground->getVelocityInLocalPoint(w.point - w.ground->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+    }
+
+    // One step of a car's wheels, as WheelCollider::stepBody does it: rays, suspension, then grip.
+    void driveCar(btRigidBody& car, std::array<Wheel, 4>& set, float torque, float dt) {
+        const btTransform& xf = car.getWorldTransform();
+        const btVector3 up = xf.getBasis().getColumn(1), forward = xf.getBasis().getColumn(2);
+        const btVector3 com = car.getCenterOfMassPosition();
+        const float len = Layout::kSuspension + Layout::kWheelRadius;
+        int grounded = 0;
+        for (Wheel& w : set) {
+            w.grounded = false;
+            w.load = w.compression = 0.0f;
+            const btVector3 from = xf * w.top, to = from - up * len;
+            WheelRay ray(from, to, &car);
+            // Bullet's default cast misreads the 2 km ground box by centimetres from step to step
+            // (its cars bounce on their springs); the GJK cast reads it steadily.
+            ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            world.rayTest(from, to, ray);
+            if (!ray.hasHit()) continue;
+            w.grounded = true;
+            ++grounded;
+            w.hitDistance = ray.m_closestHitFraction * len;
+            w.point = ray.m_hitPointWorld;
+            w.normal = ray.m_hitNormalWorld.normalized();
+            w.ground = btRigidBody::upcast(ray.m_collisionObject);
+            if (w.ground && w.ground->getInvMass() == 0.0f) w.ground = nullptr;
+            w.compression = std::clamp(len - w.hitDistance, 0.0f, Layout::kSuspension);
+        }
+        if (grounded == 0) return;
+        float total = 0.0f;
+        for (Wheel& w : set) {
+            if (!w.grounded) continue;
+            const btVector3 rel = w.point - com;
+            const btVector3 v = car.getVelocityInLocalPoint(rel) - groundVelocity(w);
+            const float facing = up.dot(w.normal);
+            const float compressing = facing > 0.1f ? -v.dot(w.normal) / facing : -v.dot(up);
+            const float denom = car.computeImpulseDenominator(w.point, up);
+            const float share = Layout::kCarMass / static_cast<float>(grounded);
+            const float m = denom > 0.0f ? std::min(1.0f / denom, share) : share;
+            const float kMax = 0.5f * m / (dt * dt);
+            const float k = std::min(Layout::kSpring, kMax), c = std::min(Layout::kDamper, m / dt);
+            const float beyond = len - w.hitDistance - Layout::kSuspension;
+            const float f = std::max(0.0f, k * w.compression + c * compressing + (beyond > 0.0f ? beyond * kMax : 0.0f));
+            if (f > 0.0f) {
+                car.applyForce(w.normal * f, rel);
+                if (w.ground) const_cast<btRigidBody*>(w.ground)->applyForce(-w.normal * f, w.point - w.ground->getCenterOfMassPosition());
+            }
+            total += (w.load = f);
+        }
+        for (Wheel& w : set) {
+            w.grip.setZero();
+            if (!w.grounded) continue;
+            const float share = total > 0.0f ? w.load / total : 1.0f / static_cast<float>(grounded);
+            btVector3 fwd = quatRotate(btQuaternion(up, glm::radians(w.steer)), forward);
+            fwd -= w.normal * fwd.dot(w.normal);
+            if (fwd.length() < 1e-4f) continue;
+            fwd.normalize();
+            const btVector3 side = w.normal.cross(fwd);
+            const btVector3 v = car.getVelocityInLocalPoint(w.point - com) - groundVelocity(w);
+            const float vf = v.dot(fwd), vs = v.dot(side);
+            const float kf = car.computeImpulseDenominator(w.point, fwd), ks = car.computeImpulseDenominator(w.point, side);
+            const float stopF = kf > 0.0f ? -vf / kf * share : 0.0f;
+            float js = ks > 0.0f ? -vs / ks * share : 0.0f;
+            const float drive = torque / Layout::kWheelRadius * dt;
+            const float resist = Layout::kRollingResistance * w.load * dt;
+            float jf = drive + std::clamp(stopF - drive, -resist, resist);
+            const float capF = Layout::kGrip * w.load * dt, capS = capF;
+            if (capF <= 0.0f) jf = js = 0.0f;
+            const float e = capF > 0.0f ? (jf / capF) * (jf / capF) + (js / capS) * (js / capS) : 0.0f;
+            if (e > 1.0f) {
+                const float k = 1.0f / std::sqrt(e);
+                jf *= k;
+                js *= k;
+            }
+            w.grip = fwd * jf + side * js;
+        }
+        for (const Wheel& w : set) {
+            if (!w.grounded || w.grip.isZero()) continue;
+            car.applyImpulse(w.grip, w.point - com);
+            if (w.ground) const_cast<btRigidBody*>(w.ground)->applyImpulse(-w.grip, w.point - w.ground->getCenterOfMassPosition());
+        }
     }
 
     void advance() {
         for (std::size_t i = 0; i < props.size(); ++i)
-            if (hops(step, i)) props[i]->applyCentralImpulse(btVector3(0, 3.0f, 0) * (1.0f / props[i]->getInvMass()));
-        for (std::size_t c = 0; c < vehicles.size(); ++c) {
-            const float force = cars[c]->getLinearVelocity().length() < Layout::kCruise ? Layout::kDrive / Layout::kWheelRadius : 0.0f;
-            for (int w = 0; w < 4; ++w) {
-                vehicles[c]->applyEngineForce(force, w);
-                vehicles[c]->setSteeringValue(w < 2 ? -glm::radians(Layout::kSteer) : 0.0f, w);
+            if (hops(step, i)) {
+                props[i]->activate(true);
+                props[i]->applyCentralImpulse(btVector3(0, 3.0f, 0) * propMass[i]);
             }
+        const auto drag = [](btRigidBody& rb) {
+            if (rb.isActive()) rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + kAngularDrag * kStep));
+        };
+        for (auto& rb : props) drag(*rb);
+        for (auto& rb : cars) drag(*rb);
+        for (std::size_t c = 0; c < cars.size(); ++c) {
+            const float torque = cars[c]->getLinearVelocity().length() < Layout::kCruise ? Layout::kDrive : 0.0f;
+            if (!cars[c]->isActive()) cars[c]->activate(true);
+            driveCar(*cars[c], wheels[c], torque, kStep);
         }
         world.stepSimulation(kStep, 0, kStep);
         ++step;
+    }
+
+    glm::vec3 carPosition(std::size_t c) const {
+        const btVector3& p = cars[c]->getWorldTransform().getOrigin();
+        return {p.x(), p.y(), p.z()};
     }
 
     int carsDriving() const {
@@ -282,6 +418,10 @@ void BM_PhysicsOverhead(benchmark::State& state) {
     state.counters["ratio"] = std::chrono::duration<double>(a).count() / std::chrono::duration<double>(b).count();
     state.counters["cars_driving"] = ours.carsDriving();
     state.counters["raw_cars_driving"] = raw.carsDriving();
+    // The two worlds drive the same cars the same way: how far apart the twins ended, at most.
+    float gap = 0.0f;
+    for (std::size_t c = 0; c < ours.cars.size(); ++c) gap = std::max(gap, glm::distance(ours.cars[c]->position(), raw.carPosition(c)));
+    state.counters["car_gap"] = gap;
 }
 BENCHMARK(BM_PhysicsOverhead)->Unit(benchmark::kMillisecond)->Apply(bench::measured);
 

@@ -22,6 +22,7 @@ enum HookBits : std::uint32_t {
     kHookPhysicsStep = 1u << 0,
     kHookFrame = 1u << 1,
     kHookAfterFrame = 1u << 2,
+    kHookContacts = 1u << 3,  ///< any trigger or collision hook
 };
 
 class Component {
@@ -84,6 +85,8 @@ public:
     template <class T> T* getComponentInParent() const;
 
     const Lifetime& lifetime() const { return lifetime_; }
+    /// True when the class overrides a trigger or collision hook (physics skips the others).
+    bool hearsContacts() const { return (hooks_ & kHookContacts) != 0; }
 
 private:
     friend class Object;
@@ -116,6 +119,12 @@ constexpr std::uint32_t hooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) m |= kHookPhysicsStep;
     if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) m |= kHookFrame;
     if constexpr (!std::is_same_v<decltype(&T::onAfterFrame), void (Component::*)()>) m |= kHookAfterFrame;
+    using TriggerHook = void (Component::*)(Collider&);
+    using CollisionHook = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), TriggerHook> || !std::is_same_v<decltype(&T::onTriggerStay), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::onTriggerExit), TriggerHook> || !std::is_same_v<decltype(&T::onCollisionEnter), CollisionHook> ||
+                  !std::is_same_v<decltype(&T::onCollisionStay), CollisionHook> || !std::is_same_v<decltype(&T::onCollisionExit), CollisionHook>)
+        m |= kHookContacts;
     return m;
 }
 }  // namespace detail

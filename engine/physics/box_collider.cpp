@@ -15,7 +15,10 @@ glm::vec3 halfExtents(glm::vec3 size, glm::vec3 scale) {
 }
 }  // namespace
 
-BoxCollider::BoxCollider(glm::vec3 s, glm::vec3 c) : size(s) { center = c; }
+BoxCollider::BoxCollider(glm::vec3 s, glm::vec3 c) : size(s) {
+    center = c;
+    keyFields(&size.x, 3);
+}
 
 void BoxCollider::describe(Describer& d) {
     Collider::describe(d);

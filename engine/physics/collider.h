@@ -3,6 +3,7 @@
 // belongs to the nearest rigid body at or above its object and becomes part of that body's shape;
 // with no body above it, it is static. Trigger colliders report overlaps and never push.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -76,13 +77,8 @@ public:
     /// Leaves the physics world (without hooks) if still in it.
     ~Collider() override;
 
-    /// Trigger colliders report enter/stay/exit and let everything pass; edits apply at the next step.
-    bool isTrigger = false;
-    /// Centre of the shape in the object's local space (world units before scale).
-    glm::vec3 center{0.0f};
-    /// Extra rolling resistance of this surface for wheels on it, a fraction of their load
-    /// (grass and sand drag at a tyre; pavement adds nothing).
-    float rollingResistance = 0.0f;
+    // The fields (isTrigger, center, rollingResistance) are declared last, beside what each step
+    // compares them with.
 
     /// The rigid body this collider is part of, or nullptr when static (or not in a physics world).
     RigidBody* attachedRigidBody() const { return body_; }
@@ -107,11 +103,26 @@ protected:
     virtual bool sweepable() const { return true; }
     /// Leaves the physics world without hooks; for destructors of shapes owning extra Bullet data.
     void leavePhysics();
+    /// For a shape whose geometry key is just `count` float fields in a row from `first`: every
+    /// step compares them in place for every collider, without calling geometryKey().
+    void keyFields(const float* first, int count) {
+        keyFields_ = first;
+        keyCount_ = count;
+    }
 
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class RigidBody;
+
+    /// True when the geometry fields differ from what the Bullet shape was built from.
+    bool geometryEdited() const {
+        // Bit for bit, so a NaN field counts as one edit rather than one every step.
+        for (int i = 0; i < keyCount_; ++i)
+            if (std::bit_cast<std::uint32_t>(keyFields_[i]) != std::bit_cast<std::uint32_t>(appliedKey_.v[static_cast<std::size_t>(i)]))
+                return true;
+        return keyFields_ ? false : geometryKey() != appliedKey_;
+    }
 
     PhysicsWorld* physics_ = nullptr;  // set while registered
     RigidBody* body_ = nullptr;        // the body whose compound (or trigger list) holds it
@@ -123,15 +134,27 @@ private:
     std::uint64_t syncedReparentings_ = ~0ull;  // the world's count when body_ was last checked
     int slot_ = -1;                    // index in the world's static list or the body's lists
     float thickness_ = 0.0f;
-    // What the Bullet side was built from.
-    detail::GeometryKey appliedKey_{};
-    glm::vec3 appliedCenter_{0.0f};
-    glm::vec3 appliedScale_{1.0f};
-    bool appliedTrigger_ = false;
     bool moveQueued_ = false;          // a static whose transform moved since the last step
     // Pose of the shape in the body frame when attached to a body.
     glm::vec3 localPos_{0.0f};
     glm::quat localRot_{1, 0, 0, 0};
+    glm::vec3 appliedScale_{1.0f};
+    // What the Bullet side was built from, beside the fields it is compared with every step (for
+    // every static too): with a shape's own fields right after them, one or two cache lines.
+    const float* keyFields_ = nullptr;
+    int keyCount_ = 0;
+    detail::GeometryKey appliedKey_{};
+    glm::vec3 appliedCenter_{0.0f};
+    bool appliedTrigger_ = false;
+
+public:
+    /// Trigger colliders report enter/stay/exit and let everything pass; edits apply at the next step.
+    bool isTrigger = false;
+    /// Centre of the shape in the object's local space (world units before scale).
+    glm::vec3 center{0.0f};
+    /// Extra rolling resistance of this surface for wheels on it, a fraction of their load
+    /// (grass and sand drag at a tyre; pavement adds nothing).
+    float rollingResistance = 0.0f;
 };
 
 }  // namespace sky

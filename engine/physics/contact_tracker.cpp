@@ -136,6 +136,7 @@ void ContactTracker::dispatch() {
     for (const auto& [kind, index] : events) {
         if (current_[index].ended) continue;
         if (kind == Kind::Enter) current_[index].entered = true;
+        if (!hasListener(*current_[index].a) && !hasListener(*current_[index].b)) continue;
         const Pair copy = current_[index];
         send(kind, copy, index);
     }
@@ -205,24 +206,40 @@ void ContactTracker::send(Kind kind, const Pair& p, std::size_t liveIndex) {
         sendTo(kind, *p.a, *p.b, nullptr);
         if (stillLive()) sendTo(kind, *p.b, *p.a, nullptr);
     } else {
-        const Collision ca = collisionFor(p, true);
-        sendTo(kind, *p.a, *p.b, &ca);
-        if (stillLive()) {
+        // Most pairs (a crate on the ground) have no listener: build their reports only when heard.
+        if (hasListener(*p.a)) {
+            const Collision ca = collisionFor(p, true);
+            sendTo(kind, *p.a, *p.b, &ca);
+        }
+        if (stillLive() && hasListener(*p.b)) {
             const Collision cb = collisionFor(p, false);
             sendTo(kind, *p.b, *p.a, &cb);
         }
     }
 }
 
+ContactTracker::Targets ContactTracker::targetsOf(const Collider& self) const {
+    Targets t{&self.object(), nullptr};
+    if (RigidBody* b = bodyOf(self); b && &b->object() != &self.object()) t[1] = &b->object();
+    return t;
+}
+
+bool ContactTracker::hasListener(const Collider& self) const {
+    for (const Object* o : targetsOf(self)) {
+        if (!o || o->destroyPending()) continue;
+        for (const auto& c : o->components())
+            if (c->hearsContacts() && c->lifetime().alive() && c->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 void ContactTracker::sendTo(Kind kind, Collider& self, Collider& other, const Collision* collision) const {
-    Object* targets[2] = {&self.object(), nullptr};
-    if (RigidBody* b = bodyOf(self); b && &b->object() != &self.object()) targets[1] = &b->object();
-    for (Object* o : targets) {
+    for (Object* o : targetsOf(self)) {
         if (!o || o->destroyPending()) continue;
         // Index loop: a handler may add components to its object.
         for (std::size_t i = 0; i < o->components().size(); ++i) {
             Component* c = o->components()[i].get();
-            if (!c->lifetime().alive() || !c->isActiveAndEnabled()) continue;
+            if (!c->hearsContacts() || !c->lifetime().alive() || !c->isActiveAndEnabled()) continue;
             if (collision) {
                 switch (kind) {
                     case Kind::Enter: c->onCollisionEnter(*collision); break;

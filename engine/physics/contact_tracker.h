@@ -2,6 +2,7 @@
 // Internal to engine/physics: turns the touching collider pairs of each step into enter / stay /
 // exit hooks. Pairs are keyed by the colliders' registration ids, so the order of hooks is the same
 // on every run. Handlers may deactivate or disable colliders while hooks are being sent.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,11 @@ private:
     RigidBody* bodyOf(const Collider& c) const;
     void send(Kind kind, const Pair& p, std::size_t liveIndex);
     void sendTo(Kind kind, Collider& self, Collider& other, const Collision* collision) const;
+    /// The objects that hear `self`'s hooks: its own and its body's (when another).
+    using Targets = std::array<Object*, 2>;
+    Targets targetsOf(const Collider& self) const;
+    /// True when a component of those objects overrides a contact hook and would hear it now.
+    bool hasListener(const Collider& self) const;
     Collision collisionFor(const Pair& p, bool sideA) const;
     void settle();
 

@@ -587,7 +587,7 @@ void PhysicsWorld::teleport(RigidBody& b) {
 
 PhysicsWorld::SyncResult PhysicsWorld::syncCollider(Collider& c) {
     if (c.isTrigger != c.appliedTrigger_) return SyncResult::Rebuild;
-    const bool reshaped = c.geometryKey() != c.appliedKey_ || c.center != c.appliedCenter_;
+    const bool reshaped = c.center != c.appliedCenter_ || c.geometryEdited();
     const std::uint64_t v = c.transform().version();
     if (!reshaped && v == c.syncedVersion_) return SyncResult::Kept;
     // A move may be a re-parenting that puts the collider under another body (or none); a plane's
@@ -633,9 +633,17 @@ void PhysicsWorld::syncTransforms() {
         b.massDirty_ = false;
     }
     // Statics: their shape fields are cheap to compare; their transforms only when they moved.
-    for (Collider* c : statics_) {
+    for (std::size_t i = 0; i < statics_.size(); ++i) {
+        // The check is bound by memory (thousands of colliders all over the heap): ask for the
+        // lines a few colliders ahead while this one is compared.
+        if (i + 8 < statics_.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(&statics_[i + 8]->appliedKey_);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        Collider* c = statics_[i];
         if (c->isTrigger != c->appliedTrigger_) redo.emplace_back(c, SyncResult::Rebuild);
-        else if (c->center != c->appliedCenter_ || c->geometryKey() != c->appliedKey_) sync(c);
+        else if (c->center != c->appliedCenter_ || c->geometryEdited()) sync(c);
     }
     for (Collider* c : movedStatics_) {  // (a trigger flip is already in redo)
         c->moveQueued_ = false;

@@ -9,7 +9,10 @@
 
 namespace sky {
 
-SphereCollider::SphereCollider(float r, glm::vec3 c) : radius(r) { center = c; }
+SphereCollider::SphereCollider(float r, glm::vec3 c) : radius(r) {
+    center = c;
+    keyFields(&radius, 1);
+}
 
 void SphereCollider::describe(Describer& d) {
     Collider::describe(d);

@@ -85,7 +85,7 @@ bool WheelCollider::probe() {
     }
     const Transform& t = transform();
     const float len = suspensionDistance + radius;
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = physics_->rayHits_;  // the world's scratch: no allocation a step
     physics_->castRay(t.transformPoint(center), -t.up(), len, kAllLayers, false, false, body_, hits);
     if (hits.empty()) {
         hit_ = WheelHit{};
@@ -97,6 +97,7 @@ bool WheelCollider::probe() {
     hit_.normal = hits.front().normal;
     hit_.collider = hits.front().collider;
     compression_ = std::clamp(len - hitDistance_, 0.0f, suspensionDistance);
+    hits.clear();
     return true;
 }
 

@@ -404,3 +404,18 @@ TEST_F(PhysicsTest, ReparentingMovesAColliderToItsNewBody) {
     EXPECT_EQ(box.attachedRigidBody(), nullptr);
     EXPECT_EQ(physics.staticColliderCount(), 1u);
 }
+
+// Only classes that override a contact hook hear contacts; one that inherits its hook counts.
+class LandingCounter : public ContactLog {
+    SKY_COMPONENT(LandingCounter)
+};
+
+TEST_F(PhysicsTest, AnInheritedContactHookIsHeard) {
+    EXPECT_FALSE(detail::hooksOf<RigidBody>() & kHookContacts);
+    ground();
+    Object& box = dynamicBox("Box", {0, 1, 0});
+    auto& counter = box.addComponent<LandingCounter>();
+    steps(60);
+    EXPECT_EQ(counter.count("CollisionEnter:Ground"), 1);
+    EXPECT_GT(counter.count("CollisionStay:Ground"), 0);
+}

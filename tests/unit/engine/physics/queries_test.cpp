@@ -245,6 +245,14 @@ TEST_F(PhysicsTest, ShapeEditsTakeEffectAtTheNextStep) {
     steps(1);
     ASSERT_TRUE(physics.raycast({5, 0, 10}, {0, 0, -1}, hit));
     EXPECT_NEAR(hit.distance, 9.5f, 5e-3f);
+
+    Object& ball = object("Ball", {-5, 0, 0});
+    auto& sphere = ball.addComponent<SphereCollider>(0.5f);
+    steps(3);
+    sphere.radius = 2.0f;
+    steps(1);
+    ASSERT_TRUE(physics.raycast({-5, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, StaticCollidersFollowCodeMovesOnly) {
