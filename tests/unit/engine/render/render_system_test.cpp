@@ -260,6 +260,16 @@ TEST(RenderSystem, OpaqueBatchesStayWholeAndComeNearestFirst) {
     EXPECT_EQ(opaque[3].material, blue.get());
     EXPECT_LT(opaque[0].depth, opaque[1].depth);
     EXPECT_LT(opaque[1].depth, opaque[2].depth);
+
+    // A renderer given another material joins that batch at once (its cached batch is not kept).
+    mid.getComponent<MeshRenderer>()->setSharedMaterial(s.red);
+    s.frame();
+    const auto& regrouped = s.rs.lastFrame().passes[0].opaque;
+    ASSERT_EQ(regrouped.size(), 4u);
+    for (std::size_t i = 0; i < regrouped.size(); ++i) {
+        EXPECT_EQ(regrouped[i].material, s.red.get()) << i;
+        if (i > 0) EXPECT_LT(regrouped[i - 1].depth, regrouped[i].depth) << i;
+    }
 }
 
 namespace {
