@@ -115,7 +115,9 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
         null->mix = false;
     }
     world->addSystem(std::make_unique<sky::AnimationSystem>(*world));
-    world->addSystem(std::make_unique<sky::RenderSystem>(*world));  // the desktop swaps in the GL backend
+    auto& render = world->addSystem(std::make_unique<sky::RenderSystem>(*world));  // the desktop swaps in the GL backend
+    // Nothing of the game reads the null backend's record either: its frames are not collected.
+    if (auto* null = render.backendAs<sky::NullRenderBackend>()) null->keepRecord = false;
     sky::systemBrowser(*world);  // logs addresses; the desktop gives it the system's opener
     content::registerScenes(*world);
     return world;

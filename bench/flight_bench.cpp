@@ -7,6 +7,7 @@
 #include "bench/settings.h"
 #include "content/free_flight.h"
 #include "content/scenes.h"
+#include "engine/render/render_system.h"
 #include "game/aircraft/AeroplaneController.h"
 #include "game/gameplay/GameManager.h"
 
@@ -27,6 +28,22 @@ void BM_FlightFrame(benchmark::State& state) {
     state.counters["altitude_m"] = ac ? ac->Altitude : -1.0f;
 }
 BENCHMARK(BM_FlightFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Apply(bench::measured);
+
+// The same frame with every draw collected as a window's frame is (the null backend keeps its
+// record): the render system's collection for a real backend, without its GPU work.
+void BM_FlightFrameDrawn(benchmark::State& state) {
+    bench::GameWorld g("drawn");
+    auto* rs = g.world->system<sky::RenderSystem>();
+    rs->backendAs<sky::NullRenderBackend>()->keepRecord = true;
+    if (!bench::flyCircles(*g.world, 0)) {
+        state.SkipWithError("the take-off did not complete");
+        return;
+    }
+    for (auto _ : state) g.world->frame(bench::kFrame);
+    state.counters["meshes"] = rs->stats().meshesDrawn;
+    state.counters["passes"] = rs->stats().passes;
+}
+BENCHMARK(BM_FlightFrameDrawn)->Unit(benchmark::kMillisecond)->Apply(bench::measured);
 
 // Retry, Menu and Restart all reload the game scene: tear down, build (airport, planes, HUD,
 // sounds) and bring it to life in its first frame.

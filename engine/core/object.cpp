@@ -44,6 +44,7 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
         self = world_->releaseRoot(*this);
     }
     parent_ = newParent;
+    ++world_->reparentings_;
     if (newParent) newParent->children_.push_back(std::move(self));
     else world_->adoptRoot(std::move(self));
 

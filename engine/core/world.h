@@ -118,6 +118,9 @@ public:
     bool inPhysicsStep() const { return inPhysicsStep_; }
     /// True while a scene switch or the world's end destroys objects wholesale (no contact exits then).
     bool tearingDown() const { return tearingDown_; }
+    /// Bumped whenever an object changes parent (a cached search up the hierarchy is still good
+    /// while it is unchanged).
+    std::uint64_t reparentings() const { return reparentings_; }
 
     // ---- systems --------------------------------------------------------------------------
     /// Adds an engine system; the world owns it and drives it every frame.
@@ -226,6 +229,7 @@ private:
     double accumulator_ = 0.0;
     bool inPhysicsStep_ = false;
     bool tearingDown_ = false;
+    std::uint64_t reparentings_ = 0;
 };
 
 template <class T>

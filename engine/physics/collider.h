@@ -131,6 +131,7 @@ private:
     detail::ObjectPtr object_;         // own collision object when static or a trigger
     std::uint64_t id_ = 0;             // per physics world, in registration order (sorts contacts)
     std::uint64_t syncedVersion_ = ~0ull;
+    std::uint64_t syncedReparentings_ = ~0ull;  // the world's count when body_ was last checked
     int slot_ = -1;                    // index in the world's static list or the body's lists
     float thickness_ = 0.0f;
     bool moveQueued_ = false;          // a static whose transform moved since the last step

@@ -594,8 +594,12 @@ PhysicsWorld::SyncResult PhysicsWorld::syncCollider(Collider& c) {
     const bool reshaped = c.center != c.appliedCenter_ || c.geometryEdited();
     const std::uint64_t v = c.transform().version();
     if (!reshaped && v == c.syncedVersion_) return SyncResult::Kept;
-    // A move may be a re-parenting that puts the collider under another body (or none).
-    if (v != c.syncedVersion_ && nearestBody(c.object()) != c.body_) return SyncResult::Rehome;
+    // A move may be a re-parenting that puts the collider under another body (or none); a plane's
+    // colliders move every step, and the search up its components is not free.
+    if (v != c.syncedVersion_ && c.syncedReparentings_ != world_.reparentings()) {
+        if (nearestBody(c.object()) != c.body_) return SyncResult::Rehome;
+        c.syncedReparentings_ = world_.reparentings();
+    }
     c.syncedVersion_ = v;
     if (reshaped || absScale(c.transform()) != c.appliedScale_) {
         buildShape(c);

@@ -20,6 +20,8 @@ public:
     virtual void draw(const RenderFrame& frame) = 0;
     /// Cost of the last draw().
     virtual BackendStats lastStats() const { return {}; }
+    /// True when the backend keeps nothing of a frame: the render system then collects none.
+    virtual bool discardsFrames() const { return false; }
     /// Whether frames should carry world text (laying labels out costs nothing when no one draws them).
     virtual bool drawsWorldText() const { return true; }
 };
@@ -38,6 +40,10 @@ public:
 
     void draw(const RenderFrame& frame) override;
     BackendStats lastStats() const override { return stats_; }
+    /// Off, nothing is recorded and the render system collects no frame for it (the headless game
+    /// reads no record).
+    bool keepRecord = true;
+    bool discardsFrames() const override { return !keepRecord; }
     /// Off by default: a headless run lays out no labels. Tests turn it on to see them.
     bool recordWorldText = false;
     bool drawsWorldText() const override { return recordWorldText; }

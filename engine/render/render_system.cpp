@@ -1,6 +1,8 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/object.h"
@@ -170,9 +172,10 @@ void RenderSystem::collectPass(CameraPass& pass, const Camera& cam) {
     pass.opaque.clear();
     pass.transparent.clear();
     pass.culled = 0;
+    candidates_.clear();
     const Frustum frustum(pass.projection * pass.view);
     const glm::vec3 ahead = cam.transform().forward();
-    for (const MeshRenderer* mr : meshes_) {
+    for (MeshRenderer* mr : meshes_) {
         const Mesh* mesh = mr->mesh.get();
         if (!mesh || mesh->indices().empty() || !seesLayer(cam.cullingMask, mr->object().layer)) continue;
         const Bounds& b = mr->worldBounds();
@@ -180,7 +183,6 @@ void RenderSystem::collectPass(CameraPass& pass, const Camera& cam) {
             ++pass.culled;
             continue;
         }
-        const glm::mat4& model = mr->transform().localToWorld();
         const float along = glm::dot(b.center() - pass.position, ahead);
         const float nearest = glm::length(glm::clamp(pass.position, b.min, b.max) - pass.position);
         const auto subs = mesh->submeshes();
@@ -189,11 +191,14 @@ void RenderSystem::collectPass(CameraPass& pass, const Camera& cam) {
             if (subs[i].indexCount == 0) continue;
             const Material* mat = mats.empty() ? nullptr : mats[std::min<std::size_t>(i, mats.size() - 1)].get();
             if (!mat) mat = &defaultMaterial();
-            const bool opaque = mat->blend == BlendMode::Opaque;
-            (opaque ? pass.opaque : pass.transparent).push_back(DrawItem{mesh, mat, model, i, opaque ? nearest : along});
+            if (mat->blend != BlendMode::Opaque) {
+                pass.transparent.push_back(DrawItem{mesh, mat, mr->transform().localToWorld(), i, along});
+                continue;
+            }
+            candidates_.push_back({mr, mat, i, batchOf(*mr, i, mat), nearest});
         }
     }
-    sortOpaque(pass.opaque);
+    sortOpaque(pass);
     std::sort(pass.transparent.begin(), pass.transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
@@ -208,32 +213,40 @@ const RenderSystem::SpritePainter* RenderSystem::sprite(std::string_view name) c
     return it == sprites_.end() ? nullptr : &it->second;
 }
 
-void RenderSystem::sortOpaque(std::vector<DrawItem>& items) {
+std::size_t RenderSystem::BatchKeyHash::operator()(const BatchKey& k) const {
+    const std::size_t a = std::hash<const void*>()(k.mesh), b = std::hash<const void*>()(k.material);
+    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2)) ^ k.submesh;
+}
+
+std::uint32_t RenderSystem::batchOf(MeshRenderer& r, std::uint32_t submesh, const Material* m) {
+    if (r.batches_.size() <= submesh) r.batches_.resize(submesh + 1);
+    MeshRenderer::BatchSlot& s = r.batches_[submesh];
+    if (s.mesh != r.mesh.get() || s.material != m || s.generation != batchGeneration_) {
+        const auto it = batchIds_.try_emplace(BatchKey{r.mesh.get(), m, submesh}, static_cast<std::uint32_t>(batchIds_.size())).first;
+        s = {r.mesh.get(), m, batchGeneration_, it->second};
+    }
+    return s.id;
+}
+
+void RenderSystem::sortOpaque(CameraPass& pass) {
     // Batches of one material, mesh and submesh (one instanced draw each), drawn nearest batch
     // first: what the depth test rejects is never shaded, and shading is what a software
-    // rasteriser spends its time on.
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.submesh != b.submesh) return a.submesh < b.submesh;
-        return a.depth < b.depth;
-    });
-    batches_.clear();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const DrawItem& d = items[i];
-        if (i == 0 || d.material != items[i - 1].material || d.mesh != items[i - 1].mesh || d.submesh != items[i - 1].submesh)
-            batches_.push_back({d.depth, i});
+    // rasteriser spends its time on. Depths are never negative, so their bits sort as they do.
+    const auto bits = [](float depth) { return std::uint64_t(std::bit_cast<std::uint32_t>(std::max(depth, 0.0f))); };
+    constexpr float kFar = std::numeric_limits<float>::max();
+    if (batchNearest_.size() < batchIds_.size()) batchNearest_.resize(batchIds_.size(), kFar);
+    for (const OpaqueCandidate& c : candidates_) batchNearest_[c.batch] = std::min(batchNearest_[c.batch], c.depth);
+    keys_.clear();
+    for (std::uint32_t i = 0; i < candidates_.size(); ++i) {
+        const OpaqueCandidate& c = candidates_[i];
+        keys_.push_back({bits(batchNearest_[c.batch]) << 32 | c.batch, bits(c.depth) << 32 | i});
     }
-    if (batches_.size() < 2) return;
-    std::sort(batches_.begin(), batches_.end());
-    sorted_.clear();
-    for (const auto& [depth, first] : batches_) {
-        const DrawItem& head = items[first];
-        for (std::size_t i = first;
-             i < items.size() && items[i].material == head.material && items[i].mesh == head.mesh && items[i].submesh == head.submesh; ++i)
-            sorted_.push_back(items[i]);
+    for (const OpaqueCandidate& c : candidates_) batchNearest_[c.batch] = kFar;
+    std::sort(keys_.begin(), keys_.end());
+    for (const SortKey& k : keys_) {
+        const OpaqueCandidate& c = candidates_[k.item & 0xffffffffu];
+        pass.opaque.push_back(DrawItem{c.renderer->mesh.get(), c.material, c.renderer->transform().localToWorld(), c.submesh, c.depth});
     }
-    items.swap(sorted_);  // both lists keep their capacity from frame to frame
 }
 
 const RenderFrame& RenderSystem::collect() {
@@ -241,11 +254,17 @@ const RenderFrame& RenderSystem::collect() {
     RenderFrame& f = frame_;
     f.screen = glm::ivec2(glm::max(world_.input().screenSize, glm::vec2(1.0f)));
     collectEnvironment(f.env);
+    // Scenes come and go with their meshes and materials: the batch numbering starts again rather
+    // than keep every pair ever seen.
+    if (batchIds_.size() > 4 * meshes_.size() + 1024) {
+        batchIds_.clear();
+        ++batchGeneration_;
+    }
+    collectUi(f);  // first: it says which cameras' textures are shown
     collectPasses(f);
     collectLines(f);
     collectParticles(f);
     collectWorldText(f);
-    collectUi(f);
     countStats(f);
     stats_.collectMs = msSince(t0);
     return f;
@@ -269,11 +288,18 @@ void RenderSystem::collectEnvironment(Environment& env) const {
 }
 
 // Cameras: render textures first (their images are shown by the screen's passes), then by depth.
+// A camera into a texture that no image of this frame shows is not drawn (the big map's while it
+// is closed, the minimap's behind a full-screen page).
 void RenderSystem::collectPasses(RenderFrame& f) {
     order_.clear();
     const long long frame = world_.time().frameCount;
+    const auto shown = [&f](const RenderTexture* t) {
+        const auto cmds = f.ui.commands();
+        return std::any_of(cmds.begin(), cmds.end(), [t](const DrawCommand2D& c) { return c.texture.target == t; });
+    };
     for (const Camera* c : cameras_)
-        if (!c->targetTexture || c->frameInterval <= 1 || frame % c->frameInterval == 0) order_.push_back(c);
+        if (!c->targetTexture || ((c->frameInterval <= 1 || frame % c->frameInterval == 0) && shown(c->targetTexture.get())))
+            order_.push_back(c);
     const auto before = [](const Camera* a, const Camera* b) {
         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
@@ -379,6 +405,11 @@ void RenderSystem::countStats(const RenderFrame& f) {
 }
 
 void RenderSystem::render() {
+    if (backend_->discardsFrames()) {
+        stats_ = {};
+        overlay_.clear();
+        return;
+    }
     collect();
     const auto t0 = Clock::now();
     backend_->draw(frame_);

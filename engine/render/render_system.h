@@ -1,13 +1,15 @@
 #pragma once
 // RenderSystem: each frame it advances particle effects (game time), then collects what every
 // enabled camera sees — culled against its frustum, sorted for drawing — plus lines, particles and
-// the 2D layer, and hands the frame to its backend. It knows the scene only through the renderers,
+// the 2D layer, and hands the frame to its backend (a backend that keeps nothing of a frame is
+// handed none, and nothing is collected for it). It knows the scene only through the renderers,
 // cameras, lights and particle systems that register with it while active.
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -124,7 +126,8 @@ private:
     void collectWorldText(RenderFrame& f);
     void collectUi(RenderFrame& f);
     void countStats(const RenderFrame& f);
-    void sortOpaque(std::vector<DrawItem>& items);
+    std::uint32_t batchOf(MeshRenderer& r, std::uint32_t submesh, const Material* m);
+    void sortOpaque(CameraPass& pass);
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
@@ -143,8 +146,34 @@ private:
     RenderFrame frame_;
     RenderStats stats_;
     std::vector<const Camera*> order_;
-    std::vector<std::pair<float, std::size_t>> batches_;  // nearest depth, first item
-    std::vector<DrawItem> sorted_;
+    // Opaque items are sorted by small keys: a number per material, mesh and submesh (found once
+    // per renderer, kept until one of them changes), the nearest depth of that batch, then depth.
+    struct BatchKey {
+        const Mesh* mesh;
+        const Material* material;
+        std::uint32_t submesh;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        std::size_t operator()(const BatchKey& k) const;
+    };
+    std::unordered_map<BatchKey, std::uint32_t, BatchKeyHash> batchIds_;
+    std::uint64_t batchGeneration_ = 1;  // renderers' cached numbers from another generation are stale
+    struct OpaqueCandidate {
+        const MeshRenderer* renderer;
+        const Material* material;
+        std::uint32_t submesh;
+        std::uint32_t batch;
+        float depth;
+    };
+    std::vector<OpaqueCandidate> candidates_;  // the pass's opaque items before sorting
+    std::vector<float> batchNearest_;          // by batch number, within one pass
+    struct SortKey {
+        std::uint64_t batch;  // the batch's nearest depth, then its number
+        std::uint64_t item;   // depth, then the candidate
+        bool operator<(const SortKey& o) const { return batch != o.batch ? batch < o.batch : item < o.item; }
+    };
+    std::vector<SortKey> keys_;
     std::vector<CameraPass> sparePasses_;
 };
 

@@ -60,6 +60,14 @@ private:
     mutable Bounds bounds_;
     mutable std::uint64_t boundsVersion_ = ~0ull;
     mutable const Mesh* boundsMesh_ = nullptr;
+    // Each submesh's batch as the render system last found it, and what it was found for.
+    struct BatchSlot {
+        const Mesh* mesh = nullptr;
+        const Material* material = nullptr;
+        std::uint64_t generation = 0;
+        std::uint32_t id = 0;
+    };
+    std::vector<BatchSlot> batches_;
 };
 
 }  // namespace sky

@@ -1,6 +1,7 @@
 #include "game/gameplay/LookAtPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/number_format.h"
 #include "engine/core/world.h"
@@ -25,12 +26,16 @@ void LookAtPlayer::onFrame() {
     sky::Transform& t = transform();
     if (gm->activePlayer) {
         glm::vec3 look = gm->activePlayer->transform().position() - t.position();
-        if (glm::length(look) > 1e-3f)
-            t.setRotation(sky::math::rotateTowards(t.rotation(), sky::math::lookRotation(glm::normalize(look)), kTurnPerFrame));
+        if (glm::length(look) > 1e-3f) {
+            static const float facingDot = std::cos(glm::radians(kFacingTolerance) * 0.5f);
+            const glm::quat now = t.rotation(), want = sky::math::lookRotation(glm::normalize(look));
+            if (std::abs(glm::dot(now, want)) < facingDot) t.setRotation(sky::math::rotateTowards(now, want, kTurnPerFrame));
+        }
     }
     if (!gm->Player) return;
     const float d = glm::distance(t.position(), gm->Player->transform().position());
-    if (d <= kScaleDistance) t.setLocalScale(glm::vec3(std::clamp(d / kScaleDistance, kMinScale, 1.0f)));
+    if (const glm::vec3 s(std::clamp(d / kScaleDistance, kMinScale, 1.0f)); d <= kScaleDistance && s != t.localScale())
+        t.setLocalScale(s);
 
     if (d < kArmDistance && pilotOnFoot(*gm)) {
         if (text) text->text = task;

@@ -25,6 +25,9 @@ public:
     static constexpr float kRespawnDistance = 100.0f;
     /// Most degrees the marker turns per frame.
     static constexpr float kTurnPerFrame = 4.0f;
+    /// Facing the target this closely (degrees) the marker keeps its pose: every marker would
+    /// otherwise move its whole subtree by a hair each frame as a plane flies.
+    static constexpr float kFacingTolerance = 0.25f;
 
     sky::Ref<sky::TextMesh> text;  // the label over the marker
     std::string task;          // shown on the label when near

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <tuple>
 #include <unistd.h>
 
 #include "app/autopilot/autopilot.h"
 #include "app/game_app.h"
 #include "content/hud/minimap.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "game/gameplay/GameManager.h"
 
 namespace {
@@ -60,7 +62,9 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 
 namespace {
 
-class SteadyFlight : public ::testing::TestWithParam<int> {};
+// A plane, and whether every frame is collected for drawing as in a window (the null backend keeps
+// its record) or not, as the headless game runs.
+class SteadyFlight : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(SteadyFlight, FramesAllocateNothing) {
     const auto dir = std::filesystem::temp_directory_path() / ("skyport-alloc-" + std::to_string(::getpid()));
@@ -70,8 +74,9 @@ TEST_P(SteadyFlight, FramesAllocateNothing) {
         o.headless = true;
         o.dataDir = dir;
         o.start = "free-flight";
-        o.plane = GetParam();
+        o.plane = std::get<0>(GetParam());
         auto world = app::makeGameWorld(o);
+        world->system<sky::RenderSystem>()->backendAs<sky::NullRenderBackend>()->keepRecord = std::get<1>(GetParam());
         ASSERT_EQ(app::startGame(*world, o), "");
         const float dt = 1.0f / 60.0f;
         for (int i = 0; i < 30; ++i) world->frame(dt);  // the plane settles on its wheels, as in the demo
@@ -97,11 +102,12 @@ TEST_P(SteadyFlight, FramesAllocateNothing) {
         counting = false;
         EXPECT_EQ(allocations.load(), 0) << "allocations in 120 frames of steady flight";
         EXPECT_EQ(radar->visibleIcons(), 5);
+        if (std::get<1>(GetParam())) EXPECT_GT(world->system<sky::RenderSystem>()->stats().meshesDrawn, 0) << "the frames were collected";
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
 
-INSTANTIATE_TEST_SUITE_P(Planes, SteadyFlight, ::testing::Values(0, 4));
+INSTANTIATE_TEST_SUITE_P(Planes, SteadyFlight, ::testing::Combine(::testing::Values(0, 4), ::testing::Bool()));
 
 }  // namespace

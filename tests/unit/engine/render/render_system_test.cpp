@@ -61,6 +61,20 @@ TEST(RenderSystem, DrawsWhatTheCameraSeesAndCullsTheRest) {
     EXPECT_EQ(s.drawn().passes()[0].opaque, 3);
 }
 
+TEST(RenderSystem, ABackendThatKeepsNothingIsHandedNoFrame) {
+    Scene s;
+    s.camera();
+    s.boxAt({0, 0, 10});
+    s.drawn().keepRecord = false;
+    s.frame();
+    EXPECT_EQ(s.drawn().frames(), 0);
+    EXPECT_TRUE(s.rs.lastFrame().passes.empty());
+    EXPECT_EQ(s.rs.stats().meshesDrawn, 0);
+    // What a caller asks for is still collected.
+    ASSERT_EQ(s.rs.collect().passes.size(), 1u);
+    EXPECT_EQ(s.rs.lastFrame().passes[0].opaque.size(), 1u);
+}
+
 TEST(RenderSystem, DisabledRenderersInactiveObjectsAndDisabledCamerasDrawNothing) {
     Scene s;
     Camera& cam = s.camera();
@@ -111,6 +125,11 @@ TEST(RenderSystem, LayersRenderTexturesAndDepthOrderThePasses) {
     MeshRenderer& guide = s.boxAt({0, 0, 10}, "GuideLine");
     guide.object().layer = 8;
     s.boxAt({0, 0, 12}, "Plane");
+    // Nothing shows the map's texture yet: its camera is not drawn.
+    s.frame();
+    ASSERT_EQ(s.drawn().passes().size(), 2u);
+    EXPECT_EQ(s.drawn().passes()[0].camera, &main);
+    s.rs.addPainter([&map](DrawList2D& d, glm::vec2) { d.image({0, 0, 64, 64}, *map.targetTexture); });
     s.frame();
 
     const auto& p = s.drawn().passes();
@@ -241,6 +260,16 @@ TEST(RenderSystem, OpaqueBatchesStayWholeAndComeNearestFirst) {
     EXPECT_EQ(opaque[3].material, blue.get());
     EXPECT_LT(opaque[0].depth, opaque[1].depth);
     EXPECT_LT(opaque[1].depth, opaque[2].depth);
+
+    // A renderer given another material joins that batch at once (its cached batch is not kept).
+    mid.getComponent<MeshRenderer>()->setSharedMaterial(s.red);
+    s.frame();
+    const auto& regrouped = s.rs.lastFrame().passes[0].opaque;
+    ASSERT_EQ(regrouped.size(), 4u);
+    for (std::size_t i = 0; i < regrouped.size(); ++i) {
+        EXPECT_EQ(regrouped[i].material, s.red.get()) << i;
+        if (i > 0) EXPECT_LT(regrouped[i - 1].depth, regrouped[i].depth) << i;
+    }
 }
 
 namespace {
@@ -278,7 +307,11 @@ TEST(RenderSystem, GpuCopiesGoWithTheMeshOrTargetTheyCopy) {
     s.rs.setBackend(std::move(owned));
     s.camera();
     Object& mapCam = s.w.createObject("MapCam");
-    mapCam.addComponent<Camera>().targetTexture = std::make_shared<RenderTexture>("Map", 64, 64);
+    auto& texture = mapCam.addComponent<Camera>().targetTexture;
+    texture = std::make_shared<RenderTexture>("Map", 64, 64);
+    s.rs.addPainter([shown = std::weak_ptr<RenderTexture>(texture)](DrawList2D& d, glm::vec2) {
+        if (const auto t = shown.lock()) d.image({0, 0, 64, 64}, *t);
+    });
     Object& box = s.w.createObject("OwnBox");
     box.transform().setPosition({0, 0, 10});
     box.addComponent<MeshRenderer>(meshes::box(), s.red);  // the only holder of its mesh
