@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "app/desktop/gl_shaders.h"
+#include "app/desktop/noise_texture.h"
 #include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/render_texture.h"
@@ -23,7 +24,8 @@ namespace {
 using namespace sky;
 
 GLuint compile(GLenum kind, bool es, const std::string& defines, const char* body, const char* name) {
-    const std::string src = shaders::glslPrefix(es) + defines + shaders::kNoise + body;
+    const std::string src = shaders::glslPrefix(es) + defines + "#define NOISE_CELLS " + std::to_string(kNoiseCells) + "\n" +
+                            shaders::kNoise + body;
     const char* p = src.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &p, nullptr);
@@ -147,13 +149,16 @@ static_assert(int(ProceduralTexture::Checker) == 1 && int(ProceduralTexture::Gra
               int(ProceduralTexture::Concrete) == 5 && int(ProceduralTexture::Sand) == 6 &&
               int(ProceduralTexture::Stripes) == 7);
 
+// The texture unit the baked noise stays bound to; the others bind unit 0.
+constexpr int kNoiseUnit = 1;
+
 // The variant of the surface program a material is drawn with (see gl_shaders.h).
-int meshVariant(const Material& m, bool fog) {
-    return static_cast<int>(m.texture) | (m.shader == ShaderKind::Standard ? 16 : 0) | (fog ? 32 : 0);
+int meshVariant(const Material& m, bool fog, bool light) {
+    return static_cast<int>(m.texture) | (m.shader == ShaderKind::Standard ? 16 : 0) | (fog ? 32 : 0) | (light ? 64 : 0);
 }
 std::string meshDefines(int key) {
     return "#define TEX_KIND " + std::to_string(key & 15) + "\n#define LIT " + std::to_string((key >> 4) & 1) +
-           "\n#define FOG " + std::to_string((key >> 5) & 1) + "\n";
+           "\n#define FOG " + std::to_string((key >> 5) & 1) + "\n#define LIGHT " + std::to_string((key >> 6) & 1) + "\n";
 }
 int skyVariant(const Environment& env) {
     return (env.hasLight && env.sky.sun > 0.0f ? 1 : 0) | (env.sky.stars > 0.0f ? 2 : 0) | (env.sky.clouds > 0.0f ? 4 : 0);
@@ -180,7 +185,8 @@ void setBlend(BlendMode b) {
 struct GlRenderBackend::Impl {
     bool es = false;
     std::unordered_map<int, Program> meshPrograms, skyPrograms;  // by variant, linked when first used
-    Program particle, line, ui, worldText;
+    Program particle, line, worldText;
+    Program ui[3];  // by UI_KIND: shapes, glyphs, images
     int drawList = 0;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
@@ -189,6 +195,7 @@ struct GlRenderBackend::Impl {
     GLuint textVao = 0, textVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint white = 0;
+    GLuint noise = 0;  // on kNoiseUnit for every surface and sky program
     const std::uint64_t key = GpuCopies::newBackendKey();
     std::shared_ptr<LiveCopies> live = std::make_shared<LiveCopies>();
     std::unordered_map<const Font*, GpuFont> fonts;
@@ -205,13 +212,14 @@ struct GlRenderBackend::Impl {
         for (auto* variants : {&meshPrograms, &skyPrograms})
             for (auto& [key, p] : *variants)
                 if (p.id) glDeleteProgram(p.id);
-        for (Program* p : {&particle, &line, &ui, &worldText})
+        for (Program* p : {&particle, &line, &ui[0], &ui[1], &ui[2], &worldText})
             if (p->id) glDeleteProgram(p->id);
         GLuint vaos[] = {emptyVao, particleVao, lineVao, uiVao, textVao};
         glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
         GLuint bufs[] = {instanceVbo, particleCornerVbo, particleVbo, lineVbo, uiVbo, uiIbo, textVbo};
         glDeleteBuffers(GLsizei(std::size(bufs)), bufs);
         glDeleteTextures(1, &white);
+        glDeleteTextures(1, &noise);
     }
 
     // A variant of the surface or sky program; null when it does not build (said once in the log).
@@ -221,6 +229,9 @@ struct GlRenderBackend::Impl {
                                : link(it->second, es, shaders::kSkyVs, shaders::kSkyFs, "sky", skyDefines(key)))) {
             if (it->second.id) glDeleteProgram(it->second.id);
             it->second.id = 0;
+        } else if (fresh) {
+            glUseProgram(it->second.id);
+            glUniform1i(it->second.u("uNoise"), kNoiseUnit);
         }
         return it->second.id ? &it->second : nullptr;
     }
@@ -228,11 +239,13 @@ struct GlRenderBackend::Impl {
     bool init(bool gles) {
         es = gles;
         // The plainest and the fullest variants, so a shader that does not build fails here.
-        if (!variant(meshPrograms, 0, true) || !variant(meshPrograms, meshVariant(Material("Lit", glm::vec4(1.0f)), true), true) ||
+        if (!variant(meshPrograms, 0, true) || !variant(meshPrograms, meshVariant(Material("Lit", glm::vec4(1.0f)), true, true), true) ||
             !variant(skyPrograms, 0, false) || !variant(skyPrograms, 7, false) ||
             !link(particle, es, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
             !link(line, es, shaders::kLineVs, shaders::kLineFs, "line") ||
-            !link(ui, es, shaders::kUiVs, shaders::kUiFs, "ui") ||
+            !link(ui[0], es, shaders::kUiVs, shaders::kUiFs, "ui", "#define UI_KIND 0\n") ||
+            !link(ui[1], es, shaders::kUiVs, shaders::kUiFs, "ui", "#define UI_KIND 1\n") ||
+            !link(ui[2], es, shaders::kUiVs, shaders::kUiFs, "ui", "#define UI_KIND 2\n") ||
             !link(worldText, es, shaders::kWorldTextVs, shaders::kWorldTextFs, "world text"))
             return false;
         glGenVertexArrays(1, &emptyVao);
@@ -301,6 +314,20 @@ struct GlRenderBackend::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+        const std::vector<std::uint8_t> texels = bakeNoise();
+        glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+        glGenTextures(1, &noise);
+        glBindTexture(GL_TEXTURE_2D, noise);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kNoiseSize, kNoiseSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        // Mipmapped: far and grazing ground reads its average instead of shimmering.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glActiveTexture(GL_TEXTURE0);
         return true;
     }
 
@@ -420,7 +447,11 @@ struct GlRenderBackend::Impl {
         glUniform4fv(mesh.u("uColor"), 1, &m.color.x);
         glUniform4fv(mesh.u("uEmission"), 1, &m.emission.x);
         glUniform1f(mesh.u("uMetallic"), m.metallic());
-        glUniform1f(mesh.u("uGloss"), m.glossiness());
+        const float metal = m.metallic(), gloss = m.glossiness();
+        glUniform1f(mesh.u("uAmbientK"), 1.0f - 0.5f * metal);
+        glUniform1f(mesh.u("uDiffuseK"), 1.0f - 0.6f * metal);
+        glUniform1f(mesh.u("uSpecE"), 8.0f + (160.0f - 8.0f) * gloss);
+        glUniform1f(mesh.u("uSpecK"), gloss * (0.12f + (1.0f - 0.12f) * metal));
         glUniform2fv(mesh.u("uTexScale"), 1, &m.textureScale.x);
         glUniform2fv(mesh.u("uTexOffset"), 1, &m.textureOffset.x);
         glUniform4fv(mesh.u("uTexColor"), 1, &m.textureColor.x);
@@ -453,13 +484,12 @@ struct GlRenderBackend::Impl {
             p.pass = drawList;
             glUniformMatrix4fv(p.u("uViewProj"), 1, GL_FALSE, &vp[0][0]);
             glUniform3fv(p.u("uCameraPos"), 1, &pass.position.x);
-            glUniform1i(p.u("uHasLight"), env.hasLight ? 1 : 0);
             glUniform3fv(p.u("uLightDir"), 1, &env.lightDirection.x);
             glUniform3fv(p.u("uLightColor"), 1, &env.lightColor.x);
             glUniform3fv(p.u("uAmbient"), 1, &env.ambient.x);
             glUniform1f(p.u("uTime"), env.time);
             glUniform3fv(p.u("uFogColor"), 1, &env.fogColor.x);
-            glUniform1f(p.u("uFogDensity"), env.fogDensity);
+            glUniform1f(p.u("uFogK"), env.fogDensity * env.fogDensity / 0.6931472f);
         };
 
         const bool merge = &list == &pass.opaque;
@@ -474,7 +504,7 @@ struct GlRenderBackend::Impl {
                 ++n;
             if (d.material != current) {
                 current = d.material;
-                program = variant(meshPrograms, meshVariant(*current, fog), true);
+                program = variant(meshPrograms, meshVariant(*current, fog, env.hasLight), true);
                 if (program && program != inUse) use(*(inUse = program));
                 if (program) setMaterial(*program, *current);
             }
@@ -655,10 +685,13 @@ struct GlRenderBackend::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         setBlend(BlendMode::Transparent);
-        glUseProgram(ui.id);
         const glm::vec2 s(screen);
-        glUniform2fv(ui.u("uScreen"), 1, &s.x);
-        glUniform1i(ui.u("uTex"), 0);
+        for (Program& p : ui) {
+            glUseProgram(p.id);
+            glUniform2fv(p.u("uScreen"), 1, &s.x);
+            glUniform1i(p.u("uTex"), 0);
+        }
+        const Program* inUse = &ui[2];
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
@@ -668,8 +701,15 @@ struct GlRenderBackend::Impl {
         for (const DrawCommand2D& c : list.commands()) {
             if (c.indexCount == 0) continue;
             GLuint tex = white;
-            if (c.texture.font) tex = fontTexture(*c.texture.font);
-            else if (c.texture.target) tex = gpuTarget(*c.texture.target).color;
+            const Program* p = &ui[0];
+            if (c.texture.font) {
+                tex = fontTexture(*c.texture.font);
+                p = &ui[1];
+            } else if (c.texture.target) {
+                tex = gpuTarget(*c.texture.target).color;
+                p = &ui[2];
+            }
+            if (p != inUse) glUseProgram((inUse = p)->id);
             glBindTexture(GL_TEXTURE_2D, tex);
             if (c.clip.z >= 0.0f) {
                 glEnable(GL_SCISSOR_TEST);

@@ -12,17 +12,21 @@ inline const char* glslPrefix(bool es) {
     return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-// Value noise shared by the surface and sky programs.
+// Value noise shared by the surface and sky programs. One octave is cheap enough to compute per
+// pixel and keeps its grain at any distance; the sums of octaves are read from the image
+// bakeNoise() made (see noise_texture.h: R four octaves, G three, NOISE_CELLS first-octave cells
+// across a repeat), mipmapped so distant ground reads their average instead of shimmering.
 inline constexpr const char* kNoise = R"(
+uniform sampler2D uNoise;
 float hash(vec2 p) { p = fract(p * vec2(123.34, 456.21)); p += dot(p, p + 45.32); return fract(p.x * p.y); }
 float hash3(vec3 p) { p = fract(p * 0.3183099 + 0.1); p *= 17.0; return fract(p.x * p.y * p.z * (p.x + p.y + p.z)); }
 float noise(vec2 p) {
     vec2 i = floor(p); vec2 f = fract(p); vec2 u = f * f * (3.0 - 2.0 * f);
     return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
 }
-float fbm(vec2 p) { return 0.5 * noise(p) + 0.25 * noise(p * 2.03 + 1.7) + 0.125 * noise(p * 4.01 + 3.1) + 0.125 * noise(p * 8.1 + 5.3); }
+float fbm(vec2 p) { return texture(uNoise, p * (1.0 / float(NOISE_CELLS))).r; }
 // Three octaves, for the sky's clouds: the finest one is lost at cloud scale.
-float fbm3(vec2 p) { return 0.5714 * noise(p) + 0.2857 * noise(p * 2.03 + 1.7) + 0.1429 * noise(p * 4.01 + 3.1); }
+float fbm3(vec2 p) { return texture(uNoise, p * (1.0 / float(NOISE_CELLS))).g; }
 )";
 
 inline constexpr const char* kMeshVs = R"(
@@ -61,18 +65,21 @@ layout(location = 0) out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform float uMetallic;
-uniform float uGloss;
-// TEX_KIND, LIT and FOG are defined per variant.
+// The material's lighting terms, worked out once per material rather than for every pixel.
+uniform float uAmbientK;
+uniform float uDiffuseK;
+uniform float uSpecE;
+uniform float uSpecK;
+// TEX_KIND, LIT, LIGHT and FOG are defined per variant.
 uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
 uniform vec4 uTexColor;
-uniform int uHasLight;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
+uniform float uFogK;
 uniform float uTime;
 
 vec4 pattern(vec2 uv) {
@@ -101,28 +108,30 @@ vec4 pattern(vec2 uv) {
 void main() {
     vec4 base = uColor * vColor * pattern(vUv * uTexScale + uTexOffset);
     vec3 col = base.rgb;
+    // The way to the eye serves the highlight and the fog; its squared length spares a square root.
+    vec3 toEye = uCameraPos - vWorld;
+    float eye2 = dot(toEye, toEye);
     if (LIT == 1) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        vec3 lit = uAmbient * (0.8 + 0.2 * n.y) * (1.0 - 0.5 * uMetallic);
+        vec3 lit = uAmbient * ((0.8 + 0.2 * n.y) * uAmbientK);
         vec3 specular = vec3(0.0);
-        if (uHasLight == 1) {
+        if (LIGHT == 1) {
             vec3 l = -uLightDir;
             float d = max(dot(n, l), 0.0);
-            vec3 h = normalize(l + normalize(uCameraPos - vWorld));
+            vec3 h = normalize(l + toEye * inversesqrt(max(eye2, 1e-12)));
             // Schlick's stand-in for pow(x, e): one division where pow costs a log and an exp.
             float x = max(dot(n, h), 0.0);
-            float e = mix(8.0, 160.0, uGloss);
-            float s = x / (e - e * x + x) * uGloss * mix(0.12, 1.0, uMetallic) * step(0.0001, d);
-            lit += uLightColor * d * (1.0 - 0.6 * uMetallic);
+            float s = x / (uSpecE - uSpecE * x + x) * uSpecK * step(0.0001, d);
+            lit += uLightColor * (d * uDiffuseK);
             specular = uLightColor * s * mix(vec3(1.0), base.rgb, uMetallic);
         }
         col = col * lit + specular;
     }
     col += uEmission.rgb;
     if (FOG == 1) {
-        float fd = uFogDensity * length(uCameraPos - vWorld);
-        col = mix(uFogColor, col, exp(-fd * fd));
+        // exp(-(density * distance)^2), with density^2 / ln 2 worked out once on the CPU.
+        col = mix(uFogColor, col, exp2(-uFogK * eye2));
     }
     fragColor = vec4(col, base.a);
 }
@@ -158,13 +167,18 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uTime;
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+    // far/far.w - near/near.w scaled by far.w * near.w (positive for both points): no divisions.
+    vec3 dir = normalize(vFar.xyz * vNear.w - vNear.xyz * vFar.w);
     float y = dir.y;
     vec3 col = y >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(y, 0.0, 1.0), 0.6))
-                        : mix(uHorizon, uGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.5));
+                        : mix(uHorizon, uGround, sqrt(clamp(-y * 3.0, 0.0, 1.0)));
     if (SUN == 1) {
+        // s^12 and s^900 by repeated squaring (900 = 512 + 256 + 128 + 4): a dozen products where
+        // pow costs a logarithm and an exponential each.
         float s = max(dot(dir, -uLightDir), 0.0);
-        col += uLightColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.18) * uSun;
+        float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+        float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+        col += uLightColor * (s512 * s256 * s128 * s4 * 2.0 + s8 * s4 * 0.18) * uSun;
     }
     if (STARS == 1 && y > 0.0) {
         vec3 g = dir * 220.0;
@@ -173,11 +187,14 @@ void main() {
         float d = length(fract(g) - 0.5);
         col += vec3(star * smoothstep(0.35, 0.0, d) * (0.6 + 0.4 * sin(uTime * 2.0 + h * 60.0)) * smoothstep(0.0, 0.15, y));
     }
-    if (CLOUDS == 1 && y > 0.0) {
-        vec2 p = dir.xz / (y + 0.08) * 1.5 + vec2(uTime * 0.01, 0.0);
+    if (CLOUDS == 1) {
+        // Read outside the branch below: a filtered read needs its neighbours' coordinates.
+        vec2 p = dir.xz / (max(y, 0.0) + 0.08) * 1.5 + vec2(uTime * 0.01, 0.0);
         float n = fbm3(p);
-        float c = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.2, y);
-        col = mix(col, mix(uHorizon, vec3(1.0), 0.6) * (0.85 + 0.15 * n), c * 0.85);
+        if (y > 0.0) {
+            float c = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.2, y);
+            col = mix(col, mix(uHorizon, vec3(1.0), 0.6) * (0.85 + 0.15 * n), c * 0.85);
+        }
     }
     fragColor = vec4(col, 1.0);
 }
@@ -329,6 +346,9 @@ void main() {
 }
 )";
 
+// UI_KIND is defined per variant, after what a draw command binds: 0 shapes (flat, rounded
+// rectangles and their outlines), 1 glyphs of a font, 2 an image. A software rasteriser would
+// otherwise run all three for every pixel of the HUD.
 inline constexpr const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -336,30 +356,31 @@ in vec4 vShape;
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uTex;
 void main() {
-    float mode = vShape.x;
     vec4 c = vColor;
-    if (mode < 0.5) {
-    } else if (mode < 1.5) {  // SDF glyph: 0.5 is the outline
-        // Two samples a quarter pixel either side of the centre, along the diagonal, each
-        // antialiased over its own footprint: thin strokes of small text cannot fall between
-        // them (one sample at the centre loses them). Small text also sits a little bolder, as
-        // the edge moves out when one pixel spans more of the atlas.
-        vec2 q = (dFdx(vUv) + dFdy(vUv)) * 0.25;
-        float d0 = texture(uTex, vUv - q).r;
-        float d1 = texture(uTex, vUv + q).r;
-        float w = max(fwidth(d0), 1e-4);
-        float edge = 0.5 - clamp(w * 0.2, 0.0, 0.05);
-        float a = 0.5 * (clamp((d0 - edge) / w + 0.5, 0.0, 1.0) + clamp((d1 - edge) / w + 0.5, 0.0, 1.0));
-        c.a *= a;
-    } else if (mode < 2.5 || mode > 9.5) {  // rounded rectangle, or its outline
+#if UI_KIND == 1
+    // SDF glyph, 0.5 is the outline. Two samples a quarter pixel either side of the centre, along
+    // the diagonal, each antialiased over its own footprint: thin strokes of small text cannot fall
+    // between them (one sample at the centre loses them). Small text also sits a little bolder, as
+    // the edge moves out when one pixel spans more of the atlas.
+    vec2 q = (dFdx(vUv) + dFdy(vUv)) * 0.25;
+    float d0 = texture(uTex, vUv - q).r;
+    float d1 = texture(uTex, vUv + q).r;
+    float w = max(fwidth(d0), 1e-4);
+    float edge = 0.5 - clamp(w * 0.2, 0.0, 0.05);
+    float a = 0.5 * (clamp((d0 - edge) / w + 0.5, 0.0, 1.0) + clamp((d1 - edge) / w + 0.5, 0.0, 1.0));
+    c.a *= a;
+#elif UI_KIND == 2
+    c *= texture(uTex, vUv);
+#else
+    float mode = vShape.x;
+    if (mode > 1.5) {  // rounded rectangle, or its outline when mode is 10 + its width
         vec2 q = abs(vUv) - vShape.yz + vShape.w;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;
         float a = clamp(0.5 - d, 0.0, 1.0);
         if (mode > 9.5) a *= clamp(0.5 + d + (mode - 10.0), 0.0, 1.0);
         c.a *= a;
-    } else {
-        c *= texture(uTex, vUv);
     }
+#endif
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
