@@ -52,6 +52,11 @@ namespace {
 constexpr glm::vec3 kCarParking{-204.0f, 0.06f, -197.0f};
 constexpr float kCarParkingYaw = 0.0f;
 
+// The shared instruction line's box (canvas units, from the screen's middle) and its text size.
+constexpr glm::vec2 kInstructionBoxSize{250.0f, 104.0f};
+constexpr glm::vec2 kInstructionBoxOffset{-90.0f, -52.0f};
+constexpr float kInstructionFontSize = 22.0f;
+
 MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& o = world.createObject("MenuScript");
     o.addComponent<sky::AudioSource>();
@@ -77,9 +82,10 @@ MenuScript& placeMenuScript(sky::World& world) {
     shared.useSafeArea = true;
     shared.safeMargin = 12.0f;
     sky::Object& box = world.createObject("InstructionBox", &canvas);
-    // In the middle band, clear of the HUD's corners on the smallest screens: under the camera
-    // button and the tower badge, above the exit button, between the minimap and the stick.
-    box.addComponent<sky::RectTransform>().place({0.5f, 0.5f}, {340, 72}, {0, 24});
+    // Below the middle, on the stick's side: under the open checklist, right of the stick and
+    // left of the exit button and the engine's hold hint, on the smallest screens too (the
+    // left-handed layout mirrors it with the HUD). Three lines of the longest message fit.
+    box.addComponent<sky::RectTransform>().place({0.5f, 0.5f}, kInstructionBoxSize, kInstructionBoxOffset);
     auto& boxImage = box.addComponent<sky::Image>();
     boxImage.sprite = "panel";
     boxImage.color = {0.05f, 0.08f, 0.12f, 0.7f};
@@ -87,7 +93,7 @@ MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& ins = world.createObject("InsText", &box);
     ins.addComponent<sky::RectTransform>().stretch(8.0f);
     auto& insText = ins.addComponent<sky::Text>();
-    insText.fontSize = 24.0f;
+    insText.fontSize = kInstructionFontSize;
     insText.alignment = sky::TextAnchor::MiddleCenter;
     box.setActive(false);
     // The control tower's radio badge (on while the tower talks to the pilot).
