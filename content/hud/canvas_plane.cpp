@@ -279,7 +279,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // The start instructions of a mission, typed out on a card over the dimmed HUD until "Play"
     // closes them. The card is opaque: the plane must not show through the text.
     sky::Object& start = filled(canvas, "StartInstructionPanel");
-    image(start, {0.0f, 0.0f, 0.0f, 0.35f});
+    image(start, {0.0f, 0.0f, 0.0f, 0.5f});
     // The card first, the text and the button on it (the mission pilot finds them by name).
     const float cardMid = L.startCard.y * 0.5f;
     image(node(start, "Card", {0.5f, 0.0f}, L.startCard, {0, cardMid}), kCard, kPanelSprite);
