@@ -64,6 +64,7 @@ struct HudLayout {
     glm::vec2 startText{570.0f, 100.0f};
     glm::vec2 startPlay{160.0f, 64.0f};
     float startFont = 20.0f;
+    float backdropBleed = 160.0f;  // a dimmer reaches past the safe area to the screen's edges
     float checklistWidth = 420.0f;
     float captionWidth = 84.0f;
     float valueWidth = 40.0f;
@@ -278,10 +279,10 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
 
     // The start instructions of a mission, typed out on a card over the dimmed HUD until "Play"
     // closes them. The card is opaque: the plane must not show through the text.
-    sky::Object& start = filled(canvas, "StartInstructionPanel");
+    sky::Object& start = filled(canvas, "StartInstructionPanel", -L.backdropBleed);
     image(start, {0.0f, 0.0f, 0.0f, 0.5f});
     // The card first, the text and the button on it (the mission pilot finds them by name).
-    const float cardMid = L.startCard.y * 0.5f;
+    const float cardMid = L.backdropBleed + L.startCard.y * 0.5f;  // on the safe area's bottom edge
     image(node(start, "Card", {0.5f, 0.0f}, L.startCard, {0, cardMid}), kCard, kPanelSprite);
     const float inner = L.startCard.x * 0.5f - 2 * L.pad;  // card middle to the text's and button's outer edges
     sky::Object& startText = node(start, "Text", {0.5f, 0.0f}, L.startText, {-inner + L.startText.x * 0.5f, cardMid});
