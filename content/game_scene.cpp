@@ -90,7 +90,7 @@ MenuScript& placeMenuScript(sky::World& world) {
     box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, kInstructionBoxSize, kInstructionBoxOffset, {0.5f, 1.0f});
     auto& boxImage = box.addComponent<sky::Image>();
     boxImage.sprite = "panel";
-    boxImage.color = {0.05f, 0.08f, 0.12f, 0.7f};
+    boxImage.color = {0.05f, 0.08f, 0.12f, 0.9f};  // the world barely shows through the text
     boxImage.raycastTarget = false;
     sky::Object& ins = world.createObject("InsText", &box);
     ins.addComponent<sky::RectTransform>().stretch(8.0f);

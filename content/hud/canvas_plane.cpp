@@ -32,7 +32,7 @@ using ui::node;
 
 const sky::Color kPanel{0.05f, 0.08f, 0.12f, 0.55f};
 const sky::Color kHint{0.05f, 0.08f, 0.12f, 0.85f};
-const sky::Color kCard{0.05f, 0.08f, 0.12f, 1.0f};
+const sky::Color kStartCard{0.05f, 0.08f, 0.12f, 1.0f};
 const sky::Color kOutline{0.05f, 0.07f, 0.1f, 0.95f};
 const sky::Color kGoldText{1.0f, 0.85f, 0.35f, 1.0f};
 const sky::Color kButton{0.15f, 0.22f, 0.3f, 0.85f};
@@ -283,7 +283,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     image(start, {0.0f, 0.0f, 0.0f, 0.5f});
     // The card first, the text and the button on it (the mission pilot finds them by name).
     const float cardMid = L.backdropBleed + L.startCard.y * 0.5f;  // on the safe area's bottom edge
-    image(node(start, "Card", {0.5f, 0.0f}, L.startCard, {0, cardMid}), kCard, kPanelSprite);
+    image(node(start, "Card", {0.5f, 0.0f}, L.startCard, {0, cardMid}), kStartCard, kPanelSprite);
     const float inner = L.startCard.x * 0.5f - 2 * L.pad;  // card middle to the text's and button's outer edges
     sky::Object& startText = node(start, "Text", {0.5f, 0.0f}, L.startText, {-inner + L.startText.x * 0.5f, cardMid});
     label(startText, "", L.startFont, sky::TextAnchor::UpperLeft);
