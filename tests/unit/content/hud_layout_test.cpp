@@ -82,6 +82,11 @@ void driving(GameManager& gm) {
 const View kViews[] = {
     {"on foot by the car, its button shown", kMenu, [](GameManager& gm) { onFoot(gm); gm.EnterExitBtn->setActive(true); }},
     {"driving the car", kMenu, driving},
+    {"on foot at a parked plane: free flight or mission", kMenu,
+     [](GameManager& gm) {
+         onFoot(gm);
+         gm.freeFlightPanel->setActive(true);
+     }},
     {"plane HUD at the start, retractable gear", 2, [](GameManager&) {}},
     {"plane HUD at the start, fixed gear", 0, [](GameManager&) {}},
     {"plane HUD at rest, exit button shown", 1, [](GameManager& gm) { gm.EnterExitAeroplaneBtn->setActive(true); }},
