@@ -52,6 +52,12 @@ namespace {
 constexpr glm::vec3 kCarParking{-204.0f, 0.06f, -197.0f};
 constexpr float kCarParkingYaw = 0.0f;
 
+// The shared instruction line's box (canvas units): its top under the open cockpit checklist
+// (220 units and a gap), left of the screen's middle; and its text size.
+constexpr glm::vec2 kInstructionBoxSize{250.0f, 104.0f};
+constexpr glm::vec2 kInstructionBoxOffset{-90.0f, -230.0f};
+constexpr float kInstructionFontSize = 24.0f;
+
 MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& o = world.createObject("MenuScript");
     o.addComponent<sky::AudioSource>();
@@ -77,17 +83,19 @@ MenuScript& placeMenuScript(sky::World& world) {
     shared.useSafeArea = true;
     shared.safeMargin = 12.0f;
     sky::Object& box = world.createObject("InstructionBox", &canvas);
-    // In the middle band, clear of the HUD's corners on the smallest screens: under the camera
-    // button and the tower badge, above the exit button, between the minimap and the stick.
-    box.addComponent<sky::RectTransform>().place({0.5f, 0.5f}, {340, 72}, {0, 24});
+    // Under the open checklist, on the stick's side of the middle: above the stick, the exit
+    // button and the engine's hold hint at every HUD size, and above the start card, on the
+    // smallest screens too (the left-handed layout mirrors it with the HUD). Three lines of the
+    // longest message fit.
+    box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, kInstructionBoxSize, kInstructionBoxOffset, {0.5f, 1.0f});
     auto& boxImage = box.addComponent<sky::Image>();
     boxImage.sprite = "panel";
-    boxImage.color = {0.05f, 0.08f, 0.12f, 0.7f};
+    boxImage.color = {0.05f, 0.08f, 0.12f, 0.9f};  // the world barely shows through the text
     boxImage.raycastTarget = false;
     sky::Object& ins = world.createObject("InsText", &box);
     ins.addComponent<sky::RectTransform>().stretch(8.0f);
     auto& insText = ins.addComponent<sky::Text>();
-    insText.fontSize = 24.0f;
+    insText.fontSize = kInstructionFontSize;
     insText.alignment = sky::TextAnchor::MiddleCenter;
     box.setActive(false);
     // The control tower's radio badge (on while the tower talks to the pilot).
@@ -212,6 +220,8 @@ void buildGameScene(sky::World& world) {
     placeProfile(world);
     placeObjectives(world, gm);
     buildQuickLevels(world, gm);
+    // The start card dims every control of the HUD, those other builders added to it too.
+    if (gm.StartIntructionPanel) gm.StartIntructionPanel->setSiblingIndex(int(hud.childCount()) - 1);
     buildSettings(world, menu, hud);  // last: the quick levels' hand hint and timer join the HUD it lays out
 }
 

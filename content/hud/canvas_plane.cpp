@@ -32,6 +32,7 @@ using ui::node;
 
 const sky::Color kPanel{0.05f, 0.08f, 0.12f, 0.55f};
 const sky::Color kHint{0.05f, 0.08f, 0.12f, 0.85f};
+const sky::Color kStartCard{0.05f, 0.08f, 0.12f, 1.0f};
 const sky::Color kOutline{0.05f, 0.07f, 0.1f, 0.95f};
 const sky::Color kGoldText{1.0f, 0.85f, 0.35f, 1.0f};
 const sky::Color kButton{0.15f, 0.22f, 0.3f, 0.85f};
@@ -57,7 +58,13 @@ struct HudLayout {
     glm::vec2 exitButton{150.0f, 64.0f};
     glm::vec2 readouts{280.0f, 64.0f};
     glm::vec2 timer{72.0f, 40.0f};       // under the tower badge, as wide
-    glm::vec2 startCard{600.0f, 200.0f};  // fits under the minimap on the smallest screen
+    // The start card runs along the bottom, under the instruction line on the smallest screen:
+    // the text on its left, "Play" on its right.
+    glm::vec2 startCard{780.0f, 116.0f};
+    glm::vec2 startText{570.0f, 100.0f};
+    glm::vec2 startPlay{160.0f, 64.0f};
+    float startFont = 20.0f;
+    float backdropBleed = 160.0f;  // a dimmer reaches past the safe area to the screen's edges
     float checklistWidth = 420.0f;
     float captionWidth = 84.0f;
     float valueWidth = 40.0f;
@@ -270,18 +277,19 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     auto& remaining = label(filled(timer, "RemainingTimeText"), "00:00", 24);
     timer.setActive(false);
 
-    // The start instructions of a mission, typed out on a card below the instruction line and
-    // the minimap, over the dimmed HUD until "Play" closes them.
-    sky::Object& start = filled(canvas, "StartInstructionPanel");
-    image(start, {0.0f, 0.0f, 0.0f, 0.35f});
+    // The start instructions of a mission, typed out on a card over the dimmed HUD until "Play"
+    // closes them. The card is opaque: the plane must not show through the text.
+    sky::Object& start = filled(canvas, "StartInstructionPanel", -L.backdropBleed);
+    image(start, {0.0f, 0.0f, 0.0f, 0.5f});
     // The card first, the text and the button on it (the mission pilot finds them by name).
-    const glm::vec2 cardAt{0, -122};
-    image(node(start, "Card", {0.5f, 0.5f}, L.startCard, cardAt), kHint, kPanelSprite);
-    sky::Object& startText = node(start, "Text", {0.5f, 0.5f}, {L.startCard.x - 40, 110}, cardAt + glm::vec2(0, 35));
-    label(startText, "", 24).alignment = sky::TextAnchor::UpperCenter;
+    const float cardMid = L.backdropBleed + L.startCard.y * 0.5f;  // on the safe area's bottom edge
+    image(node(start, "Card", {0.5f, 0.0f}, L.startCard, {0, cardMid}), kStartCard, kPanelSprite);
+    const float inner = L.startCard.x * 0.5f - 2 * L.pad;  // card middle to the text's and button's outer edges
+    sky::Object& startText = node(start, "Text", {0.5f, 0.0f}, L.startText, {-inner + L.startText.x * 0.5f, cardMid});
+    label(startText, "", L.startFont, sky::TextAnchor::UpperLeft);
     startText.addComponent<sky::AudioSource>();
     startText.addComponent<TypingEffect>();
-    sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.5f}, {200, 64}, cardAt - glm::vec2(0, 55));
+    sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.0f}, L.startPlay, {inner - L.startPlay.x * 0.5f, cardMid});
     quietButton(startPlay, "Play", 26).onClick.bind(gm, "InstructionPlay");
     start.setActive(false);
 

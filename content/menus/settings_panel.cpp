@@ -101,9 +101,10 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         if (auto* o = hud.find(name)) ps.widened.emplace_back(o->getComponent<sky::RectTransform>());
     for (std::size_t i = 0; i < hud.childCount(); ++i)
         if (auto* rt = hud.child(i)->getComponent<sky::RectTransform>()) ps.handed.emplace_back(rt);
-    // The pause button and the minimap sit on canvases of their own.
+    // The pause button, the minimap and the instruction line sit on canvases of their own.
     if (sky::Object* pause = ms.pauseBtn.get()) ps.handed.emplace_back(pause->getComponent<sky::RectTransform>());
     if (sky::Object* map = world.find("/map/MiniMap")) ps.handed.emplace_back(map->getComponent<sky::RectTransform>());
+    if (sky::Object* box = world.find("/canvasShared/InstructionBox")) ps.handed.emplace_back(box->getComponent<sky::RectTransform>());
     // On foot and in the car the thumbs change hands too: the walking stick and the car button,
     // the car's steering pair and its pedals.
     for (const char* path : kHandedOnFootAndCar)

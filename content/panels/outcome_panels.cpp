@@ -28,6 +28,7 @@ constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kCardSize{700.0f, 410.0f};
 constexpr float kTitleSize = 46.0f;
 constexpr float kRowSize = 32.0f;
+const sky::Color kStarSlot{1.0f, 1.0f, 1.0f, 0.18f};
 
 sky::Object& panel(sky::Object& parent, const std::string& name) {
     sky::Object& p = filled(parent, name);
@@ -78,8 +79,14 @@ OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
     sky::Object& complete = panel(canvas, "LevelCompletePanel");
     sky::Object& story = card(complete, "StoryLayout");
     title(story, "Level Complete");
+    // Three dim slots under the earned stars, so two stars read as two of three.
+    sky::Object& slots = node(story, "StarSlots", {0.5f, 1.0f}, {330, 80}, {0, -120});
     sky::Object& stars = node(story, "Stars", {0.5f, 1.0f}, {330, 80}, {0, -120});
-    for (int i = 0; i < 3; ++i) image(node(stars, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {76, 76}, {(i - 1) * 96.0f, 0}), kGold, "icon/star");
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec2 at{(i - 1) * 96.0f, 0};
+        image(node(slots, "Slot" + std::to_string(i + 1), {0.5f, 0.5f}, {76, 76}, at), kStarSlot, "icon/star").raycastTarget = false;
+        image(node(stars, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {76, 76}, at), kGold, "icon/star");
+    }
     gm.levelCompStars = stars;
     gm.levelCompCheckListText = row(story, "CheckListRow", "Cockpit checklist", -188);
     gm.levelCompGetStarText = row(story, "StarRow", "Mission star", -232);

@@ -13,7 +13,7 @@ namespace content::ui {
 
 inline const sky::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline const sky::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-inline const sky::Color kCard{0.07f, 0.11f, 0.17f, 0.95f};
+inline const sky::Color kCard{0.07f, 0.11f, 0.17f, 1.0f};  // opaque: nothing shows through a card's text
 inline const sky::Color kButton{0.15f, 0.42f, 0.75f, 1.0f};
 inline const sky::Color kGold{1.0f, 0.8f, 0.2f, 1.0f};
 inline const sky::Color kFail{1.0f, 0.35f, 0.3f, 1.0f};

@@ -6,15 +6,7 @@
 
 namespace sky {
 
-const std::vector<TextRun>& TextMesh::runs() const {
-    if (cachedText_ != text || cachedColor_ != color || cachedRich_ != richText) {
-        cachedText_ = text;
-        cachedColor_ = color;
-        cachedRich_ = richText;
-        textRuns(text, color, richText, runs_);
-    }
-    return runs_;
-}
+const std::vector<TextRun>& TextMesh::runs() const { return runs_.runs(text, color, richText); }
 
 glm::vec2 TextMesh::layoutOffset() const {
     // The anchor's column placed the lines in [0, width]: centre or right-align them on the origin.

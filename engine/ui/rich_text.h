@@ -27,6 +27,26 @@ void parseRichText(std::string_view text, Color base, std::vector<TextRun>& runs
 /// The runs a text widget draws: parsed when `rich`, else all of `text` in `base` (none when empty).
 void textRuns(std::string_view text, Color base, bool rich, std::vector<TextRun>& runs);
 
+/// The runs of one text, parsed again only when its string, colour or rich-text switch changes.
+class TextRunCache {
+public:
+    const std::vector<TextRun>& runs(std::string_view text, Color base, bool rich) {
+        if (text_ != text || base_ != base || rich_ != rich) {
+            text_ = text;
+            base_ = base;
+            rich_ = rich;
+            textRuns(text, base, rich, runs_);
+        }
+        return runs_;
+    }
+
+private:
+    std::string text_;
+    Color base_{-1.0f};  // no real colour: the first call always parses
+    bool rich_ = false;
+    std::vector<TextRun> runs_;
+};
+
 /// The visible characters of `text` with its colour tags removed.
 std::string stripRichText(std::string_view text);
 

@@ -2,15 +2,7 @@
 
 namespace sky {
 
-const std::vector<TextRun>& Text::runs() const {
-    if (cachedText_ != text || cachedColor_ != color || cachedRich_ != richText) {
-        cachedText_ = text;
-        cachedColor_ = color;
-        cachedRich_ = richText;
-        textRuns(text, color, richText, runs_);
-    }
-    return runs_;
-}
+const std::vector<TextRun>& Text::runs() const { return runs_.runs(text, color, richText); }
 
 std::string Text::displayText() const {
     std::string out;

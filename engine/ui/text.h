@@ -35,10 +35,7 @@ public:
     void describe(Describer& d) override;
 
 private:
-    mutable std::string cachedText_;
-    mutable Color cachedColor_{-1.0f};  // no real colour: the first call always parses
-    mutable bool cachedRich_ = false;
-    mutable std::vector<TextRun> runs_;
+    mutable TextRunCache runs_;
 };
 
 }  // namespace sky

@@ -173,6 +173,8 @@ void GameManager::CutSceneFinished(sky::CutScenePlayer& obj) {
             cam->Targets[0] = Planes[planeNum];
         }
     }
+    // The HUD first: the card lives on it, and a text on a hidden canvas types nothing.
+    setActive(canvasPlane, true);
     setActive(StartIntructionPanel, true);
     if (StartIntructionText)
         if (auto* typing = StartIntructionText->getComponent<TypingEffect>()) {
@@ -180,7 +182,6 @@ void GameManager::CutSceneFinished(sky::CutScenePlayer& obj) {
             typing->instructionFull = kStartInstruction;
             typing->startTyping();
         }
-    setActive(canvasPlane, true);
     if (levelNum == 1 || levelNum == 2 || levelNum == 4)
         if (auto* anim = activeJet ? activeJet->getComponent<sky::Animator>() : nullptr) anim->setLayerWeight(1, 1.0f);
     if (quick::rules(levelNum).hint == quick::Hint::ThrottleAfterScene) playHand(tutorialHand);

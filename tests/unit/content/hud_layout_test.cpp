@@ -41,7 +41,8 @@ const std::vector<int> kPanelBanners{2, 3};
 void showInstruction(GameManager&) {
     sky::Object& box = *MenuScript::instance->insText->object().parent();
     box.setActive(true);
-    MenuScript::instance->insText->text = "Take off and fly to the <color=orange>marked airport</color>";
+    // The longest message the line carries.
+    MenuScript::instance->insText->text = "<color=orange>Reduce</color> your speed to land, And Land <color=orange>Near</color> The <color=orange>Crashed Plane</color>";
 }
 
 // Shows the object at `path` and hides each of `hide` (menu pages share one canvas).
@@ -81,10 +82,20 @@ void driving(GameManager& gm) {
 const View kViews[] = {
     {"on foot by the car, its button shown", kMenu, [](GameManager& gm) { onFoot(gm); gm.EnterExitBtn->setActive(true); }},
     {"driving the car", kMenu, driving},
+    {"on foot at a parked plane: free flight or mission", kMenu,
+     [](GameManager& gm) {
+         onFoot(gm);
+         gm.freeFlightPanel->setActive(true);
+     }},
     {"plane HUD at the start, retractable gear", 2, [](GameManager&) {}},
     {"plane HUD at the start, fixed gear", 0, [](GameManager&) {}},
     {"plane HUD at rest, exit button shown", 1, [](GameManager& gm) { gm.EnterExitAeroplaneBtn->setActive(true); }},
     {"plane HUD holding the engine button", 4, [](GameManager& gm) { gm.holdForImg->setActive(true); }},
+    {"plane HUD at rest: checklist open, instruction, exit button shown", 1,
+     [](GameManager& gm) {
+         showInstruction(gm);
+         gm.EnterExitAeroplaneBtn->setActive(true);
+     }},
     {"plane HUD in flight: checklist folded, gear up, instruction, tower", 3,
      [](GameManager& gm) {
          gm.fastenSeatBelt = gm.doorsClosed = gm.lightsOn = true;
@@ -100,7 +111,8 @@ const View kViews[] = {
          gm.RemainingTimeText->object().parent()->setActive(true);
          gm.StartIntructionPanel->setActive(true);
          gm.StartIntructionText->getComponent<sky::Text>()->text =
-             "Fly the doctor to the island airport before the clock runs out, and land gently.";
+             "Follow crew instructions and safety demonstrations.Remain seated with your seatbelt fastened during "
+             "turbulence.Use the call button for assistance when needed.";
      }},
     {"plane HUD in a timed mission, flying: checklist folded", 3,
      [](GameManager& gm) {
@@ -134,6 +146,12 @@ const View kLargestHudViews[] = {
     {"plane HUD at 140 % at rest, exit button shown", 1,
      [](GameManager& gm) {
          largestHud(gm);
+         gm.EnterExitAeroplaneBtn->setActive(true);
+     }},
+    {"plane HUD at 140 % at rest: checklist open, instruction, exit button shown", 1,
+     [](GameManager& gm) {
+         largestHud(gm);
+         showInstruction(gm);
          gm.EnterExitAeroplaneBtn->setActive(true);
      }},
     {"plane HUD at 140 % holding the engine button", 4,
