@@ -149,6 +149,20 @@ static_assert(int(ProceduralTexture::Checker) == 1 && int(ProceduralTexture::Gra
               int(ProceduralTexture::Concrete) == 5 && int(ProceduralTexture::Sand) == 6 &&
               int(ProceduralTexture::Stripes) == 7);
 
+// An RGBA image of `size`² texels at half the size, each texel the mean of four.
+std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& px, int size) {
+    const int half = std::max(size / 2, 1);
+    std::vector<std::uint8_t> out(std::size_t(half) * half * 4);
+    if (size < 2) return out;
+    const auto at = [&](int x, int y, int c) { return int(px[(std::size_t(y) * size + x) * 4 + c]); };
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x)
+            for (int c = 0; c < 4; ++c)
+                out[(std::size_t(y) * half + x) * 4 + c] =
+                    std::uint8_t((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) / 4);
+    return out;
+}
+
 // The texture unit the baked noise stays bound to; the others bind unit 0.
 constexpr int kNoiseUnit = 1;
 
@@ -315,13 +329,16 @@ struct GlRenderBackend::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-        const std::vector<std::uint8_t> texels = bakeNoise();
+        std::vector<std::uint8_t> texels = bakeNoise();
         glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
         glGenTextures(1, &noise);
         glBindTexture(GL_TEXTURE_2D, noise);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kNoiseSize, kNoiseSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The smaller levels averaged here: glGenerateMipmap would build a blit shader first.
+        for (int level = 0, size = kNoiseSize; size >= 1; ++level, size /= 2) {
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+            texels = halve(texels, size);
+        }
         // Mipmapped: far and grazing ground reads its average instead of shimmering.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
