@@ -83,6 +83,19 @@ std::pair<int, std::string> runUnderXvfb(const std::string& xvfb, const std::str
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+// Outside Xvfb a GL test runs again under it, alone, and reports that run's outcome.
+enum class GlRun { Here, Reported, NoXvfb };
+GlRun runHereOrUnderXvfb() {
+    if (std::getenv(kChildFlag)) return GlRun::Here;
+    const std::string xvfb = findOnPath("xvfb-run");
+    if (xvfb.empty()) return GlRun::NoXvfb;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto [status, out] = runUnderXvfb(xvfb, std::string(info->test_suite_name()) + "." + info->name());
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;  // ran, not skipped
+    return GlRun::Reported;
+}
+
 // The test scene: day sky, grass, a red box ahead, a text line, an explosion to the left.
 void buildScene(World& w, bool particles) {
     Object& cam = w.createObject("Main Camera");
@@ -171,16 +184,10 @@ Picture render(const std::filesystem::path& dir, const char* name, bool particle
 }  // namespace
 
 TEST(RenderGl, SceneDrawsSkyGroundRedBoxTextAndParticles) {
-    const std::string filter = "RenderGl.SceneDrawsSkyGroundRedBoxTextAndParticles";
+    const GlRun run = runHereOrUnderXvfb();
+    if (run == GlRun::NoXvfb) GTEST_SKIP() << "xvfb-run is not installed (scripts/bootstrap installs it)";
+    if (run == GlRun::Reported) return;
     skytest::ScratchDir dir;
-    if (!std::getenv(kChildFlag)) {
-        const std::string xvfb = findOnPath("xvfb-run");
-        if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/bootstrap installs it)";
-        auto [status, out] = runUnderXvfb(xvfb, filter);
-        EXPECT_EQ(status, 0) << out;
-        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;  // ran, not skipped
-        return;
-    }
 
     const Picture img = render(dir.path(), "scene.png", true);
     ASSERT_EQ(img.w, kW);
@@ -246,16 +253,10 @@ TEST(RenderGl, SceneDrawsSkyGroundRedBoxTextAndParticles) {
 // The phone path: the same frame through an OpenGL ES 3.0 context (Mesa offers one on the
 // software rasteriser) matches the desktop GL frame.
 TEST(RenderGl, EsContextDrawsTheSameFrameAsDesktopGl) {
-    const std::string filter = "RenderGl.EsContextDrawsTheSameFrameAsDesktopGl";
+    const GlRun run = runHereOrUnderXvfb();
+    if (run == GlRun::NoXvfb) GTEST_SKIP() << "xvfb-run is not installed (scripts/bootstrap installs it)";
+    if (run == GlRun::Reported) return;
     skytest::ScratchDir dir;
-    if (!std::getenv(kChildFlag)) {
-        const std::string xvfb = findOnPath("xvfb-run");
-        if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/bootstrap installs it)";
-        auto [status, out] = runUnderXvfb(xvfb, filter);
-        EXPECT_EQ(status, 0) << out;
-        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
-        return;
-    }
     const Picture desktop = render(dir.path(), "desktop.png", false);
     const Picture es = render(dir.path(), "es.png", false, true);
     ASSERT_EQ(desktop.w, kW);
@@ -279,16 +280,10 @@ TEST(RenderGl, EsContextDrawsTheSameFrameAsDesktopGl) {
 
 // World text: drawn where it stands in plain view, hidden by the depth test behind a box.
 TEST(RenderGl, WorldTextShowsInViewAndHidesBehindTheBox) {
-    const std::string filter = "RenderGl.WorldTextShowsInViewAndHidesBehindTheBox";
+    const GlRun run = runHereOrUnderXvfb();
+    if (run == GlRun::NoXvfb) GTEST_SKIP() << "xvfb-run is not installed (scripts/bootstrap installs it)";
+    if (run == GlRun::Reported) return;
     skytest::ScratchDir dir;
-    if (!std::getenv(kChildFlag)) {
-        const std::string xvfb = findOnPath("xvfb-run");
-        if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/bootstrap installs it)";
-        auto [status, out] = runUnderXvfb(xvfb, filter);
-        EXPECT_EQ(status, 0) << out;
-        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
-        return;
-    }
     const Picture plain = render(dir.path(), "plain.png", false);
     const Picture labelled = render(dir.path(), "labels.png", false, false, true);
     ASSERT_EQ(plain.w, kW);
