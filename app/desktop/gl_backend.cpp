@@ -83,6 +83,7 @@ struct LiveCopies;
 // A mesh's buffers, owned by the mesh: they go when it does.
 struct GpuMesh : GpuCopy {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    bool flat = false;  // see flatShaded
     std::weak_ptr<LiveCopies> live;  // expired once the backend is gone
     ~GpuMesh() override;
     void release() {
@@ -166,13 +167,33 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& px, int size) {
 // The texture unit the baked noise stays bound to; the others bind unit 0.
 constexpr int kNoiseUnit = 1;
 
-// The variant of the surface program a material is drawn with (see gl_shaders.h).
-int meshVariant(const Material& m, bool fog, bool light) {
-    return static_cast<int>(m.texture) | (m.shader == ShaderKind::Standard ? 16 : 0) | (fog ? 32 : 0) | (light ? 64 : 0);
+// The strength of a material's highlight at its peak, as a fraction of the light.
+float specularK(const Material& m) { return m.glossiness() * (0.12f + (1.0f - 0.12f) * m.metallic()); }
+// Below this peak (under 1/100 of the light) a highlight is not worth its per-pixel cost.
+constexpr float kFaintSpecular = 0.01f;
+
+// The variant of the surface program a material is drawn with on a mesh (see gl_shaders.h);
+// `flatMesh` says every triangle of the mesh has one normal.
+int meshVariant(const Material& m, bool fog, bool light, bool flatMesh) {
+    const bool lit = m.shader == ShaderKind::Standard;
+    return static_cast<int>(m.texture) | (lit ? 16 : 0) | (fog ? 32 : 0) | (light ? 64 : 0) |
+           (lit && flatMesh && !m.doubleSided ? 128 : 0) | (lit && specularK(m) >= kFaintSpecular ? 256 : 0);
 }
 std::string meshDefines(int key) {
     return "#define TEX_KIND " + std::to_string(key & 15) + "\n#define LIT " + std::to_string((key >> 4) & 1) +
-           "\n#define FOG " + std::to_string((key >> 5) & 1) + "\n#define LIGHT " + std::to_string((key >> 6) & 1) + "\n";
+           "\n#define FOG " + std::to_string((key >> 5) & 1) + "\n#define LIGHT " + std::to_string((key >> 6) & 1) +
+           "\n#define FLAT " + std::to_string((key >> 7) & 1) + "\n#define SPEC " + std::to_string((key >> 8) & 1) + "\n";
+}
+
+// Whether each triangle of the mesh has the same normal at its three corners.
+bool flatShaded(const Mesh& m) {
+    const auto v = m.vertices();
+    const auto idx = m.indices();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const glm::vec3 n = v[idx[i]].normal;
+        if (v[idx[i + 1]].normal != n || v[idx[i + 2]].normal != n) return false;
+    }
+    return true;
 }
 int skyVariant(const Environment& env) {
     return (env.hasLight && env.sky.sun > 0.0f ? 1 : 0) | (env.sky.stars > 0.0f ? 2 : 0) | (env.sky.clouds > 0.0f ? 4 : 0);
@@ -253,7 +274,9 @@ struct GlRenderBackend::Impl {
     bool init(bool gles) {
         es = gles;
         // The plainest and the fullest variants, so a shader that does not build fails here.
-        if (!variant(meshPrograms, 0, true) || !variant(meshPrograms, meshVariant(Material("Lit", glm::vec4(1.0f)), true, true), true) ||
+        const Material lit("Lit", glm::vec4(1.0f));
+        if (!variant(meshPrograms, 0, true) || !variant(meshPrograms, meshVariant(lit, true, true, false), true) ||
+            !variant(meshPrograms, meshVariant(lit, true, true, true), true) ||
             !variant(skyPrograms, 0, false) || !variant(skyPrograms, 7, false) ||
             !link(particle, es, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
             !link(line, es, shaders::kLineVs, shaders::kLineFs, "line") ||
@@ -353,6 +376,7 @@ struct GlRenderBackend::Impl {
         auto& g = static_cast<GpuMesh&>(m.gpu().add(key, std::make_unique<GpuMesh>()));
         g.live = live;
         live->meshes.insert(&g);
+        g.flat = flatShaded(m);
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);
@@ -468,7 +492,7 @@ struct GlRenderBackend::Impl {
         glUniform1f(mesh.u("uAmbientK"), 1.0f - 0.5f * metal);
         glUniform1f(mesh.u("uDiffuseK"), 1.0f - 0.6f * metal);
         glUniform1f(mesh.u("uSpecE"), 8.0f + (160.0f - 8.0f) * gloss);
-        glUniform1f(mesh.u("uSpecK"), gloss * (0.12f + (1.0f - 0.12f) * metal));
+        glUniform1f(mesh.u("uSpecK"), specularK(m));
         glUniform2fv(mesh.u("uTexScale"), 1, &m.textureScale.x);
         glUniform2fv(mesh.u("uTexOffset"), 1, &m.textureOffset.x);
         glUniform4fv(mesh.u("uTexColor"), 1, &m.textureColor.x);
@@ -511,6 +535,7 @@ struct GlRenderBackend::Impl {
 
         const bool merge = &list == &pass.opaque;
         const Material* current = nullptr;
+        int currentKey = -1;
         Program* program = nullptr;
         Program* inUse = nullptr;
         for (std::size_t i = 0; i < list.size();) {
@@ -519,9 +544,12 @@ struct GlRenderBackend::Impl {
             while (merge && i + n < list.size() && list[i + n].mesh == d.mesh && list[i + n].material == d.material &&
                    list[i + n].submesh == d.submesh)
                 ++n;
-            if (d.material != current) {
+            GpuMesh& g = gpuMesh(*d.mesh);
+            const int key = meshVariant(*d.material, fog, env.hasLight, g.flat);
+            if (d.material != current || key != currentKey) {
                 current = d.material;
-                program = variant(meshPrograms, meshVariant(*current, fog, env.hasLight), true);
+                currentKey = key;
+                program = variant(meshPrograms, key, true);
                 if (program && program != inUse) use(*(inUse = program));
                 if (program) setMaterial(*program, *current);
             }
@@ -529,7 +557,6 @@ struct GlRenderBackend::Impl {
                 i += n;
                 continue;
             }
-            GpuMesh& g = gpuMesh(*d.mesh);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             for (int k = 0; k < 4; ++k)

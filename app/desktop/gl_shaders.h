@@ -43,6 +43,18 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#if FLAT == 1
+// A mesh whose every triangle is flat (one normal at its three corners) gets its ambient and diffuse
+// light here, once per corner: the same on all of the triangle, so exact, where the large ground
+// quads would otherwise work it out for every pixel.
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uAmbientK;
+uniform float uDiffuseK;
+flat out vec3 vFlatNormal;
+flat out vec3 vLit;
+#endif
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -52,6 +64,12 @@ void main() {
     vWorld = w.xyz;
     vUv = aUv;
     vColor = aColor;
+#if FLAT == 1
+    vec3 n = normalize(vNormal);
+    vFlatNormal = n;
+    vLit = uAmbient * ((0.8 + 0.2 * n.y) * uAmbientK);
+    if (LIGHT == 1) vLit += uLightColor * (max(dot(n, -uLightDir), 0.0) * uDiffuseK);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -70,7 +88,12 @@ uniform float uAmbientK;
 uniform float uDiffuseK;
 uniform float uSpecE;
 uniform float uSpecK;
-// TEX_KIND, LIT, LIGHT and FOG are defined per variant.
+// TEX_KIND, LIT, LIGHT, FOG, FLAT and SPEC are defined per variant; SPEC is off for materials
+// whose highlight is too faint to see.
+#if FLAT == 1
+flat in vec3 vFlatNormal;
+flat in vec3 vLit;
+#endif
 uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
 uniform vec4 uTexColor;
@@ -112,18 +135,22 @@ void main() {
     vec3 toEye = uCameraPos - vWorld;
     float eye2 = dot(toEye, toEye);
     if (LIT == 1) {
+        vec3 l = -uLightDir;
+#if FLAT == 1
+        vec3 n = vFlatNormal;  // flat meshes are one-sided
+        vec3 lit = vLit;
+#else
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 lit = uAmbient * ((0.8 + 0.2 * n.y) * uAmbientK);
+        if (LIGHT == 1) lit += uLightColor * (max(dot(n, l), 0.0) * uDiffuseK);
+#endif
         vec3 specular = vec3(0.0);
-        if (LIGHT == 1) {
-            vec3 l = -uLightDir;
-            float d = max(dot(n, l), 0.0);
+        if (LIGHT == 1 && SPEC == 1) {
             vec3 h = normalize(l + toEye * inversesqrt(max(eye2, 1e-12)));
             // Schlick's stand-in for pow(x, e): one division where pow costs a log and an exp.
             float x = max(dot(n, h), 0.0);
-            float s = x / (uSpecE - uSpecE * x + x) * uSpecK * step(0.0001, d);
-            lit += uLightColor * (d * uDiffuseK);
+            float s = x / (uSpecE - uSpecE * x + x) * uSpecK * step(0.0001, dot(n, l));
             specular = uLightColor * s * mix(vec3(1.0), base.rgb, uMetallic);
         }
         col = col * lit + specular;
