@@ -167,21 +167,21 @@ void main() {
 // A triangle covering the screen; the sky is computed per pixel from the view ray.
 inline constexpr const char* kSkyVs = R"(
 uniform mat4 uInvViewProj;
-// The view ray's near and far points, homogeneous: linear across the screen, so worked out at the
-// three corners instead of for every pixel.
-out vec4 vNear;
-out vec4 vFar;
+// The view ray's direction, unnormalised: from the eye (homogeneous: a point, or for an orthographic
+// view the point at infinity behind it) to the far point. Linear across the screen, so worked out at
+// the three corners and interpolated as one vector instead of for every pixel.
+out vec3 vDir;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNear = uInvViewProj * vec4(p, -1.0, 1.0);
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 eye = uInvViewProj * vec4(0.0, 0.0, -1.0, 0.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz * eye.w - eye.xyz * far.w;
     gl_Position = vec4(p, 1.0, 1.0);  // depth 1: only where nothing nearer was drawn
 }
 )";
 
 inline constexpr const char* kSkyFs = R"(
-in vec4 vNear;
-in vec4 vFar;
+in vec3 vDir;
 layout(location = 0) out vec4 fragColor;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
@@ -194,10 +194,12 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uTime;
 void main() {
-    // far/far.w - near/near.w scaled by far.w * near.w (positive for both points): no divisions.
-    vec3 dir = normalize(vFar.xyz * vNear.w - vNear.xyz * vFar.w);
+    vec3 dir = normalize(vDir);
     float y = dir.y;
-    vec3 col = y >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(y, 0.0, 1.0), 0.6))
+    // Above the horizon y^0.625 (= y^(1/2) * y^(1/8)) by three square roots, which a software
+    // rasteriser has as one instruction each, where pow costs a logarithm and an exponential.
+    float up = sqrt(clamp(y, 0.0, 1.0));
+    vec3 col = y >= 0.0 ? mix(uHorizon, uZenith, up * sqrt(sqrt(up)))
                         : mix(uHorizon, uGround, sqrt(clamp(-y * 3.0, 0.0, 1.0)));
     if (SUN == 1) {
         // s^12 and s^900 by repeated squaring (900 = 512 + 256 + 128 + 4): a dozen products where
