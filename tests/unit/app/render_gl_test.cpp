@@ -97,7 +97,16 @@ GlRun runHereOrUnderXvfb() {
 }
 
 // The test scene: day sky, grass, a red box ahead, a text line, an explosion to the left.
-void buildScene(World& w, bool particles) {
+// The mesh with one corner's normal nudged by a hair: no longer flat-shaded, so the backend lights
+// it per pixel instead of per corner.
+MeshPtr notFlat(const MeshPtr& m) {
+    std::vector<Vertex> v(m->vertices().begin(), m->vertices().end());
+    v[0].normal = glm::normalize(v[0].normal + glm::vec3(1e-4f, 0.0f, 0.0f));
+    return Mesh::make(m->name(), std::move(v), std::vector<std::uint32_t>(m->indices().begin(), m->indices().end()));
+}
+
+void buildScene(World& w, bool particles, bool perPixel = false) {
+    const auto shape = [&](MeshPtr m) { return perPixel ? notFlat(m) : m; };
     Object& cam = w.createObject("Main Camera");
     cam.tag = "MainCamera";
     cam.transform().setPosition({0, 2, -8});
@@ -111,12 +120,12 @@ void buildScene(World& w, bool particles) {
     auto grass = std::make_shared<Material>("Grass", glm::vec4(0.25f, 0.6f, 0.2f, 1));
     grass->texture = ProceduralTexture::Grass;
     grass->textureScale = {20, 20};
-    w.createObject("Ground").addComponent<MeshRenderer>(meshes::plane({400, 400}, 4), grass);
+    w.createObject("Ground").addComponent<MeshRenderer>(shape(meshes::plane({400, 400}, 4)), grass);
 
     Object& box = w.createObject("RedBox");
     box.transform().setPosition({0, 1.2f, 0});
     box.transform().setRotation(math::fromEuler({0, 20, 0}));
-    box.addComponent<MeshRenderer>(meshes::box({2, 2, 2}), std::make_shared<Material>("Red", glm::vec4(0.9f, 0.05f, 0.05f, 1)));
+    box.addComponent<MeshRenderer>(shape(meshes::box({2, 2, 2})), std::make_shared<Material>("Red", glm::vec4(0.9f, 0.05f, 0.05f, 1)));
 
     if (particles) {
         Object& fx = w.createObject("Explosion");
@@ -163,11 +172,12 @@ void addLabels(World& w) {
     b.color = {1.0f, 1.0f, 0.0f, 1.0f};
 }
 
-Picture render(const std::filesystem::path& dir, const char* name, bool particles, bool es = false, bool labels = false) {
+Picture render(const std::filesystem::path& dir, const char* name, bool particles, bool es = false, bool labels = false,
+               bool perPixel = false) {
     World w;
     w.addSystem(std::make_unique<UiSystem>(w));
     w.addSystem(std::make_unique<RenderSystem>(w));
-    buildScene(w, particles);
+    buildScene(w, particles, perPixel);
     if (labels) addLabels(w);
     app::DesktopOptions o;
     o.window.width = kW;
@@ -276,6 +286,27 @@ TEST(RenderGl, EsContextDrawsTheSameFrameAsDesktopGl) {
     const glm::ivec3 box = es.at(kW / 2, kH / 2 + 20);
     EXPECT_GT(box.r, 120);
     EXPECT_LT(box.g, 60);
+}
+
+// Flat-shaded meshes are lit per corner: the ground and the box look as they do lit per pixel.
+TEST(RenderGl, FlatMeshesLitPerCornerMatchPerPixelLight) {
+    const GlRun run = runHereOrUnderXvfb();
+    if (run == GlRun::NoXvfb) GTEST_SKIP() << "xvfb-run is not installed (scripts/bootstrap installs it)";
+    if (run == GlRun::Reported) return;
+    skytest::ScratchDir dir;
+    const Picture corner = render(dir.path(), "corner.png", false);
+    const Picture pixel = render(dir.path(), "pixel.png", false, false, false, true);
+    ASSERT_EQ(corner.w, kW);
+    ASSERT_EQ(pixel.w, kW);
+    int worst = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const glm::ivec3 d = glm::abs(corner.at(x, y) - pixel.at(x, y));
+            worst = std::max({worst, d.r, d.g, d.b});
+        }
+    EXPECT_LE(worst, 3) << "largest channel difference";
+    const glm::ivec3 box = corner.at(kW / 2, kH / 2 + 20);
+    EXPECT_GT(box.r, 120);
 }
 
 // World text: drawn where it stands in plain view, hidden by the depth test behind a box.
