@@ -182,7 +182,7 @@ int meshVariant(const Material& m, bool fog, bool light, bool flatMesh) {
 std::string meshDefines(int key) {
     return "#define TEX_KIND " + std::to_string(key & 15) + "\n#define LIT " + std::to_string((key >> 4) & 1) +
            "\n#define FOG " + std::to_string((key >> 5) & 1) + "\n#define LIGHT " + std::to_string((key >> 6) & 1) +
-           "\n#define FLAT " + std::to_string((key >> 7) & 1) + "\n#define SPEC " + std::to_string((key >> 8) & 1) + "\n";
+           "\n#define FLAT " + std::to_string((key >> 7) & 1) + "\n#define SPECULAR " + std::to_string((key >> 8) & 1) + "\n";
 }
 
 // Whether each triangle of the mesh has the same normal at its three corners.

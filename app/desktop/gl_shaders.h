@@ -88,7 +88,7 @@ uniform float uAmbientK;
 uniform float uDiffuseK;
 uniform float uSpecE;
 uniform float uSpecK;
-// TEX_KIND, LIT, LIGHT, FOG, FLAT and SPEC are defined per variant; SPEC is off for materials
+// TEX_KIND, LIT, LIGHT, FOG, FLAT and SPECULAR are defined per variant; SPECULAR is off for materials
 // whose highlight is too faint to see.
 #if FLAT == 1
 flat in vec3 vFlatNormal;
@@ -146,7 +146,7 @@ void main() {
         if (LIGHT == 1) lit += uLightColor * (max(dot(n, l), 0.0) * uDiffuseK);
 #endif
         vec3 specular = vec3(0.0);
-        if (LIGHT == 1 && SPEC == 1) {
+        if (LIGHT == 1 && SPECULAR == 1) {
             vec3 h = normalize(l + toEye * inversesqrt(max(eye2, 1e-12)));
             // Schlick's stand-in for pow(x, e): one division where pow costs a log and an exp.
             float x = max(dot(n, h), 0.0);
