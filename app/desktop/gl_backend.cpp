@@ -25,7 +25,7 @@ using namespace sky;
 
 GLuint compile(GLenum kind, bool es, const std::string& defines, const char* body, const char* name) {
     const std::string src = shaders::glslPrefix(es) + defines + "#define NOISE_CELLS " + std::to_string(kNoiseCells) + "\n" +
-                            shaders::kNoise + body;
+                            shaders::kNoise + shaders::kDistanceFog + body;
     const char* p = src.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &p, nullptr);

@@ -29,6 +29,15 @@ float fbm(vec2 p) { return texture(uNoise, p * (1.0 / float(NOISE_CELLS))).r; }
 float fbm3(vec2 p) { return texture(uNoise, p * (1.0 / float(NOISE_CELLS))).g; }
 )";
 
+// How much of a colour survives `dist` metres of fog (1 with fog off), for the particle, line and
+// world-text programs; the surface program folds the same curve into one constant.
+inline constexpr const char* kDistanceFog = R"(
+float distanceFog(int on, float density, float dist) {
+    float k = density * dist;
+    return on == 1 ? exp(-k * k) : 1.0;
+}
+)";
+
 inline constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -283,7 +292,7 @@ void main() {
     vec4 c = vColor;
     c.a *= a;
     if (c.a < 0.003) discard;
-    float f = uFog == 1 ? exp(-pow(uFogDensity * vDist, 2.0)) : 1.0;
+    float f = distanceFog(uFog, uFogDensity, vDist);
     if (uAdditive == 1) c.rgb *= f;
     else c.rgb = mix(uFogColor, c.rgb, f);
     fragColor = c;
@@ -313,7 +322,7 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 void main() {
-    float f = uFog == 1 ? exp(-pow(uFogDensity * vDist, 2.0)) : 1.0;
+    float f = distanceFog(uFog, uFogDensity, vDist);
     fragColor = vec4(mix(uFogColor, vColor.rgb, f), vColor.a);
 }
 )";
@@ -353,7 +362,7 @@ void main() {
     float rim = clamp((d - 0.3) / w + 0.5, 0.0, 1.0);
     vec4 c = vec4(mix(vColor.rgb * 0.12, vColor.rgb, a), vColor.a * rim * mix(0.75, 1.0, a));
     if (c.a <= 0.003) discard;
-    float f = uFog == 1 ? exp(-pow(uFogDensity * vDist, 2.0)) : 1.0;
+    float f = distanceFog(uFog, uFogDensity, vDist);
     fragColor = vec4(mix(uFogColor, c.rgb, f), c.a);
 }
 )";
