@@ -15,44 +15,13 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/gameplay/GameManager.h"
-#include "support/scratch_dir.h"
+#include "support/free_flight.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Flight {
-    skytest::ScratchDir dir;
-    std::unique_ptr<sky::World> world;
-    app::Autopilot* pilot = nullptr;
-    std::vector<std::string> events;
-
-    explicit Flight(int plane) {
-        app::Options o;
-        o.headless = true;
-        o.dataDir = dir.path();
-        o.start = "free-flight";
-        o.plane = plane;
-        world = app::makeGameWorld(o);
-        EXPECT_EQ(app::startGame(*world, o), "");
-        for (int i = 0; i < 30; ++i) world->frame(kFrame);  // the plane settles on its wheels, as in the demo
-        pilot = &world->addSystem(std::make_unique<app::Autopilot>(*world));
-        pilot->onEvent = [this](const std::string& e) { events.push_back(e); };
-    }
-    /// Flies until `done` or `seconds` of game time pass; the seconds it took, or -1.
-    template <class F>
-    double until(double seconds, F done) {
-        const double start = world->time().time;
-        while (world->time().time - start < seconds) {
-            world->frame(kFrame);
-            if (done()) return world->time().time - start;
-        }
-        return -1.0;
-    }
-    GameManager& gm() { return *GameManager::instance; }
-    sky::Object& jet() { return *gm().activeJet; }
-    AeroplaneController& ac() { return *jet().getComponent<AeroplaneController>(); }
-};
+using Flight = skytest::FreeFlight;
 
 class EveryPlane : public ::testing::TestWithParam<int> {};
 

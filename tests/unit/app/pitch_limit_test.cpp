@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/autopilot/autopilot.h"
-#include "app/game_app.h"
 #include "content/planes/plane_table.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -15,39 +14,14 @@
 #include "game/aircraft/AeroplaneUserControl4Axis.h"
 #include "game/aircraft/JoystickManager.h"
 #include "game/gameplay/GameManager.h"
-#include "support/scratch_dir.h"
+#include "support/free_flight.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct Dive {
-    skytest::ScratchDir dir;
-    std::unique_ptr<sky::World> world;
-    app::Autopilot* pilot = nullptr;
-
-    explicit Dive(int plane) {
-        app::Options o;
-        o.headless = true;
-        o.dataDir = dir.path();
-        o.start = "free-flight";
-        o.plane = plane;
-        world = app::makeGameWorld(o);
-        EXPECT_EQ(app::startGame(*world, o), "");
-        for (int i = 0; i < 30; ++i) world->frame(kFrame);
-        pilot = &world->addSystem(std::make_unique<app::Autopilot>(*world));
-        world->frame(kFrame);
-    }
+struct Dive : skytest::FreeFlight {
+    explicit Dive(int plane) : FreeFlight(plane) { world->frame(kFrame); }
     template <class F>
-    bool fly(double seconds, F each) {
-        const double start = world->time().time;
-        while (world->time().time - start < seconds) {
-            world->frame(kFrame);
-            if (each()) return true;
-        }
-        return false;
-    }
-    sky::Object& jet() { return *GameManager::instance->activeJet; }
+    bool fly(double seconds, F each) { return until(seconds, each) >= 0.0; }
     sky::Joystick& stick() { return *JoystickManager::instance->variableJoyStick; }
     // The nose's angle below the horizon measured round the plane's own pitch axis: past 90 the
     // plane has pitched over the vertical.
