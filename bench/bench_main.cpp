@@ -29,6 +29,7 @@ const Target kTargets[] = {
     {"scene 1 reload", "BM_ReloadGameScene", "", 5.0, true, "ms"},
     {"physics / raw Bullet", "BM_PhysicsOverhead", "ratio", 1.1, true, "x"},
     {"airport frame, software GL", "BM_AirportGlFrame/real_time", "fps", 120.0, false, "fps"},
+    {"  high quality (shadows, smoothed edges)", "BM_AirportGlFrameHigh/real_time", "fps", 60.0, false, "fps"},
     {"  at night in the rain", "BM_AirportGlFrameNightRain/real_time", "fps", 0.0, false, "fps"},
     {"  floor: clear and swap", "BM_ClearAndSwap/real_time", "fps", 0.0, false, "fps"},
     {"cold start, window", "BM_ColdStartWindowed/real_time", "", 300.0, true, "ms"},

@@ -39,9 +39,10 @@ double processCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-// The free flight's first view: the plane on the runway, the airport around it, the HUD on top;
-// `weather` sets the look before the first frame.
-void airportFrames(benchmark::State& state, const std::function<void(sky::World&)>& weather) {
+// The free flight's first view: the plane on the runway, the airport around it, the HUD on top,
+// at graphics level `quality`; `weather` sets the look before the first frame.
+void airportFrames(benchmark::State& state, const std::function<void(sky::World&)>& weather,
+                   sky::GraphicsQuality quality = sky::GraphicsQuality::Low) {
     auto window = bench::openWindow(state);
     if (!window) return;
     bench::GameWorld g("gl");
@@ -56,6 +57,7 @@ void airportFrames(benchmark::State& state, const std::function<void(sky::World&
         return;
     }
     if (weather) weather(w);
+    rs->autoQuality = quality;  // the settings' Auto (their default) follows it
     for (int i = 0; i < 30; ++i) {  // the plane settles, glyphs and meshes reach the GPU, rain fills the view
         w.frame(bench::kFrame);
         window->swap();
@@ -80,6 +82,10 @@ void airportFrames(benchmark::State& state, const std::function<void(sky::World&
 
 void BM_AirportGlFrame(benchmark::State& state) { airportFrames(state, {}); }
 BENCHMARK(BM_AirportGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
+
+// The same view at High: the sun's depth map, the shadowed surfaces, the edge smoothing, the clouds.
+void BM_AirportGlFrameHigh(benchmark::State& state) { airportFrames(state, {}, sky::GraphicsQuality::High); }
+BENCHMARK(BM_AirportGlFrameHigh)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
 
 // The same view at night in the rain: the night sky and lamps, snow and rain falling together.
 void BM_AirportGlFrameNightRain(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/desktop/auto_quality.h"
 #include "app/desktop/device_input.h"
 #include "app/quit_signal.h"
 #include "app/desktop/gl_backend.h"
@@ -62,6 +63,10 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     if (options.onStart) options.onStart(world);
 
     const bool shooting = !options.screenshot.empty();
+    // A picture is drawn at one level on every machine; in play Auto follows the frame rate.
+    AutoQuality autoQuality;
+    const bool judging = !shooting && options.fixedFrameTime <= 0.0f;
+    rs->autoQuality = sky::GraphicsQuality::High;
     if (options.drive) {
         int result = options.drive(world);
         if (shooting) {
@@ -106,6 +111,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
         const float real = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
         stats.addFrame(real);
+        if (judging && rs->quality == sky::GraphicsQuality::Auto) rs->autoQuality = autoQuality.addFrame(real);
         const float dt = fixed > 0.0f ? fixed : real;
         devices.endFrame(world.input(), dt);
         world.input().screenSize = glm::vec2(drawable);

@@ -38,7 +38,10 @@ constexpr Row kRows[] = {
     {PlayerSettings::kMasterVolume, "Master volume", 0, 100, 100, false},
     {PlayerSettings::kMusicVolume, "Music volume", 0, 100, 100, false},
     {PlayerSettings::kEffectsVolume, "Effects volume", 0, 100, 100, false},
+    {PlayerSettings::kGraphics, "Graphics", 0, 2, 0, false},
 };
+// The graphics row's steps, by value.
+const std::vector<std::string> kGraphicsChoices{"Auto", "Low", "High"};
 constexpr int kLeftColumnRows = 5;
 constexpr float kRowHeight = 74.0f;  // a 72-unit control and a little air
 constexpr float kCurveExponent = 3.0f;  // the softest stick response
@@ -133,6 +136,7 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         s.maxValue = r.maxValue;
         s.defaultValue = r.defaultValue;
         if (r.key == PlayerSettings::kDeadZone && ps.stick) s.defaultValue = int(std::lround(ps.stick->deadZone * 100.0f));
+        if (r.key == PlayerSettings::kGraphics) s.choices = kGraphicsChoices;
         const sky::Ref<PlayerSettings> target(ps);
         if (r.isSwitch) {
             auto& t = toggle(node(row, "Switch", {1.0f, 0.5f}, {130, 72}, {-65, 0}), s.readout);

@@ -6,6 +6,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/text.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
@@ -24,6 +26,7 @@ struct Settings : ::testing::Test {
         sky::enablePhysics(world);
         world.addSystem(std::make_unique<sky::UiSystem>(world));
         world.addSystem(std::make_unique<sky::AudioSystem>(world));
+        world.addSystem(std::make_unique<sky::RenderSystem>(world));
         content::registerScenes(world);
         world.loadSceneNow(content::kGameScene);
         world.frame(1.0f / 60.0f);
@@ -37,7 +40,7 @@ struct Settings : ::testing::Test {
 TEST_F(Settings, RowsHaveTheirOwnKeysAndDefaultsLeaveTheGameAsMade) {
     load();
     ASSERT_TRUE(PlayerSettings::instance);
-    EXPECT_EQ(ps().settings.size(), 9u);
+    EXPECT_EQ(ps().settings.size(), 10u);
     const std::string_view progressKeys[] = {ProgressKeys::TotalCoins, ProgressKeys::Sound, ProgressKeys::OnGoingLevel,
                                              ProgressKeys::SmallLevels, ProgressKeys::PlayerName};
     for (const auto& s : ps().settings) {
@@ -112,4 +115,27 @@ TEST_F(Settings, TheHudScaleAppliesAsFarAsTheScreenHasRoom) {
         EXPECT_LE(rt->sizeDelta.x, c.high + 0.01f);
     }
     EXPECT_EQ(ps().value(PlayerSettings::kHudScale), 140) << "the setting stays as chosen";
+}
+
+// The graphics row names its steps and sets the level the renderer draws at (Auto by default).
+TEST_F(Settings, TheGraphicsRowSetsTheRenderersLevel) {
+    load();
+    auto* rs = world.system<sky::RenderSystem>();
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->quality, sky::GraphicsQuality::Auto);
+    int row = -1;
+    for (std::size_t i = 0; i < ps().settings.size(); ++i)
+        if (ps().settings[i].key == PlayerSettings::kGraphics) row = int(i);
+    ASSERT_GE(row, 0);
+    const struct {
+        int value;
+        sky::GraphicsQuality level;
+        const char* shown;
+    } steps[] = {{1, sky::GraphicsQuality::Low, "Low"}, {2, sky::GraphicsQuality::High, "High"}, {0, sky::GraphicsQuality::Auto, "Auto"}};
+    for (const auto& s : steps) {
+        ps().SetValue(row, s.value);
+        EXPECT_EQ(rs->quality, s.level) << s.shown;
+        EXPECT_EQ(ps().settings[std::size_t(row)].readout->text, s.shown);
+        EXPECT_EQ(world.prefs().getInt(PlayerSettings::kGraphics, -1), s.value);
+    }
 }
