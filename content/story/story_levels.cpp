@@ -77,9 +77,10 @@ std::vector<glm::vec3> landingPath(glm::vec3 zone, float heading, float endY) {
 void fitZone(sky::World& world, sky::Object& zone, float heading, bool walkOff) {
     const StoryLooks& k = kStoryLooks;
     zone.addComponent<sky::BoxCollider>(glm::vec3(k.zoneSize, k.zoneHeight, k.zoneSize)).isTrigger = true;
-    zone.addComponent<LevelCompCollider>();
+    auto& landing = zone.addComponent<LevelCompCollider>();
     const glm::vec3 d = along(heading);
     sky::Object& gate = world.createObject("AutoLanding", &zone);
+    landing.landingGate = gate;
     gate.transform().setLocalPosition(-d * k.approachLength + glm::vec3(0, k.approachHeight, 0));
     gate.transform().setLocalRotation(facing(heading));
     gate.addComponent<sky::BoxCollider>(k.autoLandingSize).isTrigger = true;
@@ -173,9 +174,8 @@ sky::Object& buildMarker(sky::World& world, sky::Object* parent, int i, const St
 
 }  // namespace
 
-void buildStoryLevels(sky::World& world, GameManager& gm) {
+void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<StoryLevel>& rows) {
     const StoryLooks& k = kStoryLooks;
-    const auto& rows = storyLevels();
     sky::Object& root = world.createObject("StoryLevels");
     sky::Object& markers = world.createObject("Missions", &root);
     sky::Object& zones = world.createObject("LandingZones");  // at the origin: local is world

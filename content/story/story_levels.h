@@ -82,6 +82,6 @@ inline constexpr StoryLooks kStoryLooks{};
 /// Markers, parked planes, zones, landing paths, passengers, rings, escorts and the level objects,
 /// with every GameManager field they fill (levelStartGO, levelEndPos, playerPosNearLevels, path,
 /// the level objects, the time limits) and the PlaneLandingStats rows.
-void buildStoryLevels(sky::World& world, GameManager& gm);
+void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<StoryLevel>& rows = storyLevels());
 
 }  // namespace content

@@ -119,18 +119,18 @@ void LevelCompCollider::landingReaction() {
     }
     if (!rescue) invoke("CloseIns", kCloseDelay);
     playOnce = true;
-    if (level.rescue == RescueTarget::Man) {
+    // A missed ring or a landing without clearance fails whatever else the level asks.
+    if (const sky::Object* rings = level.rings.get(gm); rings && gm.checkPointsCollected < static_cast<int>(rings->childCount())) {
+        gm.LevelFailed("You Have Missed the checkpoint");
+    } else if (level.runwayPlane && !gm.runLevel6DisCheckOnce) {
+        gm.LevelFailed("You were not allowed to land");
+    } else if (level.rescue == RescueTarget::Man) {
         showInstruction("Great You Have Saved The Man", "<color=#15FF00>Great</color>! You Have <color=#15FF00>Saved</color> the Man");
         gm.LevelCompleteWithDelay(kRescueDelay);
     } else if (level.rescue == RescueTarget::CrashedPlane) {
         showInstruction("Great You Have Survived All The Passengers",
                         "<color=#15FF00>Great</color>! You Have <color=#15FF00>Survived</color> all the Passengers");
         gm.LevelCompleteWithDelay(kRescueDelay);
-    } else if (const sky::Object* rings = level.rings.get(gm);
-               rings && gm.checkPointsCollected < static_cast<int>(rings->childCount())) {
-        gm.LevelFailed("You Have Missed the checkpoint");
-    } else if (level.runwayPlane && !gm.runLevel6DisCheckOnce) {
-        gm.LevelFailed("You were not allowed to land");
     } else if (level.passenger) {
         walkOff(level.passenger.get(gm), level.passengerGroup);
     } else {
@@ -186,6 +186,7 @@ void LevelCompCollider::CloseIns() {
 
 void LevelCompCollider::describe(sky::Describer& d) {
     d.field("showSpeedReduceWarning", showSpeedReduceWarning);
+    SKY_REF(d, landingGate);
     d.field("delay", delay);
     d.field("playOnce", playOnce);
     d.field("showStopIns", showStopIns);
