@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "content/panels/ads_controller.h"
+
 namespace app {
 
 namespace {
@@ -29,6 +31,8 @@ std::string usage() {
            "  --plane N                  the plane for --start free-flight\n"
            "  --weather day|cloudy|night the weather of a --start (default: day)\n"
            "  --pref KEY=VALUE           set a preference before the first scene loads (repeatable)\n"
+           "  --ads house|none           the local house-ad network on or off (the HouseAds\n"
+           "                             preference, saved; off by default: no ads, no waits)\n"
            "  --screenshot FILE --at T   write a PNG of the window after T seconds of game time\n"
            "  --window WxH               the window's size in pixels (default 1280x720)\n"
            "  --gles                     ask for an OpenGL ES 3.0 context (also SKYPORT_GLES=1)\n"
@@ -137,6 +141,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             long long wide = 0;
             if (!p.isInt && parseNumber(p.text, wide))
                 return error = "--pref " + p.key + ": " + p.text + " is outside the range of a whole-number preference", std::nullopt;
+            o.prefs.push_back(std::move(p));
+        } else if (a == "--ads") {
+            if (!(v = value(i, a))) return std::nullopt;
+            if (*v != "house" && *v != "none") return error = "--ads takes house or none, got '" + *v + "'", std::nullopt;
+            Options::Pref p{content::kHouseAdsKey, *v == "house" ? "1" : "0"};
+            p.isInt = true;
+            p.value = *v == "house" ? 1 : 0;
             o.prefs.push_back(std::move(p));
         } else if (a == "progress" && i == 0) {
             o.command = a;
