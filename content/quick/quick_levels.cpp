@@ -24,6 +24,15 @@ using ui::image;
 using ui::label;
 using ui::node;
 
+// The tutorial hand's poses (canvas units, seconds).
+struct HandLooks {
+    float bob = 18.0f;                     // how far a pose moves toward its control
+    float bobSeconds = 1.0f;
+    glm::vec2 brakeFromSpot{-265, -168};   // left of the brake button, pointing at it
+    float parked = -10000.0f;              // where the poses not shown wait
+};
+constexpr HandLooks kHandLooks{};
+
 glm::quat yaw(float degrees) { return sky::math::fromEuler({0.0f, degrees, 0.0f}); }
 
 glm::vec3 flatRight(glm::vec3 dir) {
@@ -107,18 +116,46 @@ sky::Object& buildCutScene(sky::World& world, sky::Object& parent, int level, gl
 void buildHudParts(GameManager& gm) {
     if (!gm.canvasPlane) return;
     sky::Object& hud = *gm.canvasPlane;
-    // Above the engine button, left of the throttle, clear of the gear buttons and the minimap.
+    // One hand with a pose per hint; a state shows its pose (bobbing toward the control) and parks
+    // the others off the screen. The hand's own spot is above the engine button, left of the throttle.
     sky::Object& hand = node(hud, "TutorialHand", {1.0f, 0.0f}, {70, 70}, {-150, 200});
-    image(hand, ui::kGold, "icon/up").raycastTarget = false;
-    label(node(hand, "Text", {0.5f, 0.0f}, {100, 30}, {0, -20}), "PUSH", 20.0f, sky::TextAnchor::MiddleCenter, ui::kGold);
+    struct Pose {
+        const char* name;
+        const char* icon;
+        const char* caption;
+        glm::vec2 at;    // from the hand's spot
+        glm::vec2 bob;   // the way it points
+    };
+    const HandLooks& h = kHandLooks;
+    const Pose poses[] = {{"Push", "icon/up", "PUSH", {0, 0}, {0, h.bob}},
+                          {"Pull", "icon/down", "SLOW", {0, 0}, {0, -h.bob}},
+                          {"Brake", "icon/right", "BRAKE", h.brakeFromSpot, {h.bob, 0}}};
+    for (const Pose& p : poses) {
+        sky::Object& pose = node(hand, p.name, {0.5f, 0.5f}, {70, 70}, p.at);
+        image(pose, ui::kGold, p.icon).raycastTarget = false;
+        label(node(pose, "Text", {0.5f, 0.0f}, {100, 30}, {0, -20}), p.caption, 20.0f, sky::TextAnchor::MiddleCenter, ui::kGold);
+    }
     auto controller = std::make_shared<sky::AnimatorController>();
     sky::AnimatorLayer& layer = controller->layer("Hand");
-    auto clip = std::make_shared<sky::AnimationClip>();
-    clip->name = "handThrottle";
-    clip->length = 1.0f;
-    clip->loop = true;
-    layer.state("HandIdle");
-    layer.state("handThrottle", clip);
+    auto handState = [&](const char* state, const Pose& shown) {
+        auto clip = std::make_shared<sky::AnimationClip>();
+        clip->name = state;
+        clip->length = h.bobSeconds;
+        clip->loop = true;
+        for (const Pose& p : poses) {
+            sky::AnimationTrack& t = clip->track(p.name);
+            if (&p != &shown) {
+                t.position(0.0f, {h.parked, h.parked, 0.0f});
+                continue;
+            }
+            t.position(0.0f, {0, 0, 0}).position(h.bobSeconds * 0.5f, {p.bob.x, p.bob.y, 0}).position(h.bobSeconds, {0, 0, 0});
+        }
+        layer.state(state, clip);
+    };
+    handState("HandIdle", poses[0]);
+    handState("handThrottle", poses[0]);
+    handState("handThrottleDown", poses[1]);
+    handState("BrakeHand", poses[2]);
     layer.defaultState = "HandIdle";
     hand.addComponent<sky::Animator>(controller);
     hand.setActive(false);
