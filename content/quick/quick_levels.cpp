@@ -24,12 +24,12 @@ using ui::image;
 using ui::label;
 using ui::node;
 
-// The tutorial hand's poses (canvas units, seconds).
+// The tutorial hand's strokes (canvas units from its spot, seconds).
 struct HandLooks {
-    float bob = 18.0f;                     // how far a pose moves toward its control
-    float bobSeconds = 1.0f;
-    glm::vec2 brakeFromSpot{-265, -168};   // left of the brake button, pointing at it
-    float parked = -10000.0f;              // where the poses not shown wait
+    float stroke = 40.0f;                  // up or down the throttle, this far each way of its spot
+    float strokeSeconds = 1.2f;
+    glm::vec2 brakeFromSpot{-145, -168};   // on the brake button ...
+    float tap = 30.0f;                     // ... coming down onto it from this far above
 };
 constexpr HandLooks kHandLooks{};
 
@@ -116,46 +116,25 @@ sky::Object& buildCutScene(sky::World& world, sky::Object& parent, int level, gl
 void buildHudParts(GameManager& gm) {
     if (!gm.canvasPlane) return;
     sky::Object& hud = *gm.canvasPlane;
-    // One hand with a pose per hint; a state shows its pose (bobbing toward the control) and parks
-    // the others off the screen. The hand's own spot is above the engine button, left of the throttle.
+    // A fingertip marker beside the throttle, above the engine button. Each hint is a looping clip
+    // that moves it the way the finger should go: up or down along the throttle, or onto the brake.
     sky::Object& hand = node(hud, "TutorialHand", {1.0f, 0.0f}, {70, 70}, {-150, 200});
-    struct Pose {
-        const char* name;
-        const char* icon;
-        const char* caption;
-        glm::vec2 at;    // from the hand's spot
-        glm::vec2 bob;   // the way it points
-    };
+    image(hand, ui::kGold, "icon/touch").raycastTarget = false;
     const HandLooks& h = kHandLooks;
-    const Pose poses[] = {{"Push", "icon/up", "PUSH", {0, 0}, {0, h.bob}},
-                          {"Pull", "icon/down", "SLOW", {0, 0}, {0, -h.bob}},
-                          {"Brake", "icon/right", "BRAKE", h.brakeFromSpot, {h.bob, 0}}};
-    for (const Pose& p : poses) {
-        sky::Object& pose = node(hand, p.name, {0.5f, 0.5f}, {70, 70}, p.at);
-        image(pose, ui::kGold, p.icon).raycastTarget = false;
-        label(node(pose, "Text", {0.5f, 0.0f}, {100, 30}, {0, -20}), p.caption, 20.0f, sky::TextAnchor::MiddleCenter, ui::kGold);
-    }
     auto controller = std::make_shared<sky::AnimatorController>();
     sky::AnimatorLayer& layer = controller->layer("Hand");
-    auto handState = [&](const char* state, const Pose& shown) {
+    auto handState = [&](const char* state, glm::vec2 from, glm::vec2 to) {
         auto clip = std::make_shared<sky::AnimationClip>();
         clip->name = state;
-        clip->length = h.bobSeconds;
+        clip->length = h.strokeSeconds;
         clip->loop = true;
-        for (const Pose& p : poses) {
-            sky::AnimationTrack& t = clip->track(p.name);
-            if (&p != &shown) {
-                t.position(0.0f, {h.parked, h.parked, 0.0f});
-                continue;
-            }
-            t.position(0.0f, {0, 0, 0}).position(h.bobSeconds * 0.5f, {p.bob.x, p.bob.y, 0}).position(h.bobSeconds, {0, 0, 0});
-        }
+        clip->track("").position(0.0f, {from, 0}).position(h.strokeSeconds * 0.7f, {to, 0}).position(h.strokeSeconds, {to, 0});
         layer.state(state, clip);
     };
-    handState("HandIdle", poses[0]);
-    handState("handThrottle", poses[0]);
-    handState("handThrottleDown", poses[1]);
-    handState("BrakeHand", poses[2]);
+    handState("HandIdle", {0, 0}, {0, 0});
+    handState("handThrottle", {0, -h.stroke}, {0, h.stroke});
+    handState("handThrottleDown", {0, h.stroke}, {0, -h.stroke});
+    handState("BrakeHand", h.brakeFromSpot + glm::vec2(0, h.tap), h.brakeFromSpot);
     layer.defaultState = "HandIdle";
     hand.addComponent<sky::Animator>(controller);
     hand.setActive(false);
