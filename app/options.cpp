@@ -7,6 +7,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "content/panels/ads_controller.h"
+
 namespace app {
 
 namespace {
@@ -86,6 +88,16 @@ std::string pref(Options& o, const std::string& v, Words&) {
     return "";
 }
 
+// The tester's house-ad switch, written as the preference --pref would write.
+std::string ads(Options& o, const std::string& v, Words&) {
+    if (v != "house" && v != "none") return "--ads takes house or none, got '" + v + "'";
+    Options::Pref p{content::kHouseAdsKey, v == "house" ? "1" : "0"};
+    p.isInt = true;
+    p.value = v == "house" ? 1 : 0;
+    o.prefs.push_back(std::move(p));
+    return "";
+}
+
 // In the order --help lists them.
 const Flag kFlags[] = {
     {"--headless", nullptr, "no window, no audio device, fixed frame time",
@@ -120,6 +132,10 @@ const Flag kFlags[] = {
      }},
     {"--weather", "day|cloudy|night", "the weather of a --start (default: day)", weather},
     {"--pref", "KEY=VALUE", "set a preference before the first scene loads (repeatable)", pref},
+    {"--ads", "house|none",
+     "the local house-ad network on or off (the HouseAds\n"
+     "preference, saved; off by default: no ads, no waits)",
+     ads},
     {"--screenshot", "FILE --at T", "write a PNG of the window after T seconds of game time",
      [](Options& o, const std::string& v, Words&) {
          if (v.empty()) return std::string("--screenshot needs a file name, got ''");
