@@ -15,7 +15,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/aircraft/JoystickManager.h"
-#include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlaneHud.h"
 #include "game/menus/MenuScript.h"
@@ -250,6 +249,17 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
             }
         }
     }
+    // The mission's task line under the checklist: the level's star, "1/1" once taken (shown in
+    // missions only; the checklist folding leaves it where it is).
+    sky::Object& tasks = corner(canvas, "MissionTasks", kTopLeft, {backing, L.button.y}, {0, -(listSize.y + L.gap)});
+    image(tasks, kPanel, kPanelSprite).raycastTarget = false;
+    label(node(tasks, "Caption", {0.0f, 0.5f}, {L.captionWidth, L.button.y}, {L.pad + L.captionWidth * 0.5f, 0}), "Star", 20,
+          sky::TextAnchor::MiddleLeft);
+    auto& starLine = label(node(tasks, "Value", {0.0f, 0.5f}, {L.valueWidth, L.button.y},
+                                {L.pad + L.captionWidth + L.valueWidth * 0.5f, 0}),
+                           "0/1", 20, sky::TextAnchor::MiddleLeft, kGoldText);
+    tasks.setActive(false);
+
     // The folded checklist: one tab that opens the list again.
     sky::Object& tab = corner(canvas, "ChecklistDone", kTopLeft, L.wideButton, {0, 0});
     image(tab, kButton, kPill);
@@ -290,9 +300,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     image(node(start, "Card", {0.5f, 0.0f}, L.startCard, {0, cardMid}), kStartCard, kPanelSprite);
     const float inner = L.startCard.x * 0.5f - 2 * L.pad;  // card middle to the text's and button's outer edges
     sky::Object& startText = node(start, "Text", {0.5f, 0.0f}, L.startText, {-inner + L.startText.x * 0.5f, cardMid});
-    label(startText, "", L.startFont, sky::TextAnchor::UpperLeft);
-    startText.addComponent<sky::AudioSource>();
-    startText.addComponent<TypingEffect>();
+    label(startText, "", L.startFont, sky::TextAnchor::UpperLeft);  // typed, with its sound (narration)
     sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.0f}, L.startPlay, {inner - L.startPlay.x * 0.5f, cardMid});
     quietButton(startPlay, "Play", 26).onClick.bind(gm, "InstructionPlay");
     hud.startCardPlay = startPlay;
@@ -311,6 +319,8 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     gm.seatBeltText = texts[0];
     gm.doorsText = texts[1];
     gm.lightsOnText = texts[2];
+    gm.missionTasks = &tasks;
+    gm.starCollectedText = &starLine;
     gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
     gm.SpeedText = &speed;
     gm.RemainingTimeText = &remaining;
