@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "engine/core/from_chars.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -9,7 +11,7 @@ namespace app {
 namespace {
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = sky::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 }  // namespace

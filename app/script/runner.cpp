@@ -1,5 +1,7 @@
 #include "app/script/runner.h"
 
+#include "engine/core/from_chars.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -16,7 +18,7 @@ namespace app {
 namespace {
 
 bool toDouble(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = sky::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
