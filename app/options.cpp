@@ -17,6 +17,7 @@ bool parseNumber(const std::string& s, T& out) {
 std::string usage() {
     return "usage: skyport [FLAG...]                  play (in a window when a display is present)\n"
            "       skyport progress [--data-dir DIR]   print what a save holds, as JSON\n"
+           "       skyport replay FILE [FLAG...]       play a recorded run back\n"
            "\n"
            "flags:\n"
            "  --headless                 no window, no audio device, fixed frame time\n"
@@ -38,7 +39,11 @@ std::string usage() {
            "  --version                  print the version\n"
            "\n"
            "subcommands:\n"
-           "  progress                   print a save as JSON (never writes; exit 1 when a file is bad)\n";
+           "  progress                   print a save as JSON (never writes; exit 1 when a file is bad)\n"
+           "  replay FILE                re-simulate a recorded run (DATA/replays/last.run, quick-N.run):\n"
+           "                             in a window, or --headless: print its outcome, exit 0 when it is\n"
+           "                             the recorded one, 1 when not, 2 when the file is refused; with\n"
+           "                             --until T (stop T s into the run), --screenshot FILE, --script\n";
 }
 
 std::string versionLine() { return std::string("skyport ") + SKYPORT_VERSION + "\n"; }
@@ -140,6 +145,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.prefs.push_back(std::move(p));
         } else if (a == "progress" && i == 0) {
             o.command = a;
+        } else if (a == "replay" && i == 0) {
+            o.command = a;
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                return error = "replay needs the recording's FILE", std::nullopt;
+            o.replayFile = args[++i];
+        } else if (a == "--until") {
+            if (!(v = value(i, a))) return std::nullopt;
+            if (!parseNumber(*v, o.until) || !(o.until >= 0.0f) || !std::isfinite(o.until))
+                return error = "--until needs seconds, got '" + *v + "'", std::nullopt;
         } else if (a == "--help" || a == "-h") {
             o.command = "help";
         } else if (a == "--version") {

@@ -111,7 +111,8 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
         world.input().screenSize = glm::vec2(drawable);
         world.input().pixelsPerDp = float(drawable.y) / float(size.y);  // a window point is a dp
         stats.draw(rs->overlay(), *rs, &probe, float(drawable.y));
-        world.frame(dt);
+        if (options.step) options.step(world, dt);
+        else world.frame(dt);
         syncTextInput(world.input(), size, drawable);
 
         if (shooting && world.time().time + 1e-6 >= options.screenshotAt) {
