@@ -7,14 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/float_bits.h"
+
 namespace sky {
 
-/// Float bits as an integer (memcpy: std::bit_cast is missing from one of our standard libraries).
-inline std::uint32_t floatBits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+/// The float of those bits (floatBits' inverse).
 inline float bitsFloat(std::uint32_t u) {
     float f;
     std::memcpy(&f, &u, sizeof f);
