@@ -96,8 +96,11 @@ Json recordJson(const StarRecordFile& file, const std::filesystem::path& dataDir
             break;
         case StarRecord::State::Undecodable:
             out["status"] = "undecodable";
-            out["error"] = r.detail + " (every slot reads 0; the game keeps it as " +
-                           sky::corruptPath(file.pathIn(dataDir)).filename().string() + ")";
+            out["error"] = r.detail + " (every slot reads 0; the game keeps it aside)";
+            break;
+        case StarRecord::State::Unreadable:
+            out["status"] = "unreadable";
+            out["error"] = r.detail + " (every slot reads 0; the game does not write over it)";
             break;
     }
     return out;

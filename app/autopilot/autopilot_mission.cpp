@@ -14,10 +14,9 @@
 #include "engine/math/math.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_automation.h"
-#include "game/cameras/CreateTargetLineOnMap.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/gameplay/GameManager.h"
-#include "game/objectives/DistanceChecker.h"
+#include "game/gameplay/MissionQuery.h"
 #include "game/objectives/LevelCompCollider.h"
 
 namespace app {
@@ -46,12 +45,6 @@ constexpr float kHoldAbove = 20.0f;
 constexpr float kGentleBelow = 40.0f;
 // Seconds between two reports of the escort's range.
 constexpr double kRangeLogSeconds = 20.0;
-
-sky::Object* guideTarget(const GameManager& gm) {
-    if (!gm.mapGuideLine) return nullptr;
-    const auto* line = gm.mapGuideLine->getComponent<CreateTargetLineOnMap>();
-    return line ? line->Target.get() : nullptr;
-}
 
 }  // namespace
 
@@ -114,19 +107,16 @@ void Autopilot::flyMission(const Plane& p) {
         ringsSeen_ = gm.checkPointsCollected;
         event(fmt::format("ring {} passed", ringsSeen_));
     }
-    if (!gearFailed_ && gm.tyresClosed && gm.levelNum == 4) {
+    if (!gearFailed_ && mission::gearFailed(gm)) {
         gearFailed_ = true;
         event("gear failure: heading for the water landing zone");
     }
-    if (gm.levelNum == 2 || gm.levelNum == 6) {
-        const sky::Ref<sky::Object>& jet = gm.levelNum == 2 ? gm.level3F16Jet : gm.level7F16Jet;
-        if (jet && jet->activeInHierarchy() && world_.time().time - lastRangeLog_ >= kRangeLogSeconds) {
-            lastRangeLog_ = world_.time().time;
-            event(fmt::format("escort {:.0f} m away", glm::distance(jet->transform().position(), p.position)));
-        }
+    if (const sky::Object* jet = mission::escort(gm); jet && world_.time().time - lastRangeLog_ >= kRangeLogSeconds) {
+        lastRangeLog_ = world_.time().time;
+        event(fmt::format("escort {:.0f} m away", glm::distance(jet->transform().position(), p.position)));
     }
 
-    sky::Object* target = guideTarget(gm);
+    sky::Object* target = mission::objective(gm);
     if (target != aim_.get()) {
         aim_ = target;
         if (target) event("guide target: " + target->name);
@@ -137,24 +127,20 @@ void Autopilot::flyMission(const Plane& p) {
         return;
     }
     // A landing zone is entered through its gate in the air; everything else is flown at.
-    sky::Object* gate = target->find("AutoLanding");
-    const auto* zone = target->getComponent<LevelCompCollider>();
+    sky::Object* zone = target;
+    sky::Object* gate = mission::landingGate(zone);
     // An escort is followed until the landing zone has asked for a landing speed.
-    if (!gate && target->getComponent<DistanceChecker>() && gm.levelNum >= 0 &&
-        gm.levelNum < static_cast<int>(gm.levelEndPos.size()) && gm.levelEndPos[gm.levelNum]) {
-        sky::Object& end = *gm.levelEndPos[gm.levelNum];
-        const auto* endZone = end.getComponent<LevelCompCollider>();
-        if (endZone && endZone->showSpeedReduceWarning) {
-            zone = endZone;
-            gate = end.find("AutoLanding");
+    if (!gate && mission::isEscort(*target))
+        if (sky::Object* end = mission::landingZone(gm); end && mission::zoneCallsIn(end)) {
+            zone = end;
+            gate = mission::landingGate(end);
             leftEscort = true;
         }
-    }
     if (leftEscort != escortLeft_) {
         escortLeft_ = leftEscort;
         event("near the landing zone: leaving the escort for the landing gate");
     }
-    if (!gate && target->getComponent<DistanceChecker>()) {
+    if (!gate && mission::isEscort(*target)) {
         followEscort(p, *target, cruise);
         return;
     }
@@ -162,9 +148,8 @@ void Autopilot::flyMission(const Plane& p) {
         steerAt(p, target->transform().position(), cruise);
         return;
     }
-    const bool mustWait = gm.levelNum == 5 && !gm.runLevel6DisCheckOnce && zone;
-    if (mustWait) {
-        if (!holding_ && zone->showSpeedReduceWarning) {
+    if (mission::runwayBusy(gm)) {
+        if (!holding_ && mission::zoneCallsIn(zone)) {
             holding_ = true;
             event("runway busy: holding beside the landing gate");
         }
@@ -223,8 +208,8 @@ void Autopilot::followEscort(const Plane& p, const sky::Object& jet, float cruis
     float speed = std::clamp(want, slowest, std::max(cruise, pace));
     // Near the landing zone the plane must be as fast as a take-off for the zone to call it in.
     const GameManager& gm = *p.gm;
-    if (gm.levelNum >= 0 && gm.levelNum < static_cast<int>(gm.levelEndPos.size()) && gm.levelEndPos[gm.levelNum] &&
-        glm::distance(p.position, gm.levelEndPos[gm.levelNum]->transform().position()) < LevelCompCollider::kWarnDistance)
+    if (const sky::Object* end = mission::landingZone(gm);
+        end && glm::distance(p.position, end->transform().position()) < LevelCompCollider::kWarnDistance)
         speed = std::max(speed, p.takeOff + rotateMargin);
     // The share of the speed that must not carry the plane toward the escort goes sideways.
     const float ratio = std::clamp(want / std::max(p.forwardSpeed, 1.0f), std::cos(glm::radians(escortWeaveMost)), 1.0f);

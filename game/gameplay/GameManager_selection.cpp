@@ -177,9 +177,9 @@ void GameManager::GetUiClick(const std::string& name) {
     // No leaving the plane during a mission.
     gameplay::setButtonShown(EnterExitAeroplaneBtn, !mission);
     resetChecklist(mission);
-    if (mission && levelNum == 4)
-        for (std::size_t i : {std::size_t(1), std::size_t(2)})
-            if (i < planesBtns.size()) setActive(planesBtns[i], false);
+    if (mission)
+        for (const int i : storyRules().planesNotOffered)
+            if (i >= 0 && i < static_cast<int>(planesBtns.size())) setActive(planesBtns[static_cast<std::size_t>(i)], false);
     gameplay::playOnce(*this, &MenuScript::wooshClip);
 }
 

@@ -33,6 +33,8 @@ public:
     static constexpr float kWalkOffPadDown = 15.0f;
 
     bool showSpeedReduceWarning = false;
+    /// The gate in the air, on the approach, whose trigger starts the landing shot (set in content).
+    sky::Ref<sky::Object> landingGate;
 
     void onFrame() override;
     void onTriggerEnter(sky::Collider& other) override;

@@ -7,6 +7,7 @@
 #include "content/free_flight.h"
 #include "content/scenes.h"
 #include "engine/animation/animation_system.h"
+#include "content/panels/ads_controller.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/storage/preference_store.h"
@@ -222,6 +223,7 @@ std::vector<std::string> problemsOf(const View& view, bool leftHanded = false) {
     skytest::ScratchDir dir;
     sky::World world{sky::WorldConfig{dir.path()}};
     if (leftHanded) world.prefs().setInt(PlayerSettings::kLeftHanded, 1);
+    world.prefs().setInt(content::kHouseAdsKey, 1);  // the banners are laid out with the rest
     sky::enablePhysics(world);
     world.addSystem(std::make_unique<sky::UiSystem>(world));
     world.addSystem(std::make_unique<sky::AudioSystem>(world));

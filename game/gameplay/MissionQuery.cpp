@@ -1,0 +1,48 @@
+#include "game/gameplay/MissionQuery.h"
+
+#include "game/cameras/CreateTargetLineOnMap.h"
+#include "game/gameplay/GameManager.h"
+#include "game/objectives/DistanceChecker.h"
+#include "game/objectives/LevelCompCollider.h"
+
+namespace mission {
+
+sky::Object* objective(const GameManager& gm) {
+    if (!gm.mapGuideLine) return nullptr;
+    const auto* line = gm.mapGuideLine->getComponent<CreateTargetLineOnMap>();
+    return line ? line->Target.get() : nullptr;
+}
+
+sky::Object* landingZone(const GameManager& gm) {
+    const int level = gm.levelNum;
+    return level >= 0 && level < static_cast<int>(gm.levelEndPos.size()) ? gm.levelEndPos[level].get() : nullptr;
+}
+
+sky::Object* landingGate(const sky::Object* zone) {
+    const auto* landing = zone ? zone->getComponent<LevelCompCollider>() : nullptr;
+    return landing ? landing->landingGate.get() : nullptr;
+}
+
+bool zoneCallsIn(const sky::Object* zone) {
+    const auto* landing = zone ? zone->getComponent<LevelCompCollider>() : nullptr;
+    return landing && landing->showSpeedReduceWarning;
+}
+
+sky::Object* escort(const GameManager& gm) {
+    sky::Object* jet = gm.storyRules().escort.get(gm);
+    return jet && jet->activeInHierarchy() ? jet : nullptr;
+}
+
+bool isEscort(const sky::Object& o) { return o.getComponent<DistanceChecker>() != nullptr; }
+
+sky::Object* nextRing(const GameManager& gm) {
+    const sky::Object* rings = gm.storyRules().rings.get(gm);
+    const auto next = static_cast<std::size_t>(gm.checkPointsCollected);
+    return rings && gm.checkPointsCollected >= 0 && next < rings->childCount() ? rings->child(next) : nullptr;
+}
+
+bool runwayBusy(const GameManager& gm) { return gm.storyRules().runwayPlane && !gm.runLevel6DisCheckOnce; }
+
+bool gearFailed(const GameManager& gm) { return gm.storyRules().gearFailure() && gm.tyresClosed; }
+
+}  // namespace mission
