@@ -7,7 +7,7 @@
 namespace content {
 
 struct MixTuning {
-    float headroomDb = -4.0f;
+    float headroomDb = -1.5f;
     float limiterCeilingDb = -1.5f;
     float duckGain = 0.35f;          // music under a tower call or the instruction line's typing
     float duckAttackSeconds = 0.08f;

@@ -2,7 +2,16 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>  // OpenAL Soft: the loopback renderer
+#define SKY_AL_LOOPBACK 1
+#endif
+#ifndef AL_FORMAT_MONO_FLOAT32
+#define AL_FORMAT_MONO_FLOAT32 0x10010  // AL_EXT_float32, which the browser's OpenAL has too
+#endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 
@@ -20,10 +29,31 @@ glm::vec3 toAl(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
 
 void set3(ALuint s, ALenum what, const glm::vec3& v) { alSource3f(s, what, v.x, v.y, v.z); }
 
+#ifdef __EMSCRIPTEN__
+// The browser mixes by itself, after our gains: a compressor before the speakers keeps it within
+// full scale, and the page's first touch or key starts the sound (browsers hold it until then).
+EM_JS(void, skyWebAudioMaster, (), {
+    if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.gain) return;
+    var ac = AL.currentCtx.audioCtx;
+    var limiter = ac.createDynamicsCompressor();
+    limiter.threshold.value = -6;
+    limiter.knee.value = 4;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.002;
+    limiter.release.value = 0.15;
+    AL.currentCtx.gain.disconnect();
+    AL.currentCtx.gain.connect(limiter);
+    limiter.connect(ac.destination);
+    var resume = function() { if (ac.state !== 'running') ac.resume(); };
+    ['pointerdown', 'touchend', 'keydown'].forEach(function(e) { document.addEventListener(e, resume, true); });
+});
+#endif
+
 }  // namespace
 
 std::unique_ptr<SpatialMixer> SpatialMixer::open(bool preferLoopback, std::string& error) {
     std::unique_ptr<SpatialMixer> m(new SpatialMixer());
+#ifdef SKY_AL_LOOPBACK
     if (preferLoopback && alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -38,13 +68,16 @@ std::unique_ptr<SpatialMixer> SpatialMixer::open(bool preferLoopback, std::strin
                     m->device_ = d;
                     m->context_ = c;
                     m->loopback_ = true;
-                    m->renderSamples_ = reinterpret_cast<void (*)(void*, void*, int)>(renderSamples);
+                    m->renderSamples_ = reinterpret_cast<void (*)()>(renderSamples);
                 } else {
                     alcCloseDevice(d);
                 }
             }
         }
     }
+#else
+    (void)preferLoopback;
+#endif
     if (!m->context_) {
         ALCdevice* d = alcOpenDevice(nullptr);
         if (!d) {
@@ -61,6 +94,9 @@ std::unique_ptr<SpatialMixer> SpatialMixer::open(bool preferLoopback, std::strin
         m->context_ = c;
     }
     alcMakeContextCurrent(ctx(m->context_));
+#ifdef __EMSCRIPTEN__
+    skyWebAudioMaster();
+#endif
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     if (!alIsExtensionPresent("AL_EXT_float32")) {
         error = "no sound: OpenAL takes no float samples";
@@ -173,7 +209,12 @@ void SpatialMixer::render(std::span<float> out) {
         alDeleteBuffers(1, &e.second.id);
         return alGetError() == AL_NO_ERROR;
     });
-    if (loopback_ && !out.empty()) renderSamples_(device_, out.data(), int(out.size() / 2));
+#ifdef SKY_AL_LOOPBACK
+    if (loopback_ && !out.empty())
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(dev(device_), out.data(), ALCsizei(out.size() / 2));
+#else
+    (void)out;
+#endif
 }
 
 std::size_t SpatialMixer::liveVoices() const {

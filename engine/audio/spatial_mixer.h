@@ -92,7 +92,7 @@ private:
     void* device_ = nullptr;
     void* context_ = nullptr;
     bool loopback_ = false;
-    void (*renderSamples_)(void*, void*, int) = nullptr;
+    void (*renderSamples_)() = nullptr;  // alcRenderSamplesSOFT, looked up at open
     std::vector<Slot> slots_;
     // Buffers keyed by the clip they hold; the clip is kept alive while its buffer exists.
     struct Buffer {
