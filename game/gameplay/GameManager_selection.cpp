@@ -143,7 +143,8 @@ void GameManager::openPlaneSelection() {
     // The buttons follow the plane on show, so a locked plane is never flown free nor an owned one sold again.
     showShopButtons(planeNum);
     // The unlock-by-ad button shows the ad at the first tap: it starts loading with the shop.
-    if (AdsController* ads = AdsController::Instance.get(); ads && ads->network)
+    // Without a rewarded placement there is nothing to load (the reward comes without an ad).
+    if (AdsController* ads = AdsController::Instance.get(); ads && ads->network && !ads->rewardsWithoutAds())
         if (!ads->network->isLoaded(sky::FullScreenKind::RewardedInterstitial, 0)) ads->network->load(sky::FullScreenKind::RewardedInterstitial, 0);
 }
 
