@@ -1,5 +1,8 @@
 #include "app/options.h"
 
+#include "engine/core/from_chars.h"
+#include "engine/storage/preference_store.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,7 +15,7 @@ namespace app {
 namespace {
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = sky::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
@@ -75,6 +78,9 @@ std::string pref(Options& o, const std::string& v, Words&) {
     const auto eq = v.find('=');
     if (eq == std::string::npos || eq == 0) return "--pref needs KEY=VALUE, got '" + v + "'";
     Options::Pref p{v.substr(0, eq), v.substr(eq + 1)};
+    // What the store would refuse is refused here, before anything opens.
+    const std::string_view text = p.text;
+    if (const std::string why = sky::preferenceTooLong(p.key, &text); !why.empty()) return "--pref: " + why;
     p.isInt = parseNumber(p.text, p.value);
     long long wide = 0;
     if (!p.isInt && parseNumber(p.text, wide))
@@ -100,13 +106,20 @@ const Flag kFlags[] = {
     {"--data-dir", "DIR",
      "where preferences and record files live\n"
      "(default: $XDG_DATA_HOME/skyport)",
-     [](Options& o, const std::string& v, Words&) { return o.dataDir = v, std::string(); }},
+     [](Options& o, const std::string& v, Words&) {
+         // An empty name would fall back to the player's own folder without a word.
+         if (v.empty()) return std::string("--data-dir needs a folder name, got ''");
+         return o.dataDir = v, std::string();
+     }},
     {"--seed", "N", "every random draw reproducible",
      [](Options& o, const std::string& v, Words&) {
          return parseNumber(v, o.seed) ? std::string() : "--seed needs a whole number, got '" + v + "'";
      }},
     {"--script", "FILE|-", "run automation commands (- reads them from stdin), then quit",
-     [](Options& o, const std::string& v, Words&) { return o.script = v, std::string(); }},
+     [](Options& o, const std::string& v, Words&) {
+         if (v.empty()) return std::string("--script needs a file name, or - for standard input, got ''");
+         return o.script = v, std::string();
+     }},
     {"--frame-time", "SECONDS", "headless frame time, 0.0000001 to 0.1 (default 1/60)",
      [](Options& o, const std::string& v, Words&) {
          if (!parseNumber(v, o.frameTime) || !(o.frameTime >= kMinFrameTime) || !(o.frameTime <= kMaxFrameTime))
@@ -125,7 +138,10 @@ const Flag kFlags[] = {
      "preference, saved; off by default: no ads, no waits)",
      ads},
     {"--screenshot", "FILE --at T", "write a PNG of the window after T seconds of game time",
-     [](Options& o, const std::string& v, Words&) { return o.screenshot = v, std::string(); }},
+     [](Options& o, const std::string& v, Words&) {
+         if (v.empty()) return std::string("--screenshot needs a file name, got ''");
+         return o.screenshot = v, std::string();
+     }},
     {"--at", "T", nullptr,
      [](Options& o, const std::string& v, Words&) {
          if (!parseNumber(v, o.screenshotAt) || !(o.screenshotAt >= 0.0f) || !std::isfinite(o.screenshotAt))
@@ -203,8 +219,19 @@ std::string checkDataDir(const std::filesystem::path& dir, bool create) {
     return "";
 }
 
+namespace {
+// Flags that mean nothing without a partner: refused rather than ignored.
+std::string missingPartner(const Options& o, const std::vector<std::string>& given) {
+    auto has = [&](std::string_view flag) { return std::find(given.begin(), given.end(), flag) != given.end(); };
+    if (has("--at") && o.screenshot.empty()) return "--at needs --screenshot FILE";
+    if (has("--plane") && o.start != "free-flight" && !o.demo) return "--plane needs --start free-flight or --demo";
+    return "";
+}
+}  // namespace
+
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "progress" && i == 0) {
@@ -223,7 +250,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
         Words more(args, i);
         if (std::string why = flag->apply(o, *v, more); !why.empty()) return error = std::move(why), std::nullopt;
+        given.push_back(a);
     }
+    if (std::string why = missingPartner(o, given); !why.empty()) return error = std::move(why), std::nullopt;
     return o;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/storage/preference_store.h"
+#include "engine/core/json_text.h"
 
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
@@ -48,7 +49,7 @@ std::string formatPreferences(const PreferenceValues& values) {
     for (const auto& [k, v] : values.ints) doc["ints"][k] = v;
     for (const auto& [k, v] : values.strings) doc["strings"][k] = v;
     // Replace invalid UTF-8 rather than fail: a save must never be lost to one odd string.
-    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return jsonText(doc, 2) + "\n";
 }
 
 std::string preferenceTooLong(std::string_view key, const std::string_view* value) {

@@ -38,7 +38,8 @@ void DataPersistance::SaveData(int index, int val) {
 
 // A game without the data folder's lock (or without a folder) runs without saving.
 void DataPersistance::Save() {
-    if (world().canSave()) file_.writeArray(world().dataDir(), array, persistanceArraySize, MySharedData::starsArraySize);
+    if (world().canSave() && !file_.writeArray(world().dataDir(), array, persistanceArraySize, MySharedData::starsArraySize))
+        world().noteSaveFailure();
 }
 
 void DataPersistance::describe(sky::Describer& d) {

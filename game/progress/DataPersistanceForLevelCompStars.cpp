@@ -29,7 +29,8 @@ void DataPersistanceForLevelCompStars::SaveData(int index, int val) {
 
 // A game without the data folder's lock (or without a folder) runs without saving.
 void DataPersistanceForLevelCompStars::Save() {
-    if (world().canSave()) file_.writeArray(world().dataDir(), array, persistanceArraySize, MyLevelsData::starsArraySize);
+    if (world().canSave() && !file_.writeArray(world().dataDir(), array, persistanceArraySize, MyLevelsData::starsArraySize))
+        world().noteSaveFailure();
 }
 
 void DataPersistanceForLevelCompStars::describe(sky::Describer& d) {

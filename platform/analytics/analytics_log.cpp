@@ -1,4 +1,5 @@
 #include "platform/analytics/analytics_log.h"
+#include "engine/core/json_text.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -39,8 +40,7 @@ void AnalyticsLog::send(std::string_view name, const std::vector<AnalyticsParam>
     // Dropped a quarter at a time, so the erase is rare.
     if (names_.size() > kMaxKeptEventNames + kMaxKeptEventNames / 4)
         names_.erase(names_.begin(), names_.end() - static_cast<std::ptrdiff_t>(kMaxKeptEventNames));
-    // A name or parameter with bad UTF-8 is written with replacement characters, not dropped.
-    append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    append(jsonText(line));
 }
 
 void AnalyticsLog::sendAdEvent(std::string_view adType, std::string_view network, std::string_view placementId) {

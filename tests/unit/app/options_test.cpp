@@ -34,6 +34,15 @@ TEST(Options, BadArgumentsSayWhy) {
         {{"--ads", "on"}, "--ads takes house or none, got 'on'"},
         {{"--seed", "-5"}, "--seed needs a whole number"},
         {{"--fly"}, "unknown argument '--fly'"},
+        // Empty names and flags without their partner are refused, not ignored.
+        {{"--data-dir", ""}, "--data-dir needs a folder name, got ''"},
+        {{"--script", ""}, "--script needs a file name, or - for standard input"},
+        {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--at", "5"}, "--at needs --screenshot FILE"},
+        {{"--plane", "2"}, "--plane needs --start free-flight or --demo"},
+        {{"--start", "story", "2", "--plane", "2"}, "--plane needs --start free-flight"},
+        {{"--pref", "Big=" + std::string(120000, 'x')}, "a value holds at most 4096"},
+        {{"--pref", std::string(300, 'k') + "=1"}, "a key holds at most 256"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -63,6 +72,9 @@ TEST(Options, GoodArgumentsAreKept) {
     EXPECT_TRUE(o->prefs[3].isInt);
     EXPECT_EQ(o->prefs[3].value, 1);
     EXPECT_TRUE(parseOptions({"--start", "story", "0"}, error));
+    EXPECT_TRUE(parseOptions({"--at", "5", "--screenshot", "x.png"}, error));
+    EXPECT_TRUE(parseOptions({"--plane", "1", "--demo"}, error));
+    EXPECT_TRUE(parseOptions({"--plane", "1", "--start", "free-flight"}, error));
 }
 
 TEST(Options, DataDirectoryMustBeAFolderThatCanExist) {
