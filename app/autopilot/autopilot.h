@@ -9,11 +9,13 @@
 // fly-to (fly toward an object), fly-through (pass the plane's centre through an object's centre,
 // then hold level), circuit (from the air: back to the runway, land, stop), course (the current
 // quick level: release a held plane or take off, fly every ring in order and the finish, fast
-// enough to beat its racers and its timer), walk-to (the pilot on foot walks to an object
+// enough to beat its racers and its timer), player (a story or quick level flown from what the
+// screen shows alone, autopilot_player.cpp), walk-to (the pilot on foot walks to an object
 // through the on-foot joystick), drive-to (the car drives to an object through its pedals and
 // steering buttons), off (stick centred, throttle kept). The modes live in one table
 // (autopilot.cpp). It is a world system, so its hands move at the start of every frame.
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -136,6 +138,12 @@ private:
     void flyTakeoff(const Plane& p);
     void flyToTarget(const Plane& p);
     void flyThrough(const Plane& p);
+    // The player mode (autopilot_player.cpp): flies from the screen view alone.
+    struct PlayerState;
+    std::string beginPlayer(const Plane& p);
+    void flyPlayer(const Plane& p);
+    // The stick and throttle asked for, moved on the controls the screen shows.
+    void hands(PlayerState& s);
     // The mission mode (autopilot_mission.cpp).
     std::string beginMission(const Plane& p);
     void flyMission(const Plane& p);
@@ -209,6 +217,7 @@ private:
     sky::Ref<sky::Object> car_;        // drive-to: the car driven
     unsigned carHeld_ = 0;             // drive-to: which of Gas, Brake, Left, Right are held (bits)
     bool arriving_ = false;            // drive-to: at the target, braking to rest
+    std::shared_ptr<PlayerState> player_;  // player: its own state, made at its start
 };
 
 }  // namespace app

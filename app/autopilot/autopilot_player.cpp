@@ -1,0 +1,310 @@
+// The player mode: a story or quick level flown from the screen alone, as a person plays it. Each
+// frame it reads the screen view (screen_view.h) and nothing else: it closes the start card, works
+// the checklist rows that read "No", holds the engine button until its countdown goes, rolls with
+// the stick back until the plane lifts, and then flies at what it sees: the ring or the approach
+// gate nearest the guide line's end, else the guide line's end itself, else the course's drawn
+// ring; a runway it is told to wait for is circled until the tower clears it. It learns the
+// take-off speed at the lift-off and keeps above it on a landing approach.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+
+#include "app/autopilot/autopilot.h"
+#include "app/autopilot/autopilot_plane.h"
+#include "app/autopilot/screen_view.h"
+
+namespace app {
+
+namespace {
+
+float bearing(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
+float flat(glm::vec3 v) { return glm::length(glm::vec2(v.x, v.z)); }
+float turn(float from, float to) { return std::remainder(to - from, 360.0f); }
+
+// The checklist rows and the switches in each, in the order a thumb works them.
+constexpr struct {
+    const char* row;
+    const char* switches[3];
+} kChecklist[] = {
+    {"SeatBelt", {"Button"}},
+    {"Doors", {"Button"}},
+    {"Lights", {"Light1", "Light2", "Light3"}},
+};
+
+}  // namespace
+
+// Everything the player mode remembers between frames.
+struct Autopilot::PlayerState {
+    explicit PlayerState(sky::World& w) : screen(w) {}
+    enum class Step { Reading, Engine, Rolling, Climbing, Flying };
+
+    ScreenReader screen;
+    Step step = Step::Reading;
+    double nextTap = 0.0;            // one tap at a time, as a finger works
+    bool engineHeld = false;
+    bool countdownSeen = false;      // the engine's "Hold for" countdown has shown
+    double engineSince = 0.0;
+    float runwayHeading = 0.0f;
+    float liftOffSpeed = 0.0f;       // learned at the lift-off
+    // The plane's motion, from where it is drawn frame after frame.
+    glm::vec3 last{0.0f};
+    double lastAt = -1.0;
+    glm::vec3 velocity{0.0f};
+    bool waiting = false;            // told to wait for the runway
+    glm::vec3 waitFrom{0.0f};        // where the wait was told: circled beside
+    std::string lastAim;
+    std::string lastSaid;            // the instruction line last read through
+    std::string typing;              // ... and as it is being typed
+    double typingSince = 0.0;
+    int ringsThrough = 0;
+    glm::vec3 lastRing{1e9f};
+};
+
+void Autopilot::hands(PlayerState& s) {
+    s.screen.stick(stickX_, stickY_);
+    s.screen.throttle(throttle_);
+}
+
+std::string Autopilot::beginPlayer(const Plane&) {
+    player_ = std::make_shared<PlayerState>(world_);
+    const ScreenView& v = player_->screen.read();
+    if (!v.self) return "player needs a plane on the screen (start a level first)";
+    player_->runwayHeading = bearing(v.self->facing);
+    player_->last = v.self->position;
+    player_->lastAt = v.time;
+    event("player: flying from the screen");
+    setPhase(Phase::Checklist);
+    return "";
+}
+
+void Autopilot::flyPlayer(const Plane&) {
+    PlayerState& s = *player_;
+    const ScreenView& v = s.screen.read();
+
+    // The outcome card ends the flight.
+    const auto onCard = [&](const char* card) {
+        return std::any_of(v.widgets.begin(), v.widgets.end(), [&](const auto& w) { return w.path.find(card) != std::string::npos; });
+    };
+    if (const bool won = onCard("/LevelCompletePanel/"); won || onCard("/LevelFailedPanel/")) {
+        std::string said;
+        for (const auto& w : v.widgets)
+            if (!w.control && w.path.find(won ? "/LevelCompletePanel/" : "/LevelFailedPanel/") != std::string::npos)
+                said += (said.empty() ? "" : " | ") + w.text;
+        event(fmt::format("player: level {}: {}", won ? "complete" : "failed", said));
+        disengage();
+        return;
+    }
+    // What the instruction line says, once it has been typed out.
+    if (const auto* said = v.widget("/InstructionBox/InsText"); said && said->text != s.lastSaid) {
+        if (said->text != s.typing) {
+            s.typing = said->text;
+            s.typingSince = v.time;
+        } else if (v.time - s.typingSince > 0.5) {
+            s.lastSaid = said->text;
+            event("player: read \"" + said->text + "\"");
+        }
+    }
+    if (!v.self || !v.widget("/canvasPlane/Joystick")) {
+        // A cut-scene or a card: the controls are not on the screen. A start card is read and closed.
+        if (const auto* play = v.widget("StartInstructionPanel/PlayBtn"); play && v.time >= s.nextTap) {
+            s.nextTap = v.time + 0.5;
+            if (s.screen.tap(*play).empty()) event("player: start card closed");
+        }
+        return;
+    }
+
+    // The plane's motion, measured from its picture over about a tenth of a second.
+    const double dt = v.time - s.lastAt;
+    if (dt >= 0.1 || s.lastAt < 0.0) {
+        if (s.lastAt >= 0.0 && dt > 0.0) s.velocity = (v.self->position - s.last) / static_cast<float>(dt);
+        s.last = v.self->position;
+        s.lastAt = v.time;
+    }
+    Plane p;
+    p.position = v.self->position;
+    p.forward = v.self->facing;
+    p.velocity = s.velocity;
+    p.speed = v.speed.value_or(glm::length(s.velocity));
+    p.forwardSpeed = p.speed;
+    p.verticalSpeed = s.velocity.y;
+    p.height = v.altitude.value_or(0.0f);
+    p.heading = bearing(p.forward);
+    p.track = flat(s.velocity) > 3.0f ? bearing(s.velocity) : p.heading;
+    p.onGround = p.height <= 0.0f;
+    p.takeOff = s.liftOffSpeed > 0.0f ? s.liftOffSpeed : 30.0f;
+
+    const auto tap = [&](const ScreenView::Widget& w, const std::string& what) {
+        if (v.time < s.nextTap) return false;
+        s.nextTap = v.time + 0.15;
+        if (!s.screen.tap(w).empty()) return false;
+        event("player: " + what);
+        return true;
+    };
+
+    // On the ground before the take-off: the start card, the checklist, the engine.
+    if (s.step == PlayerState::Step::Reading) {
+        stickX_ = stickY_ = throttle_ = 0.0f;
+        if (const auto* play = v.widget("StartInstructionPanel/PlayBtn")) {
+            tap(*play, "start card closed");
+            return;
+        }
+        for (const auto& row : kChecklist) {
+            const auto* value = v.widget(fmt::format("/Checklist/{}/Value", row.row));
+            if (!value || value->text != "No") continue;
+            for (const char* sw : row.switches) {
+                if (!sw) break;
+                const auto* button = v.widget(fmt::format("/Checklist/{}/{}", row.row, sw));
+                if (button && button->control) {
+                    if (tap(*button, fmt::format("checklist {} {}", row.row, sw))) return;
+                }
+            }
+        }
+        if (v.time < s.nextTap) return;
+        s.step = PlayerState::Step::Engine;
+        s.engineSince = v.time;
+        setPhase(Phase::StartingEngine);
+    }
+    if (s.step == PlayerState::Step::Engine) {
+        const auto* button = v.widget("/canvasPlane/EngineButton");
+        const bool counting = v.widget("/EngineButton/HoldFor/Countdown") != nullptr;
+        s.countdownSeen = s.countdownSeen || counting;
+        const bool started = (s.countdownSeen && !counting) || (!button && v.time - s.engineSince > 1.0) || v.time - s.engineSince > 8.0 ||
+                             p.speed > 1.0f;
+        if (started) {
+            if (s.engineHeld && button) (void)s.screen.release(*button);
+            s.engineHeld = false;
+            event("player: engine running");
+            s.step = PlayerState::Step::Rolling;
+            setPhase(Phase::Rolling);
+        } else {
+            if (!s.engineHeld && button && button->control) s.engineHeld = s.screen.press(*button).empty();
+            stickX_ = stickY_ = throttle_ = 0.0f;
+            hands(s);
+            return;
+        }
+    }
+    if (s.step == PlayerState::Step::Rolling) {
+        // Full power, straight on, the stick back: the plane lifts when it is fast enough.
+        throttle_ = 1.0f;
+        stickX_ = std::clamp(turn(p.heading, s.runwayHeading) * 0.02f, -0.1f, 0.1f);
+        stickY_ = -0.6f;
+        if (!p.onGround && p.speed > 5.0f) {
+            s.liftOffSpeed = p.speed;
+            event(fmt::format("player: lift-off at {:.0f} KM/H", p.speed * 8.0f));
+            s.step = PlayerState::Step::Climbing;
+            setPhase(Phase::Climbing);
+        }
+        if (s.step == PlayerState::Step::Rolling) {
+            hands(s);
+            return;
+        }
+    }
+    // The gear goes up once clear of the ground.
+    if (const auto* up = v.widget("/GearOn"); up && up->control && p.height > gearUpHeight && v.time >= s.nextTap && !s.waiting)
+        tap(*up, "gear up");
+    const float cruise = std::max(p.takeOff * cruiseFactor, p.takeOff + 8.0f);
+    if (s.step == PlayerState::Step::Climbing) {
+        hold(p, s.runwayHeading, safeHeight, cruise, 10.0f);
+        if (p.height > safeHeight - 5.0f) {
+            s.step = PlayerState::Step::Flying;
+            setPhase(Phase::Cruising);
+        }
+        hands(s);
+        return;
+    }
+
+    // Told to wait for the runway: circle where the word came, until the tower clears it.
+    if (!s.waiting && (v.saying("not free") || v.saying("Waiting for authorization"))) {
+        s.waiting = true;
+        s.waitFrom = p.position;
+        event("player: told to wait: circling");
+    }
+    if (s.waiting && v.saying("your turn")) {
+        s.waiting = false;
+        event("player: cleared to land");
+    }
+
+    // What to fly at: a drawn ring or gate by the guide line's end, else that end, else a ring.
+    const auto nearestTo = [&](glm::vec3 at, std::initializer_list<const char*> looks, float within) {
+        const ScreenView::Thing* best = nullptr;
+        float bestD = within;
+        for (const char* look : looks)
+            for (const ScreenView::Thing* t : v.seen(look))
+                if (float d = flat(t->position - at); d < bestD) {
+                    bestD = d;
+                    best = t;
+                }
+        return best;
+    };
+    std::optional<glm::vec3> aim;
+    glm::vec3 through{0.0f};
+    std::string what;
+    if (v.guideEnd) {
+        if (const auto* t = nearestTo(*v.guideEnd, {"Ring", "Finish", "ApproachGate"}, 40.0f)) {
+            aim = t->position;
+            through = t->facing;
+            what = t->look;
+        } else {
+            aim = glm::vec3(v.guideEnd->x, p.position.y - p.height + safeHeight, v.guideEnd->z);
+            what = "guide line's end";
+        }
+    } else {
+        // A course without a guide line: its next ring is the one drawn ahead (or on the map).
+        if (const auto* t = nearestTo(p.position, {"Ring", "Finish"}, 1e9f)) {
+            aim = t->position;
+            through = t->facing;
+            what = t->look;
+        } else {
+            for (const auto& m : v.markers)
+                if (!aim || flat(m.position - p.position) < flat(*aim - p.position)) {
+                    aim = m.position;
+                    what = "map marker";
+                }
+        }
+    }
+    if (what != s.lastAim) {
+        s.lastAim = what;
+        event("player: heading for the " + what);
+    }
+    if (s.waiting) {
+        // A circle beside where the wait was told, away from the zone.
+        const glm::vec3 c = s.waitFrom + (aim ? glm::normalize(glm::vec3(s.waitFrom.x - aim->x, 0.0f, s.waitFrom.z - aim->z) + glm::vec3(1e-4f)) * 600.0f : glm::vec3(0.0f));
+        const glm::vec3 from = p.position - c;
+        const float a = std::atan2(from.x, from.z) + glm::radians(40.0f);
+        const glm::vec3 next = c + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 400.0f;
+        hold(p, bearing(next - p.position), safeHeight, cruise, maxBank);
+        hands(s);
+        return;
+    }
+    if (!aim) {
+        hold(p, p.track, safeHeight, cruise, maxBank);
+        hands(s);
+        return;
+    }
+    // A gate or ring is met square: the point aimed at slides out along its axis while far off.
+    glm::vec3 point = *aim;
+    const glm::vec3 to = point - p.position;
+    if (glm::length(through) > 0.5f && flat(to) > 60.0f) {
+        glm::vec3 axis = glm::normalize(glm::vec3(through.x, 0.0f, through.z) + glm::vec3(1e-5f));
+        if (glm::dot(axis, to) < 0.0f) axis = -axis;  // from whichever side the plane comes
+        point -= axis * std::min(0.35f * flat(to), 300.0f);
+    }
+    // Near a landing zone drawn on the ground the plane must be as fast as a take-off for the
+    // zone to ask for the landing.
+    float speed = cruise;
+    if (!v.seen("Zone").empty() || !v.seen("WaterZone").empty() || !v.seen("ZoneClear").empty()) speed = std::max(speed, p.takeOff + 3.0f);
+    const glm::vec3 go = point - p.position;
+    const float b = flat(go) > 1.0f ? bearing(go) : p.track;
+    const float heading = b + std::clamp(turn(p.track, b), -30.0f, 30.0f);
+    const float timeToGo = std::max(flat(go) / std::max(p.speed, 1.0f), 1.0f);
+    float vs = std::clamp(go.y / timeToGo, -8.0f, 8.0f);
+    if (p.height < 25.0f) vs = std::max(vs, 2.0f);  // never settle onto the ground
+    holdTrack(p, heading, vs, speed, p.height < 40.0f ? 15.0f : maxBank);
+    hands(s);
+}
+
+}  // namespace app
