@@ -70,12 +70,8 @@ void Autopilot::hands(PlayerState& s) {
 }
 
 std::string Autopilot::beginPlayer(const Plane&) {
+    // Whatever is on the screen now (a cut-scene, a card, the plane): it is played from there.
     player_ = std::make_shared<PlayerState>(world_);
-    const ScreenView& v = player_->screen.read();
-    if (!v.self) return "player needs a plane on the screen (start a level first)";
-    player_->runwayHeading = bearing(v.self->facing);
-    player_->last = v.self->position;
-    player_->lastAt = v.time;
     event("player: flying from the screen");
     setPhase(Phase::Checklist);
     return "";
@@ -145,9 +141,11 @@ void Autopilot::flyPlayer(const Plane&) {
         return true;
     };
 
-    // On the ground before the take-off: the start card, the checklist, the engine.
+    // On the ground before the take-off: the start card, the checklist, the engine. A plane
+    // held in the air is let go with the throttle and flown from where it hangs.
     if (s.step == PlayerState::Step::Reading) {
         stickX_ = stickY_ = throttle_ = 0.0f;
+        s.runwayHeading = p.heading;
         if (const auto* play = v.widget("StartInstructionPanel/PlayBtn")) {
             tap(*play, "start card closed");
             return;
@@ -164,9 +162,15 @@ void Autopilot::flyPlayer(const Plane&) {
             }
         }
         if (v.time < s.nextTap) return;
-        s.step = PlayerState::Step::Engine;
-        s.engineSince = v.time;
-        setPhase(Phase::StartingEngine);
+        if (!p.onGround) {
+            s.step = PlayerState::Step::Flying;
+            setPhase(Phase::Cruising);
+            event("player: in the air: throttle open");
+        } else {
+            s.step = PlayerState::Step::Engine;
+            s.engineSince = v.time;
+            setPhase(Phase::StartingEngine);
+        }
     }
     if (s.step == PlayerState::Step::Engine) {
         const auto* button = v.widget("/canvasPlane/EngineButton");
@@ -209,7 +213,9 @@ void Autopilot::flyPlayer(const Plane&) {
     const float cruise = std::max(p.takeOff * cruiseFactor, p.takeOff + 8.0f);
     if (s.step == PlayerState::Step::Climbing) {
         hold(p, s.runwayHeading, safeHeight, cruise, 10.0f);
-        if (p.height > safeHeight - 5.0f) {
+        // A course's rings are flown at as soon as the plane is clear of the ground.
+        const bool ringAhead = !v.guideEnd && (!v.seen("Ring").empty() || !v.seen("Finish").empty());
+        if (p.height > safeHeight - 5.0f || (ringAhead && p.height > gearUpHeight + 10.0f)) {
             s.step = PlayerState::Step::Flying;
             setPhase(Phase::Cruising);
         }
@@ -241,7 +247,7 @@ void Autopilot::flyPlayer(const Plane&) {
         return best;
     };
     std::optional<glm::vec3> aim;
-    glm::vec3 through{0.0f};
+    glm::vec3 through{0.0f};  // the axis of the ring or gate aimed at
     std::string what;
     if (v.guideEnd) {
         if (const auto* t = nearestTo(*v.guideEnd, {"Ring", "Finish", "ApproachGate"}, 40.0f)) {
@@ -253,7 +259,8 @@ void Autopilot::flyPlayer(const Plane&) {
             what = "guide line's end";
         }
     } else {
-        // A course without a guide line: its next ring is the one drawn ahead (or on the map).
+        // A course without a guide line: a race against planes or the clock, flown at full power.
+        // Its next ring is the one drawn ahead (or on the map).
         if (const auto* t = nearestTo(p.position, {"Ring", "Finish"}, 1e9f)) {
             aim = t->position;
             through = t->facing;
@@ -285,17 +292,18 @@ void Autopilot::flyPlayer(const Plane&) {
         hands(s);
         return;
     }
-    // A gate or ring is met square: the point aimed at slides out along its axis while far off.
+    // A gate is met square: the point aimed at slides out along its axis while far off. A ring
+    // faces the way to the next, so it is met square by flying at its centre.
     glm::vec3 point = *aim;
     const glm::vec3 to = point - p.position;
-    if (glm::length(through) > 0.5f && flat(to) > 60.0f) {
+    if (what == "ApproachGate" && flat(to) > 60.0f) {
         glm::vec3 axis = glm::normalize(glm::vec3(through.x, 0.0f, through.z) + glm::vec3(1e-5f));
         if (glm::dot(axis, to) < 0.0f) axis = -axis;  // from whichever side the plane comes
         point -= axis * std::min(0.35f * flat(to), 300.0f);
     }
     // Near a landing zone drawn on the ground the plane must be as fast as a take-off for the
     // zone to ask for the landing.
-    float speed = cruise;
+    float speed = v.guideEnd ? cruise : 1e3f;
     if (!v.seen("Zone").empty() || !v.seen("WaterZone").empty() || !v.seen("ZoneClear").empty()) speed = std::max(speed, p.takeOff + 3.0f);
     const glm::vec3 go = point - p.position;
     const float b = flat(go) > 1.0f ? bearing(go) : p.track;
