@@ -91,6 +91,7 @@ public:
     float raceMargin = 1.35f;         // course: the racers' speed times this
     float timedCourseSpeed = 120.0f;  // course: speed of a timed level (rings 15 s apart at most)
     float courseSpeed = 90.0f;        // course: speed of the other levels
+    float raceSpeed = 190.0f;         // player: speed while a rival is ahead on a course
     float escortSmoothing = 4.0f;     // mission: seconds the escort's weave is smoothed over
     float escortGap = 60.0f;          // mission: followed this far behind its smoothed course,
     float escortAbove = 20.0f;        // ... this high above it

@@ -60,8 +60,7 @@ struct Autopilot::PlayerState {
     std::string lastSaid;            // the instruction line last read through
     std::string typing;              // ... and as it is being typed
     double typingSince = 0.0;
-    int ringsThrough = 0;
-    glm::vec3 lastRing{1e9f};
+    glm::vec3 ringAt{0.0f}, ringAxis{0.0f};  // the last ring or gate aimed at, and its axis
 };
 
 void Autopilot::hands(PlayerState& s) {
@@ -273,9 +272,19 @@ void Autopilot::flyPlayer(const Plane&) {
                 }
         }
     }
+    if (aim && glm::length(through) > 0.5f) {
+        s.ringAxis = through;
+        s.ringAt = *aim;
+    }
+    if (!aim && glm::length(s.ringAxis) > 0.5f) {
+        // Out of sight, the next ring lies the way the last one faced.
+        aim = s.ringAt + s.ringAxis * 400.0f;
+        s.ringAt = *aim;
+        what = "way the last ring faced";
+    }
     if (what != s.lastAim) {
         s.lastAim = what;
-        event("player: heading for the " + what);
+        event(fmt::format("player: heading for the {} ({:.0f} {:.0f} {:.0f}) from ({:.0f} {:.0f} {:.0f})", what, aim ? aim->x : 0.0f, aim ? aim->y : 0.0f, aim ? aim->z : 0.0f, p.position.x, p.position.y, p.position.z));
     }
     if (s.waiting) {
         // A circle beside where the wait was told, away from the zone.
@@ -303,13 +312,21 @@ void Autopilot::flyPlayer(const Plane&) {
     }
     // Near a landing zone drawn on the ground the plane must be as fast as a take-off for the
     // zone to ask for the landing.
-    float speed = v.guideEnd ? cruise : 1e3f;
+    float speed = cruise;
+    if (!v.guideEnd) {
+        // A course: quick, and quicker while a rival plane is nearer the next ring than this one.
+        speed = courseSpeed + 30.0f;
+        const float mine = glm::distance(p.position, *aim);
+        for (const ScreenView::Thing* t : v.seen("PlanePaint"))
+            if (glm::distance(t->position, *aim) < mine - 20.0f && glm::distance(t->position, p.position) < 1500.0f) speed = raceSpeed;
+    }
     if (!v.seen("Zone").empty() || !v.seen("WaterZone").empty() || !v.seen("ZoneClear").empty()) speed = std::max(speed, p.takeOff + 3.0f);
     const glm::vec3 go = point - p.position;
     const float b = flat(go) > 1.0f ? bearing(go) : p.track;
     const float heading = b + std::clamp(turn(p.track, b), -30.0f, 30.0f);
     const float timeToGo = std::max(flat(go) / std::max(p.speed, 1.0f), 1.0f);
-    float vs = std::clamp(go.y / timeToGo, -8.0f, 8.0f);
+    const float climb = v.guideEnd ? 8.0f : 12.0f;
+    float vs = std::clamp(go.y / timeToGo, -climb, climb);
     if (p.height < 25.0f) vs = std::max(vs, 2.0f);  // never settle onto the ground
     holdTrack(p, heading, vs, speed, p.height < 40.0f ? 15.0f : maxBank);
     hands(s);
