@@ -278,9 +278,15 @@ void Autopilot::flyPlayer(const Plane&) {
     }
     if (!aim && glm::length(s.ringAxis) > 0.5f) {
         // Out of sight, the next ring lies the way the last one faced.
-        aim = s.ringAt + s.ringAxis * 400.0f;
-        s.ringAt = *aim;
-        what = "way the last ring faced";
+        // Out of sight, the next ring lies the way the last one faced; nothing there yet, the
+        // plane circles and looks round. Either way clear of the hills.
+        const glm::vec3 ahead = s.ringAt + s.ringAxis * 600.0f;
+        if (s.lastAim != "way the last ring faced") event("player: looking for the next ring");
+        s.lastAim = "way the last ring faced";
+        const bool there = flat(ahead - p.position) < 200.0f;
+        hold(p, there ? p.track + 40.0f : bearing(ahead - p.position), safeHeight, cruise, maxBank);
+        hands(s);
+        return;
     }
     if (what != s.lastAim) {
         s.lastAim = what;
