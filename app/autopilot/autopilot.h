@@ -92,6 +92,8 @@ public:
     float timedCourseSpeed = 120.0f;  // course: speed of a timed level (rings 15 s apart at most)
     float courseSpeed = 90.0f;        // course: speed of the other levels
     float raceSpeed = 190.0f;         // player: speed while a rival is ahead on a course
+    float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
+    float ringMargin = 4.0f;          // player: rings of a story level flown this much over take-off speed
     float escortSmoothing = 4.0f;     // mission: seconds the escort's weave is smoothed over
     float escortGap = 60.0f;          // mission: followed this far behind its smoothed course,
     float escortAbove = 20.0f;        // ... this high above it
@@ -145,6 +147,8 @@ private:
     void flyPlayer(const Plane& p);
     // The stick and throttle asked for, moved on the controls the screen shows.
     void hands(PlayerState& s);
+    // Follows a guide line's end that moves (an escort); false while it does not.
+    bool followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise);
     // The mission mode (autopilot_mission.cpp).
     std::string beginMission(const Plane& p);
     void flyMission(const Plane& p);

@@ -24,6 +24,8 @@ namespace {
 float bearing(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 float flat(glm::vec3 v) { return glm::length(glm::vec2(v.x, v.z)); }
 float turn(float from, float to) { return std::remainder(to - from, 360.0f); }
+// Below this height (m) the turns stay gentle.
+constexpr float kGentleHeight = 20.0f;
 
 // The checklist rows and the switches in each, in the order a thumb works them.
 constexpr struct {
@@ -50,6 +52,14 @@ struct Autopilot::PlayerState {
     double engineSince = 0.0;
     float runwayHeading = 0.0f;
     float liftOffSpeed = 0.0f;       // learned at the lift-off
+    float groundAltitude = -1.0f;    // the altitude readout standing on the ground (none: in the air)
+    bool extending = false;          // too close to turn onto the aim: flying on to make room
+    // A moving guide line's end is an escort: its course smoothed over the weave, and its pace.
+    glm::vec3 escortCourse{0.0f}, escortVelocity{0.0f}, guideBefore{0.0f};
+    double guideBeforeAt = -1.0;
+    bool escortKnown = false;
+    float weaveSide = 1.0f;
+    double weaveSince = 0.0;
     // The plane's motion, from where it is drawn frame after frame.
     glm::vec3 last{0.0f};
     double lastAt = -1.0;
@@ -129,7 +139,9 @@ void Autopilot::flyPlayer(const Plane&) {
     p.height = v.altitude.value_or(0.0f);
     p.heading = bearing(p.forward);
     p.track = flat(s.velocity) > 3.0f ? bearing(s.velocity) : p.heading;
-    p.onGround = p.height <= 0.0f;
+    // Standing still the readout shows the height of the plane's middle: that much is the ground.
+    if (s.step == PlayerState::Step::Reading && p.height < groundReading) s.groundAltitude = p.height;
+    p.onGround = p.height <= s.groundAltitude + 1.5f;
     p.takeOff = s.liftOffSpeed > 0.0f ? s.liftOffSpeed : 30.0f;
 
     const auto tap = [&](const ScreenView::Widget& w, const std::string& what) {
@@ -212,9 +224,8 @@ void Autopilot::flyPlayer(const Plane&) {
     const float cruise = std::max(p.takeOff * cruiseFactor, p.takeOff + 8.0f);
     if (s.step == PlayerState::Step::Climbing) {
         hold(p, s.runwayHeading, safeHeight, cruise, 10.0f);
-        // A course's rings are flown at as soon as the plane is clear of the ground.
-        const bool ringAhead = !v.guideEnd && (!v.seen("Ring").empty() || !v.seen("Finish").empty());
-        if (p.height > safeHeight - 5.0f || (ringAhead && p.height > gearUpHeight + 10.0f)) {
+        // Clear of the ground the plane turns to what it flies at, climbing on.
+        if (p.height > gearUpHeight + 10.0f) {
             s.step = PlayerState::Step::Flying;
             setPhase(Phase::Cruising);
         }
@@ -257,27 +268,23 @@ void Autopilot::flyPlayer(const Plane&) {
             aim = glm::vec3(v.guideEnd->x, p.position.y - p.height + safeHeight, v.guideEnd->z);
             what = "guide line's end";
         }
+    } else if (const auto* t = nearestTo(p.position, {"Ring", "Finish"}, 1e9f)) {
+        // A course without a guide line: its next ring is the one drawn ahead (or on the map).
+        aim = t->position;
+        through = t->facing;
+        what = t->look;
     } else {
-        // A course without a guide line: a race against planes or the clock, flown at full power.
-        // Its next ring is the one drawn ahead (or on the map).
-        if (const auto* t = nearestTo(p.position, {"Ring", "Finish"}, 1e9f)) {
-            aim = t->position;
-            through = t->facing;
-            what = t->look;
-        } else {
-            for (const auto& m : v.markers)
-                if (!aim || flat(m.position - p.position) < flat(*aim - p.position)) {
-                    aim = m.position;
-                    what = "map marker";
-                }
-        }
+        for (const auto& m : v.markers)
+            if (!aim || flat(m.position - p.position) < flat(*aim - p.position)) {
+                aim = m.position;
+                what = "map marker";
+            }
     }
     if (aim && glm::length(through) > 0.5f) {
         s.ringAxis = through;
         s.ringAt = *aim;
     }
     if (!aim && glm::length(s.ringAxis) > 0.5f) {
-        // Out of sight, the next ring lies the way the last one faced.
         // Out of sight, the next ring lies the way the last one faced; nothing there yet, the
         // plane circles and looks round. Either way clear of the hills.
         const glm::vec3 ahead = s.ringAt + s.ringAxis * 600.0f;
@@ -290,11 +297,12 @@ void Autopilot::flyPlayer(const Plane&) {
     }
     if (what != s.lastAim) {
         s.lastAim = what;
-        event(fmt::format("player: heading for the {} ({:.0f} {:.0f} {:.0f}) from ({:.0f} {:.0f} {:.0f})", what, aim ? aim->x : 0.0f, aim ? aim->y : 0.0f, aim ? aim->z : 0.0f, p.position.x, p.position.y, p.position.z));
+        event("player: heading for the " + what);
     }
     if (s.waiting) {
         // A circle beside where the wait was told, away from the zone.
-        const glm::vec3 c = s.waitFrom + (aim ? glm::normalize(glm::vec3(s.waitFrom.x - aim->x, 0.0f, s.waitFrom.z - aim->z) + glm::vec3(1e-4f)) * 600.0f : glm::vec3(0.0f));
+        const glm::vec3 away = aim ? glm::vec3(s.waitFrom.x - aim->x, 0.0f, s.waitFrom.z - aim->z) : glm::vec3(0.0f);
+        const glm::vec3 c = s.waitFrom + (flat(away) > 1.0f ? glm::normalize(away) * 600.0f : glm::vec3(0.0f));
         const glm::vec3 from = p.position - c;
         const float a = std::atan2(from.x, from.z) + glm::radians(40.0f);
         const glm::vec3 next = c + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 400.0f;
@@ -307,6 +315,17 @@ void Autopilot::flyPlayer(const Plane&) {
         hands(s);
         return;
     }
+
+    // A guide line's end that moves is an escort to follow.
+    if (v.guideEnd && what == "guide line's end") {
+        if (followingEscort(s, p, *v.guideEnd, cruise)) {
+            hands(s);
+            return;
+        }
+    } else {
+        s.escortKnown = false;
+    }
+
     // A gate is met square: the point aimed at slides out along its axis while far off. A ring
     // faces the way to the next, so it is met square by flying at its centre.
     glm::vec3 point = *aim;
@@ -316,8 +335,6 @@ void Autopilot::flyPlayer(const Plane&) {
         if (glm::dot(axis, to) < 0.0f) axis = -axis;  // from whichever side the plane comes
         point -= axis * std::min(0.35f * flat(to), 300.0f);
     }
-    // Near a landing zone drawn on the ground the plane must be as fast as a take-off for the
-    // zone to ask for the landing.
     float speed = cruise;
     if (!v.guideEnd) {
         // A course: quick, and quicker while a rival plane is nearer the next ring than this one.
@@ -325,17 +342,71 @@ void Autopilot::flyPlayer(const Plane&) {
         const float mine = glm::distance(p.position, *aim);
         for (const ScreenView::Thing* t : v.seen("PlanePaint"))
             if (glm::distance(t->position, *aim) < mine - 20.0f && glm::distance(t->position, p.position) < 1500.0f) speed = raceSpeed;
+    } else if (what == "Ring") {
+        speed = p.takeOff + ringMargin;  // slow, for the tightest turns between rings
     }
+    // Near a landing zone drawn on the ground the plane must be as fast as a take-off for the
+    // zone to ask for the landing.
     if (!v.seen("Zone").empty() || !v.seen("WaterZone").empty() || !v.seen("ZoneClear").empty()) speed = std::max(speed, p.takeOff + 3.0f);
     const glm::vec3 go = point - p.position;
     const float b = flat(go) > 1.0f ? bearing(go) : p.track;
-    const float heading = b + std::clamp(turn(p.track, b), -30.0f, 30.0f);
+    // Too near to turn onto it: fly on to make room, then come round.
+    const float radius = std::max(p.speed, 1.0f) * std::max(p.speed, 1.0f) / (9.8f * std::tan(glm::radians(maxBank)));
+    if (!s.extending && flat(go) < 1.5f * radius && std::abs(turn(p.track, b)) > 75.0f) {
+        s.extending = true;
+        event("player: too close to turn: flying on to come round");
+    }
+    if (s.extending && (flat(go) > 3.0f * radius || std::abs(turn(p.track, b)) < 30.0f)) s.extending = false;
+    const float heading = s.extending ? p.track : b + std::clamp(turn(p.track, b), -30.0f, 30.0f);
     const float timeToGo = std::max(flat(go) / std::max(p.speed, 1.0f), 1.0f);
     const float climb = v.guideEnd ? 8.0f : 12.0f;
     float vs = std::clamp(go.y / timeToGo, -climb, climb);
     if (p.height < 25.0f) vs = std::max(vs, 2.0f);  // never settle onto the ground
     holdTrack(p, heading, vs, speed, p.height < 40.0f ? 15.0f : maxBank);
     hands(s);
+}
+
+bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise) {
+    // The guide line's end on an escort weaves with it; its course without the weave, smoothed
+    // over a few seconds, is followed at the pace it moves (as the mission mode does with the
+    // same numbers). A plane too fast for that pace weaves across its way to bleed it.
+    const double now = world_.time().time;
+    const float dt = s.guideBeforeAt < 0.0 ? 0.0f : static_cast<float>(now - s.guideBeforeAt);
+    const glm::vec3 moved = dt > 0.0f ? (end - s.guideBefore) / dt : glm::vec3(0.0f);
+    s.guideBefore = end;
+    s.guideBeforeAt = now;
+    if (!s.escortKnown) {
+        s.escortKnown = true;
+        s.escortCourse = end;
+        s.escortVelocity = glm::vec3(0.0f);
+        s.weaveSince = now;
+        return false;
+    }
+    const float blend = std::min(1.0f, dt / escortSmoothing);
+    s.escortCourse += (end - s.escortCourse) * blend;
+    s.escortVelocity += (glm::vec3(moved.x, 0.0f, moved.z) - s.escortVelocity) * blend;
+    const float pace = flat(s.escortVelocity);
+    if (pace < 3.0f) return false;  // a still end is a place, not an escort
+    const glm::vec3 mean = s.escortCourse + s.escortVelocity * escortSmoothing;
+    const glm::vec3 to = mean - p.position;
+    const glm::vec2 way = glm::vec2(s.escortVelocity.x, s.escortVelocity.z) / pace;
+    const bool past = glm::dot(glm::vec2(to.x, to.z), way) < 0.0f && flat(to) < escortRejoin;
+    const float gap = (past ? -1.0f : 1.0f) * flat(to) - escortGap;
+    const float want = std::clamp(pace + gap * escortCatchUp, 0.0f, pace + escortCatchUpMost);
+    const float speed = std::clamp(want, minimumApproach + 2.0f, std::max(cruise, pace));
+    const float ratio = std::clamp(want / std::max(p.forwardSpeed, 1.0f), std::cos(glm::radians(escortWeaveMost)), 1.0f);
+    const float weave = glm::degrees(std::acos(ratio));
+    if (weave < 5.0f || now - s.weaveSince >= escortWeaveSeconds) {
+        s.weaveSide = -s.weaveSide;
+        s.weaveSince = now;
+    }
+    const float vs = std::clamp(0.2f * (safeHeight - p.height), -6.0f, 6.0f);
+    const float base = past ? bearing(glm::vec3(way.x, 0.0f, way.y)) : bearing(to);
+    const float heading = weave < 5.0f && !past ? base + std::clamp(turn(p.track, base), -30.0f, 30.0f) : base + s.weaveSide * weave;
+    holdTrack(p, heading, vs, speed, p.height < kGentleHeight ? 25.0f : escortBank);
+    if (s.lastAim != "escort") event(fmt::format("player: following the escort ({:.0f} m/s)", pace));
+    s.lastAim = "escort";
+    return true;
 }
 
 }  // namespace app
