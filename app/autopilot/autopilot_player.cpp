@@ -37,6 +37,16 @@ constexpr struct {
     {"Lights", {"Light1", "Light2", "Light3"}},
 };
 
+// The heading asked for to fly onto `bearing`: the turn led by its own size (closing the miss plain
+// pursuit leaves), kept to the side it turns to while the bearing is nearly behind (else the
+// side would flip from frame to frame and the plane fly straight on).
+float leadHeading(float& side, float track, float bearing) {
+    float err = turn(track, bearing);
+    if (std::abs(err) > 120.0f && err * side < 0.0f) err += side * 360.0f;
+    side = err >= 0.0f ? 1.0f : -1.0f;
+    return track + std::clamp(err + std::clamp(err, -30.0f, 30.0f), -170.0f, 170.0f);
+}
+
 }  // namespace
 
 // Everything the player mode remembers between frames.
@@ -53,6 +63,7 @@ struct Autopilot::PlayerState {
     float runwayHeading = 0.0f;
     float liftOffSpeed = 0.0f;       // learned at the lift-off
     float groundAltitude = -1.0f;    // the altitude readout standing on the ground (none: in the air)
+    float turnSide = 1.0f;           // the way the plane last turned (1 right, -1 left)
     bool extending = false;          // too close to turn onto the aim: flying on to make room
     // A moving guide line's end is an escort: its course smoothed over the weave, and its pace.
     glm::vec3 escortCourse{0.0f}, escortVelocity{0.0f}, guideBefore{0.0f};
@@ -65,6 +76,7 @@ struct Autopilot::PlayerState {
     double lastAt = -1.0;
     glm::vec3 velocity{0.0f};
     bool waiting = false;            // told to wait for the runway
+    bool cleared = false;            // ... and then told it may land
     glm::vec3 waitFrom{0.0f};        // where the wait was told: circled beside
     std::string lastAim;
     std::string lastSaid;            // the instruction line last read through
@@ -234,13 +246,14 @@ void Autopilot::flyPlayer(const Plane&) {
     }
 
     // Told to wait for the runway: circle where the word came, until the tower clears it.
-    if (!s.waiting && (v.saying("not free") || v.saying("Waiting for authorization"))) {
+    if (!s.waiting && !s.cleared && (v.saying("not free") || v.saying("Waiting for authorization"))) {
         s.waiting = true;
         s.waitFrom = p.position;
         event("player: told to wait: circling");
     }
     if (s.waiting && v.saying("your turn")) {
         s.waiting = false;
+        s.cleared = true;
         event("player: cleared to land");
     }
 
@@ -357,7 +370,7 @@ void Autopilot::flyPlayer(const Plane&) {
         event("player: too close to turn: flying on to come round");
     }
     if (s.extending && (flat(go) > 3.0f * radius || std::abs(turn(p.track, b)) < 30.0f)) s.extending = false;
-    const float heading = s.extending ? p.track : b + std::clamp(turn(p.track, b), -30.0f, 30.0f);
+    const float heading = s.extending ? p.track : leadHeading(s.turnSide, p.track, b);
     const float timeToGo = std::max(flat(go) / std::max(p.speed, 1.0f), 1.0f);
     const float climb = v.guideEnd ? 8.0f : 12.0f;
     float vs = std::clamp(go.y / timeToGo, -climb, climb);
@@ -375,7 +388,8 @@ bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, f
     const glm::vec3 moved = dt > 0.0f ? (end - s.guideBefore) / dt : glm::vec3(0.0f);
     s.guideBefore = end;
     s.guideBeforeAt = now;
-    if (!s.escortKnown) {
+    // A jump is the guidance turning to something new, not a flight.
+    if (!s.escortKnown || flat(moved) * dt > escortJump) {
         s.escortKnown = true;
         s.escortCourse = end;
         s.escortVelocity = glm::vec3(0.0f);
@@ -402,7 +416,7 @@ bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, f
     }
     const float vs = std::clamp(0.2f * (safeHeight - p.height), -6.0f, 6.0f);
     const float base = past ? bearing(glm::vec3(way.x, 0.0f, way.y)) : bearing(to);
-    const float heading = weave < 5.0f && !past ? base + std::clamp(turn(p.track, base), -30.0f, 30.0f) : base + s.weaveSide * weave;
+    const float heading = weave < 5.0f && !past ? leadHeading(s.turnSide, p.track, base) : base + s.weaveSide * weave;
     holdTrack(p, heading, vs, speed, p.height < kGentleHeight ? 25.0f : escortBank);
     if (s.lastAim != "escort") event(fmt::format("player: following the escort ({:.0f} m/s)", pace));
     s.lastAim = "escort";

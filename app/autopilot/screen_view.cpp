@@ -44,12 +44,13 @@ sky::Object* framed(const sky::Camera& cam) {
 }
 
 void collectWidgets(sky::Object& o, std::vector<ScreenView::Widget>& out, std::vector<sky::Ref<sky::Object>>& objects,
-                    sky::Ref<sky::Slider>& slider) {
+                    sky::Ref<sky::Slider>& slider, sky::Ref<sky::Joystick>& stick) {
     if (!o.activeInHierarchy()) return;
     auto* s = o.getComponent<sky::Slider>();
     if (s && !slider && s->usable()) slider = s;
     const auto* b = o.getComponent<sky::Button>();
-    const auto* j = o.getComponent<sky::Joystick>();
+    auto* j = o.getComponent<sky::Joystick>();
+    if (j && !stick && j->isActiveAndEnabled()) stick = j;
     if ((b && b->usable()) || (s && s->usable()) || (j && j->isActiveAndEnabled())) {
         out.push_back({o.path(), "", true});
         objects.emplace_back(&o);
@@ -60,7 +61,7 @@ void collectWidgets(sky::Object& o, std::vector<ScreenView::Widget>& out, std::v
             objects.emplace_back(&o);
         }
     }
-    for (const auto& c : o.children()) collectWidgets(*c, out, objects, slider);
+    for (const auto& c : o.children()) collectWidgets(*c, out, objects, slider, stick);
 }
 
 }  // namespace
@@ -96,6 +97,7 @@ const ScreenView& ScreenReader::read() {
     v.guideEnd.reset();
     widgetObjects_.clear();
     slider_ = nullptr;
+    stick_ = nullptr;
 
     auto* rs = world_.system<sky::RenderSystem>();
     const sky::Camera* cam = rs ? rs->mainCamera() : nullptr;
@@ -136,7 +138,7 @@ const ScreenView& ScreenReader::read() {
     }
 
     for (sky::Object* root : world_.roots())
-        if (const auto* canvas = root->getComponent<sky::Canvas>(); canvas && canvas->enabled()) collectWidgets(*root, v.widgets, widgetObjects_, slider_);
+        if (const auto* canvas = root->getComponent<sky::Canvas>(); canvas && canvas->enabled()) collectWidgets(*root, v.widgets, widgetObjects_, slider_, stick_);
     for (const ScreenView::Widget& w : v.widgets) {
         if (w.control) continue;
         if (endsWith(w.path, "/SpeedText")) {
@@ -172,7 +174,9 @@ std::string ScreenReader::release(const ScreenView::Widget& w) {
     return o ? sky::automationUp(*o) : w.path + " is not on screen";
 }
 
-void ScreenReader::stick(float x, float y) { (void)sky::automationStick(world_, std::clamp(x, -1.0f, 1.0f), std::clamp(y, -1.0f, 1.0f)); }
+void ScreenReader::stick(float x, float y) {
+    if (sky::Joystick* j = stick_.get(); j && j->isActiveAndEnabled()) (void)j->setStick(std::clamp(x, -1.0f, 1.0f), std::clamp(y, -1.0f, 1.0f));
+}
 
 void ScreenReader::throttle(float value) {
     value = std::clamp(value, 0.0f, 1.0f);

@@ -16,6 +16,7 @@
 
 namespace sky {
 class Object;
+class Joystick;
 class Slider;
 class World;
 }  // namespace sky
@@ -86,6 +87,7 @@ private:
     ScreenView view_;
     std::vector<sky::Ref<sky::Object>> widgetObjects_;  // parallel to view_.widgets
     sky::Ref<sky::Slider> slider_;                     // the slider shown (the throttle)
+    sky::Ref<sky::Joystick> stick_;                    // the on-screen stick shown
 };
 
 }  // namespace app

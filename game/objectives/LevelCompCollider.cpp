@@ -93,7 +93,7 @@ void LevelCompCollider::stoppedCheck(float dt) {
         stoppedFor_ = 0.0f;
         return;
     }
-    if (!ac->isOnGround) hasFlown_ = true;
+    if (!ac->isOnGround && ac->ForwardSpeed >= static_cast<float>(ac->takeOffSpeed)) hasFlown_ = true;
     const glm::vec3 to = transform().position() - gm->activeJet->transform().position();
     const float away = glm::length(glm::vec2(to.x, to.z));
     const auto* box = getComponent<sky::BoxCollider>();
