@@ -148,8 +148,9 @@ private:
     void flyPlayer(const Plane& p);
     // The stick and throttle asked for, moved on the controls the screen shows.
     void hands(PlayerState& s);
-    // Follows a guide line's end that moves (an escort); false while it does not.
-    bool followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise);
+    // Follows a guide line's end that moves (an escort); false while it does not. With a landing
+    // zone in sight it keeps at least take-off speed.
+    bool followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight);
     // The mission mode (autopilot_mission.cpp).
     std::string beginMission(const Plane& p);
     void flyMission(const Plane& p);

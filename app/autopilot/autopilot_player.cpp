@@ -7,6 +7,7 @@
 // take-off speed at the lift-off and keeps above it on a landing approach.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -69,6 +70,7 @@ struct Autopilot::PlayerState {
     glm::vec3 escortCourse{0.0f}, escortVelocity{0.0f}, guideBefore{0.0f};
     double guideBeforeAt = -1.0;
     bool escortKnown = false;
+    bool escorting = false;          // following it (reported once)
     float weaveSide = 1.0f;
     double weaveSince = 0.0;
     // The plane's motion, from where it is drawn frame after frame.
@@ -236,8 +238,8 @@ void Autopilot::flyPlayer(const Plane&) {
     const float cruise = std::max(p.takeOff * cruiseFactor, p.takeOff + 8.0f);
     if (s.step == PlayerState::Step::Climbing) {
         hold(p, s.runwayHeading, safeHeight, cruise, 10.0f);
-        // Clear of the ground the plane turns to what it flies at, climbing on.
-        if (p.height > gearUpHeight + 10.0f) {
+        // Clear of the ground the plane turns to what it flies at, climbing on (gently while low).
+        if (p.height > gearUpHeight) {
             s.step = PlayerState::Step::Flying;
             setPhase(Phase::Cruising);
         }
@@ -308,7 +310,7 @@ void Autopilot::flyPlayer(const Plane&) {
         hands(s);
         return;
     }
-    if (what != s.lastAim) {
+    if (what != s.lastAim && !s.escorting) {
         s.lastAim = what;
         event("player: heading for the " + what);
     }
@@ -329,9 +331,12 @@ void Autopilot::flyPlayer(const Plane&) {
         return;
     }
 
+    // Near a landing zone drawn on the ground the plane must be as fast as a take-off for the
+    // zone to ask for the landing.
+    const bool zoneInSight = !v.seen("Zone").empty() || !v.seen("WaterZone").empty() || !v.seen("ZoneClear").empty();
     // A guide line's end that moves is an escort to follow.
     if (v.guideEnd && what == "guide line's end") {
-        if (followingEscort(s, p, *v.guideEnd, cruise)) {
+        if (followingEscort(s, p, *v.guideEnd, cruise, zoneInSight)) {
             hands(s);
             return;
         }
@@ -358,9 +363,7 @@ void Autopilot::flyPlayer(const Plane&) {
     } else if (what == "Ring") {
         speed = p.takeOff + ringMargin;  // slow, for the tightest turns between rings
     }
-    // Near a landing zone drawn on the ground the plane must be as fast as a take-off for the
-    // zone to ask for the landing.
-    if (!v.seen("Zone").empty() || !v.seen("WaterZone").empty() || !v.seen("ZoneClear").empty()) speed = std::max(speed, p.takeOff + 3.0f);
+    if (zoneInSight) speed = std::max(speed, p.takeOff + 3.0f);
     const glm::vec3 go = point - p.position;
     const float b = flat(go) > 1.0f ? bearing(go) : p.track;
     // Too near to turn onto it: fly on to make room, then come round.
@@ -379,7 +382,7 @@ void Autopilot::flyPlayer(const Plane&) {
     hands(s);
 }
 
-bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise) {
+bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight) {
     // The guide line's end on an escort weaves with it; its course without the weave, smoothed
     // over a few seconds, is followed at the pace it moves (as the mission mode does with the
     // same numbers). A plane too fast for that pace weaves across its way to bleed it.
@@ -404,10 +407,16 @@ bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, f
     const glm::vec3 mean = s.escortCourse + s.escortVelocity * escortSmoothing;
     const glm::vec3 to = mean - p.position;
     const glm::vec2 way = glm::vec2(s.escortVelocity.x, s.escortVelocity.z) / pace;
-    const bool past = glm::dot(glm::vec2(to.x, to.z), way) < 0.0f && flat(to) < escortRejoin;
-    const float gap = (past ? -1.0f : 1.0f) * flat(to) - escortGap;
+    // How far behind it the plane is: from the jet itself, which the smoothed course lags while
+    // it speeds up.
+    const glm::vec3 toJet = end - p.position;
+    const bool past = glm::dot(glm::vec2(toJet.x, toJet.z), way) < 0.0f && flat(toJet) < escortRejoin;
+    const float gap = (past ? -1.0f : 1.0f) * flat(toJet) - escortGap;
     const float want = std::clamp(pace + gap * escortCatchUp, 0.0f, pace + escortCatchUpMost);
-    const float speed = std::clamp(want, minimumApproach + 2.0f, std::max(cruise, pace));
+    // Never slower than the escort goes (a fast plane cannot win back what it loses): the weave
+    // takes up what is too much.
+    float speed = std::clamp(want, std::max(minimumApproach + 2.0f, pace), std::max(cruise, pace + escortCatchUpMost));
+    if (zoneInSight) speed = std::max(speed, p.takeOff + 3.0f);  // for the zone to call the landing
     const float ratio = std::clamp(want / std::max(p.forwardSpeed, 1.0f), std::cos(glm::radians(escortWeaveMost)), 1.0f);
     const float weave = glm::degrees(std::acos(ratio));
     if (weave < 5.0f || now - s.weaveSince >= escortWeaveSeconds) {
@@ -418,8 +427,9 @@ bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, f
     const float base = past ? bearing(glm::vec3(way.x, 0.0f, way.y)) : bearing(to);
     const float heading = weave < 5.0f && !past ? leadHeading(s.turnSide, p.track, base) : base + s.weaveSide * weave;
     holdTrack(p, heading, vs, speed, p.height < kGentleHeight ? 25.0f : escortBank);
-    if (s.lastAim != "escort") event(fmt::format("player: following the escort ({:.0f} m/s)", pace));
-    s.lastAim = "escort";
+    if (!s.escorting) event(fmt::format("player: following the escort ({:.0f} m/s)", pace));
+    s.escorting = true;
+    if (std::getenv("PBDEBUG") && std::fmod(now, 1.0) < 0.017) event(fmt::format("DBG thr {:.2f} vs {:.1f} h {:.0f} esc dist {:.0f} (mean {:.0f}) pace {:.0f} speed {:.0f} want {:.0f} weave {:.0f} past {}", throttle_, p.verticalSpeed, p.height, flat(end - p.position), flat(to), pace, p.speed, want, weave, past));
     return true;
 }
 
