@@ -93,6 +93,7 @@ public:
     float courseSpeed = 90.0f;        // course: speed of the other levels
     float raceSpeed = 190.0f;         // player: speed while a rival is ahead on a course
     float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
+    float engineProbeSeconds = 1.5f;  // player: the throttle is opened this long to see whether the engine runs
     float escortJump = 50.0f;         // player: a guide line's end moving farther in a frame has jumped
     float ringMargin = 4.0f;          // player: rings of a story level flown this much over take-off speed
     float escortSmoothing = 4.0f;     // mission: seconds the escort's weave is smoothed over

@@ -7,7 +7,6 @@
 // take-off speed at the lift-off and keeps above it on a landing approach.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -79,6 +78,7 @@ struct Autopilot::PlayerState {
     glm::vec3 velocity{0.0f};
     bool waiting = false;            // told to wait for the runway
     bool cleared = false;            // ... and then told it may land
+    bool gearDown = false;           // told to keep the gear down for the landing
     glm::vec3 waitFrom{0.0f};        // where the wait was told: circled beside
     std::string lastAim;
     std::string lastSaid;            // the instruction line last read through
@@ -198,11 +198,13 @@ void Autopilot::flyPlayer(const Plane&) {
         }
     }
     if (s.step == PlayerState::Step::Engine) {
+        // Is it running? The throttle opened for a moment tells (a tap on a running engine's
+        // button would stop it). Then the button is held until its countdown has come and gone.
         const auto* button = v.widget("/canvasPlane/EngineButton");
         const bool counting = v.widget("/EngineButton/HoldFor/Countdown") != nullptr;
         s.countdownSeen = s.countdownSeen || counting;
-        const bool started = (s.countdownSeen && !counting) || (!button && v.time - s.engineSince > 1.0) || v.time - s.engineSince > 8.0 ||
-                             p.speed > 1.0f;
+        const bool probing = v.time - s.engineSince < engineProbeSeconds;
+        const bool started = p.speed > 1.0f || (s.countdownSeen && !counting) || (!button && !probing);
         if (started) {
             if (s.engineHeld && button) (void)s.screen.release(*button);
             s.engineHeld = false;
@@ -210,8 +212,9 @@ void Autopilot::flyPlayer(const Plane&) {
             s.step = PlayerState::Step::Rolling;
             setPhase(Phase::Rolling);
         } else {
-            if (!s.engineHeld && button && button->control) s.engineHeld = s.screen.press(*button).empty();
-            stickX_ = stickY_ = throttle_ = 0.0f;
+            stickX_ = stickY_ = 0.0f;
+            throttle_ = probing ? 1.0f : 0.0f;
+            if (!probing && !s.engineHeld && button && button->control) s.engineHeld = s.screen.press(*button).empty();
             hands(s);
             return;
         }
@@ -233,8 +236,17 @@ void Autopilot::flyPlayer(const Plane&) {
         }
     }
     // The gear goes up once clear of the ground.
-    if (const auto* up = v.widget("/GearOn"); up && up->control && p.height > gearUpHeight && v.time >= s.nextTap && !s.waiting)
-        tap(*up, "gear up");
+    // The gear goes up once clear of the ground, and down when the landing asks for it.
+    if (v.saying("landing gears On")) s.gearDown = true;
+    const auto gearButton = [&](const char* label) -> const ScreenView::Widget* {
+        for (const auto& w : v.widgets)
+            if (!w.control && w.text == label)
+                if (const auto* b = v.widget(w.path.substr(0, w.path.rfind('/'))); b && b->control) return b;
+        return nullptr;
+    };
+    // The button reads the gear's state; a tap changes it.
+    if (const auto* b = gearButton(s.gearDown ? "GEAR UP" : "GEAR DOWN"); b && p.height > gearUpHeight)
+        tap(*b, s.gearDown ? "gear down" : "gear up");
     const float cruise = std::max(p.takeOff * cruiseFactor, p.takeOff + 8.0f);
     if (s.step == PlayerState::Step::Climbing) {
         hold(p, s.runwayHeading, safeHeight, cruise, 10.0f);
@@ -343,6 +355,7 @@ void Autopilot::flyPlayer(const Plane&) {
     } else {
         s.escortKnown = false;
     }
+    s.escorting = false;
 
     // A gate is met square: the point aimed at slides out along its axis while far off. A ring
     // faces the way to the next, so it is met square by flying at its centre.
@@ -386,7 +399,7 @@ bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, f
     // The guide line's end on an escort weaves with it; its course without the weave, smoothed
     // over a few seconds, is followed at the pace it moves (as the mission mode does with the
     // same numbers). A plane too fast for that pace weaves across its way to bleed it.
-    const double now = world_.time().time;
+    const double now = s.screen.view().time;
     const float dt = s.guideBeforeAt < 0.0 ? 0.0f : static_cast<float>(now - s.guideBeforeAt);
     const glm::vec3 moved = dt > 0.0f ? (end - s.guideBefore) / dt : glm::vec3(0.0f);
     s.guideBefore = end;
@@ -429,7 +442,6 @@ bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, f
     holdTrack(p, heading, vs, speed, p.height < kGentleHeight ? 25.0f : escortBank);
     if (!s.escorting) event(fmt::format("player: following the escort ({:.0f} m/s)", pace));
     s.escorting = true;
-    if (std::getenv("PBDEBUG") && std::fmod(now, 1.0) < 0.017) event(fmt::format("DBG thr {:.2f} vs {:.1f} h {:.0f} esc dist {:.0f} (mean {:.0f}) pace {:.0f} speed {:.0f} want {:.0f} weave {:.0f} past {}", throttle_, p.verticalSpeed, p.height, flat(end - p.position), flat(to), pace, p.speed, want, weave, past));
     return true;
 }
 
