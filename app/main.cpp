@@ -13,6 +13,7 @@
 #include "content/free_flight.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_dir.h"
+#include "engine/storage/preference_store.h"
 #include "game/menus/MenuScript.h"
 
 int main(int argc, char** argv) {
@@ -61,9 +62,17 @@ int main(int argc, char** argv) {
     // stop here rather than lose their saves; a window plays on without saving. The world has
     // said why in one line.
     if (options->headless && !world->canSave()) return 2;
+    // A run for a script or a bot that could not keep its progress must not pass for a good one;
+    // the game itself plays on through failed saves (each said once in the log).
+    auto savedAll = [&](int result) {
+        world->prefs().save();
+        if (!world->saveFailed()) return result;
+        std::cerr << "skyport: progress of this run could not all be saved (see above)\n";
+        return result == 0 ? 1 : result;
+    };
     if (options->headless) {
         const int result = app::runHeadless(*world, *options, script ? &*script : nullptr, std::cout);
-        return app::quitRequested() ? 0 : result;
+        return savedAll(app::quitRequested() ? 0 : result);
     }
 
     app::DesktopOptions desktop;
@@ -98,7 +107,7 @@ int main(int argc, char** argv) {
     desktop.onFocusLost = [](sky::World&) {
         if (MenuScript* ms = MenuScript::instance.get()) ms->PauseOnFocusLoss();
     };
-    const int result = app::runDesktop(*world, desktop);
-    if (app::quitRequested()) return 0;
-    return result;
+    int result = app::runDesktop(*world, desktop);
+    if (app::quitRequested()) result = 0;
+    return script ? savedAll(result) : result;
 }

@@ -39,7 +39,8 @@ struct Options {
 inline constexpr float kMinFrameTime = 1e-7f;
 inline constexpr float kMaxFrameTime = 0.1f;
 
-/// Parses argv; on a bad argument returns nullopt and sets `error` to one line.
+/// Parses argv; on a bad argument returns nullopt and sets `error` to one line. Each flag is a row
+/// of the table in options.cpp, which also writes its line of --help.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 
 /// Checks the data directory before anything opens: "" or one line saying why it cannot be used

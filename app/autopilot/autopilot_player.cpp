@@ -50,7 +50,7 @@ float leadHeading(float& side, float track, float bearing) {
 }  // namespace
 
 // Everything the player mode remembers between frames.
-struct Autopilot::PlayerState {
+struct Autopilot::PlayerState : ModeState {
     explicit PlayerState(sky::World& w) : screen(w) {}
     enum class Step { Reading, Engine, Rolling, Climbing, Flying };
 
@@ -94,14 +94,14 @@ void Autopilot::hands(PlayerState& s) {
 
 std::string Autopilot::beginPlayer(const Plane&) {
     // Whatever is on the screen now (a cut-scene, a card, the plane): it is played from there.
-    player_ = std::make_shared<PlayerState>(world_);
+    nextState_ = std::make_unique<PlayerState>(world_);
     event("player: flying from the screen");
     setPhase(Phase::Checklist);
     return "";
 }
 
 void Autopilot::flyPlayer(const Plane&) {
-    PlayerState& s = *player_;
+    PlayerState& s = modeState<PlayerState>();
     const ScreenView& v = s.screen.read();
 
     // The outcome card ends the flight.

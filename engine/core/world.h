@@ -113,6 +113,11 @@ public:
     bool canSave() const { return noSavingBecause_.empty(); }
     /// Why canSave() is false; empty while it is true.
     const std::string& noSavingBecause() const { return noSavingBecause_; }
+    /// A save to the data folder failed (each failure logged its own line): the game plays on,
+    /// but a script run then ends with exit 1.
+    void noteSaveFailure() { saveFailed_ = true; }
+    /// True when a record file's save failed in this run or the preferences' last save did.
+    bool saveFailed() const;
     const WorldConfig& config() const { return config_; }
     /// True while a frame's physics steps run.
     bool inPhysicsStep() const { return inPhysicsStep_; }
@@ -206,6 +211,7 @@ private:
     Input input_;
     std::unique_ptr<DataDirLock> dataDirLock_;
     std::string noSavingBecause_;
+    bool saveFailed_ = false;
     std::unique_ptr<PreferenceStore> prefs_;  // after the lock: its last save runs while it is held
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<std::unique_ptr<Object>> roots_;  // after systems_: objects go first on teardown

@@ -100,9 +100,9 @@ void PropellerManager::onFrame() {
                 if (gm->engImg) gm->engImg->color = kEngineOn;
             }
             setEngineSmoke(true);
-            if (gm && gm->levelNum == 0 && gm->isMissionFlight && !level1InsCheck) {
+            if (gm && gm->storyRules().tutorial && gm->isMissionFlight && !level1InsCheck) {
                 level1InsCheck = true;
-                if (Instructions* ins = levelInstructions(0)) ins->showNextInstruction();
+                if (Instructions* ins = levelInstructions(gm->levelNum)) ins->showNextInstruction();
                 if (gm->tutorialHand)
                     if (auto* hand = gm->tutorialHand->getComponent<sky::Animator>()) hand->play("handThrottle");
                 invoke("showNextIns", 3.0f);

@@ -16,8 +16,7 @@ void CheckPoint::passed() {
     ++gm.checkPointsCollected;
     if (!lastCheckPoint) {
         // The guide line moves on to the next ring of the levels flown through rings.
-        const sky::Ref<sky::Object> group = gm.levelNum == 7 ? gm.level8CheckPoints
-                                          : gm.levelNum == 3 ? gm.level4CheckPoints : sky::Ref<sky::Object>();
+        sky::Object* group = gm.storyRules().rings.get(gm);
         const auto next = static_cast<std::size_t>(gm.checkPointsCollected);
         if (group && next < group->childCount()) objectives::pointGuidanceAt(group->child(next));
         return;
