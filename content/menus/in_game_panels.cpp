@@ -87,7 +87,7 @@ void buildPause(sky::World& world, MenuScript& ms) {
     sky::Object& music = world.createObject("music");
     auto& src = music.addComponent<sky::AudioSource>();
     src.clip = content::stockSound("pause-music");
-    src.music = true;
+    src.bus = sky::AudioBus::Music;
     src.loop = true;
     src.volume = 0.5f;
     src.playOnActivate = true;

@@ -38,6 +38,7 @@ constexpr Row kRows[] = {
     {PlayerSettings::kMasterVolume, "Master volume", 0, 100, 100, false},
     {PlayerSettings::kMusicVolume, "Music volume", 0, 100, 100, false},
     {PlayerSettings::kEffectsVolume, "Effects volume", 0, 100, 100, false},
+    {PlayerSettings::kVoicesVolume, "Voices volume", 0, 100, 100, false},
 };
 constexpr int kLeftColumnRows = 5;
 constexpr float kRowHeight = 74.0f;  // a 72-unit control and a little air
