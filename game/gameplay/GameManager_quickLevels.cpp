@@ -104,6 +104,9 @@ void GameManager::ActivePlaneForSmallLevel() {
     }
     setActive(EnterExitAeroplaneBtn, false);
     course->setActive(true);
+    // The minimap and the map button work here as in the story's flights.
+    setActive(map, true);
+    setActive(mapOutline, true);
 
     auto* animator = plane.getComponent<sky::Animator>();
     if (rules.heldStart) {
@@ -151,6 +154,7 @@ void GameManager::spawnRacers(sky::Object& course) {
         const sky::Transform& t = at->transform();
         sky::Object& racer = world().instantiate(planesDummy[a], t.position(), t.rotation());
         ReadyAiPlane(racer, path, 0.0f);
+        if (auto* hum = racer.getComponent<sky::AudioSource>(); hum && hum->clip) hum->play();  // heard as it races
         if (auto* anim = racer.getComponent<sky::Animator>()) {
             anim->setEnabled(true);
             anim->setLayerWeight(1, 1.0f);
