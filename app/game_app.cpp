@@ -1,5 +1,8 @@
 #include "app/game_app.h"
 
+#include "app/replay/run_recorder.h"
+#include "engine/core/from_chars.h"
+
 #include <charconv>
 #include <functional>
 
@@ -7,12 +10,14 @@
 #include "content/menus/menus.h"
 #include "content/progress_stores.h"
 #include "content/scenes.h"
+#include "content/story/story_levels.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/data_dir.h"
 #include "engine/storage/preference_store.h"
+#include "engine/ui/ui_automation.h"
 #include "engine/ui/ui_system.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
@@ -56,7 +61,7 @@ int levelNumber(const std::string& start) {
     int n = -1;
     const auto space = start.find(' ');
     const char* first = start.data() + (space == std::string::npos ? 0 : space + 1);
-    std::from_chars(first, start.data() + start.size(), n);
+    sky::fromChars(first, start.data() + start.size(), n);
     return n;
 }
 
@@ -64,8 +69,8 @@ int levelNumber(const std::string& start) {
 // the loading ad and the loading screen, as a player's taps run them; the pilot stands at level
 // n's place.
 std::string startStory(sky::World& world, int n, float frameTime) {
-    if (n < 0 || n >= content::kStoryLevelSlots)
-        return "--start story " + std::to_string(n) + ": story levels are 0 to " + std::to_string(content::kStoryLevelSlots - 1);
+    if (n < 0 || n >= content::storyLevelCount())
+        return "--start story " + std::to_string(n) + ": story levels are 0 to " + std::to_string(content::storyLevelCount() - 1);
     MenuScript::instance->OnUiBtnClick("MenuPlay");
     if (!runUntil(world, frameTime, menuFree)) return "--start story: the mode selection did not come up";
     MenuScript::instance->ModeClick(1);
@@ -105,7 +110,15 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
     }
     if (!options.prefs.empty()) world->prefs().save();
     sky::enablePhysics(*world);
-    world->addSystem(std::make_unique<sky::UiSystem>(*world));
+    // The recorder goes before the UI, so it reads each frame's input as the platform left it.
+    RunRecorder* recorder = options.record ? &world->addSystem(std::make_unique<RunRecorder>(*world)) : nullptr;
+    auto& ui = world->addSystem(std::make_unique<sky::UiSystem>(*world));
+    if (recorder) {
+        ui.onAutomation = [recorder](const sky::AutomationEvent& e) { recorder->heard(e); };
+        // Only the first run of a --start names its start; a free flight cannot be told from the game.
+        if (options.start == "free-flight" || options.start.rfind("story", 0) == 0) recorder->start = options.start;
+        recorder->plane = options.plane;
+    }
     auto& audio = world->addSystem(std::make_unique<sky::AudioSystem>(*world));  // the desktop swaps in a real device
     // Nothing of the game reads the null device's record; keeping it would cost every sound a
     // heap allocation (and grow without end in a long headless run).
@@ -132,7 +145,7 @@ std::string startGame(sky::World& world, const Options& options) {
     const bool story = options.start.rfind("story ", 0) == 0;
     const int n = levelNumber(options.start);
     // The level's place replaces the saved next level for this start; the save is not touched.
-    if (story && n >= 0 && n < content::kStoryLevelSlots) MenuScript::replayStoryLevel = n;
+    if (story && n >= 0 && n < content::storyLevelCount()) MenuScript::replayStoryLevel = n;
     world.loadSceneNow(content::kGameScene);
     // A shortcut skips the profile pages with the menus.
     if (AdsController::Instance) AdsController::Instance->IsFromSplash = false;

@@ -1,8 +1,6 @@
 #include "app/headless.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/autopilot/autopilot.h"
 #include "app/game_app.h"
@@ -10,11 +8,13 @@
 #include "app/quit_signal.h"
 #include "app/script/runner.h"
 #include "app/script/script.h"
+#include "app/script/source.h"
 #include "app/script/ui_drivers.h"
 #include "engine/core/number_format.h"
 #include "game/aircraft/AeroplaneController.h"
 #include "content/scenes.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/SpeedReadout.h"
 #include "game/menus/MenuScript.h"
 
 namespace app {
@@ -61,7 +61,7 @@ void report(sky::World& world, const Autopilot& pilot, std::ostream& out) {
     const sky::Object* jet = gm && gm->activeJet ? gm->activeJet.get() : nullptr;
     const auto* ac = jet ? jet->getComponent<AeroplaneController>() : nullptr;
     if (!ac) return;
-    out << "  t=" << sky::formatF1(world.time().time) << "s  " << sky::formatF0(ac->airPlaneSpeed() * 8.0f) << " KM/H  "
+    out << "  t=" << sky::formatF1(world.time().time) << "s  " << gameplay::hudSpeedText(ac->airPlaneSpeed()) << "  "
         << sky::formatF0(ac->Altitude) << " m  " << Autopilot::phaseName(pilot.phase()) << "\n";
 }
 
@@ -141,21 +141,15 @@ int runDemo(sky::World& world, const Options& options, std::ostream& out) {
 }  // namespace
 
 std::optional<LoadedScript> loadScript(const std::string& file, std::ostream& out) {
-    std::ostringstream s;
-    if (file == "-") {
-        s << std::cin.rdbuf();
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            out << "skyport: cannot read script " << file << "\n";
-            return std::nullopt;
-        }
-        s << in.rdbuf();
-    }
     LoadedScript script;
     script.name = file == "-" ? "<stdin>" : file;
     std::string error;
-    auto commands = parseScript(s.str(), error);
+    const std::optional<std::string> source = readScriptSource(file, error);
+    if (!source) {
+        out << "skyport: script " << script.name << ": " << error << "\n";
+        return std::nullopt;
+    }
+    auto commands = parseScript(*source, error);
     if (!commands) {
         out << script.name << ": malformed script: " << error << "\n";
         return std::nullopt;

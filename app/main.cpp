@@ -10,9 +10,11 @@
 #include "app/options.h"
 #include "app/progress_command.h"
 #include "app/quit_signal.h"
+#include "app/replay/replay_command.h"
 #include "content/free_flight.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_dir.h"
+#include "engine/storage/preference_store.h"
 #include "game/menus/MenuScript.h"
 
 int main(int argc, char** argv) {
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
     if (const char* es = std::getenv("SKYPORT_GLES"); es && std::string(es) == "1") options->gles = true;
     if (options->headless && !options->screenshot.empty())
         return bad("--screenshot needs a window (a display, and no --headless)");
+    if (options->command == "replay") {
+        app::installQuitSignals();
+        return app::runReplayCommand(*options, std::cout);
+    }
     // Every start but a story or quick level flies the plane of --plane.
     if (!content::freeFlightPlaneExists(options->plane))
         return bad("--plane " + std::to_string(options->plane) + ": there is no such plane (planes are 0 to " +
@@ -61,9 +67,17 @@ int main(int argc, char** argv) {
     // stop here rather than lose their saves; a window plays on without saving. The world has
     // said why in one line.
     if (options->headless && !world->canSave()) return 2;
+    // A run for a script or a bot that could not keep its progress must not pass for a good one;
+    // the game itself plays on through failed saves (each said once in the log).
+    auto savedAll = [&](int result) {
+        world->prefs().save();
+        if (!world->saveFailed()) return result;
+        std::cerr << "skyport: progress of this run could not all be saved (see above)\n";
+        return result == 0 ? 1 : result;
+    };
     if (options->headless) {
         const int result = app::runHeadless(*world, *options, script ? &*script : nullptr, std::cout);
-        return app::quitRequested() ? 0 : result;
+        return savedAll(app::quitRequested() ? 0 : result);
     }
 
     app::DesktopOptions desktop;
@@ -98,7 +112,7 @@ int main(int argc, char** argv) {
     desktop.onFocusLost = [](sky::World&) {
         if (MenuScript* ms = MenuScript::instance.get()) ms->PauseOnFocusLoss();
     };
-    const int result = app::runDesktop(*world, desktop);
-    if (app::quitRequested()) return 0;
-    return result;
+    int result = app::runDesktop(*world, desktop);
+    if (app::quitRequested()) result = 0;
+    return script ? savedAll(result) : result;
 }

@@ -24,7 +24,10 @@ struct Options {
     int windowWidth = 1280, windowHeight = 720;  // --window WxH
     bool gles = false;               // --gles or SKYPORT_GLES=1: an OpenGL ES 3.0 context
     bool verbose = false;
-    std::string command;             // "progress", or "help" / "version" for those flags
+    std::string command;             // "progress", "replay", or "help" / "version" for those flags
+    std::string replayFile;          // replay FILE
+    float until = -1.0f;             // replay --until T: stop after T seconds of the run (-1: its end)
+    bool record = true;              // keep every level run in the data folder (a replay does not)
     /// --pref KEY=VALUE in order: written before the first scene loads.
     struct Pref {
         std::string key, text;
@@ -39,7 +42,8 @@ struct Options {
 inline constexpr float kMinFrameTime = 1e-7f;
 inline constexpr float kMaxFrameTime = 0.1f;
 
-/// Parses argv; on a bad argument returns nullopt and sets `error` to one line.
+/// Parses argv; on a bad argument returns nullopt and sets `error` to one line. Each flag is a row
+/// of the table in options.cpp, which also writes its line of --help.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 
 /// Checks the data directory before anything opens: "" or one line saying why it cannot be used

@@ -1,4 +1,5 @@
 #include "app/progress_command.h"
+#include "engine/core/json_text.h"
 
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
@@ -66,7 +67,7 @@ struct Compact {
     std::vector<std::pair<std::string, std::string>> lines;  // placeholder, compact JSON
     std::string add(const Json& value) {
         std::string key = "@@compact" + std::to_string(lines.size()) + "@@";
-        lines.emplace_back("\"" + key + "\"", value.dump());
+        lines.emplace_back("\"" + key + "\"", sky::jsonText(value));
         return key;
     }
     std::string apply(std::string text) const {
@@ -96,8 +97,11 @@ Json recordJson(const StarRecordFile& file, const std::filesystem::path& dataDir
             break;
         case StarRecord::State::Undecodable:
             out["status"] = "undecodable";
-            out["error"] = r.detail + " (every slot reads 0; the game keeps it as " +
-                           sky::corruptPath(file.pathIn(dataDir)).filename().string() + ")";
+            out["error"] = r.detail + " (every slot reads 0; the game keeps it aside)";
+            break;
+        case StarRecord::State::Unreadable:
+            out["status"] = "unreadable";
+            out["error"] = r.detail + " (every slot reads 0; the game does not write over it)";
             break;
     }
     return out;
@@ -127,6 +131,6 @@ int runProgressCommand(const std::filesystem::path& dataDir, std::ostream& out) 
     }
     doc["records"] = std::move(records);
     // Replace bad UTF-8 (a damaged name) instead of failing the whole report.
-    out << compact.apply(doc.dump(2, ' ', false, Json::error_handler_t::replace)) << '\n';
+    out << compact.apply(sky::jsonText(doc, 2)) << '\n';
     return bad ? 1 : 0;
 }

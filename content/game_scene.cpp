@@ -4,6 +4,7 @@
 
 #include "content/airport/airport.h"
 #include "content/airport/airport_layout.h"
+#include "content/audio/mix_tuning.h"
 #include "content/audio/stock_sounds.h"
 #include "content/cameras/camera_rigs.h"
 #include "content/cameras/camera_tuning.h"
@@ -152,11 +153,11 @@ void placeSunAndView(sky::World& world, GameManager& gm) {
     gm.PlayerCam = &view;
 }
 
-void placeObjectives(sky::World& world, GameManager& gm) {
+void placeObjectives(sky::World& world, GameManager& gm, const std::vector<StoryLevel>& storyRows) {
     gm.splashWater2 = waterSkimTemplate();
     gm.FireWorks = fireworksTemplates();
     gm.StarsInEnv = &buildTestCourse(world);
-    buildStoryLevels(world, gm);
+    buildStoryLevels(world, gm, storyRows);
 }
 
 // The weather on the menus: the panel's cloudy and night buttons locked behind their ads, the
@@ -179,7 +180,8 @@ void placeProfile(sky::World& world) {
 
 }  // namespace
 
-void buildGameScene(sky::World& world) {
+void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows) {
+    if (auto* audio = world.system<sky::AudioSystem>()) tuneMix(*audio);
     placeProgressStores(world);
     placeAdsController(world);
     sky::Object& airport = buildAirport(world);
@@ -218,7 +220,7 @@ void buildGameScene(sky::World& world) {
     addCameraChoiceToPause(world, menu);
     hookWeather(world, menu, weather);
     placeProfile(world);
-    placeObjectives(world, gm);
+    placeObjectives(world, gm, storyRows);
     buildQuickLevels(world, gm);
     // The start card dims every control of the HUD, those other builders added to it too.
     if (gm.StartIntructionPanel) gm.StartIntructionPanel->setSiblingIndex(int(hud.childCount()) - 1);

@@ -1,9 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/world.h"
 
 namespace content {
 
-/// Scene 1: menus, the airport and every level.
-void buildGameScene(sky::World& world);
+struct StoryLevel;
+
+/// Scene 1: menus, the airport and every level, the story levels built from `storyRows`.
+void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows);
 
 }  // namespace content

@@ -5,12 +5,16 @@ file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/a-file "not a folder")
 file(WRITE ${WORK}/bad.sky "wait 1e300\n")
 set(cases
-  "--plane|9|there is no such plane"
+  "--start|free-flight|--plane|9|there is no such plane"
+  "--plane|2|--plane needs --start free-flight or --demo"
+  "--at|5|--at needs --screenshot FILE"
+  "--script|${WORK}|it is a folder, not a script"
+  "--script|/dev/zero|line 1 is longer than 65536 bytes"
   "--start|story|12|needs a level number from 0 to 9"
   "--data-dir|${WORK}/a-file|is not a directory"
   "--data-dir|${WORK}/a-file/sub|cannot create data directory"
   "progress|--data-dir|${WORK}/a-file|is not a directory"
-  "--script|${WORK}/missing.sky|cannot read script"
+  "--script|${WORK}/missing.sky|cannot read it: No such file"
   "--script|${WORK}/bad.sky|wait takes SECONDS"
   "--pref|NoValue|--pref needs KEY=VALUE"
   "--frame-time|0.00000001|--frame-time needs seconds")

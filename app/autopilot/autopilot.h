@@ -9,11 +9,15 @@
 // fly-to (fly toward an object), fly-through (pass the plane's centre through an object's centre,
 // then hold level), circuit (from the air: back to the runway, land, stop), course (the current
 // quick level: release a held plane or take off, fly every ring in order and the finish, fast
-// enough to beat its racers and its timer), walk-to (the pilot on foot walks to an object
+// enough to beat its racers and its timer), player (a story or quick level flown from what the
+// screen shows alone, autopilot_player.cpp), walk-to (the pilot on foot walks to an object
 // through the on-foot joystick), drive-to (the car drives to an object through its pedals and
 // steering buttons), off (stick centred, throttle kept). The modes live in one table
-// (autopilot.cpp). It is a world system, so its hands move at the start of every frame.
+// (autopilot.cpp), each with its own state (one struct per mode, made fresh when the mode begins),
+// so a new mode is one row and one state. It is a world system, so its hands move at the start of
+// every frame.
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +50,13 @@ public:
         std::string (Autopilot::*begin)(const Plane&);
         /// Moves one frame; null for "off". A mode that does not fly gets an empty Plane.
         void (Autopilot::*fly)(const Plane&);
+        /// Runs before the plane is read each frame; true when it has taken the frame (the
+        /// mission's landing copy flies on without the player's plane). Null: none.
+        bool (Autopilot::*watch)() = nullptr;
+    };
+    /// What one mode keeps between frames; each mode's own derives from it, in the mode's file.
+    struct ModeState {
+        virtual ~ModeState() = default;
     };
     /// Every mode, "off" included.
     static std::span<const Mode> modes();
@@ -89,6 +100,11 @@ public:
     float raceMargin = 1.35f;         // course: the racers' speed times this
     float timedCourseSpeed = 120.0f;  // course: speed of a timed level (rings 15 s apart at most)
     float courseSpeed = 90.0f;        // course: speed of the other levels
+    float raceSpeed = 190.0f;         // player: speed while a rival is ahead on a course
+    float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
+    float engineProbeSeconds = 1.5f;  // player: the throttle is opened this long to see whether the engine runs
+    float escortJump = 50.0f;         // player: a guide line's end moving farther in a frame has jumped
+    float ringMargin = 4.0f;          // player: rings of a story level flown this much over take-off speed
     float escortSmoothing = 4.0f;     // mission: seconds the escort's weave is smoothed over
     float escortGap = 60.0f;          // mission: followed this far behind its smoothed course,
     float escortAbove = 20.0f;        // ... this high above it
@@ -136,11 +152,21 @@ private:
     void flyTakeoff(const Plane& p);
     void flyToTarget(const Plane& p);
     void flyThrough(const Plane& p);
+    // The player mode (autopilot_player.cpp): flies from the screen view alone.
+    struct PlayerState;
+    std::string beginPlayer(const Plane& p);
+    void flyPlayer(const Plane& p);
+    // The stick and throttle asked for, moved on the controls the screen shows.
+    void hands(PlayerState& s);
+    // Follows a guide line's end that moves (an escort); false while it does not. With a landing
+    // zone in sight it keeps at least take-off speed.
+    bool followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight);
     // The mission mode (autopilot_mission.cpp).
     std::string beginMission(const Plane& p);
     void flyMission(const Plane& p);
     bool missionChecklist(const Plane& p);
     void missionWatch();
+    bool missionLanding();
     void steerAt(const Plane& p, glm::vec3 point, float cruise);
     void holdOff(const Plane& p, glm::vec3 gate, float cruise);
     // Follows an escort jet along its course, matching its pace.
@@ -186,29 +212,17 @@ private:
     double modeStart_ = 0.0;
     double cruiseStart_ = -1.0;
     bool lastOnGround_ = true;
-    bool passed_ = false;              // fly-through: the target is behind
-    float closest_ = 1e30f;            // fly-through: nearest distance to the target so far, metres
-    float holdHeight_ = 0.0f;          // fly-through: the height held after passing
-    float courseSpeed_ = 0.0f;         // course: the speed the rings are flown at
-    // mission: what has been reported, so each step is logged once
-    int checklistStep_ = 0;
-    int ringsSeen_ = 0;
-    sky::Ref<sky::Object> aim_;        // the guide target last flown at
-    bool holding_ = false;
-    bool gearFailed_ = false;
-    bool landing_ = false;
-    bool escortLeft_ = false;
-    bool escortKnown_ = false;         // mission: the escort's smoothed course below is started
-    glm::vec3 escortCourse_{0.0f};
-    glm::vec3 escortVelocity_{0.0f};
-    float weaveSide_ = 1.0f;           // mission: the side weaved to while too fast for the escort
-    double weaveSince_ = 0.0;
-    double lastRangeLog_ = -1e9;
-    float walkBest_ = 1e30f;           // walk-to: nearest flat distance so far, metres
-    double walkBestAt_ = 0.0;          // walk-to: when it was reached
-    sky::Ref<sky::Object> car_;        // drive-to: the car driven
-    unsigned carHeld_ = 0;             // drive-to: which of Gas, Brake, Left, Right are held (bits)
-    bool arriving_ = false;            // drive-to: at the target, braking to rest
+    // The mode's own state, and the one a mode being begun has made (taken over once it is engaged).
+    std::unique_ptr<ModeState> state_, nextState_;
+    template <class S>
+    S& beginState() {
+        nextState_ = std::make_unique<S>();
+        return static_cast<S&>(*nextState_);
+    }
+    template <class S>
+    S& modeState() {
+        return static_cast<S&>(*state_);
+    }
 };
 
 }  // namespace app

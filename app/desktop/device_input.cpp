@@ -8,15 +8,6 @@
 
 namespace app {
 
-namespace {
-
-float stepToward(float v, float target, float maxStep) {
-    if (std::abs(target - v) <= maxStep) return target;
-    return v + (target > v ? maxStep : -maxStep);
-}
-
-}  // namespace
-
 DeviceInput::DeviceInput(const std::filesystem::path& padMappings) : pads_(padMappings) {
     if (!pads_.ok()) sky::logWarning("{}", pads_.why());
 }
@@ -155,13 +146,9 @@ void DeviceInput::endFrame(sky::Input& in, float dt) {
     auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys_[a] || keys_[b]; };
     const glm::vec2 target(float(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) - float(held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A)),
                            float(held(SDL_SCANCODE_UP, SDL_SCANCODE_W)) - float(held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S)));
-    for (int k = 0; k < 2; ++k) {
-        // Reversing snaps through zero, as a stick would.
-        if (target[k] != 0.0f && stick_[k] * target[k] < 0.0f) stick_[k] = 0.0f;
-        stick_[k] = stepToward(stick_[k], target[k], keySensitivity * dt);
-    }
+    const glm::vec2 stick(keyAxes_[0].step(target.x, dt), keyAxes_[1].step(target.y, dt));
     const float throttle = float(held(SDL_SCANCODE_PAGEUP, SDL_SCANCODE_R)) - float(held(SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_F));
-    pads_.apply(in, stick_, throttle, mouseDelta_ * 0.1f, dt);
+    pads_.apply(in, stick, throttle, mouseDelta_ * 0.1f, dt);
 }
 
 }  // namespace app

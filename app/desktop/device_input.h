@@ -4,7 +4,7 @@
 // on empty screen into "Mouse X"/"Mouse Y", which the mouse's own motion fills here); the keyboard
 // and gamepad drive the same axes and named actions the touch HUD offers:
 //
-//   "Horizontal", "Vertical"  arrows / WASD, gamepad left stick (smoothed like a stick)
+//   "Horizontal", "Vertical"  arrows / WASD (ramped: see KeyAxis), gamepad left stick
 //   "Throttle" (-1..1)        PageUp/PageDown or R/F, gamepad right/left trigger
 //   the keys' actions         the table of app/input/keyboard.h (Engine, Gear, ..., the focus
 //                             keys, the text-editing keys)
@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "app/input/gamepads.h"
+#include "app/input/keyboard.h"
 #include "engine/input/input.h"
 
 namespace app {
@@ -39,9 +40,6 @@ public:
     /// Call once a frame after the events: smooths the stick axes over `dt` real seconds.
     void endFrame(sky::Input& in, float dt);
 
-    /// Rate (per second) at which keyboard stick axes move toward their target and back to 0.
-    float keySensitivity = 3.0f;
-
 private:
     glm::vec2 toPixels(float x, float y, glm::ivec2 window, glm::ivec2 drawable) const;
     // phase: 0 move, 1 down, 2 up; `touch` for a finger (not the mouse)
@@ -52,7 +50,7 @@ private:
     glm::vec2 mouseDelta_{0.0f};
     float wheel_ = 0.0f;
     bool keys_[SDL_NUM_SCANCODES] = {};
-    glm::vec2 stick_{0.0f};  // smoothed keyboard stick
+    KeyAxis keyAxes_[2] = {KeyAxis(kKeyAxisFeel[0]), KeyAxis(kKeyAxisFeel[1])};  // the keyboard stick
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
     Gamepads pads_;

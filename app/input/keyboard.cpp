@@ -1,5 +1,8 @@
 #include "app/input/keyboard.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace app {
 
 namespace {
@@ -60,5 +63,15 @@ void applyKey(sky::Input& in, SDL_Scancode key, Uint16 mod, bool down, bool repe
         }
     }
 }
+
+float KeyAxis::step(float target, float dt) {
+    if (target != 0.0f && ramp_ * target < 0.0f) ramp_ = 0.0f;
+    const float seconds = target != 0.0f ? feel_.riseSeconds : feel_.returnSeconds;
+    const float step = seconds > 0.0f ? std::max(dt, 0.0f) / seconds : 1.0f;
+    ramp_ = std::abs(target - ramp_) <= step ? target : ramp_ + (target > ramp_ ? step : -step);
+    return value();
+}
+
+float KeyAxis::value() const { return std::copysign(std::pow(std::abs(ramp_), feel_.exponent), ramp_); }
 
 }  // namespace app

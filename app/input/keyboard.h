@@ -29,6 +29,33 @@ struct KeyBinding {
     bool repeats;            // a held key presses its actions again (editing, moving the focus)
 };
 
+/// How a pair of keys moves one stick axis: a ramp that a short tap barely starts and a held key
+/// completes, and a return to the centre once let go.
+struct KeyAxisFeel {
+    float riseSeconds;    // held: from the centre to full deflection
+    float returnSeconds;  // let go: from full deflection back to the centre
+    float exponent;       // the deflection is ramp^exponent, so a tap stays a small deflection
+};
+
+/// The keyboard stick's two axes: Horizontal (roll, and the nose wheel on the ground: a touch
+/// slower, so taxiing stays straight) and Vertical (pitch).
+inline constexpr KeyAxisFeel kKeyAxisFeel[2] = {{0.55f, 0.25f, 1.6f}, {0.45f, 0.25f, 1.6f}};
+
+/// One keyboard stick axis, stepped once a frame.
+class KeyAxis {
+public:
+    explicit KeyAxis(KeyAxisFeel feel) : feel_(feel) {}
+    /// Moves `dt` seconds toward `target` (-1, 0 or 1: the keys held); returns the deflection.
+    /// Reversing snaps through the centre, as a stick would.
+    float step(float target, float dt);
+    /// The deflection, -1 to 1.
+    float value() const;
+
+private:
+    KeyAxisFeel feel_;
+    float ramp_ = 0.0f;  // -1 to 1, linear in time
+};
+
 /// Every bound key, in one table.
 std::span<const KeyBinding> keyBindings();
 

@@ -1,4 +1,7 @@
 #include "app/script/runner.h"
+#include "engine/core/json_text.h"
+
+#include "engine/core/from_chars.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,7 +19,7 @@ namespace app {
 namespace {
 
 bool toDouble(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = sky::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
@@ -42,7 +45,7 @@ std::string jsonText(const nlohmann::json& j) {
         }
         return s;
     }
-    return j.dump();
+    return sky::jsonText(j);
 }
 
 // Turns a script word into the argument an operation expects; on failure `why` says what is wrong.
@@ -212,7 +215,7 @@ bool compareValue(const nlohmann::json& actual, const std::string& op, const std
         return op == "==" ? equal : !equal;
     }
     if (actual.is_null()) return applyOp<std::string>("null", op, expected);
-    return applyOp<std::string>(actual.is_string() ? actual.get<std::string>() : actual.dump(), op, expected);
+    return applyOp<std::string>(actual.is_string() ? actual.get<std::string>() : sky::jsonText(actual), op, expected);
 }
 
 ScriptRunner::ScriptRunner(sky::World& world, float frameTime, std::ostream& out, ScriptDrivers drivers)
@@ -220,7 +223,12 @@ ScriptRunner::ScriptRunner(sky::World& world, float frameTime, std::ostream& out
 
 void ScriptRunner::advance(double seconds) {
     const auto frames = sky::saturateCast<long long>(std::ceil(seconds / frameTime_ - 1e-6));
-    for (long long i = 0; i < frames && !quitRequested(); ++i) world_.frame(frameTime_);
+    for (long long i = 0; i < frames && !quitRequested(); ++i) oneFrame();
+}
+
+void ScriptRunner::oneFrame() {
+    if (frame) frame();
+    else world_.frame(frameTime_);
 }
 
 sky::Object* ScriptRunner::object(const std::string& path, std::string& why) const {
@@ -262,7 +270,7 @@ std::string ScriptRunner::runWait(const ScriptCommand& c) {
 }
 
 std::string ScriptRunner::runFrames(const ScriptCommand& c) {
-    for (long long i = 0, n = static_cast<long long>(c.number[0]); i < n && !quitRequested(); ++i) world_.frame(frameTime_);
+    for (long long i = 0, n = static_cast<long long>(c.number[0]); i < n && !quitRequested(); ++i) oneFrame();
     return "";
 }
 
@@ -273,13 +281,13 @@ std::string ScriptRunner::runQuit(const ScriptCommand&) {
 
 std::string ScriptRunner::runDump(const ScriptCommand& c) {
     if (c.args.empty()) {
-        out_ << dumpWorld(world_).dump(2) << "\n";
+        out_ << sky::jsonText(dumpWorld(world_), 2) << "\n";
         return "";
     }
     std::string why;
     sky::Object* o = object(c.args[0], why);
     if (!o) return why;
-    out_ << dumpObject(*o).dump(2) << "\n";
+    out_ << sky::jsonText(dumpObject(*o), 2) << "\n";
     return "";
 }
 
@@ -371,7 +379,10 @@ std::string ScriptRunner::runCall(const ScriptCommand& c) {
         if (!v) return why;
         values.push_back(std::move(*v));
     }
+    // An operation that reports an error did not do what the script asked: the run fails.
+    const unsigned long long errorsBefore = sky::errorsLogged();
     op->call(*comp, values);
+    if (sky::errorsLogged() != errorsBefore) return type + "." + name + " reported an error (the line above)";
     return "";
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/panels/ui_parts.h"
 #include "engine/audio/audio_source.h"
+#include "engine/storage/preference_store.h"
 #include "engine/ui/canvas.h"
 #include "game/monetisation/AdsController.h"
 #include "game/monetisation/AnalyticsInitializer.h"
@@ -50,8 +51,9 @@ struct AdTuning {
     bool showWhenLoaded;
     bool showBackground;
     bool pauseTimeScale;
+    float rewardNoticeSeconds;  // how long "no ad to watch" stays up
 };
-constexpr AdTuning kAdTuning{0.5f, 5.0f, false, 1.0f, 5, false, true, true};
+constexpr AdTuning kAdTuning{0.5f, 5.0f, false, 1.0f, 5, false, true, true, 2.5f};
 
 const sky::Color kStrip{0.96f, 0.96f, 0.92f, 1.0f};
 const sky::Color kStripText{0.1f, 0.15f, 0.25f, 1.0f};
@@ -71,8 +73,10 @@ sky::Object& placeAdsController(sky::World& world) {
     sky::Object& canvas = world.createObject("AdsCanvas", &root);
     canvas.addComponent<sky::Canvas>().sortOrder = kAdsCanvasOrder;
 
-    // Banner strips, laid out by the network from each slot's position and size.
-    for (std::size_t i = 0; i < std::size(kBannerSlots); ++i) {
+    // Banner strips, laid out by the network from each slot's position and size; they and the
+    // full-screen placements exist only while the tester's switch has house ads on.
+    const bool houseAds = world.prefs().getInt(kHouseAdsKey, 0) == 1;
+    for (std::size_t i = 0; houseAds && i < std::size(kBannerSlots); ++i) {
         const BannerRow& row = kBannerSlots[i];
         sky::Object& strip = canvas.world().createObject("BannerSlot" + std::to_string(i), &canvas);
         strip.addComponent<sky::RectTransform>().place({0.5f, 0.0f}, {480, 75}, {0, 0}, {0.5f, 0.0f});
@@ -81,9 +85,11 @@ sky::Object& placeAdsController(sky::World& world) {
         strip.setActive(false);
         net.banners.push_back({row.androidUnitId, row.iosUnitId, row.position, row.size, sky::Ref<sky::Object>(strip)});
     }
-    net.interstitials.push_back({kInterstitial[0], kInterstitial[1]});
-    net.rewardedInterstitials.push_back({kRewardedInterstitial[0], kRewardedInterstitial[1]});
-    net.appOpenAds.push_back({kAppOpen[0], kAppOpen[1]});
+    if (houseAds) {
+        net.interstitials.push_back({kInterstitial[0], kInterstitial[1]});
+        net.rewardedInterstitials.push_back({kRewardedInterstitial[0], kRewardedInterstitial[1]});
+        net.appOpenAds.push_back({kAppOpen[0], kAppOpen[1]});
+    }
     net.loadSeconds = kAdTuning.loadSeconds;
     net.adSeconds = kAdTuning.adSeconds;
     net.lowMemoryCheck = kAdTuning.lowMemoryCheck;
@@ -105,6 +111,14 @@ sky::Object& placeAdsController(sky::World& world) {
     ads._LoadingAdStuff.ShowWhenLoaded = kAdTuning.showWhenLoaded;
     ads._LoadingAdStuff.ShowBackground = kAdTuning.showBackground;
     ads._LoadingAdStuff.PauseTimeScale = kAdTuning.pauseTimeScale;
+
+    // Said when a reward comes without an ad: a strip low on the screen, clear of the panels' cards.
+    sky::Object& notice = node(canvas, "RewardNotice", {0.5f, 0.0f}, {760, 72}, {0, 90});
+    image(notice, kCard);
+    label(filled(notice, "Text", 6.0f), "Reward unlocked - no ad to watch", 30.0f, sky::TextAnchor::MiddleCenter, kGold);
+    notice.setActive(false);
+    ads.rewardNotice = notice;
+    ads.rewardNoticeSeconds = kAdTuning.rewardNoticeSeconds;
 
     // The full-screen house ad, last so it covers everything.
     sky::Object& house = filled(canvas, "HouseAd");

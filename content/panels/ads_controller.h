@@ -11,7 +11,13 @@ inline constexpr int kAdsCanvasOrder = 100;
 /// The analytics events are written to the data directory's event log.
 inline constexpr bool kWriteAnalyticsLog = true;
 
-/// Installs the analytics log and builds the root /AdsController.
+/// The tester's switch (a preference, also set by --ads house|none): 1 turns the local house-ad
+/// network's placements on. Off, the build has no ad placements (there is no ad partner): every
+/// continuation runs at once and every reward comes without an ad.
+inline constexpr const char* kHouseAdsKey = "HouseAds";
+
+/// Installs the analytics log and builds the root /AdsController, with the house-ad placements
+/// when kHouseAdsKey is 1 at the time (the facade of a run is built once).
 sky::Object& placeAdsController(sky::World& world);
 
 }  // namespace content

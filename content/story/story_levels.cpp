@@ -4,10 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "content/audio/mix_tuning.h"
 #include "content/audio/stock_sounds.h"
 #include "content/hud/minimap.h"
 #include "content/meshes/shared_mesh.h"
 #include "content/objectives/objective_templates.h"
+#include "content/planes/plane_shapes.h"
 #include "content/planes/planes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/math.h"
@@ -41,6 +43,7 @@ constexpr int kCrashedPlane = 1;
 const glm::vec4 kZoneColour{0.2f, 1.0f, 0.4f, 0.5f};
 const glm::vec4 kBusyColour{1.0f, 0.15f, 0.1f, 0.6f};
 const glm::vec4 kMarkerColour{1.0f, 0.75f, 0.1f, 1.0f};
+const glm::vec4 kGateColour{0.2f, 1.0f, 0.4f, 0.8f};
 // Markers and zones take their colour from their material.
 constexpr glm::vec4 kWhite{1.0f};
 
@@ -73,17 +76,33 @@ std::vector<glm::vec3> landingPath(glm::vec3 zone, float heading, float endY) {
             zone + d * 30.0f + glm::vec3(0, endY, 0)};
 }
 
+// The frame drawn round the auto-landing trigger, in its plane (x across, y up).
+sky::MeshPtr gateFrame() {
+    const StoryLooks& k = kStoryLooks;
+    const glm::vec2 half{k.autoLandingSize.x * 0.5f, k.autoLandingSize.y * 0.5f};
+    const float b = k.gateBar;
+    return shapes::weld("ApproachGate", {shapes::box("Top", {2 * half.x + b, b, b}, {0, half.y, 0}, kWhite),
+                                         shapes::box("Bottom", {2 * half.x + b, b, b}, {0, -half.y, 0}, kWhite),
+                                         shapes::box("Left", {b, 2 * half.y, b}, {-half.x, 0, 0}, kWhite),
+                                         shapes::box("Right", {b, 2 * half.y, b}, {half.x, 0, 0}, kWhite)});
+}
+
 // The zone's trigger, its auto-landing gate in the air and (for passenger levels) its walk-off.
-void fitZone(sky::World& world, sky::Object& zone, float heading, bool walkOff) {
+// The gate is drawn, and the guidance leads to it (it starts the landing from any side). It hangs
+// under `gateParent`: the zone, or what shows once the zone may be landed on.
+void fitZone(sky::World& world, sky::Object& zone, float heading, bool walkOff, sky::Object* gateParent = nullptr) {
     const StoryLooks& k = kStoryLooks;
     zone.addComponent<sky::BoxCollider>(glm::vec3(k.zoneSize, k.zoneHeight, k.zoneSize)).isTrigger = true;
-    zone.addComponent<LevelCompCollider>();
+    auto& rules = zone.addComponent<LevelCompCollider>();
     const glm::vec3 d = along(heading);
-    sky::Object& gate = world.createObject("AutoLanding", &zone);
-    gate.transform().setLocalPosition(-d * k.approachLength + glm::vec3(0, k.approachHeight, 0));
-    gate.transform().setLocalRotation(facing(heading));
+    sky::Object& gate = world.createObject("AutoLanding", gateParent ? gateParent : &zone);
+    gate.transform().setPosition(zone.transform().position() - d * k.approachLength + glm::vec3(0, k.approachHeight, 0));
+    gate.transform().setRotation(facing(heading));
     gate.addComponent<sky::BoxCollider>(k.autoLandingSize).isTrigger = true;
     gate.addComponent<AutoLevelComp>();
+    static const sky::MeshPtr frame = gateFrame();
+    gate.addComponent<sky::MeshRenderer>(frame, glowing("ApproachGate", kGateColour));
+    rules.approachGate = gate;
     if (!walkOff) return;
     // The copy stops 30 m into the zone; the passenger steps off beside it and walks away.
     const glm::vec3 right{d.z, 0.0f, -d.x};
@@ -103,6 +122,7 @@ sky::Object& aiPlane(sky::World& world, sky::Object* parent, const std::string& 
     for (const char* part : {"Chocks", "Cones"})
         if (sky::Object* p = o.find(part)) p->setActive(false);
     levelChildrenForPath(o);
+    humInFlight(o);
     auto& f = o.addComponent<PathFollower>();
     f.pathSource = route.getComponent<sky::Spline>();
     f.endBehaviour = end;
@@ -173,9 +193,8 @@ sky::Object& buildMarker(sky::World& world, sky::Object* parent, int i, const St
 
 }  // namespace
 
-void buildStoryLevels(sky::World& world, GameManager& gm) {
+void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<StoryLevel>& rows) {
     const StoryLooks& k = kStoryLooks;
-    const auto& rows = storyLevels();
     sky::Object& root = world.createObject("StoryLevels");
     sky::Object& markers = world.createObject("Missions", &root);
     sky::Object& zones = world.createObject("LandingZones");  // at the origin: local is world
@@ -211,11 +230,13 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
             auto& siren = zone.addComponent<sky::AudioSource>();
             siren.clip = stockSound("beep");
             siren.loop = true;
+            placeSound(siren, kSirenRange);
         } else {
             sky::Object& paint = world.createObject("Paint", &zone);
             paint.addComponent<sky::MeshRenderer>(zoneMesh, glowing("Zone", kZoneColour, true));
         }
-        fitZone(world, zone, row.approachHeading, walkOff);
+        // On the runway level the gate shows with the clearance (the zone's first child).
+        fitZone(world, zone, row.approachHeading, walkOff, row.runwayPlane ? zone.child(0) : nullptr);
         auto& mark = addMapMarker(zone, MapMarkerKind::LandingZone, gm);
         if (row.waterLanding || row.rescue != Rescue::None) mark.setEnabled(false);  // the set-up shows it
         zone.setActive(false);
@@ -235,14 +256,26 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
         gm.path.emplace_back(buildPath(world, &paths, fmt::format("LandingPath{}", i), landing).getComponent<sky::Spline>());
 
         // The level's own objects, each off until the mission's set-up.
+        StoryLevelRules& rules = gm.storyLevelRules.emplace_back();
+        rules.gearFailureSeconds = row.waterLanding ? row.gearFailureSeconds : 0.0f;
+        rules.planesNotOffered = row.planesNotOffered;
+        rules.rescue = row.rescue == Rescue::Man ? RescueTarget::Man
+                     : row.rescue == Rescue::CrashedPlane ? RescueTarget::CrashedPlane : RescueTarget::None;
+        rules.tutorial = !row.instructions.empty();
+        // Each object is the rules' own and, when the row names a field for it, that field's too.
+        const auto hold = [&gm](StoryObject& slot, sky::Ref<sky::Object> GameManager::*field, sky::Object& o) {
+            slot.own = o;
+            slot.field = field;
+            if (field) gm.*field = o;
+        };
+        const StoryLevel::Fields& named = row.fields;
         sky::Object& level = world.createObject(fmt::format("Level{}", i), &objects);
         const glm::vec3 boarding = ground(row.start) - glm::vec3(k.passengerFromPlane, 0, 0);
         // Passengers walk to the plane's door on the ground and board there.
         sky::Object& door = world.createObject("Door", &level);
         door.transform().setPosition(ground(row.start) - glm::vec3(k.doorFromPlane, 0, 0));
         if (row.passengers == Passengers::One) {
-            sky::Object& p = startPassenger(world, &level, "Passenger", boarding, door);
-            (i == 1 ? gm.level2businessMan : i == 3 ? gm.level4Female : i == 5 ? gm.level6businessMan : gm.level8Female) = p;
+            hold(rules.passenger, named.passenger, startPassenger(world, &level, "Passenger", boarding, door));
         } else if (row.passengers == Passengers::Group) {
             sky::Object& group = world.createObject("President", &level);
             group.transform().setPosition(boarding);
@@ -254,13 +287,14 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
                 if (auto* own = member.getComponent<MovePathScript>()) own->setEnabled(false);  // the group walks
                 member.transform().setLocalPosition({0, 0, (m - 1) * 1.2f});
             }
-            gm.level3President = group;
+            hold(rules.passenger, named.passenger, group);
+            rules.passengerGroup = true;
         }
         if (!row.rings.empty()) {
             sky::Object& rings = buildRingCourse(world, &level, "Rings", row.rings, RingKind::Story);
             for (const auto& r : rings.children()) addMapMarker(*r, MapMarkerKind::Ring, gm);
             rings.setActive(false);
-            (i == 3 ? gm.level4CheckPoints : gm.level8CheckPoints) = rings;
+            hold(rules.rings, named.rings, rings);
         }
         if (!row.escortRoute.empty()) {
             const glm::vec3 stand = ground(row.start + glm::vec2(k.escortAside, k.escortAhead), planeRestHeight(kEscortPlane));
@@ -268,20 +302,20 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
             sky::Object& jet = buildEscortJet(world, &level, "EscortJet", kEscortPlane, course);
             addMapMarker(jet, MapMarkerKind::Plane, gm);
             jet.setActive(false);
-            (i == 2 ? gm.level3F16Jet : gm.level7F16Jet) = jet;
+            hold(rules.escort, named.escort, jet);
         }
         if (row.package) {
             sky::Object& crate = world.createObject("Package", &level);
             crate.transform().setPosition(ground(row.start) + glm::vec3(-5.0f, 0.5f, -6.0f));
             crate.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(1.0f), kWhite),
                                                   std::make_shared<sky::Material>("Crate", glm::vec4(0.55f, 0.4f, 0.2f, 1.0f)));
-            gm.level7Package = crate;
+            hold(rules.hiddenAtSetup, named.package, crate);
         }
         if (row.runwayPlane) {
             const glm::vec3 at = ground(row.zone, planeRestHeight(kRunwayPlane));
             const glm::vec3 off[] = {at, at + glm::vec3(60, 0, 0), at + glm::vec3(140, 0, 20), at + glm::vec3(k.runwayPlaneClearRun, 0, 50)};
             sky::Object& taxi = buildPath(world, &level, "RunwayPlanePath", off);
-            gm.level6RunwayPlane = aiPlane(world, &level, "RunwayPlane", kRunwayPlane, taxi, 0.0f, sky::PathEnd::Stop);
+            hold(rules.runwayPlane, named.runwayPlane, aiPlane(world, &level, "RunwayPlane", kRunwayPlane, taxi, 0.0f, sky::PathEnd::Stop));
             sky::Object& traffic = world.createObject("RoamingPlanes", &level);
             std::vector<glm::vec3> circle;
             for (int s = 0; s < 12; ++s) {
@@ -295,24 +329,25 @@ void buildStoryLevels(sky::World& world, GameManager& gm) {
                 if (n == 1) plane.transform().setPosition(circle[6]);
             }
             traffic.setActive(false);
-            gm.level6RoamingPlanes = traffic;
+            hold(rules.shownAtSetup.emplace_back(), named.traffic, traffic);
         }
         if (row.rescue == Rescue::Man) {
             sky::Object& man = world.instantiate(passengerTemplate(), ground(row.zone) + glm::vec3(12, 0, 35), glm::quat(1, 0, 0, 0), &level);
             man.name = "Man";
             addMapMarker(man, MapMarkerKind::Person, gm);
             man.setActive(false);
-            gm.level9Man = man;
-            gm.Level9TimeInSec = row.timeLimit;
+            hold(rules.shownAtSetup.emplace_back(), named.rescue, man);
         } else if (row.rescue == Rescue::CrashedPlane) {
             sky::Object& wreck = world.instantiate(planeDummyTemplate(kCrashedPlane), ground(row.zone) + glm::vec3(-30, 1, 35),
                                                    sky::math::fromEuler({8, 130, 25}), &level);
             wreck.name = "Crashed";
             addMapMarker(wreck, MapMarkerKind::CrashSite, gm);
             wreck.setActive(false);
-            gm.level10Crashed = wreck;
-            gm.level10TimeInSec = row.timeLimit;
+            hold(rules.shownAtSetup.emplace_back(), named.rescue, wreck);
         }
+        rules.timeLimit = row.timeLimit;
+        rules.timeLimitField = named.timeLimit;
+        if (named.timeLimit) gm.*named.timeLimit = row.timeLimit;
     }
 }
 

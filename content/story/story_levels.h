@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/world.h"
+#include "game/gameplay/StoryLevelRules.h"
 
 class GameManager;
 
@@ -31,15 +32,27 @@ struct StoryLevel {
     bool package = false;                // a crate beside the plane, loaded at the start
     bool runwayPlane = false;            // a plane on the landing runway, and traffic overhead
     bool waterLanding = false;           // the gear fails: the landing path ends on the water zone
+    float gearFailureSeconds = 10.0f;    // ... this long into the flight
+    std::vector<int> planesNotOffered{}; // plane selection indices not offered for the mission
     Rescue rescue = Rescue::None;
     float timeLimit = 0.0f;              // seconds; 0: none
-    /// The numbered instructions on the marker, plain and coloured (the first level's tutorial
-    /// gives them at the engine start and after it).
+    /// The numbered instructions on the marker, plain and coloured. A level with them is a
+    /// tutorial: they are given at the engine start and after it.
     std::vector<std::pair<std::string, std::string>> instructions{};
+    /// The GameManager fields that name the level's objects (null: the row has no such object or
+    /// it has no named field), so scripts and tests reach them by the names they know.
+    struct Fields {
+        using Field = sky::Ref<sky::Object> GameManager::*;
+        Field passenger = nullptr, rings = nullptr, escort = nullptr, package = nullptr, runwayPlane = nullptr,
+              traffic = nullptr, rescue = nullptr;
+        float GameManager::*timeLimit = nullptr;
+    } fields{};
 };
 
-/// The rows, level index 0 to 9.
+/// The rows, by level index.
 const std::vector<StoryLevel>& storyLevels();
+/// The number of story levels (the rows): the best-stars record has a slot for each.
+inline int storyLevelCount() { return static_cast<int>(storyLevels().size()); }
 
 /// Designer numbers shared by every level (metres, seconds, units per second).
 struct StoryLooks {
@@ -54,13 +67,14 @@ struct StoryLooks {
     float zoneHeight = 30.0f;
     float zoneRingRadius = 40.0f;      // the glowing ring painted on the zone
     glm::vec3 autoLandingSize{180.0f, 140.0f, 40.0f};  // the gate that starts the landing shot
+    float gateBar = 3.0f;              // the gate's drawn frame: bars this thick, round its trigger
     float approachLength = 700.0f;     // the landing path starts this far before the zone ...
     float approachHeight = 80.0f;      // ... this high
     float escortAhead = 120.0f;        // the escort stands this far ahead of the plane ...
     float escortAside = 20.0f;         // ... and this far east of its line
     float escortClimbOut = 300.0f;     // its take-off run and climb to the course
-    float escortWeave = 120.0f;        // the course swings this far each side, so the jet's
-    float escortWavelength = 300.0f;   // 54 u/s makes about the player's cruise along it
+    float escortWeave = 70.0f;         // the course swings this far each side, so the jet's
+    float escortWavelength = 200.0f;   // 54 u/s makes about the player's cruise along it
     float runwayPlaneClearRun = 220.0f; // how far the runway plane rolls off
     float roamingRadius = 900.0f;      // traffic circling the airport
     float roamingHeight = 300.0f;
@@ -71,6 +85,6 @@ inline constexpr StoryLooks kStoryLooks{};
 /// Markers, parked planes, zones, landing paths, passengers, rings, escorts and the level objects,
 /// with every GameManager field they fill (levelStartGO, levelEndPos, playerPosNearLevels, path,
 /// the level objects, the time limits) and the PlaneLandingStats rows.
-void buildStoryLevels(sky::World& world, GameManager& gm);
+void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<StoryLevel>& rows = storyLevels());
 
 }  // namespace content

@@ -6,6 +6,7 @@ namespace sky {
 namespace {
 LogCapture* g_capture = nullptr;  // innermost capture; the logger is the engine's one global
 LogLevel g_threshold = LogLevel::Info;
+unsigned long long g_errors = 0;
 const char* prefix(LogLevel l) {
     switch (l) {
         case LogLevel::Debug: return "debug: ";
@@ -18,6 +19,7 @@ const char* prefix(LogLevel l) {
 }  // namespace
 
 void logLine(LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) ++g_errors;
     if (g_capture) {
         g_capture->lines_.push_back({level, std::string(text)});
         return;
@@ -25,6 +27,8 @@ void logLine(LogLevel level, std::string_view text) {
     if (level < g_threshold) return;
     std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
 }
+
+unsigned long long errorsLogged() { return g_errors; }
 
 void setLogThreshold(LogLevel level) { g_threshold = level; }
 

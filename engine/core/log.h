@@ -30,6 +30,10 @@ template <class... A> void logInfo(fmt::format_string<A...> f, A&&... a) { log(L
 template <class... A> void logWarning(fmt::format_string<A...> f, A&&... a) { log(LogLevel::Warning, f, std::forward<A>(a)...); }
 template <class... A> void logError(fmt::format_string<A...> f, A&&... a) { log(LogLevel::Error, f, std::forward<A>(a)...); }
 
+/// Error lines logged so far in this process, captured or not: a caller tells whether a step
+/// it ran reported an error by comparing the count before and after.
+unsigned long long errorsLogged();
+
 /// The lowest level printed to stderr when nothing captures (Info by default; Debug with --verbose).
 void setLogThreshold(LogLevel level);
 

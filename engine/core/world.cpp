@@ -96,6 +96,8 @@ World::World(WorldConfig config) : config_(std::move(config)), random_(config_.s
     prefs_ = std::make_unique<PreferenceStore>(prefsFile, noSavingBecause_);
 }
 
+bool World::saveFailed() const { return saveFailed_ || prefs_->failing(); }
+
 World::~World() {
     tearingDown_ = true;
     for (const auto& r : roots_) teardown(*r);
@@ -368,6 +370,9 @@ void World::frame(float realSeconds) {
     input_.endFrame();
 }
 
+void World::redraw() {
+    for (auto& s : systems_) s->render();
+}
 
 // ---- timed sequences -------------------------------------------------------------------------
 

@@ -101,9 +101,15 @@ public:
     // ---- frame loop -----------------------------------------------------------------------
     /// Runs one frame of `realSeconds` (scaled by time().timeScale for game time).
     void frame(float realSeconds);
+    /// Draws the world as it stands again, running nothing else (a paused replay's free camera).
+    void redraw();
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
+    /// Game seconds carried toward the next physics step (less than one fixed step): with the
+    /// clocks and the random source, what a recording restores so its steps fall where they fell.
+    double physicsCarry() const { return accumulator_; }
+    void setPhysicsCarry(double seconds) { accumulator_ = seconds; }
     Input& input() { return input_; }
     /// The preference store (one file in dataDir()).
     PreferenceStore& prefs() { return *prefs_; }
@@ -113,6 +119,11 @@ public:
     bool canSave() const { return noSavingBecause_.empty(); }
     /// Why canSave() is false; empty while it is true.
     const std::string& noSavingBecause() const { return noSavingBecause_; }
+    /// A save to the data folder failed (each failure logged its own line): the game plays on,
+    /// but a script run then ends with exit 1.
+    void noteSaveFailure() { saveFailed_ = true; }
+    /// True when a record file's save failed in this run or the preferences' last save did.
+    bool saveFailed() const;
     const WorldConfig& config() const { return config_; }
     /// True while a frame's physics steps run.
     bool inPhysicsStep() const { return inPhysicsStep_; }
@@ -206,6 +217,7 @@ private:
     Input input_;
     std::unique_ptr<DataDirLock> dataDirLock_;
     std::string noSavingBecause_;
+    bool saveFailed_ = false;
     std::unique_ptr<PreferenceStore> prefs_;  // after the lock: its last save runs while it is held
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<std::unique_ptr<Object>> roots_;  // after systems_: objects go first on teardown

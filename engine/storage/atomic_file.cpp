@@ -2,7 +2,9 @@
 
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -77,7 +79,52 @@ fs::path corruptPath(const fs::path& file) {
     return p;
 }
 
-bool isTempFileName(std::string_view name) { return name.size() > 4 && name.ends_with(".tmp"); }
+namespace {
+
+// The number of an aside copy's name: 1 for `<name>.corrupt`, N for `<name>.corrupt.N`, 0 when
+// `entry` is not one of `file`'s copies.
+long copyNumber(const std::string& entry, const std::string& first) {
+    if (entry == first) return 1;
+    if (entry.size() <= first.size() + 1 || entry.compare(0, first.size(), first) != 0 || entry[first.size()] != '.') return 0;
+    const char* digits = entry.c_str() + first.size() + 1;
+    if (*digits < '1' || *digits > '9') return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(digits, &end, 10);
+    return *end == '\0' && errno == 0 && n >= 2 ? n : 0;
+}
+
+std::vector<std::pair<long, fs::path>> numberedCopies(const fs::path& file) {
+    const std::string first = corruptPath(file).filename().string();
+    std::vector<std::pair<long, fs::path>> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folderOf(file), ec))
+        if (const long n = copyNumber(entry.path().filename().string(), first)) out.emplace_back(n, entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<fs::path> corruptCopies(const fs::path& file) {
+    std::vector<fs::path> out;
+    for (auto& [n, p] : numberedCopies(file)) out.push_back(std::move(p));
+    return out;
+}
+
+bool isTempFileName(std::string_view name) {
+    // "<name>.<pid>-<8 hex>.tmp", as uniqueTempPath makes them.
+    constexpr std::string_view kSuffix = ".tmp";
+    if (!name.ends_with(kSuffix)) return false;
+    name.remove_suffix(kSuffix.size());
+    const auto dash = name.rfind('-');
+    const auto dot = name.rfind('.', dash == std::string_view::npos ? 0 : dash);
+    if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0 || dot + 1 == dash) return false;
+    const std::string_view pid = name.substr(dot + 1, dash - dot - 1), hex = name.substr(dash + 1);
+    auto all = [](std::string_view s, auto pred) { return std::all_of(s.begin(), s.end(), pred); };
+    return hex.size() == 8 && all(pid, [](char c) { return c >= '0' && c <= '9'; }) &&
+           all(hex, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 bool createFolder(const fs::path& dir, std::string& why) {
     struct stat st {};
@@ -218,7 +265,10 @@ FileRead readFileLimited(const fs::path& file, std::uintmax_t maxBytes) {
 }
 
 bool keepAsCorrupt(const fs::path& file, std::string_view why, LogLevel level) {
-    const fs::path dest = corruptPath(file);
+    // One past the newest copy: an older copy is never replaced by a newer bad file.
+    auto copies = numberedCopies(file);
+    fs::path dest = corruptPath(file);
+    if (!copies.empty()) dest += fmt::format(".{}", copies.back().first + 1);
     const std::string reason = why.empty() ? std::string("unreadable") : std::string(why);
     if (::rename(file.c_str(), dest.c_str()) != 0) {
         const int err = errno;
@@ -226,12 +276,21 @@ bool keepAsCorrupt(const fs::path& file, std::string_view why, LogLevel level) {
                  dest.string(), std::strerror(err));
         return false;
     }
+    // A bounded number is kept: the oldest go first, and only once the new copy is in place.
+    copies.emplace_back(0, dest);
+    std::string dropped;
+    for (std::size_t i = 0; i + kMaxCorruptCopies < copies.size(); ++i) {
+        std::error_code ec;
+        if (fs::remove(copies[i].second, ec))  // a folder with something in it stays
+            dropped += (dropped.empty() ? "" : ", ") + copies[i].second.filename().string();
+    }
+    if (!dropped.empty()) dropped = fmt::format(" (the oldest aside, {}, removed: {} copies are kept)", dropped, kMaxCorruptCopies);
     // Without the folder sync a power cut could bring the bad file back under its own name.
     if (const int err = syncFolder(folderOf(file)); err != 0)
-        logError("{} could not be read ({}); kept as {}, but the folder cannot be synced: {}", file.string(),
-                 reason, dest.string(), std::strerror(err));
+        logError("{} could not be read ({}); kept as {}{}, but the folder cannot be synced: {}", file.string(),
+                 reason, dest.string(), dropped, std::strerror(err));
     else
-        log(level, "{} could not be read ({}); kept as {}", file.string(), reason, dest.string());
+        log(level, "{} could not be read ({}); kept as {}{}", file.string(), reason, dest.string(), dropped);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -39,11 +40,12 @@ WriteResult writeFileAtomic(const std::filesystem::path& file, std::string_view 
 /// cut. False and `why` (one line) when it cannot; true when it already exists as a folder.
 bool createFolder(const std::filesystem::path& dir, std::string& why);
 
-/// Removes temp files left in `dir` by writes that were killed (every regular `*.tmp` there).
-/// Only the game that holds the folder's lock may call it: another writer's temp file is live.
+/// Removes temp files left in `dir` by writes that were killed: the regular files whose names
+/// writeFileAtomic makes, nothing else (a `*.tmp` of the player's own is left alone). Only the
+/// game that holds the folder's lock may call it: another writer's temp file is live.
 void removeStaleTempFiles(const std::filesystem::path& dir);
 
-/// True when `name` is the name of a temp file writeFileAtomic makes (or made in older builds).
+/// True when `name` is the name of a temp file writeFileAtomic makes: "<name>.<pid>-<8 hex>.tmp".
 bool isTempFileName(std::string_view name);
 
 /// Result of readFileLimited: the bytes, or why there are none.
@@ -59,14 +61,22 @@ struct FileRead {
 /// checked before any read.
 FileRead readFileLimited(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
-/// Renames `file` to `<name>.corrupt` (replacing an older one) so a bad file is kept for
-/// inspection rather than overwritten, and syncs the folder; logs one line saying so and `why`
-/// (what was wrong with it). False (and a log line saying the file is left alone) when the rename fails;
-/// the caller must then not write over it. `level` is that of the success line (Debug when the
-/// file was already reported).
+/// Aside copies kept per file; keepAsCorrupt drops the oldest beyond this.
+inline constexpr int kMaxCorruptCopies = 5;
+
+/// Renames `file` aside under a name no other copy has (corruptPath(file) for the first, then
+/// `<name>.corrupt.2`, `.3`, ...) so a bad file is kept for inspection rather than overwritten,
+/// and syncs the folder; copies beyond kMaxCorruptCopies are removed, the oldest first. Logs one
+/// line saying so and `why` (what was wrong with it). False (and a log line saying the file is
+/// left alone) when the rename fails; the caller must then not write over it. `level` is that of
+/// the success line (Debug when the file was already reported). Only the game that holds the
+/// folder's lock may call it.
 bool keepAsCorrupt(const std::filesystem::path& file, std::string_view why = {}, LogLevel level = LogLevel::Warning);
 
-/// `<name>.corrupt` beside `file`: where keepAsCorrupt puts it.
+/// `<name>.corrupt` beside `file`: the name of its first aside copy.
 std::filesystem::path corruptPath(const std::filesystem::path& file);
+
+/// Every aside copy of `file` there is, oldest first.
+std::vector<std::filesystem::path> corruptCopies(const std::filesystem::path& file);
 
 }  // namespace sky

@@ -19,7 +19,9 @@ inline constexpr std::string_view kDataDirLockName = "skyport.lock";
 class DataDirLock {
 public:
     /// The lock of `dir`, or null and `why` (one line) when another process holds it or the lock
-    /// file cannot be opened. Never waits.
+    /// file cannot be opened. Never waits. Something in the lock file's place that is not a
+    /// regular file (a folder, a link, a FIFO) is kept aside (keepAsCorrupt, one line) and a fresh
+    /// lock file is made.
     static std::unique_ptr<DataDirLock> acquire(const std::filesystem::path& dir, std::string& why);
     /// Owns `fd`, a descriptor already locked.
     explicit DataDirLock(int fd) : fd_(fd) {}

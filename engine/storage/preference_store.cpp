@@ -1,4 +1,5 @@
 #include "engine/storage/preference_store.h"
+#include "engine/core/json_text.h"
 
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
@@ -48,7 +49,16 @@ std::string formatPreferences(const PreferenceValues& values) {
     for (const auto& [k, v] : values.ints) doc["ints"][k] = v;
     for (const auto& [k, v] : values.strings) doc["strings"][k] = v;
     // Replace invalid UTF-8 rather than fail: a save must never be lost to one odd string.
-    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return jsonText(doc, 2) + "\n";
+}
+
+std::string preferenceTooLong(std::string_view key, const std::string_view* value) {
+    if (key.size() > kMaxPreferenceKeyBytes)
+        return fmt::format("preference key of {} bytes refused: a key holds at most {}", key.size(), kMaxPreferenceKeyBytes);
+    if (value && value->size() > kMaxPreferenceValueBytes)
+        return fmt::format("preference {}: a value of {} bytes refused: a value holds at most {}", key, value->size(),
+                           kMaxPreferenceValueBytes);
+    return "";
 }
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, std::string noSavingBecause) : file_(std::move(file)) {
@@ -105,6 +115,7 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
 }
 
 void PreferenceStore::setInt(std::string_view key, int value) {
+    if (const std::string why = preferenceTooLong(key); !why.empty()) return logError("{}", why);
     if (auto s = values_.strings.find(key); s != values_.strings.end()) values_.strings.erase(s);
     auto it = values_.ints.find(key);
     if (it != values_.ints.end()) {
@@ -117,6 +128,7 @@ void PreferenceStore::setInt(std::string_view key, int value) {
 }
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
+    if (const std::string why = preferenceTooLong(key, &value); !why.empty()) return logError("{}", why);
     if (auto i = values_.ints.find(key); i != values_.ints.end()) values_.ints.erase(i);
     auto it = values_.strings.find(key);
     if (it != values_.strings.end()) {
@@ -162,12 +174,19 @@ bool PreferenceStore::save() {
     }
     if (!saving()) return false;
     dirtySeconds_ = 0.0f;
-    if (const WriteResult written = writeFileAtomic(file_, formatPreferences(values_)); !written) {
-        if (!failing_) logError("{} (retrying; further failures are not logged)", written.error);
-        else logDebug("{}", written.error);
+    auto failed = [this](const std::string& why) {
+        if (!failing_) logError("{} (retrying; further failures are not logged)", why);
+        else logDebug("{}", why);
         failing_ = true;
         return false;
-    }
+    };
+    // What the next start would refuse to read is never written: the last good file stays.
+    const std::string bytes = formatPreferences(values_);
+    if (bytes.size() > kMaxPreferenceBytes)
+        return failed(fmt::format("cannot save {}: it would be {} bytes, over the {} the game reads back; the file keeps "
+                                  "what was saved last",
+                                  file_.string(), bytes.size(), kMaxPreferenceBytes));
+    if (const WriteResult written = writeFileAtomic(file_, bytes); !written) return failed(written.error);
     if (failing_) logInfo("preferences {} saved again", file_.string());
     failing_ = false;
     dirty_ = false;

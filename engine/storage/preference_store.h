@@ -12,8 +12,16 @@ namespace sky {
 
 /// File name of the preference store inside the data directory.
 inline constexpr std::string_view kPreferenceFileName = "preferences.json";
-/// A larger preference file is not the game's (a full one holds a few kilobytes); it is not even read.
+/// A larger preference file is not the game's (a full one holds a few kilobytes); it is not even
+/// read, so save() never writes one.
 inline constexpr std::uintmax_t kMaxPreferenceBytes = 1 << 20;
+/// The longest key and string value the store takes (a profile name is a few dozen bytes).
+inline constexpr std::size_t kMaxPreferenceKeyBytes = 256;
+inline constexpr std::size_t kMaxPreferenceValueBytes = 4096;
+
+/// "" when `key` (and a string `value`, when given) fit the limits above, else one line saying
+/// which does not.
+std::string preferenceTooLong(std::string_view key, const std::string_view* value = nullptr);
 
 /// Every value of a preference file; a key lives in exactly one of the two maps.
 struct PreferenceValues {
@@ -49,9 +57,11 @@ public:
     int getInt(std::string_view key, int def = 0) const;
     /// The string at `key`; `def` when absent or when the key holds an int.
     std::string getString(std::string_view key, std::string_view def = "") const;
-    /// Sets `key` to an int (replacing a string of the same key).
+    /// Sets `key` to an int (replacing a string of the same key). A key over
+    /// kMaxPreferenceKeyBytes is refused with one error line and nothing changes.
     void setInt(std::string_view key, int value);
-    /// Sets `key` to a string (replacing an int of the same key).
+    /// Sets `key` to a string (replacing an int of the same key). A key or value over the limits
+    /// is refused with one error line and the key keeps what it held.
     void setString(std::string_view key, std::string_view value);
     /// True when `key` holds an int or a string.
     bool hasKey(std::string_view key) const;
@@ -66,7 +76,9 @@ public:
 
     /// Writes the file now (atomically); true on success or when there was nothing to write.
     /// On failure keeps the changes and stays dirty; the first failure of a run of them logs one
-    /// line (a retry every few seconds must not flood the log). False when saving is off.
+    /// line (a retry every few seconds must not flood the log). A file the constructor would
+    /// refuse (over kMaxPreferenceBytes) is not written: that is a failure too, and the file on
+    /// disk keeps what was last saved. False when saving is off.
     bool save();
     /// True unless saving is off for this run (see the constructor and stopSaving()).
     bool saving() const { return noSavingBecause_.empty(); }
@@ -76,6 +88,8 @@ public:
     void stopSaving(std::string why);
     /// True when there are changes not yet written.
     bool dirty() const { return dirty_; }
+    /// True when the last save() failed (or was refused) and nothing has been saved since.
+    bool failing() const { return failing_; }
     /// Advances the autosave timer by `realSeconds` (unscaled); saves once the store has been
     /// dirty for `autosaveDelay` seconds (a failed save retries after another delay).
     void tick(float realSeconds);

@@ -23,7 +23,6 @@ namespace {
 
 // Story level index 4: the gear fails this long after take-off; the water landing is asked for
 // this long after the warning.
-constexpr float kGearFailureSeconds = 10.0f;
 constexpr float kWaterLandingInsSeconds = 10.0f;
 // Story level index 0: the first tutorial step after take-off, and the gap between later steps.
 constexpr float kFirstTutorialStepSeconds = 5.0f;
@@ -239,13 +238,14 @@ void AeroplaneController::airAndGround() {
     if (!isOnGround) {
         gm->inAir = true;
         if (Trails) Trails->setActive(true);
-        // The story levels' in-flight cues: level index 4 fails the gear 10 s after take-off.
-        if (gm->isMissionFlight && gm->levelNum == 4 && !level5BoolCheck) {
+        // The story levels' in-flight cues: the gear failure of the level's row, the tutorial.
+        const StoryLevelRules& rules = gm->storyRules();
+        if (gm->isMissionFlight && rules.gearFailure() && !level5BoolCheck) {
             level5BoolCheck = true;
-            startSequence(showLevel5Ins());
-            invoke("Level5Check", kGearFailureSeconds);
+            startSequence(showLevel5Ins(rules.gearFailureSeconds));
+            invoke("Level5Check", rules.gearFailureSeconds);
         }
-        if (gm->isMissionFlight && gm->levelNum == 0 && !FirstLevelInsCheck) {
+        if (gm->isMissionFlight && rules.tutorial && !FirstLevelInsCheck) {
             FirstLevelInsCheck = true;
             startSequence(showNextIns());
         }
@@ -271,8 +271,8 @@ void AeroplaneController::Level5Check() {
     if (GameManager* gm = GameManager::instance.get()) gm->CloseGears();
 }
 
-sky::Sequence AeroplaneController::showLevel5Ins() {
-    co_await sky::waitSeconds(kGearFailureSeconds);
+sky::Sequence AeroplaneController::showLevel5Ins(float gearFailureSeconds) {
+    co_await sky::waitSeconds(gearFailureSeconds);
     showInstruction("Warning...There is a problem with the landing gear",
                     "<color=red>Warning...</color> There is problem with <color=orange>landing gear</color>");
     co_await sky::waitSeconds(kWaterLandingInsSeconds);

@@ -76,7 +76,7 @@ public:
     void Level5Check();
     void Delayy();
     /// Story level index 4: 10 s after take-off the gear warning, 10 s later the water landing.
-    sky::Sequence showLevel5Ins();
+    sky::Sequence showLevel5Ins(float gearFailureSeconds);
     /// Story level index 0: three more steps of the level's instructions, 5 s and then 7 s apart.
     sky::Sequence showNextIns();
     void Immobilize() { m_Immobilized = true; }

@@ -17,6 +17,10 @@
 namespace {
 const sky::Color kEngineOn{0.0f, 1.0f, 0.0f, 1.0f};
 const sky::Color kEngineOff{1.0f, 0.0f, 0.0f, 1.0f};
+// The tutorial's stick hint: no sooner than this after the throttle hint, and once the plane rolls
+// at this fraction of its take-off speed.
+constexpr float kStickHintAfterSeconds = 3.0f;
+constexpr float kStickHintSpeedFraction = 0.7f;
 
 float throttleValue() {
     const JoystickManager* jm = JoystickManager::instance.get();
@@ -100,12 +104,12 @@ void PropellerManager::onFrame() {
                 if (gm->engImg) gm->engImg->color = kEngineOn;
             }
             setEngineSmoke(true);
-            if (gm && gm->levelNum == 0 && gm->isMissionFlight && !level1InsCheck) {
+            if (gm && gm->storyRules().tutorial && gm->isMissionFlight && !level1InsCheck) {
                 level1InsCheck = true;
-                if (Instructions* ins = levelInstructions(0)) ins->showNextInstruction();
+                if (Instructions* ins = levelInstructions(gm->levelNum)) ins->showNextInstruction();
                 if (gm->tutorialHand)
                     if (auto* hand = gm->tutorialHand->getComponent<sky::Animator>()) hand->play("handThrottle");
-                invoke("showNextIns", 3.0f);
+                startSequence(stickHintWhenRolling());
             }
             if (rb) {
                 if (throttleValue() >= kOpenThrottle) {
@@ -181,6 +185,19 @@ void PropellerManager::StartPlaneExternally() {
 void PropellerManager::showNextIns() {
     if (const GameManager* gm = GameManager::instance.get())
         if (Instructions* ins = levelInstructions(gm->levelNum)) ins->showNextInstruction();
+}
+
+// "Pull the stick back" means nothing at a standstill: it follows the throttle hint once the
+// plane is rolling near its take-off speed (or has left the ground), and not before the first
+// hint has been up a while.
+sky::Sequence PropellerManager::stickHintWhenRolling() {
+    co_await sky::waitSeconds(kStickHintAfterSeconds);
+    while (true) {
+        const auto* ac = getComponent<AeroplaneController>();
+        if (!ac || !ac->isOnGround || ac->ForwardSpeed >= kStickHintSpeedFraction * float(ac->takeOffSpeed)) break;
+        co_await sky::nextFrame();
+    }
+    showNextIns();
 }
 
 void PropellerManager::describe(sky::Describer& d) {

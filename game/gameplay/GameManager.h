@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
 #include "engine/core/template.h"
+#include "game/gameplay/StoryLevelRules.h"
 
 namespace sky {
 class Spline;
@@ -285,9 +286,15 @@ public:
     sky::Ref<sky::Object> level8Female;
     sky::Ref<sky::Object> level9Man;
     sky::Ref<sky::Object> level10Crashed;
+    /// What each story level does, by level index (content fills one per row).
+    std::vector<StoryLevelRules> storyLevelRules;
+    /// The rules of story level `level`; a level without a row does nothing special.
+    const StoryLevelRules& storyRules(int level) const;
+    /// The rules of the level being played (levelNum).
+    const StoryLevelRules& storyRules() const { return storyRules(levelNum); }
     /// The landing cinematic's path of each story level.
     std::vector<sky::Ref<sky::Spline>> path;
-    /// Time limits of story level indices 8 and 9 (seconds).
+    /// Time limits of the two rescue levels (seconds), the rows' timeLimitField.
     float Level9TimeInSec = 0.0f;
     float level10TimeInSec = 0.0f;
     /// The runway counts as clear once the runway plane is this far from the landing zone (units).

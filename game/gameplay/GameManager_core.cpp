@@ -1,7 +1,9 @@
 // GameManager: the singleton, the start of the game scene, the per-frame bookkeeping and the
 // activation of a flyable plane.
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/SpeedReadout.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -15,6 +17,7 @@
 #include "game/cameras/CreateTargetLineOnMap.h"
 #include "game/menus/MenuScript.h"
 #include "game/monetisation/AnalyticsEvents.h"
+#include "game/progress/ProgressKeys.h"
 #include "platform/minimap/radar_minimap.h"
 
 namespace {
@@ -22,8 +25,6 @@ namespace {
 constexpr float kCarCheckSeconds = 0.5f;
 // The car button shows when the pilot is closer than this.
 constexpr float kCarButtonDistance = 5.0f;
-// The speed readout shows the plane's speed times this, in "KM/H".
-constexpr float kSpeedReadoutFactor = 8.0f;
 // Seconds between a quick level's timer running out and the failure panel.
 constexpr float kOutOfTimeDelay = 0.1f;
 }  // namespace
@@ -36,7 +37,10 @@ void GameManager::onDestroy() {
 
 void GameManager::onStart() {
     auto& prefs = world().prefs();
-    onGoingLevel = prefs.getInt("OnGoingLevel", 0);
+    // A stored level outside the table (an old or edited save) starts at the nearest real one;
+    // the key itself keeps its value until a level is really completed.
+    const int last = std::max(0, static_cast<int>(playerPosNearLevels.size()) - 1);
+    onGoingLevel = std::clamp(prefs.getInt(ProgressKeys::OnGoingLevel, 0), 0, last);
     // "Retry" of a story level replays that level without lowering the saved progress.
     if (MenuScript::replayStoryLevel >= 0) onGoingLevel = std::exchange(MenuScript::replayStoryLevel, -1);
     refreshMapStars();
@@ -87,7 +91,7 @@ void GameManager::onFrame() {
     // 2. The speed readout.
     if (activeJet && SpeedText)
         if (const auto* ac = activeJet->getComponent<AeroplaneController>())
-            SpeedText->text = sky::formatF0(ac->airPlaneSpeed() * kSpeedReadoutFactor) + " KM/H";
+            SpeedText->text = gameplay::hudSpeedText(ac->airPlaneSpeed());
 
     // 3. Distance driven or flown, for the free-flight reward.
     if (isEnteredInCar && ActiveCar) {

@@ -143,7 +143,8 @@ void GameManager::openPlaneSelection() {
     // The buttons follow the plane on show, so a locked plane is never flown free nor an owned one sold again.
     showShopButtons(planeNum);
     // The unlock-by-ad button shows the ad at the first tap: it starts loading with the shop.
-    if (AdsController* ads = AdsController::Instance.get(); ads && ads->network)
+    // Without a rewarded placement there is nothing to load (the reward comes without an ad).
+    if (AdsController* ads = AdsController::Instance.get(); ads && ads->network && !ads->rewardsWithoutAds())
         if (!ads->network->isLoaded(sky::FullScreenKind::RewardedInterstitial, 0)) ads->network->load(sky::FullScreenKind::RewardedInterstitial, 0);
 }
 
@@ -177,9 +178,9 @@ void GameManager::GetUiClick(const std::string& name) {
     // No leaving the plane during a mission.
     gameplay::setButtonShown(EnterExitAeroplaneBtn, !mission);
     resetChecklist(mission);
-    if (mission && levelNum == 4)
-        for (std::size_t i : {std::size_t(1), std::size_t(2)})
-            if (i < planesBtns.size()) setActive(planesBtns[i], false);
+    if (mission)
+        for (const int i : storyRules().planesNotOffered)
+            if (i >= 0 && i < static_cast<int>(planesBtns.size())) setActive(planesBtns[static_cast<std::size_t>(i)], false);
     gameplay::playOnce(*this, &MenuScript::wooshClip);
 }
 

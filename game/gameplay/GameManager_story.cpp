@@ -36,18 +36,16 @@ constexpr const char* kStartInstruction =
 
 // A passenger sent walking: off to its TranslateObject target with the "Walk" flag set (on every
 // child for a group).
-void walk(const sky::Ref<sky::Object>& o, bool group) {
-    if (!o) return;
-    if (auto* t = o->getComponent<TranslateObject>()) t->translate = true;
-    if (auto* anim = o->getComponent<sky::Animator>()) anim->setBool("Walk", true);
+void walk(sky::Object& o, bool group) {
+    if (auto* t = o.getComponent<TranslateObject>()) t->translate = true;
+    if (auto* anim = o.getComponent<sky::Animator>()) anim->setBool("Walk", true);
     if (group)
-        for (const auto& c : o->children())
+        for (const auto& c : o.children())
             if (auto* anim = c->getComponent<sky::Animator>()) anim->setBool("Walk", true);
 }
 
-void enableMapMarker(const sky::Ref<sky::Object>& o) {
-    if (o)
-        if (auto* m = o->getComponent<sky::MinimapMarker>()) m->setEnabled(true);
+void enableMapMarker(sky::Object& o) {
+    if (auto* m = o.getComponent<sky::MinimapMarker>()) m->setEnabled(true);
 }
 
 // The guide line and the destination sign on `target`, the sign pinned to it (no longer taken
@@ -81,59 +79,31 @@ void GameManager::MissionSetup() {
         if (auto* line = mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->player = Planes[activePlaneNum];
 
     // Where the guide line and the destination sign point first.
-    const sky::Ref<sky::Object> escort = level == 2 ? level3F16Jet : level == 6 ? level7F16Jet : sky::Ref<sky::Object>();
-    if (escort) {
+    const StoryLevelRules& rules = storyRules(level);
+    if (sky::Object* escort = rules.escort.get(*this)) {
         if (auto* range = escort->getComponent<DistanceChecker>()) range->Target = activeJet;
-        pinGuidance(*this, escort.get());
+        pinGuidance(*this, escort);
     } else {
-        if (level != 3 && level != 7)
-            if (mapGuideLine)
-                if (auto* line = mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = zone;
-        if (locationSign) {
-            const glm::vec3 at = zone.transform().localPosition();
-            locationSign->transform().setLocalPosition({at.x, locationSign->transform().position().y, at.z});
-        }
+        // The ring levels point at their first ring below.
+        objectives::guideToZone(zone);
     }
     setActive(locationSign, true);
 
     // The level's own objects.
-    const auto followRings = [this](const sky::Ref<sky::Object>& rings) {
-        if (!rings) return;
+    if (sky::Object* escort = rules.escort.get(*this)) escort->setActive(true);
+    if (sky::Object* rings = rules.rings.get(*this)) {
         rings->setActive(true);
         const auto next = static_cast<std::size_t>(checkPointsCollected);
         if (next < rings->childCount()) pinGuidance(*this, rings->child(next));
-    };
-    switch (level) {
-        case 1: walk(level2businessMan, false); break;
-        case 2:
-            setActive(level3F16Jet, true);
-            walk(level3President, true);
-            break;
-        case 3:
-            followRings(level4CheckPoints);
-            walk(level4Female, false);
-            break;
-        case 4: enableMapMarker(levelEndPos[4]); break;
-        case 5:
-            walk(level6businessMan, false);
-            setActive(level6RoamingPlanes, true);
-            break;
-        case 6:
-            setActive(level7F16Jet, true);
-            setActive(level7Package, false);
-            break;
-        case 7:
-            followRings(level8CheckPoints);
-            walk(level8Female, false);
-            break;
-        case 8:
-        case 9:
-            enableMapMarker(levelEndPos[level]);
-            setActive(level == 8 ? level9Man : level10Crashed, true);
-            startSequence(LevelTime(level == 8 ? Level9TimeInSec : level10TimeInSec));
-            if (RemainingTimeText) gameplay::setParentActive(RemainingTimeText->object(), true);
-            break;
-        default: break;
+    }
+    if (sky::Object* passenger = rules.passenger.get(*this)) walk(*passenger, rules.passengerGroup);
+    if (rules.zoneMarkedAtSetup()) enableMapMarker(zone);
+    for (const StoryObject& shown : rules.shownAtSetup)
+        if (sky::Object* o = shown.get(*this)) o->setActive(true);
+    if (sky::Object* hidden = rules.hiddenAtSetup.get(*this)) hidden->setActive(false);
+    if (const float seconds = rules.secondsAllowed(*this); rules.timeLimitField || seconds > 0.0f) {
+        startSequence(LevelTime(seconds));
+        if (RemainingTimeText) gameplay::setParentActive(RemainingTimeText->object(), true);
     }
 
     setActive(mapGuideLine, true);
@@ -186,20 +156,22 @@ void GameManager::ReadyAiPlane(sky::Object& plane, sky::Ref<sky::Spline> route, 
 void GameManager::storyFrame(float dt) {
     // 5. The runway level: the landing zone opens once the runway plane has rolled clear. Only in
     // that level's mission, never in free flight or on foot beside its marker.
-    if (levelNum == 5 && isMissionFlight && !isSmallLevelsMode && isEnteredInPlane && !runLevel6DisCheckOnce &&
-        level6RunwayPlane && levelEndPos.size() > 5 && levelEndPos[5]) {
+    sky::Object* runwayPlane = storyRules().runwayPlane.get(*this);
+    sky::Object* runwayZone = levelNum >= 0 && levelNum < static_cast<int>(levelEndPos.size()) ? levelEndPos[levelNum].get() : nullptr;
+    if (runwayPlane && runwayZone && isMissionFlight && !isSmallLevelsMode && isEnteredInPlane && !runLevel6DisCheckOnce) {
         if (delayForDisCheck < runwayCheckSeconds) {
             delayForDisCheck += dt;
         } else {
             delayForDisCheck = 0.0f;
-            sky::Object& zone = *levelEndPos[5];
-            if (glm::distance(level6RunwayPlane->transform().position(), zone.transform().position()) > runwayClearDistance) {
+            sky::Object& zone = *runwayZone;
+            if (glm::distance(runwayPlane->transform().position(), zone.transform().position()) > runwayClearDistance) {
                 if (auto* audio = zone.getComponent<sky::AudioSource>()) audio->stop();
                 if (auto* mesh = zone.getComponent<sky::MeshRenderer>()) mesh->setEnabled(false);
                 runLevel6DisCheckOnce = true;
                 showInstruction("Ok, it is your turn to land. Go landing",
                                 "<color=#15FF00>Ok,</color> it is your turn to land. Go <color=orange>landing</color>");
                 if (zone.childCount() > 0) zone.child(0)->setActive(true);
+                objectives::guideToZone(zone);  // the approach gate shows now
             }
         }
     }
@@ -243,7 +215,8 @@ void GameManager::storyFrame(float dt) {
         if (cam->Targets.empty()) cam->Targets.resize(1);
         cam->Targets[0] = copy.child(0);
     }
-    if (!isSmallLevelsMode && onGoingLevel == 4 && copy.childCount() > 0 && copy.child(0)->childCount() > 2) copy.child(0)->child(2)->setActive(false);
+    // The gear that failed stays up on the copy.
+    if (!isSmallLevelsMode && storyRules(onGoingLevel).gearFailure() && copy.childCount() > 0 && copy.child(0)->childCount() > 2) copy.child(0)->child(2)->setActive(false);
     if (cam && shots)
         if (const auto* row = shots->row(shotRow)) {
             cam->externalYawVal = row->camPos1;

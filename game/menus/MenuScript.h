@@ -100,8 +100,10 @@ public:
     // ---- operations (MenuScript_flow.cpp) -----------------------------------------------------
     /// The named buttons ("MenuPlay", "Sound", "Sound0", "Restart", "Menu", "Retry", "Resume",
     /// "Pause", "BackLevelSelection", "BackModeSelection", "BackWheatherSelection"); any other
-    /// name does nothing.
+    /// name does nothing. Each is a row of the table in MenuScript_flow.cpp.
     void OnUiBtnClick(const std::string& name);
+    /// The named buttons' actions (MenuScript_flow.cpp).
+    struct Buttons;
     /// Selects and shows character `num`; an index without a button is logged and ignored.
     void CharacterSelection(int num);
     /// Buys the selected character with coins, or shows notEnoughCoinsPanel.

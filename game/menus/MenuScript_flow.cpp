@@ -2,6 +2,7 @@
 // weather), entering a level, pause, the scene reloads and the free-flight reward.
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -37,93 +38,140 @@ AdsController* ads() { return AdsController::Instance.get(); }
 
 // ---- named buttons ----------------------------------------------------------------------------
 
-void MenuScript::OnUiBtnClick(const std::string& name) {
-    auto& prefs = world().prefs();
-    auto& time = world().time();
-    if (name == "MenuPlay") {
-        setActive(fakeLoading, true);
-        setActive(modeSelectionPanel, true);
-        setShowroom(*this, false);
-        setActive(charSelectionPanel, false);
-        click();
-    } else if (name == "Sound" || name == "Sound0") {
-        // "Sound" sits on the pause panel, where "Resume" applies the setting; "Sound0" in the
-        // menus applies it at once.
-        const bool menus = name == "Sound0";
+// One function per named button; a new button is one function and one row of kButtons.
+struct MenuScript::Buttons {
+    static void menuPlay(MenuScript& m) {
+        setActive(m.fakeLoading, true);
+        setActive(m.modeSelectionPanel, true);
+        setShowroom(m, false);
+        setActive(m.charSelectionPanel, false);
+        m.click();
+    }
+
+    // "Sound" sits on the pause panel, where "Resume" applies the setting; "Sound0" in the menus
+    // applies it at once.
+    static void toggleSound(MenuScript& m, bool applyNow) {
+        auto& prefs = m.world().prefs();
         if (prefs.getInt(ProgressKeys::Sound, 0) == 0) {
             prefs.setInt(ProgressKeys::Sound, 1);
-            setSoundIcons(false);
-            if (menus) setAudioPaused(true);
+            m.setSoundIcons(false);
+            if (applyNow) m.setAudioPaused(true);
         } else {
             prefs.setInt(ProgressKeys::Sound, 0);
-            setSoundIcons(true);
-            if (menus) setAudioPaused(false);
-            click();
+            m.setSoundIcons(true);
+            if (applyNow) m.setAudioPaused(false);
+            m.click();
         }
-    } else if (name == "Restart") {
-        time.timeScale = 1.0f;
+    }
+    static void soundOnPause(MenuScript& m) { toggleSound(m, false); }
+    static void soundInMenus(MenuScript& m) { toggleSound(m, true); }
+
+    static void restart(MenuScript& m) {
+        m.world().time().timeScale = 1.0f;
         shouldRestart = true;
-        click();
-        setActive(loadingScreen, true);
-        reloadGameScene();
-    } else if (name == "Menu") {
-        time.timeScale = 1.0f;
-        click();
-        setActive(loadingScreen, true);
-        reloadPending_ = true;  // the reload is on its way; the loading screen must not start a level
-        delaymainmenu();
-        AnalyticsEvents::SendEvent(world(), AnalyticsEvents::UserClickedMenu);
-    } else if (name == "Retry") {
+        m.click();
+        setActive(m.loadingScreen, true);
+        m.reloadGameScene();
+    }
+
+    static void menu(MenuScript& m) {
+        m.world().time().timeScale = 1.0f;
+        m.click();
+        setActive(m.loadingScreen, true);
+        m.reloadPending_ = true;  // the reload is on its way; the loading screen must not start a level
+        m.delaymainmenu();
+        AnalyticsEvents::SendEvent(m.world(), AnalyticsEvents::UserClickedMenu);
+    }
+
+    static void retry(MenuScript& m) {
         if (modeNum == 0) {
             --levelNum;
         } else if (GameManager* gm = GameManager::instance.get()) {
             // The same story level again, whatever "OnGoingLevel" holds now.
             replayStoryLevel = gm->onGoingLevel;
         }
-        click();
+        m.click();
         shouldRestart = true;
-        setActive(loadingScreen, true);
-        reloadGameScene();
-    } else if (name == "Resume") {
-        time.timeScale = 1.0f;
-        click();
-        if (!prefersSoundOff()) setAudioPaused(false);
-        setActive(music, false);
-        setActive(pausePanel, false);
-        click();
-        paused_ = false;
+        setActive(m.loadingScreen, true);
+        m.reloadGameScene();
+    }
+
+    static void resume(MenuScript& m) {
+        m.world().time().timeScale = 1.0f;
+        m.click();
+        if (!m.prefersSoundOff()) m.setAudioPaused(false);
+        setActive(m.music, false);
+        setActive(m.pausePanel, false);
+        m.click();
+        m.paused_ = false;
         if (auto* a = ads()) a->HideAllBanners();
-        AnalyticsEvents::SendEvent(world(), AnalyticsEvents::UserClickedResume);
-    } else if (name == "Pause") {
-        if (paused_) return;  // a second press (the key, say) must not stack a second countdown
-        click();
-        setAudioPaused(true);
-        if (!prefersSoundOff() && music) {
-            music->setActive(true);
-            if (auto* src = music->getComponent<sky::AudioSource>()) src->ignoreListenerPause = true;
+        AnalyticsEvents::SendEvent(m.world(), AnalyticsEvents::UserClickedResume);
+    }
+
+    static void pause(MenuScript& m) {
+        if (m.paused_) return;  // a second press (the key, say) must not stack a second countdown
+        m.click();
+        m.setAudioPaused(true);
+        if (!m.prefersSoundOff() && m.music) {
+            m.music->setActive(true);
+            if (auto* src = m.music->getComponent<sky::AudioSource>()) src->ignoreListenerPause = true;
         }
-        time.timeScale = 0.0f;
-        paused_ = true;
+        m.world().time().timeScale = 0.0f;
+        m.paused_ = true;
         if (auto* a = ads()) {
             a->HideAllBanners();
-            a->ShowInterstitialAd_Loading(adCallback(*this, &MenuScript::PauseAction));
+            a->ShowInterstitialAd_Loading(adCallback(m, &MenuScript::PauseAction));
         } else {
-            PauseAction();
+            m.PauseAction();
         }
-    } else if (name == "BackLevelSelection") {
-        setActive(levelSelectionPanel, false);
-        setActive(modeSelectionPanel, true);
-        click();
-    } else if (name == "BackModeSelection") {
-        setActive(modeSelectionPanel, false);
-        setActive(charSelectionPanel, true);
-        setShowroom(*this, true);
-        click();
-    } else if (name == "BackWheatherSelection") {
-        setActive(WheatherSlectionPanel, false);
-        setActive(levelSelectionPanel, true);
-        click();
     }
+
+    static void backLevelSelection(MenuScript& m) {
+        setActive(m.levelSelectionPanel, false);
+        setActive(m.modeSelectionPanel, true);
+        m.click();
+    }
+
+    static void backModeSelection(MenuScript& m) {
+        setActive(m.modeSelectionPanel, false);
+        setActive(m.charSelectionPanel, true);
+        setShowroom(m, true);
+        m.click();
+    }
+
+    static void backWheatherSelection(MenuScript& m) {
+        setActive(m.WheatherSlectionPanel, false);
+        setActive(m.levelSelectionPanel, true);
+        m.click();
+    }
+};
+
+namespace {
+
+struct NamedButton {
+    std::string_view name;
+    void (*press)(MenuScript&);
+};
+
+const NamedButton kButtons[] = {
+    {"MenuPlay", MenuScript::Buttons::menuPlay},
+    {"Sound", MenuScript::Buttons::soundOnPause},
+    {"Sound0", MenuScript::Buttons::soundInMenus},
+    {"Restart", MenuScript::Buttons::restart},
+    {"Menu", MenuScript::Buttons::menu},
+    {"Retry", MenuScript::Buttons::retry},
+    {"Resume", MenuScript::Buttons::resume},
+    {"Pause", MenuScript::Buttons::pause},
+    {"BackLevelSelection", MenuScript::Buttons::backLevelSelection},
+    {"BackModeSelection", MenuScript::Buttons::backModeSelection},
+    {"BackWheatherSelection", MenuScript::Buttons::backWheatherSelection},
+};
+
+}  // namespace
+
+void MenuScript::OnUiBtnClick(const std::string& name) {
+    for (const NamedButton& b : kButtons)
+        if (b.name == name) return b.press(*this);
 }
 
 void MenuScript::PauseOnFocusLoss() {

@@ -154,6 +154,7 @@ void PlayerSettings::Apply() {
         audio->masterVolume = float(value(kMasterVolume)) / 100.0f;
         audio->musicVolume = float(value(kMusicVolume)) / 100.0f;
         audio->effectsVolume = float(value(kEffectsVolume)) / 100.0f;
+        audio->voicesVolume = float(value(kVoicesVolume)) / 100.0f;
     }
     if (auto* c = camera.get()) c->chaseSelected = value(kCamera) != 0;
     if (auto* rs = world().system<sky::RenderSystem>(); rs && find(kGraphics)) {

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 
 namespace sky {
+class Button;
 class Canvas;
 class Joystick;
 class RectTransform;
@@ -35,6 +36,7 @@ public:
     static constexpr std::string_view kMasterVolume = "Settings.MasterVolume";    // %
     static constexpr std::string_view kMusicVolume = "Settings.MusicVolume";      // %
     static constexpr std::string_view kEffectsVolume = "Settings.EffectsVolume";  // %
+    static constexpr std::string_view kVoicesVolume = "Settings.VoicesVolume";    // %
     static constexpr std::string_view kGraphics = "Settings.Graphics";            // 0 auto, 1 low, 2 high
 
     /// One setting and the panel's widgets that show it.
@@ -48,7 +50,8 @@ public:
         sky::Ref<sky::Toggle> toggle;   // a switch row
         sky::Ref<sky::Text> readout;    // the value shown ("On" / "Off" for a switch)
         std::string unit = "%";         // appended to a slider's readout
-        std::vector<std::string> choices;  // a slider of named steps: the readout is its value's name
+        sky::Ref<sky::Button> stepper;  // or a button stepping through named values
+        std::vector<std::string> choices;  // named steps: the readout is its value's name
     };
     std::vector<Setting> settings;
 

@@ -69,6 +69,9 @@ void ProfileManager::onStart() {
     if (AvatarSprite.size() < avatras.size()) contentError("AvatarSprite is shorter than avatras");
     if (FlagSprite.size() < country.size()) contentError("FlagSprite is shorter than country");
     if (LogoSprite.size() < Logo.size()) contentError("LogoSprite is shorter than Logo");
+    recall(avatras, selectedAvatar, kAvatarKey);
+    recall(country, selectedCountry, kCountryKey);
+    recall(Logo, selectedLogo, kLogoKey);
     // The choices outlive a reload of the scene; its highlighters start as laid out, so bring
     // them in line with the choices.
     auto sync = [](auto& rows, int selected) {
@@ -82,6 +85,20 @@ void ProfileManager::onStart() {
     const bool fromSplash = AdsController::Instance && AdsController::Instance->IsFromSplash;
     setActive(MenuPanel, !fromSplash);
     setActive(ProfilePanel, fromSplash);
+}
+
+// A choice saved by an earlier launch; one that is not a picture of its list (a hand-edited or
+// stale preference) is said once and leaves the choice as it is.
+template <class Row>
+void ProfileManager::recall(const std::vector<Row>& rows, int& selected, std::string_view key) {
+    const sky::PreferenceStore& prefs = world().prefs();
+    if (!prefs.hasKey(key)) return;
+    const int saved = prefs.getInt(key, -1);
+    if (saved < 0 || saved >= static_cast<int>(rows.size())) {
+        contentError(fmt::format("the saved {} is not one of the {} pictures; keeping {}", key, rows.size(), selected));
+        return;
+    }
+    selected = saved;
 }
 
 void ProfileManager::showSprite(const sky::Ref<sky::Image>& img, const std::vector<std::string>& sprites, int index,
@@ -142,6 +159,8 @@ void ProfileManager::ProfileAvatarSave() {
         prefs.setString("PlayerAge", age);
         PlayerAge->setText(age);
     }
+    prefs.setInt(kAvatarKey, selectedAvatar);
+    prefs.setInt(kCountryKey, selectedCountry);
     prefs.save();
     setActive(ProfilePanel, false);
     setActive(CompanyLogoPanel, true);
@@ -149,6 +168,8 @@ void ProfileManager::ProfileAvatarSave() {
 }
 
 void ProfileManager::LogoSave() {
+    world().prefs().setInt(kLogoKey, selectedLogo);
+    world().prefs().save();
     setActive(CompanyLogoPanel, false);
     setActive(MenuPanel, true);
     MenuProfileDataShow();

@@ -1,7 +1,7 @@
 #pragma once
 // The player's profile pages: name and age (kept in "PlayerName" and "PlayerAge"), a choice of
-// avatar, country flag and airline logo (kept for the app run), and the profile card on the main
-// menu. After the app starts, the profile panel and then the airline-logo panel come before the
+// avatar, country flag and airline logo (kept in "PlayerAvatar", "PlayerCountry" and "PlayerLogo"
+// when their page is confirmed), and the profile card on the main menu. After the app starts, the profile panel and then the airline-logo panel come before the
 // main menu, until the logo panel is confirmed.
 #include <memory>
 #include <string>
@@ -40,10 +40,14 @@ public:
     std::vector<CompanyLogoData> Logo;
     /// The picture of each choice (sprite names), parallel to the lists above.
     std::vector<std::string> AvatarSprite, FlagSprite, LogoSprite;
-    /// The current choices; 0 at app start, kept across reloads of the scene, never saved.
+    /// The current choices: the saved ones (else 0) when the scene starts, kept across reloads.
     static inline int selectedAvatar = 0;
     static inline int selectedCountry = 0;
     static inline int selectedLogo = 0;
+    /// Where the choices are remembered across launches.
+    static constexpr std::string_view kAvatarKey = "PlayerAvatar";
+    static constexpr std::string_view kCountryKey = "PlayerCountry";
+    static constexpr std::string_view kLogoKey = "PlayerLogo";
 
     sky::Ref<sky::InputField> PlayerName, PlayerAge;
     /// On the panel; nothing reads them.
@@ -63,9 +67,11 @@ public:
     void ClickAvatar(int a);
     void ClickCountry(int a);
     void ClickCompanyLogo(int a);
-    /// Confirms the profile panel: stores name and age (clipped), saves, opens the logo panel.
+    /// Confirms the profile panel: stores name and age (clipped), the avatar and the flag, saves,
+    /// opens the logo panel.
     void ProfileAvatarSave();
-    /// Confirms the logo panel: the main menu with the card refreshed, then the loading ad.
+    /// Confirms the logo panel: stores the logo and saves, then the main menu with the card
+    /// refreshed, then the loading ad.
     void LogoSave();
     void LogoBack();
     /// Refreshes the main menu's profile card.
@@ -81,6 +87,8 @@ private:
     void pick(std::vector<Row>& rows, int& selected, int a, const char* list);
     void showSprite(const sky::Ref<sky::Image>& img, const std::vector<std::string>& sprites, int index, const char* list);
     void click();
+    template <class Row>
+    void recall(const std::vector<Row>& rows, int& selected, std::string_view key);
     void contentError(const std::string& what);
 
     std::vector<std::string> reported_;  // content errors already logged

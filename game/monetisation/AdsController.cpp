@@ -53,6 +53,8 @@ void AdsController::status(std::string_view message) const {
 
 void AdsController::ShowBannerAd(int slot) {
     if (!network) return status("AdsController: no ad network; banner not shown");
+    // A build without banner placements has nothing to show there (not a fault of the caller).
+    if (slot < 0 || slot >= network->bannerSlotCount()) return status("AdsController: no banner slot configured");
     if (network->fullScreenShowing()) {
         // Banners stay off while a full-screen ad covers the screen; this one comes with the rest.
         if (std::find(restoreAfterFullScreen_.begin(), restoreAfterFullScreen_.end(), slot) == restoreAfterFullScreen_.end())
@@ -64,7 +66,7 @@ void AdsController::ShowBannerAd(int slot) {
 
 void AdsController::HideBannerAd(int slot) {
     std::erase(restoreAfterFullScreen_, slot);
-    if (network) network->hideBanner(slot);
+    if (network && slot >= 0 && slot < network->bannerSlotCount()) network->hideBanner(slot);
 }
 
 void AdsController::HideAllBanners() {
@@ -163,15 +165,32 @@ sky::Sequence AdsController::loadingCountdown(Callback continuation) {
 
 // ---- rewarded -------------------------------------------------------------------------------------
 
+bool AdsController::rewardsWithoutAds() const {
+    return !network || network->placementCount(sky::FullScreenKind::RewardedInterstitial) == 0;
+}
+
 void AdsController::ShowRewardedInterstitialAd(Callback onReward) {
     const auto kind = sky::FullScreenKind::RewardedInterstitial;
-    if (!network || network->placementCount(kind) == 0) return status("_RewardedInterstitialAdUnit is Null");
+    if (rewardsWithoutAds()) {
+        // With no ad to watch, nothing an ad would unlock stays locked: the reward comes now.
+        status("_RewardedInterstitialAdUnit is Null");
+        if (rewardNotice && object().activeInHierarchy()) startSequence(showRewardNotice());
+        if (onReward) onReward();
+        return;
+    }
     if (network->fullScreenShowing()) return status("AdsController: another full-screen ad is showing");
     if (!network->isLoaded(kind, kPlacement)) {
         network->load(kind, kPlacement);
         return status("AdsController: rewarded interstitial not ready; loading");
     }
     if (network->show(kind, kPlacement, std::move(onReward))) status("AdsController: rewarded interstitial shown");
+}
+
+sky::Sequence AdsController::showRewardNotice() {
+    ++notices_;
+    rewardNotice->setActive(true);
+    co_await sky::waitRealSeconds(rewardNoticeSeconds);
+    if (--notices_ == 0 && rewardNotice) rewardNotice->setActive(false);
 }
 
 void AdsController::describe(sky::Describer& d) {
@@ -186,6 +205,8 @@ void AdsController::describe(sky::Describer& d) {
     d.field("_LoadingAdStuff.ShowBackground", _LoadingAdStuff.ShowBackground);
     d.field("_LoadingAdStuff.PauseTimeScale", _LoadingAdStuff.PauseTimeScale);
     d.field("continuationDelay", continuationDelay);
+    d.field("rewardNotice", rewardNotice);
+    d.field("rewardNoticeSeconds", rewardNoticeSeconds);
     d.op("ShowBannerAd", &AdsController::ShowBannerAd);
     d.op("HideBannerAd", &AdsController::HideBannerAd);
     d.op("HideAllBanners", &AdsController::HideAllBanners);

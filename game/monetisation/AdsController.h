@@ -39,6 +39,10 @@ public:
     float continuationDelay = 0.15f;
     /// The ad network adapter; when unset, the AdNetwork on this object.
     sky::Ref<sky::AdNetwork> network;
+    /// Shown for rewardNoticeSeconds (real time) when a reward is granted without an ad, because
+    /// no rewarded placement is configured.
+    sky::Ref<sky::Object> rewardNotice;
+    float rewardNoticeSeconds = 2.5f;
 
     void onCreate() override;
     void onActivate() override;
@@ -62,14 +66,18 @@ public:
     /// was shown, and at once when no interstitial placement is configured.
     void ShowInterstitialAd_Loading(Callback continuation);
     /// Rewarded-interstitial placement 0; `onReward` runs once if the player earns the reward.
-    /// Not ready: asks for a load. Another full-screen ad up: nothing.
+    /// Not ready: asks for a load. Another full-screen ad up: nothing. No placement configured
+    /// (a build without an ad partner): the reward at once, with rewardNotice saying so.
     void ShowRewardedInterstitialAd(Callback onReward);
+    /// True when rewards come without an ad (no rewarded-interstitial placement is configured).
+    bool rewardsWithoutAds() const;
 
     /// Number of loading-ad countdowns under way.
     int countdownsRunning() const { return countdowns_; }
 
 private:
     sky::Sequence loadingCountdown(Callback continuation);
+    sky::Sequence showRewardNotice();
     void onFullScreen(bool opened);
     void status(std::string_view message) const;
     bool isInstance() const { return Instance == this; }
@@ -77,6 +85,7 @@ private:
     int fullScreenListener_ = 0;
     std::vector<int> restoreAfterFullScreen_;  // banner slots to show when the full-screen ad closes
     int countdowns_ = 0;
+    int notices_ = 0;  // reward notices under way: the last one to end hides it
 };
 
 /// A callback for the facade that calls `method` on `target`, or does nothing once `target` has

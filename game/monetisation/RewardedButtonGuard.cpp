@@ -12,5 +12,7 @@ void RewardedButtonGuard::onStart() {
     button->interactable = false;
     // Checked once: the button offers the rewarded interstitial, so that is the placement asked about.
     const auto* ads = AdsController::Instance.get();
-    if (ads && ads->network && ads->network->isLoaded(sky::FullScreenKind::RewardedInterstitial, 0)) button->interactable = true;
+    if (!ads) return;
+    // Without a rewarded placement the facade grants the reward at once, so the button works.
+    if (ads->rewardsWithoutAds() || ads->network->isLoaded(sky::FullScreenKind::RewardedInterstitial, 0)) button->interactable = true;
 }

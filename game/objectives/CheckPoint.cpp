@@ -16,14 +16,14 @@ void CheckPoint::passed() {
     ++gm.checkPointsCollected;
     if (!lastCheckPoint) {
         // The guide line moves on to the next ring of the levels flown through rings.
-        const sky::Ref<sky::Object> group = gm.levelNum == 7 ? gm.level8CheckPoints
-                                          : gm.levelNum == 3 ? gm.level4CheckPoints : sky::Ref<sky::Object>();
+        sky::Object* group = gm.storyRules().rings.get(gm);
         const auto next = static_cast<std::size_t>(gm.checkPointsCollected);
         if (group && next < group->childCount()) objectives::pointGuidanceAt(group->child(next));
         return;
     }
     const int level = gm.levelNum;
-    if (level >= 0 && level < static_cast<int>(gm.levelEndPos.size())) objectives::pointGuidanceAt(gm.levelEndPos[level].get());
+    if (level >= 0 && level < static_cast<int>(gm.levelEndPos.size()) && gm.levelEndPos[level])
+        objectives::guideToZone(*gm.levelEndPos[level]);
     if (gm.tyresClosed)
         showInstruction("Reduce your speed to land, Keep your landing gears On",
                         "<color=orange>Reduce</color> your speed to land, Keep your <color=orange>landing gears</color> On");

@@ -3,7 +3,9 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/number_format.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
@@ -33,10 +35,10 @@ CameraMultiTarget* framingCamera(GameManager& gm) {
     return gm.oribitCam->child(0)->getComponent<CameraMultiTarget>();
 }
 
-int childCountOf(const sky::Ref<sky::Object>& o) { return o ? static_cast<int>(o->childCount()) : 0; }
 }  // namespace
 
 void LevelCompCollider::onFrame() {
+    stoppedCheck(world().time().deltaTime);
     if (showSpeedReduceWarning) return;
     delay += world().time().deltaTime;
     if (delay < kCheckSeconds) return;
@@ -47,18 +49,18 @@ void LevelCompCollider::onFrame() {
 void LevelCompCollider::approachCheck() {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->activeJet) return;
-    const int level = gm->levelNum;
+    const StoryLevelRules& level = gm->storyRules();
     // The zones sit under the world origin: the world position is the place meant.
     const float d = glm::distance(gm->activeJet->transform().position(), transform().position());
     const auto* ac = gm->activeJet->getComponent<AeroplaneController>();
     const auto* rules = gm->activeJet->getComponent<Collission>();
     const float speed = ac ? ac->airPlaneSpeed() : 0.0f;
-    if (d < kWarnDistance && rules && speed >= static_cast<float>(rules->takeOffSpeed) && level != 3 && level != 5 &&
-        level != 7) {
-        if (level == 8)
+    // A ring course warns at its last ring, the runway level with its own episode.
+    if (d < kWarnDistance && rules && speed >= static_cast<float>(rules->takeOffSpeed) && !level.rings && !level.runwayPlane) {
+        if (level.rescue == RescueTarget::Man)
             showInstruction("Reduce your speed to land, And Land Near The Man",
                             "<color=orange>Reduce</color> your speed to land, And Land <color=orange>Near</color> The <color=orange>Man</color>");
-        else if (level == 9)
+        else if (level.rescue == RescueTarget::CrashedPlane)
             showInstruction("Reduce your speed to land, And Land Near The Crashed Plan",
                             "<color=orange>Reduce</color> your speed to land, And Land <color=orange>Near</color> The <color=orange>Crashed Plane</color>");
         else if (gm->tyresClosed)
@@ -67,17 +69,46 @@ void LevelCompCollider::approachCheck() {
         else
             showInstruction("Reduce your speed to land", "<color=orange>Reduce</color> your speed to land");
         sky::logDebug("Reduce Your Speed to land");
-        if (level == 0) playHand(*gm, "handThrottleDown");
+        if (level.tutorial) playHand(*gm, "handThrottleDown");
         showSpeedReduceWarning = true;
+        // An escort has brought the plane here: from now on the guidance leads to the landing.
+        objectives::guideToZone(object());
     }
-    if (level == 5 && d < kRunwayBusyDistance) {
+    if (sky::Object* runwayPlane = level.runwayPlane.get(*gm); runwayPlane && d < kRunwayBusyDistance) {
         if (auto* audio = getComponent<sky::AudioSource>()) audio->play();
         if (auto* mesh = getComponent<sky::MeshRenderer>()) mesh->setEnabled(true);
-        if (gm->level6RunwayPlane)
-            if (auto* follower = gm->level6RunwayPlane->getComponent<PathFollower>()) follower->speed = kRunwayPlaneSpeed;
+        if (auto* follower = runwayPlane->getComponent<PathFollower>()) follower->speed = kRunwayPlaneSpeed;
         showSpeedReduceWarning = true;
         startSequence(level6Ins());
     }
+}
+
+void LevelCompCollider::stoppedCheck(float dt) {
+    GameManager* gm = GameManager::instance.get();
+    const auto* ac = gm && gm->activeJet ? gm->activeJet->getComponent<AeroplaneController>() : nullptr;
+    if (!ac || !gm->isMissionFlight || gm->isSmallLevelsMode || !gm->isEnteredInPlane || gm->jetDestroyed ||
+        gm->dummyForLandSpawned || gm->levelFinished || gm->LevelGotFailed) {
+        stoppedFor_ = 0.0f;
+        return;
+    }
+    if (!ac->isOnGround && ac->ForwardSpeed >= static_cast<float>(ac->takeOffSpeed)) hasFlown_ = true;
+    const glm::vec3 to = transform().position() - gm->activeJet->transform().position();
+    const float away = glm::length(glm::vec2(to.x, to.z));
+    const auto* box = getComponent<sky::BoxCollider>();
+    const float reach = box ? 0.5f * std::max(box->size.x, box->size.z) : 0.0f;
+    if (!hasFlown_ || !ac->isOnGround || ac->airPlaneSpeed() >= kStoppedSpeed || away < reach) {
+        stoppedFor_ = 0.0f;
+        return;
+    }
+    const float before = stoppedFor_;
+    stoppedFor_ += dt;
+    // Told once the plane has stood a moment, then again while it stays.
+    const auto due = [](float t) { return t < kStoppedPromptSeconds ? -1 : static_cast<int>((t - kStoppedPromptSeconds) / kStoppedRepeatSeconds); };
+    if (due(stoppedFor_) == due(before)) return;
+    const std::string metres = sky::formatN0(away);
+    showInstruction("Take off again: the landing zone is " + metres + " m away, follow the guide line",
+                    "<color=orange>Take off</color> again: the landing zone is <color=orange>" + metres +
+                        " m</color> away, follow the <color=orange>guide line</color>");
 }
 
 sky::Sequence LevelCompCollider::level6Ins() {
@@ -90,12 +121,12 @@ sky::Sequence LevelCompCollider::level6Ins() {
 
 void LevelCompCollider::onTriggerEnter(sky::Collider& other) {
     GameManager* gm = GameManager::instance.get();
-    if (gm && gm->levelNum == 4 && objectives::isPlayer(other.object())) gm->level5WaterCollision = true;
+    if (gm && gm->storyRules().gearFailure() && objectives::isPlayer(other.object())) gm->level5WaterCollision = true;
 }
 
 void LevelCompCollider::onTriggerExit(sky::Collider& other) {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || gm->levelNum != 4 || !objectives::isPlayer(other.object())) return;
+    if (!gm || !gm->storyRules().gearFailure() || !objectives::isPlayer(other.object())) return;
     gm->level5WaterCollision = false;
     playOnce = false;
     if (!gm->activeJet) return;
@@ -112,43 +143,31 @@ void LevelCompCollider::onTriggerStay(sky::Collider& other) {
 
 void LevelCompCollider::landingReaction() {
     GameManager& gm = *GameManager::instance;
-    const int level = gm.levelNum;
-    if (!showStopIns && level != 5) {
+    const StoryLevelRules& level = gm.storyRules();
+    const bool rescue = level.rescue != RescueTarget::None;
+    if (!showStopIns && !level.runwayPlane) {
         showStopIns = true;
         showInstruction("use brake button to stop", "use <color=orange>brake</color> button to stop");
-        if (level == 0) playHand(gm, "BrakeHand");
+        if (level.tutorial) playHand(gm, "BrakeHand");
     }
-    if (level != 8 && level != 9) invoke("CloseIns", kCloseDelay);
+    if (!rescue) invoke("CloseIns", kCloseDelay);
     playOnce = true;
-    switch (level) {
-        case 0:
-        case 4:
-        case 6: invoke("levelCompCall", kCompleteDelay); break;
-        case 1: activateBusinessMan(); break;
-        case 2: activatePresident(); break;
-        case 3:
-            if (gm.checkPointsCollected < childCountOf(gm.level4CheckPoints)) gm.LevelFailed("You Have Missed the checkpoint");
-            else activateFemale();
-            break;
-        case 5:
-            if (gm.runLevel6DisCheckOnce) activateBusinessManLevel6();
-            else gm.LevelFailed("You were not allowed to land");
-            break;
-        case 7:
-            if (gm.checkPointsCollected < childCountOf(gm.level8CheckPoints)) gm.LevelFailed("You Have Missed the checkpoint");
-            else activateFemaleLevel8();
-            break;
-        case 8:
-            showInstruction("Great You Have Saved The Man",
-                            "<color=#15FF00>Great</color>! You Have <color=#15FF00>Saved</color> the Man");
-            gm.LevelCompleteWithDelay(kRescueDelay);
-            break;
-        case 9:
-            showInstruction("Great You Have Survived All The Passengers",
-                            "<color=#15FF00>Great</color>! You Have <color=#15FF00>Survived</color> all the Passengers");
-            gm.LevelCompleteWithDelay(kRescueDelay);
-            break;
-        default: break;
+    // A missed ring or a landing without clearance fails whatever else the level asks.
+    if (const sky::Object* rings = level.rings.get(gm); rings && gm.checkPointsCollected < static_cast<int>(rings->childCount())) {
+        gm.LevelFailed("You Have Missed the checkpoint");
+    } else if (level.runwayPlane && !gm.runLevel6DisCheckOnce) {
+        gm.LevelFailed("You were not allowed to land");
+    } else if (level.rescue == RescueTarget::Man) {
+        showInstruction("Great You Have Saved The Man", "<color=#15FF00>Great</color>! You Have <color=#15FF00>Saved</color> the Man");
+        gm.LevelCompleteWithDelay(kRescueDelay);
+    } else if (level.rescue == RescueTarget::CrashedPlane) {
+        showInstruction("Great You Have Survived All The Passengers",
+                        "<color=#15FF00>Great</color>! You Have <color=#15FF00>Survived</color> all the Passengers");
+        gm.LevelCompleteWithDelay(kRescueDelay);
+    } else if (level.passenger) {
+        walkOff(level.passenger.get(gm), level.passengerGroup);
+    } else {
+        invoke("levelCompCall", kCompleteDelay);
     }
 }
 
@@ -200,6 +219,7 @@ void LevelCompCollider::CloseIns() {
 
 void LevelCompCollider::describe(sky::Describer& d) {
     d.field("showSpeedReduceWarning", showSpeedReduceWarning);
+    SKY_REF(d, approachGate);
     d.field("delay", delay);
     d.field("playOnce", playOnce);
     d.field("showStopIns", showStopIns);

@@ -21,7 +21,10 @@ void DataPersistance::onCreate() {
     file_.check(world().dataDir(), world().canSave());
 }
 
-void DataPersistance::onStart() { array.assign(static_cast<std::size_t>(std::max(MySharedData::starsArraySize, 0)), 0); }
+void DataPersistance::onStart() {
+    array.assign(static_cast<std::size_t>(std::max(MySharedData::starsArraySize, 0)), 0);
+    file_.arrayCleared();
+}
 
 void DataPersistance::onDestroy() {
     if (instance.get() == this) instance.reset();
@@ -35,7 +38,8 @@ void DataPersistance::SaveData(int index, int val) {
 
 // A game without the data folder's lock (or without a folder) runs without saving.
 void DataPersistance::Save() {
-    if (world().canSave()) file_.writeArray(world().dataDir(), array, MySharedData::starsArraySize);
+    if (world().canSave() && !file_.writeArray(world().dataDir(), array, persistanceArraySize, MySharedData::starsArraySize))
+        world().noteSaveFailure();
 }
 
 void DataPersistance::describe(sky::Describer& d) {

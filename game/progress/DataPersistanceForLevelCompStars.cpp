@@ -12,7 +12,10 @@ void DataPersistanceForLevelCompStars::onCreate() {
     file_.check(world().dataDir(), world().canSave());
 }
 
-void DataPersistanceForLevelCompStars::onStart() { array.assign(static_cast<std::size_t>(std::max(MyLevelsData::starsArraySize, 0)), 0); }
+void DataPersistanceForLevelCompStars::onStart() {
+    array.assign(static_cast<std::size_t>(std::max(MyLevelsData::starsArraySize, 0)), 0);
+    file_.arrayCleared();
+}
 
 void DataPersistanceForLevelCompStars::onDestroy() {
     if (instance.get() == this) instance.reset();
@@ -26,7 +29,8 @@ void DataPersistanceForLevelCompStars::SaveData(int index, int val) {
 
 // A game without the data folder's lock (or without a folder) runs without saving.
 void DataPersistanceForLevelCompStars::Save() {
-    if (world().canSave()) file_.writeArray(world().dataDir(), array, MyLevelsData::starsArraySize);
+    if (world().canSave() && !file_.writeArray(world().dataDir(), array, persistanceArraySize, MyLevelsData::starsArraySize))
+        world().noteSaveFailure();
 }
 
 void DataPersistanceForLevelCompStars::describe(sky::Describer& d) {

@@ -26,7 +26,10 @@ StarRecord StarRecordFile::read(const std::filesystem::path& dataDir) const {
     switch (file.status) {
         case sky::FileRead::Status::NotAFile: r.detail = "not a regular file"; return r;
         case sky::FileRead::Status::TooLarge: r.detail = "far too large for a record file"; return r;
-        case sky::FileRead::Status::Failed: r.detail = "cannot be read"; return r;
+        case sky::FileRead::Status::Failed:
+            r.state = StarRecord::State::Unreadable;
+            r.detail = "cannot be read: " + file.why;
+            return r;
         default: break;
     }
     const std::string& bytes = file.bytes;
@@ -46,13 +49,16 @@ StarRecord StarRecordFile::read(const std::filesystem::path& dataDir) const {
 void StarRecordFile::check(const std::filesystem::path& dataDir, bool canMove) {
     const StarRecord r = read(dataDir);
     if (r.state == StarRecord::State::Missing || r.state == StarRecord::State::Ok) return;
-    if (!canMove) {
+    if (!canMove || r.state == StarRecord::State::Unreadable) {
         reportBad(dataDir, r);
         return;
     }
     // Said once, here, by keepAsCorrupt: moved aside, the file reads as missing from now on
     // (every slot 0, as before); left in place, its line said so and later reads stay quiet.
-    if (!sky::keepAsCorrupt(pathIn(dataDir), badReason(r))) reported_ = badReason(r);
+    if (!sky::keepAsCorrupt(pathIn(dataDir), badReason(r))) {
+        reported_ = badReason(r);
+        writesOff_ = true;
+    }
 }
 
 std::string StarRecordFile::badReason(const StarRecord& r) const {
@@ -61,16 +67,20 @@ std::string StarRecordFile::badReason(const StarRecord& r) const {
 }
 
 void StarRecordFile::reportBad(const std::filesystem::path& dataDir, const StarRecord& r) {
+    // Unreadable is not empty: a save built on its zeros would lose every star in it.
+    if (r.state == StarRecord::State::Unreadable) writesOff_ = true;
     std::string why = badReason(r);
     if (why == reported_) return;
-    sky::logWarning("{} cannot be used ({}); its slots read 0 and a save keeps it as {}", pathIn(dataDir).string(),
-                    why, sky::corruptPath(pathIn(dataDir)).filename().string());
+    if (r.state == StarRecord::State::Unreadable)
+        sky::logWarning("{} {}; its slots read 0 and it is not written over in this run", pathIn(dataDir).string(), why);
+    else
+        sky::logWarning("{} cannot be used ({}); its slots read 0 and a save keeps it aside", pathIn(dataDir).string(), why);
     reported_ = std::move(why);
 }
 
 int StarRecordFile::load(const std::filesystem::path& dataDir, int index) {
     const StarRecord r = read(dataDir);
-    if (r.state == StarRecord::State::Undecodable) reportBad(dataDir, r);
+    if (r.state == StarRecord::State::Undecodable || r.state == StarRecord::State::Unreadable) reportBad(dataDir, r);
     if (r.state != StarRecord::State::Ok || index < 0 || static_cast<std::size_t>(index) >= r.stars.size()) return 0;
     return r.stars[static_cast<std::size_t>(index)];
 }
@@ -81,14 +91,20 @@ bool StarRecordFile::refreshAndSet(const std::filesystem::path& dataDir, std::ve
         sky::logError("{}.SaveData: slot {} is outside the {} slots; nothing written", store, index, slots);
         return false;
     }
-    // A save before the first frame still sees every slot.
-    if (array.size() < static_cast<std::size_t>(slots)) array.resize(static_cast<std::size_t>(slots), 0);
-    for (std::size_t k = 0; k < array.size(); ++k) array[k] = load(dataDir, static_cast<int>(k));
+    refresh(dataDir, array, slots);
     array[static_cast<std::size_t>(index)] = val;
     return true;
 }
 
-bool StarRecordFile::writeArray(const std::filesystem::path& dataDir, const std::vector<int>& array, int recordSlots) {
+void StarRecordFile::refresh(const std::filesystem::path& dataDir, std::vector<int>& array, int slots) {
+    // A save before the first frame still sees every slot.
+    if (array.size() < static_cast<std::size_t>(std::max(slots, 0))) array.resize(static_cast<std::size_t>(slots), 0);
+    for (std::size_t k = 0; k < array.size(); ++k) array[k] = load(dataDir, static_cast<int>(k));
+    arrayRead_ = true;
+}
+
+bool StarRecordFile::writeArray(const std::filesystem::path& dataDir, std::vector<int>& array, int slots, int recordSlots) {
+    if (!arrayRead_) refresh(dataDir, array, slots);
     std::vector<std::int32_t> stars(static_cast<std::size_t>(std::max(recordSlots, 0)), 0);
     std::copy_n(array.begin(), std::min(array.size(), stars.size()), stars.begin());
     return write(dataDir, stars);
@@ -102,6 +118,11 @@ bool StarRecordFile::write(const std::filesystem::path& dataDir, std::span<const
     const auto path = pathIn(dataDir);
     // Never overwrite what we cannot read: it may be a damaged save someone wants back.
     const StarRecord current = read(dataDir);
+    if (current.state == StarRecord::State::Unreadable) reportBad(dataDir, current);
+    if (writesOff_) {
+        sky::logError("{} not saved: it could not be read in this run, so it is not written over", path.string());
+        return false;
+    }
     if (current.state == StarRecord::State::Undecodable || current.state == StarRecord::State::OtherClass) {
         // Already reported when first read: the move itself needs no second line.
         const std::string why = badReason(current);

@@ -1,4 +1,5 @@
 #include "platform/analytics/analytics_log.h"
+#include "engine/core/json_text.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -36,7 +37,10 @@ void AnalyticsLog::send(std::string_view name, const std::vector<AnalyticsParam>
     line["utc"] = utcNow();
     for (const auto& [k, v] : params) line[k] = v;
     names_.emplace_back(name);
-    append(line.dump());
+    // Dropped a quarter at a time, so the erase is rare.
+    if (names_.size() > kMaxKeptEventNames + kMaxKeptEventNames / 4)
+        names_.erase(names_.begin(), names_.end() - static_cast<std::ptrdiff_t>(kMaxKeptEventNames));
+    append(jsonText(line));
 }
 
 void AnalyticsLog::sendAdEvent(std::string_view adType, std::string_view network, std::string_view placementId) {
@@ -57,8 +61,13 @@ void AnalyticsLog::append(const std::string& line) {
     const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     const std::string data = line + "\n";
     struct stat st {};
-    const bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                    ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+    bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && static_cast<std::uintmax_t>(st.st_size) + data.size() > kMaxAnalyticsLogBytes && st.st_size > 0) {
+        ::close(fd);
+        rotate(static_cast<std::uintmax_t>(st.st_size));
+        return append(line);
+    }
+    ok = ok && ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
     if (fd >= 0) ::close(fd);
     if (!ok && !warnedWrite_) {
         warnedWrite_ = true;  // once: a full disk must not flood the log with one line per event
@@ -66,10 +75,25 @@ void AnalyticsLog::append(const std::string& line) {
     }
 }
 
+// The full file becomes "<name>.1" and the next line starts a new one. A rename that fails
+// leaves the file growing no further: events are kept in memory only.
+void AnalyticsLog::rotate(std::uintmax_t size) {
+    std::filesystem::path older = file_;
+    older += ".1";
+    if (::rename(file_.c_str(), older.c_str()) == 0) {
+        logDebug("analytics: {} reached {} bytes; kept as {}", file_.string(), size, older.string());
+        return;
+    }
+    if (!warnedWrite_) logWarning("analytics: cannot rotate {}; events are kept in memory only", file_.string());
+    warnedWrite_ = true;
+    file_.clear();
+}
+
 AnalyticsLog& installAnalyticsLog(World& world) {
     if (auto* log = world.system<AnalyticsLog>()) return *log;
     std::filesystem::path file;
-    if (!world.dataDir().empty()) file = world.dataDir() / kAnalyticsLogFileName;
+    // A game that may not write to the folder (another holds it) writes nothing there at all.
+    if (!world.dataDir().empty() && world.canSave()) file = world.dataDir() / kAnalyticsLogFileName;
     return world.addSystem(std::make_unique<AnalyticsLog>(world, std::move(file)));
 }
 

@@ -3,6 +3,7 @@
 //   save_process_test kill SEED KILLS      the saving loop killed KILLS times (seeded)
 //   save_process_test games SKYPORT        two games on one data folder, then SIGTERM
 //   save_process_test signals SKYPORT      SIGTERM and SIGINT each end a game with its saves
+//   save_process_test inputs SKYPORT       endless or empty inputs refused, failed saves fail the run
 // Exit 0 when every check holds; otherwise one line per failed check and exit 1.
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -46,12 +47,22 @@ struct Child {
     std::string outText, errText;
 };
 
-Child spawn(const std::vector<std::string>& args) {
-    int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) std::abort();
+// With `endlessInput`, the child's stdin is a pipe fed that line for ever (by a process of its
+// own, which the child's end of the pipe ends).
+Child spawn(const std::vector<std::string>& args, const char* endlessInput = nullptr) {
+    int out[2], err[2], in[2] = {-1, -1};
+    if (::pipe(out) != 0 || ::pipe(err) != 0 || (endlessInput && ::pipe(in) != 0)) std::abort();
+    if (endlessInput && ::fork() == 0) {
+        ::close(in[0]);
+        const std::string line = endlessInput;
+        while (::write(in[1], line.data(), line.size()) > 0) {
+        }
+        ::_exit(0);
+    }
     Child c;
     c.pid = ::fork();
     if (c.pid == 0) {
+        if (endlessInput) ::dup2(in[0], 0), ::close(in[0]), ::close(in[1]);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
         ::close(out[0]), ::close(out[1]), ::close(err[0]), ::close(err[1]);
@@ -62,6 +73,7 @@ Child spawn(const std::vector<std::string>& args) {
         ::_exit(127);
     }
     ::close(out[1]), ::close(err[1]);
+    if (endlessInput) ::close(in[0]), ::close(in[1]);
     c.out = out[0], c.err = err[0];
     return c;
 }
@@ -299,6 +311,58 @@ int gamesTest(const std::string& skyport) {
     return failures == 0 ? 0 : 1;
 }
 
+// ---- inputs -------------------------------------------------------------------------------
+
+// Inputs without bounds once ran for ever or did nothing without a word; a run whose saves all
+// failed once passed. Each case: its arguments, an endless standard input or none, the exit code
+// and a piece of the one line that says why.
+int inputsTest(const std::string& skyport) {
+    const fs::path dir = scratch("inputs");
+    const fs::path script = dir.parent_path() / (dir.filename().string() + ".sky");
+    sky::writeFileAtomic(script, "frames 2\n");
+    const fs::path badCall = dir.parent_path() / (dir.filename().string() + "-call.sky");
+    sky::writeFileAtomic(badCall, "call /DataPersistance DataPersistance.SaveData 2147483647 1\n");
+    std::vector<std::string> tooMuch = {skyport, "--headless", "--data-dir", (dir / "full").string(), "--start",
+                                        "free-flight", "--script", script.string()};
+    for (int i = 0; i < 300; ++i) {  // each value at the limit, the file over what the game reads back
+        tooMuch.push_back("--pref");
+        tooMuch.push_back(fmt::format("Big{}={}", i, std::string(sky::kMaxPreferenceValueBytes, 'x')));
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* endlessInput;
+        int code;
+        const char* why;
+    };
+    const std::string data = (dir / "data").string();
+    const Case cases[] = {
+        {"endless pipe", {skyport, "--headless", "--data-dir", data, "--script", "-"}, "frames 1\n", 2,
+         "longer than 4194304 bytes"},
+        {"endless line", {skyport, "--headless", "--data-dir", data, "--script", "-"}, "frames", 2,
+         "line 1 is longer than 65536 bytes"},
+        {"/dev/zero", {skyport, "--headless", "--data-dir", data, "--script", "/dev/zero"}, nullptr, 2, "longer than"},
+        {"a folder", {skyport, "--headless", "--data-dir", data, "--script", dir.string()}, nullptr, 2, "is a folder"},
+        {"empty script name", {skyport, "--headless", "--data-dir", data, "--script", ""}, nullptr, 2, "--script needs a file name"},
+        {"empty data folder", {skyport, "--headless", "--data-dir", "", "--script", script.string()}, nullptr, 2,
+         "--data-dir needs a folder name"},
+        {"an operation's error", {skyport, "--headless", "--data-dir", data, "--start", "free-flight", "--script", badCall.string()},
+         nullptr, 1, "reported an error"},
+        {"saves refused", tooMuch, nullptr, 1, "could not all be saved"},
+    };
+    for (const Case& c : cases) {
+        Child game = spawn(c.args, c.endlessInput);
+        const auto code = finish(game, 60.0);
+        const std::string said = game.outText + game.errText;
+        check(code == c.code, fmt::format("{}: exit {}, not {}: {}", c.name, code.value_or(-1), c.code, said.substr(0, 300)));
+        check(said.find(c.why) != std::string::npos, fmt::format("{}: does not say '{}': {}", c.name, c.why, said.substr(0, 300)));
+    }
+    fs::remove_all(dir);
+    fs::remove(script);
+    fs::remove(badCall);
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -311,6 +375,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[1] == "games") return gamesTest(args[2]);
     if (args.size() == 3 && args[1] == "signals") return signalTest(args[2]);
-    std::cerr << "usage: save_process_test kill SEED KILLS | games SKYPORT | signals SKYPORT\n";
+    if (args.size() == 3 && args[1] == "inputs") return inputsTest(args[2]);
+    std::cerr << "usage: save_process_test kill SEED KILLS | games SKYPORT | signals SKYPORT | inputs SKYPORT\n";
     return 2;
 }

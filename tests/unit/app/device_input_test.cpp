@@ -26,7 +26,9 @@ TEST(DeviceInput, KeysMapToTheHudActionsAndAxes) {
     EXPECT_TRUE(in.actionPressed("Gear"));
     EXPECT_FALSE(in.action("Brake"));
     EXPECT_FLOAT_EQ(in.axis("Throttle"), 1.0f);
-    EXPECT_NEAR(in.axis("Horizontal"), 0.3f, 1e-5f);  // eases in like a stick, 3 per second
+    const float first = in.axis("Horizontal");
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 0.15f);  // a tenth of a second is a small deflection
     for (int i = 0; i < 5; ++i) {
         dev.beginFrame(in);
         dev.endFrame(in, 0.1f);
@@ -36,13 +38,40 @@ TEST(DeviceInput, KeysMapToTheHudActionsAndAxes) {
     dev.handle(keyEvent(SDL_SCANCODE_RIGHT, false), in, win, win);
     dev.handle(keyEvent(SDL_SCANCODE_A, true), in, win, win);
     dev.endFrame(in, 0.1f);
-    EXPECT_NEAR(in.axis("Horizontal"), -0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), -first);
     dev.handle(keyEvent(SDL_SCANCODE_F, true), in, win, win);
     dev.handle(keyEvent(SDL_SCANCODE_PAGEUP, false), in, win, win);
     dev.handle(keyEvent(SDL_SCANCODE_E, false), in, win, win);
     dev.endFrame(in, 0.1f);
     EXPECT_FLOAT_EQ(in.axis("Throttle"), -1.0f);
     EXPECT_TRUE(in.actionReleased("Engine"));
+}
+
+// The keyboard stick's feel, per axis: a tap (a frame to a tenth of a second) is a small
+// deflection, a held key reaches full within about half a second, and letting go returns to the
+// centre in a quarter of one.
+TEST(KeyAxis, TapsAreSmallHeldKeysReachFullAndLettingGoReturns) {
+    for (const app::KeyAxisFeel& feel : app::kKeyAxisFeel) {
+        auto heldFor = [&](float seconds) {
+            app::KeyAxis a(feel);
+            float v = 0.0f;
+            for (float t = 0.0f; t < seconds - 1e-4f; t += 1.0f / 60.0f) v = a.step(1.0f, 1.0f / 60.0f);
+            return v;
+        };
+        EXPECT_LT(heldFor(1.0f / 60.0f), 0.02f);
+        EXPECT_LT(heldFor(0.1f), 0.15f);
+        EXPECT_GT(heldFor(0.1f), 0.05f) << "a tap still clears the default 5 % dead zone";
+        EXPECT_LT(heldFor(0.3f), 0.8f);
+        EXPECT_FLOAT_EQ(heldFor(0.6f), 1.0f);
+        app::KeyAxis a(feel);
+        a.step(-1.0f, 1.0f);
+        EXPECT_FLOAT_EQ(a.value(), -1.0f);
+        a.step(0.0f, feel.returnSeconds * 0.5f);
+        EXPECT_LT(a.value(), 0.0f);
+        EXPECT_GT(a.value(), -0.5f);
+        a.step(0.0f, feel.returnSeconds * 0.5f);
+        EXPECT_FLOAT_EQ(a.value(), 0.0f);
+    }
 }
 
 TEST(DeviceInput, MouseIsFingerZeroInDrawablePixelsFromTheBottomLeft) {

@@ -31,8 +31,18 @@ TEST(Options, BadArgumentsSayWhy) {
         {{"--plane", "-1"}, "--plane needs a plane index"},
         {{"--weather", "storm"}, "--weather takes day, cloudy or night, got 'storm'"},
         {{"--weather"}, "--weather needs a value"},
+        {{"--ads", "on"}, "--ads takes house or none, got 'on'"},
         {{"--seed", "-5"}, "--seed needs a whole number"},
         {{"--fly"}, "unknown argument '--fly'"},
+        // Empty names and flags without their partner are refused, not ignored.
+        {{"--data-dir", ""}, "--data-dir needs a folder name, got ''"},
+        {{"--script", ""}, "--script needs a file name, or - for standard input"},
+        {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--at", "5"}, "--at needs --screenshot FILE"},
+        {{"--plane", "2"}, "--plane needs --start free-flight or --demo"},
+        {{"--start", "story", "2", "--plane", "2"}, "--plane needs --start free-flight"},
+        {{"--pref", "Big=" + std::string(120000, 'x')}, "a value holds at most 4096"},
+        {{"--pref", std::string(300, 'k') + "=1"}, "a key holds at most 256"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -44,12 +54,12 @@ TEST(Options, BadArgumentsSayWhy) {
 TEST(Options, GoodArgumentsAreKept) {
     std::string error;
     auto o = parseOptions({"--start", "quick", "9", "--pref", "OnGoingLevel=3", "--pref", "PlayerName=Ada=1",
-                           "--pref", "Empty=", "--frame-time", "0.1", "--weather", "night"},
+                           "--pref", "Empty=", "--frame-time", "0.1", "--weather", "night", "--ads", "house"},
                           error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->start, "quick 9");
     EXPECT_EQ(o->weather, 2);
-    ASSERT_EQ(o->prefs.size(), 3u);
+    ASSERT_EQ(o->prefs.size(), 4u);
     EXPECT_TRUE(o->prefs[0].isInt);
     EXPECT_EQ(o->prefs[0].value, 3);
     EXPECT_FALSE(o->prefs[1].isInt);
@@ -57,7 +67,14 @@ TEST(Options, GoodArgumentsAreKept) {
     EXPECT_EQ(o->prefs[1].text, "Ada=1");
     EXPECT_FALSE(o->prefs[2].isInt);
     EXPECT_EQ(o->prefs[2].text, "");
+    // --ads is the tester's preference, written as --pref would.
+    EXPECT_EQ(o->prefs[3].key, "HouseAds");
+    EXPECT_TRUE(o->prefs[3].isInt);
+    EXPECT_EQ(o->prefs[3].value, 1);
     EXPECT_TRUE(parseOptions({"--start", "story", "0"}, error));
+    EXPECT_TRUE(parseOptions({"--at", "5", "--screenshot", "x.png"}, error));
+    EXPECT_TRUE(parseOptions({"--plane", "1", "--demo"}, error));
+    EXPECT_TRUE(parseOptions({"--plane", "1", "--start", "free-flight"}, error));
 }
 
 TEST(Options, DataDirectoryMustBeAFolderThatCanExist) {
@@ -80,7 +97,7 @@ TEST(Options, HelpNamesEveryFlag) {
     const std::string text = usage();
     const std::vector<std::string> known = {"--headless", "--data-dir", "--seed",       "--script", "--frame-time",
                                             "--start",    "--plane",    "--pref",       "--screenshot", "--at",
-                                            "--demo",     "--verbose",  "--window",     "--gles",     "--weather",  "--help",       "--version", "progress"};
+                                            "--demo",     "--verbose",  "--window",     "--gles",     "--weather",  "--ads",  "--help",       "--version", "progress"};
     for (const auto& flag : known) EXPECT_NE(text.find(flag), std::string::npos) << flag;
     for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
         std::size_t end = at + 2;

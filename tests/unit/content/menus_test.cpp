@@ -134,7 +134,7 @@ TEST_F(Menus, QuickLevelButtonsOpenUpToTheStoredLevelAndNoFurther) {
         int open;
     };
     for (const Case c : {Case{false, 0, 1}, Case{true, 3, 4}, Case{true, 9, 10}, Case{true, INT_MAX, 10},
-                         Case{true, -7, 0}}) {
+                         Case{true, -7, 1}}) {
         SCOPED_TRACE(c.smallLevels);
         if (c.seed) prefs().setInt("SmallLevels", c.smallLevels);
         openGameScene();
@@ -216,9 +216,11 @@ TEST_F(Menus, LosingFocusPausesOnlyAPlayedLevelAndOnlyOnce) {
     enterQuickLevel(0);
     ms().PauseOnFocusLoss();
     ms().PauseOnFocusLoss();
+    // No ad placements by default: the pause panel comes at once, once.
     EXPECT_EQ(world.time().timeScale, 0.0f);
-    EXPECT_EQ(AdsController::Instance->countdownsRunning(), 1);
-    ASSERT_TRUE(until(8.0, [&] { return ms().pausePanel->activeSelf(); }));
+    EXPECT_EQ(AdsController::Instance->countdownsRunning(), 0);
+    EXPECT_TRUE(ms().pausePanel->activeSelf());
+    EXPECT_EQ(events("UserClickedPause"), 1);
     run(1.0);
     EXPECT_TRUE(ms().pausePanel->activeSelf()) << "only the player resumes";
 }

@@ -6,6 +6,7 @@
 #include "content/panels/ads_controller.h"
 #include "content/panels/outcome_panels.h"
 #include "engine/audio/audio_system.h"
+#include "engine/storage/preference_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -29,6 +30,7 @@ struct Scene : ::testing::Test {
         world.addSystem(std::make_unique<sky::UiSystem>(world));
         world.addSystem(std::make_unique<sky::AudioSystem>(world));
         world.input().screenSize = {1280.0f, 720.0f};
+        world.prefs().setInt(content::kHouseAdsKey, 1);  // the tester's house ads, to see them laid out
         world.registerScene(1, "outcome", [this](sky::World& w) {
             content::placeAdsController(w);
             auto& gm = w.createObject("GameManager").addComponent<GameManager>();
@@ -129,6 +131,25 @@ TEST_F(Scene, AdsControllerIsOneRootThatSurvivesReloads) {
     int roots = 0;
     for (auto* r : world.roots()) roots += r->name == "AdsController";
     EXPECT_EQ(roots, 1);
+}
+
+// A build ships without ad placements: the facade and its panels are there, the network has
+// nothing to show, so no countdown waits and no banner covers a card.
+TEST(AdsDefault, NoPlacementsWithoutTheTestersSwitch) {
+    skytest::ScratchDir dir;
+    sky::World world{sky::WorldConfig{dir.path()}};
+    world.addSystem(std::make_unique<sky::UiSystem>(world));
+    world.addSystem(std::make_unique<sky::AudioSystem>(world));
+    world.registerScene(1, "ads", [](sky::World& w) { content::placeAdsController(w); });
+    world.loadSceneNow(1);
+    world.frame(1.0f / 60.0f);
+    auto* net = world.find("/AdsController")->getComponent<sky::LocalAdNetwork>();
+    EXPECT_EQ(net->bannerSlotCount(), 0);
+    for (auto kind : {sky::FullScreenKind::AppOpen, sky::FullScreenKind::Interstitial, sky::FullScreenKind::RewardedInterstitial})
+        EXPECT_EQ(net->placementCount(kind), 0);
+    ASSERT_TRUE(AdsController::Instance && AdsController::Instance->rewardNotice);
+    EXPECT_TRUE(AdsController::Instance->rewardsWithoutAds());
+    EXPECT_FALSE(AdsController::Instance->rewardNotice->activeSelf());
 }
 
 TEST_F(Scene, HouseAdCloseButtonClosesIt) {

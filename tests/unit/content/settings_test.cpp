@@ -9,6 +9,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/text.h"
 #include "engine/storage/preference_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -40,7 +41,7 @@ struct Settings : ::testing::Test {
 TEST_F(Settings, RowsHaveTheirOwnKeysAndDefaultsLeaveTheGameAsMade) {
     load();
     ASSERT_TRUE(PlayerSettings::instance);
-    EXPECT_EQ(ps().settings.size(), 10u);
+    EXPECT_EQ(ps().settings.size(), 11u);
     const std::string_view progressKeys[] = {ProgressKeys::TotalCoins, ProgressKeys::Sound, ProgressKeys::OnGoingLevel,
                                              ProgressKeys::SmallLevels, ProgressKeys::PlayerName};
     for (const auto& s : ps().settings) {
@@ -50,7 +51,7 @@ TEST_F(Settings, RowsHaveTheirOwnKeysAndDefaultsLeaveTheGameAsMade) {
         EXPECT_GE(s.defaultValue, s.minValue);
         EXPECT_LE(s.defaultValue, s.maxValue);
         EXPECT_EQ(s.value, s.defaultValue);
-        EXPECT_TRUE(s.slider || s.toggle) << "every row is on the panel";
+        EXPECT_TRUE(s.slider || s.toggle || s.stepper) << "every row is on the panel";
         EXPECT_FALSE(world.prefs().hasKey(s.key)) << "nothing is written until the player changes it";
     }
     // The joystick and the HUD as content made them.
@@ -64,6 +65,7 @@ TEST_F(Settings, RowsHaveTheirOwnKeysAndDefaultsLeaveTheGameAsMade) {
     EXPECT_FLOAT_EQ(audio->masterVolume, 1.0f);
     EXPECT_FLOAT_EQ(audio->musicVolume, 1.0f);
     EXPECT_FLOAT_EQ(audio->effectsVolume, 1.0f);
+    EXPECT_FLOAT_EQ(audio->voicesVolume, 1.0f);
 }
 
 TEST_F(Settings, CorruptValuesReadAsDefaultsWithOneLineEach) {
@@ -117,7 +119,7 @@ TEST_F(Settings, TheHudScaleAppliesAsFarAsTheScreenHasRoom) {
     EXPECT_EQ(ps().value(PlayerSettings::kHudScale), 140) << "the setting stays as chosen";
 }
 
-// The graphics row names its steps and sets the level the renderer draws at (Auto by default).
+// The graphics button names its level and sets the one the renderer draws at (Auto by default).
 TEST_F(Settings, TheGraphicsRowSetsTheRenderersLevel) {
     load();
     auto* rs = world.system<sky::RenderSystem>();
@@ -131,9 +133,11 @@ TEST_F(Settings, TheGraphicsRowSetsTheRenderersLevel) {
         int value;
         sky::GraphicsQuality level;
         const char* shown;
-    } steps[] = {{1, sky::GraphicsQuality::Low, "Low"}, {2, sky::GraphicsQuality::High, "High"}, {0, sky::GraphicsQuality::Auto, "Auto"}};
+    } steps[] = {{1, sky::GraphicsQuality::Low, "Graphics: Low"}, {2, sky::GraphicsQuality::High, "Graphics: High"},
+                 {0, sky::GraphicsQuality::Auto, "Graphics: Auto"}};
+    // Each tap of the button steps to the next level, round to the first.
     for (const auto& s : steps) {
-        ps().SetValue(row, s.value);
+        ps().settings[std::size_t(row)].stepper->onClick.invoke();
         EXPECT_EQ(rs->quality, s.level) << s.shown;
         EXPECT_EQ(ps().settings[std::size_t(row)].readout->text, s.shown);
         EXPECT_EQ(world.prefs().getInt(PlayerSettings::kGraphics, -1), s.value);

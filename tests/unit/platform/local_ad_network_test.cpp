@@ -220,4 +220,40 @@ TEST(AnalyticsLog, FifoOrFolderInPlaceOfTheFileNeitherHangsNorFloods) {
     }
 }
 
+// Hundreds of scene loads once grew the file without end: it is rotated to one older file, and
+// the names kept in memory are bounded too.
+TEST(AnalyticsLog, FileIsRotatedToOneOlderFileAndTheNamesAreBounded) {
+    skytest::ScratchDir dir;
+    sky::World world(sky::WorldConfig{dir.path()});
+    auto& log = sky::installAnalyticsLog(world);
+    const std::string pad(500, 'p');
+    const int sends = 3 * static_cast<int>(sky::kMaxAnalyticsLogBytes / pad.size());
+    for (int i = 0; i < sends; ++i) log.send("E" + std::to_string(i), {{"pad", pad}});
+    const auto file = dir / "analytics.jsonl", older = dir / "analytics.jsonl.1";
+    EXPECT_LE(std::filesystem::file_size(file), sky::kMaxAnalyticsLogBytes);
+    EXPECT_LE(std::filesystem::file_size(older), sky::kMaxAnalyticsLogBytes);
+    EXPECT_GT(std::filesystem::file_size(older), sky::kMaxAnalyticsLogBytes * 9 / 10);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // the two logs, nothing more
+    const std::string text = skytest::readBytes(file);
+    EXPECT_NE(text.find("\"event\":\"E" + std::to_string(sends - 1) + "\""), std::string::npos);
+    EXPECT_LE(log.events().size(), sky::kMaxKeptEventNames + sky::kMaxKeptEventNames / 4);
+    EXPECT_GE(log.events().size(), sky::kMaxKeptEventNames);
+    EXPECT_EQ(log.events().back(), "E" + std::to_string(sends - 1));
+}
+
+// A second game on a folder another game holds plays without saving, and writes no events either.
+TEST(AnalyticsLog, GameWithoutTheFolderLockWritesNothing) {
+    skytest::ScratchDir dir;
+    sky::WorldConfig locked{dir.path()};
+    locked.lockDataDir = true;
+    sky::World first(locked);
+    sky::LogCapture capture;
+    sky::World second(locked);
+    ASSERT_FALSE(second.canSave());
+    auto& log = sky::installAnalyticsLog(second);
+    log.send("UserEnteredGamePlay");
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"UserEnteredGamePlay"}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "analytics.jsonl"));
+}
+
 }  // namespace

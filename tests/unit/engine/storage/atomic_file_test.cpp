@@ -4,6 +4,7 @@
 #include "support/scratch_dir.h"
 
 #include <cstdlib>
+#include <functional>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -113,42 +114,58 @@ TEST(AtomicFile, FolderThatCannotBeCreatedIsOneLine) {
 
 TEST(AtomicFile, TwoWritersNeverShareATempFile) {
     // Each write has its own temp file, so a write killed half way (its temp file left) does not
-    // tear the next one, and the sweep only takes temp files.
+    // tear the next one, and the sweep only takes the game's own temp files.
     ScratchDir dir;
     const auto file = dir / "a.dat";
     ASSERT_TRUE(sky::writeFileAtomic(file, "good"));
     EXPECT_FALSE(sky::writeFileAtomic(file, "half of this", sky::WriteFault{sky::WriteStep::Write, true}));
-    writeBytes(dir / "a.dat.tmp", "left by an older build");
     ASSERT_TRUE(sky::writeFileAtomic(file, "better"));
     EXPECT_EQ(readBytes(file), "better");
-    EXPECT_EQ(tempFiles(dir.path()).size(), 2u);
+    EXPECT_EQ(tempFiles(dir.path()).size(), 1u);
+    // Names that only look alike are someone else's.
+    const char* foreign[] = {"notes.tmp", "a.dat.tmp", ".tmp", "a.12-abcdef0.tmp", "a.12-ABCDEF01.tmp", "a.x1-abcdef01.tmp",
+                             "a.-abcdef01.tmp", "12-abcdef01.tmp"};
+    for (const char* name : foreign) writeBytes(dir / name, "the player's");
     sky::removeStaleTempFiles(dir.path());
     EXPECT_TRUE(tempFiles(dir.path()).empty());
+    for (const char* name : foreign) EXPECT_EQ(readBytes(dir / name), "the player's") << name;
     EXPECT_EQ(readBytes(file), "better");
 }
 
-TEST(AtomicFile, KeepAsCorruptMovesTheFileAsideReplacingAnOlderCopy) {
+TEST(AtomicFile, AsideCopiesNeverReplaceOneAnotherAndTheOldestGoFirst) {
     ScratchDir dir;
     const auto file = dir / "a.dat";
-    writeBytes(sky::corruptPath(file), "older");
-    writeBytes(file, "garbage");
     sky::LogCapture log;
-    ASSERT_TRUE(sky::keepAsCorrupt(file, "bad header"));
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(readBytes(dir / "a.dat.corrupt"), "garbage");
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.contains("bad header"));
+    for (int i = 1; i <= sky::kMaxCorruptCopies + 2; ++i) {
+        writeBytes(file, "bad " + std::to_string(i));
+        ASSERT_TRUE(sky::keepAsCorrupt(file, "bad header"));
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    ASSERT_EQ(log.lines().size(), std::size_t(sky::kMaxCorruptCopies + 2));
+    EXPECT_TRUE(log.lines()[0].text.find("kept as " + (dir / "a.dat.corrupt").string()) != std::string::npos);
+    EXPECT_TRUE(log.lines()[1].text.find("kept as " + (dir / "a.dat.corrupt.2").string()) != std::string::npos);
+    EXPECT_TRUE(log.lines().back().text.find("a.dat.corrupt.2, removed") != std::string::npos) << log.lines().back().text;
+    const auto copies = sky::corruptCopies(file);
+    ASSERT_EQ(copies.size(), std::size_t(sky::kMaxCorruptCopies));
+    for (int i = 0; i < sky::kMaxCorruptCopies; ++i) EXPECT_EQ(readBytes(copies[i]), "bad " + std::to_string(i + 3));
+    EXPECT_EQ(copies.back().filename(), "a.dat.corrupt.7");
+    EXPECT_EQ(log.count(sky::LogLevel::Warning), sky::kMaxCorruptCopies + 2);
+
+    // A file that is not there, or a name that cannot take the suffix, stays where it is.
+    log.clear();
     EXPECT_FALSE(sky::keepAsCorrupt(dir / "absent"));
-    EXPECT_EQ(log.count(sky::LogLevel::Error), 1);
-    // A folder in the way moves aside too, unless an older copy that is a full folder blocks it.
-    std::filesystem::create_directories(dir / "d" / "in");
+    const auto longName = dir / (std::string(250, 'n') + ".dat");
+    writeBytes(longName, "bad");
+    EXPECT_FALSE(sky::keepAsCorrupt(longName));
+    EXPECT_EQ(readBytes(longName), "bad");
+    EXPECT_EQ(log.count(sky::LogLevel::Error), 2);
+    EXPECT_TRUE(log.contains("not written over"));
+    // A folder in the way moves aside too, past an older copy that is a full folder.
     std::filesystem::create_directories(dir / "e" / "in");
     std::filesystem::create_directories(dir / "e.corrupt" / "older");
-    EXPECT_TRUE(sky::keepAsCorrupt(dir / "d", "not a regular file"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "d.corrupt" / "in"));
-    EXPECT_FALSE(sky::keepAsCorrupt(dir / "e", "not a regular file"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "e" / "in"));
-    EXPECT_TRUE(log.contains("not written over"));
+    EXPECT_TRUE(sky::keepAsCorrupt(dir / "e", "not a regular file"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "e.corrupt.2" / "in"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "e.corrupt" / "older"));
 }
 
 // Restores an environment variable after the test changes it.
@@ -187,6 +204,37 @@ TEST(DataDir, OneLockHolderAtATime) {
     EXPECT_TRUE(sky::DataDirLock::acquire(dir.path(), why));
     EXPECT_FALSE(sky::DataDirLock::acquire(dir / "absent", why));
     EXPECT_TRUE(why.find("cannot lock the data folder") != std::string::npos) << why;
+}
+
+// What stands where the lock file belongs but is not one is kept aside and a fresh lock made:
+// it must not stop every later game from saving.
+TEST(DataDir, ALockThatIsNotAFileIsReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }},
+        {"dangling link", [](const auto& p) { std::filesystem::create_symlink("/nowhere/at/all", p); }},
+        {"link to a device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const auto lockFile = dir / sky::kDataDirLockName;
+        c.make(lockFile);
+        sky::LogCapture log;
+        std::string why;
+        auto lock = sky::DataDirLock::acquire(dir.path(), why);
+        ASSERT_TRUE(lock) << why;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lockFile)));
+        EXPECT_EQ(sky::corruptCopies(lockFile).size(), 1u);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("cannot hold the lock"));
+        EXPECT_FALSE(sky::DataDirLock::acquire(dir.path(), why));  // and it locks as any lock does
+        EXPECT_EQ(why, "another game is using the data folder " + dir.path().string());
+    }
 }
 
 }  // namespace

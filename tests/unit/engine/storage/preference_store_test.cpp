@@ -127,6 +127,45 @@ TEST(PreferenceStore, UnparsableFileIsKeptAsCorruptAndTheStoreStartsEmpty) {
     }
 }
 
+// The writer never writes what the reader refuses: nine 120,000-character values once made a
+// 1,080,280-byte file the next start put aside.
+TEST(PreferenceStore, WhatTheNextStartWouldRefuseIsNeverWritten) {
+    ScratchDir dir;
+    const auto file = dir / "preferences.json";
+    {
+        sky::PreferenceStore store(file);
+        store.setInt("TotalCoins", 900);
+        store.setString("Big0", "small");
+        ASSERT_TRUE(store.save());
+        sky::LogCapture log;
+        for (int i = 0; i < 9; ++i) store.setString("Big" + std::to_string(i), std::string(120000, 'x'));
+        store.setInt(std::string(sky::kMaxPreferenceKeyBytes + 1, 'k'), 1);
+        EXPECT_EQ(log.count(sky::LogLevel::Error), 10);
+        EXPECT_TRUE(log.contains("a value holds at most 4096"));
+        EXPECT_EQ(store.getString("Big0"), "small");
+        EXPECT_FALSE(store.hasKey("Big1"));
+        EXPECT_FALSE(store.dirty());
+        // Values at the limit, but too many of them for one file: the save is refused in one line
+        // and the file keeps what was saved last.
+        log.clear();
+        const std::string full(sky::kMaxPreferenceValueBytes, 'y');
+        for (int i = 0; i < 300; ++i) store.setString("Full" + std::to_string(i), full);
+        EXPECT_FALSE(store.save());
+        for (int i = 0; i < 5; ++i) store.tick(3.0f);
+        EXPECT_TRUE(store.failing());
+        EXPECT_EQ(log.count(sky::LogLevel::Warning), 1);  // the retries are quiet
+        EXPECT_TRUE(log.contains("over the 1048576 the game reads back"));
+        EXPECT_LE(std::filesystem::file_size(file), sky::kMaxPreferenceBytes);
+        for (int i = 0; i < 300; ++i) store.deleteKey("Full" + std::to_string(i));
+        store.setInt("TotalCoins", 901);
+    }  // back under the limit: the destructor's save goes through
+    sky::LogCapture log;
+    sky::PreferenceStore again(file);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(again.getInt("TotalCoins"), 901);
+    EXPECT_EQ(again.getString("Big0"), "small");
+}
+
 TEST(PreferenceStore, EmptyPathKeepsTheStoreInMemory) {
     sky::LogCapture log;
     {
@@ -260,9 +299,8 @@ TEST(PreferenceStore, WhatIsNotAPreferenceFileIsKeptAsideWithoutBlocking) {
 
 TEST(PreferenceStore, WhatCannotBeMovedAsideTurnsSavingOffInOneLine) {
     ScratchDir dir;
-    const auto file = dir / "preferences.json";
+    const auto file = dir / (std::string(250, 'p') + ".json");  // too long a name to take the suffix
     std::filesystem::create_directories(file / "inside");
-    std::filesystem::create_directories(sky::corruptPath(file) / "older");  // a full folder blocks the move
     sky::LogCapture log;
     {
         sky::PreferenceStore store(file);

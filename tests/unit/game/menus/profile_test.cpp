@@ -142,6 +142,54 @@ TEST_F(Profile, PicturesFrameOneEntryAndTheCardFollowsTheLogoPage) {
     EXPECT_FALSE(on(*again, "/Avatar0"));
 }
 
+// A new launch (the run's choices back at 0) opens the profile pages first, pre-filled with the
+// saved choices, and the card shows them; a saved choice that is no picture is said and ignored.
+TEST_F(Profile, ChoicesAreRememberedAcrossLaunches) {
+    sky::PreferenceValues saved;
+    {
+        auto s = start();
+        ProfileManager& p = pm(*s);
+        p.ClickAvatar(2);
+        p.ClickCountry(1);
+        p.ProfileAvatarSave();
+        EXPECT_EQ(s->world.prefs().getInt("PlayerAvatar"), 2);
+        EXPECT_EQ(s->world.prefs().getInt("PlayerCountry"), 1);
+        EXPECT_FALSE(s->world.prefs().hasKey("PlayerLogo")) << "the logo page is not confirmed yet";
+        p.ClickCompanyLogo(1);
+        p.LogoSave();
+        EXPECT_EQ(s->world.prefs().getInt("PlayerLogo"), 1);
+        EXPECT_FALSE(s->world.prefs().dirty());
+        saved = s->world.prefs().values();
+    }
+    ProfileManager::selectedAvatar = ProfileManager::selectedCountry = ProfileManager::selectedLogo = 0;
+    sky::LogCapture log;
+    auto s = start([&](sky::PreferenceStore& p) {
+        for (const std::string& key : {"PlayerAvatar", "PlayerCountry", "PlayerLogo"}) p.setInt(key, saved.ints.at(key));
+    });
+    ProfileManager& p = pm(*s);
+    EXPECT_TRUE(on(*s, "/ProfilePanel"));
+    EXPECT_TRUE(on(*s, "/Avatar2"));
+    EXPECT_FALSE(on(*s, "/Avatar0"));
+    EXPECT_TRUE(on(*s, "/Flag1"));
+    EXPECT_TRUE(on(*s, "/Logo1"));
+    EXPECT_EQ(p.MenuPlayerSelected->sprite, "avatar/2");
+    EXPECT_EQ(p.MenuFlagSelected->sprite, "flag/b");
+    EXPECT_EQ(p.MenuLogoSlected->sprite, "logo/b");
+    EXPECT_EQ(log.count(), 0);
+
+    ProfileManager::selectedAvatar = ProfileManager::selectedCountry = ProfileManager::selectedLogo = 0;
+    auto bad = start([](sky::PreferenceStore& p) {
+        p.setInt("PlayerAvatar", 9);
+        p.setString("PlayerCountry", "Utopia");
+        p.setInt("PlayerLogo", 1);
+    });
+    EXPECT_TRUE(log.contains("the saved PlayerAvatar is not one of the 4 pictures"));
+    EXPECT_TRUE(log.contains("the saved PlayerCountry"));
+    EXPECT_EQ(ProfileManager::selectedAvatar, 0);
+    EXPECT_EQ(ProfileManager::selectedCountry, 0);
+    EXPECT_EQ(ProfileManager::selectedLogo, 1);
+}
+
 TEST_F(Profile, LeavingBeforeTheLogoPageOpensTheProfileAgain) {
     auto s = start();
     pm(*s).ProfileAvatarSave();

@@ -201,14 +201,28 @@ INSTANTIATE_TEST_SUITE_P(Table, Rewarded,
                                            RewardCase{"Withheld", Play::Withheld, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Countdown, RewardedWithoutPlacementSaysSo) {
+// A build without a rewarded placement locks nothing behind an ad: the reward comes at once
+// (once per press) and the notice says so for a while.
+TEST_F(Countdown, RewardedWithoutPlacementGrantsAtOnceAndSaysSo) {
     s.net().rewardedInterstitials.clear();
+    auto& notice = s.world.createObject("RewardNotice");
+    notice.setActive(false);
+    s.ads().rewardNotice = notice;
+    s.ads().rewardNoticeSeconds = 2.0f;
     s.ads().DebugMode = true;
     sky::LogCapture log;
     s.ads().ShowRewardedInterstitialAd(adCallback(caller, &Caller::Reward));
     EXPECT_TRUE(log.contains("_RewardedInterstitialAdUnit is Null"));
-    s.run(6.0f);
-    EXPECT_EQ(caller.rewarded, 0);
+    EXPECT_EQ(caller.rewarded, 1);
+    s.run(1.0f);
+    EXPECT_TRUE(notice.activeSelf());
+    s.ads().ShowRewardedInterstitialAd(adCallback(caller, &Caller::Reward));
+    s.run(1.5f);
+    EXPECT_TRUE(notice.activeSelf()) << "the second press keeps it up for its own time";
+    s.run(1.0f);
+    EXPECT_FALSE(notice.activeSelf());
+    EXPECT_EQ(caller.rewarded, 2);
+    EXPECT_FALSE(s.net().fullScreenShowing());
 }
 
 // ---- banners ------------------------------------------------------------------------------------
@@ -316,6 +330,16 @@ TEST(RewardedButtonGuard, UsableOnlyWhenARewardedAdIsReady) {
         s.run(1.0f);
         EXPECT_EQ(b.interactable, ready) << "checked once";
     }
+}
+
+TEST(RewardedButtonGuard, UsableWithoutARewardedPlacement) {
+    AdsWorld s;
+    s.net().rewardedInterstitials.clear();
+    auto& o = s.world.createObject("UnlockNight");
+    auto& b = o.addComponent<sky::Button>();
+    o.addComponent<RewardedButtonGuard>();
+    s.frame();
+    EXPECT_TRUE(b.interactable) << "the reward comes without an ad, so the button works";
 }
 
 TEST(Analytics, EventsAndAdImpressionsAreLoggedAsJsonLines) {

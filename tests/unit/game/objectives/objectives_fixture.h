@@ -29,6 +29,36 @@ namespace skytest {
 
 inline constexpr float kFrame = 0.02f;
 
+/// The story levels' rules as the content's rows give them, naming the same GameManager fields, so
+/// a test sets a field and a level index as a script would.
+inline std::vector<StoryLevelRules> storyRulesAsShipped() {
+    using G = GameManager;
+    std::vector<StoryLevelRules> r(10);
+    r[0].tutorial = true;
+    r[1].passenger.field = &G::level2businessMan;
+    r[2].passenger.field = &G::level3President;
+    r[2].passengerGroup = true;
+    r[2].escort.field = &G::level3F16Jet;
+    r[3].passenger.field = &G::level4Female;
+    r[3].rings.field = &G::level4CheckPoints;
+    r[4].gearFailureSeconds = 10.0f;
+    r[4].planesNotOffered = {1, 2};
+    r[5].passenger.field = &G::level6businessMan;
+    r[5].runwayPlane.field = &G::level6RunwayPlane;
+    r[5].shownAtSetup = {{&G::level6RoamingPlanes, {}}};
+    r[6].escort.field = &G::level7F16Jet;
+    r[6].hiddenAtSetup.field = &G::level7Package;
+    r[7].passenger.field = &G::level8Female;
+    r[7].rings.field = &G::level8CheckPoints;
+    r[8].rescue = RescueTarget::Man;
+    r[8].shownAtSetup = {{&G::level9Man, {}}};
+    r[8].timeLimitField = &G::Level9TimeInSec;
+    r[9].rescue = RescueTarget::CrashedPlane;
+    r[9].shownAtSetup = {{&G::level10Crashed, {}}};
+    r[9].timeLimitField = &G::level10TimeInSec;
+    return r;
+}
+
 class ObjectivesWorld {
 public:
     ScratchDir dir;
@@ -96,6 +126,7 @@ private:
         auto& gmRoot = w.createObject("GameManager");
         gmRoot.addComponent<sky::AudioSource>();
         gm = &gmRoot.addComponent<GameManager>();
+        gm->storyLevelRules = storyRulesAsShipped();
         auto& failed = w.createObject("LevelFailedPanel", &gmRoot);
         failed.setActive(false);
         gm->levelFailedPanel = failed;

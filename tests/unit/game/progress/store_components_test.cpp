@@ -221,6 +221,47 @@ TEST_F(Stores, BadFileAtStartIsReportedOnceWhenFirstReadAndKeptAside) {
     EXPECT_EQ(stars().Load(1), 1);
 }
 
+// A record file that is there but cannot be read is handled as unreadable preferences are: left
+// where it is, never written over in this run (one save once turned [2,2,...] into [3,0,0,...]).
+TEST_F(Stores, UnreadableRecordFileIsNeverWrittenOver) {
+    std::filesystem::create_symlink("/proc/self/mem", levelsFile());  // opens as a regular file, reads fail (EIO)
+    sky::LogCapture log;
+    world.loadSceneNow(1);
+    world.frame(kFrame);
+    EXPECT_EQ(levels().Load(0), 0);
+    levels().SaveData(0, 3);
+    levels().Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(levelsFile()));
+    EXPECT_TRUE(sky::corruptCopies(levelsFile()).empty());
+    EXPECT_EQ(log.count(sky::LogLevel::Warning), 3);  // said once when read, then once per refused save
+    EXPECT_TRUE(log.contains("Input/output error"));
+    EXPECT_TRUE(log.contains("not written over"));
+    // The disk comes back within the run: still not written, since the working slots were read as 0.
+    std::filesystem::remove(levelsFile());
+    writeBytes(levelsFile(), levelsBytes({2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+    levels().SaveData(0, 3);
+    EXPECT_EQ(readBytes(levelsFile()), levelsBytes({2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+    // The other file saves as usual.
+    stars().SaveData(1, 1);
+    EXPECT_EQ(stars().Load(1), 1);
+}
+
+// Save on its own (a described operation a script may call) never writes zeros over slots it
+// has not read.
+TEST_F(Stores, SaveOnItsOwnKeepsTheSlotsOfTheFile) {
+    std::vector<std::int32_t> collected(kEnvStars, 0);
+    collected[3] = collected[7] = 1;
+    writeBytes(starsFile(), nrbf::writeInt32ArrayRecord(DataPersistance::kClassName, collected));
+    levels().SaveData(2, 3);
+    world.loadSceneNow(1);
+    world.frame(kFrame);
+    stars().Save();
+    levels().Save();
+    EXPECT_EQ(stars().Load(3), 1);
+    EXPECT_EQ(stars().Load(7), 1);
+    EXPECT_EQ(levels().Load(2), 3);
+}
+
 // A second game on the same folder reads what the first saved but writes nothing at all.
 TEST_F(Stores, SecondGameOnTheFolderReadsButNeverWrites) {
     sky::WorldConfig locked{dir.path()};
