@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include "engine/core/from_chars.h"
+
 #include <charconv>
 #include <functional>
 
@@ -56,7 +58,7 @@ int levelNumber(const std::string& start) {
     int n = -1;
     const auto space = start.find(' ');
     const char* first = start.data() + (space == std::string::npos ? 0 : space + 1);
-    std::from_chars(first, start.data() + start.size(), n);
+    sky::fromChars(first, start.data() + start.size(), n);
     return n;
 }
 

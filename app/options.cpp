@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "engine/core/from_chars.h"
 #include "engine/storage/preference_store.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace app {
 namespace {
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = sky::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 

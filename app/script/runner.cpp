@@ -1,6 +1,8 @@
 #include "app/script/runner.h"
 #include "engine/core/json_text.h"
 
+#include "engine/core/from_chars.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,7 +19,7 @@ namespace app {
 namespace {
 
 bool toDouble(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = sky::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 

@@ -216,6 +216,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
                             {"Doors", "Doors", "DoorsClosed", "Close"},
                             {"Lights", "Lights", "", ""}};
     sky::Object* texts[3] = {};
+    std::vector<sky::Ref<sky::Object>> switches;
     for (int i = 0; i < 3; ++i) {
         const float y = -L.pad - float(i) * (L.button.y + L.rowGap);
         sky::Object& row = node(checklist, rowsDef[i].name, {0.5f, 1.0f}, {rowW, L.button.y}, {0, y - L.button.y * 0.5f});
@@ -229,6 +230,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
             const float w = L.wideButton.x;
             sky::Object& b = node(row, "Button", {0.0f, 0.5f}, {w, L.button.y}, {firstButton + L.rowGap + w * 0.5f, 0});
             quietButton(b, rowsDef[i].button, 18).onClick.bind(gm, rowsDef[i].op);
+            switches.emplace_back(b);
             continue;
         }
         // The lights row holds its four switches.
@@ -243,6 +245,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
             } else {
                 btn.onClick.bind(gm, "PlaneLightsFunc", k);
                 btn.onClick.bind(gm, "LightsOn");
+                if (k < 3) switches.emplace_back(b);
             }
         }
     }
@@ -277,6 +280,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     hud.flightControls = {&stick, &throttle, &engine, &brake, &gearOn, &gearOff};
     hud.checklist = &checklist;
     hud.checklistTab = &tab;
+    hud.checklistSwitches = std::move(switches);
     hud.fixedGearCaption = "FIXED GEAR";
     tabBtn.onClick.bind(hud, "OpenChecklist");
 
@@ -291,7 +295,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // closes them. The card is opaque: the plane must not show through the text.
     sky::Object& start = filled(canvas, "StartInstructionPanel", -L.backdropBleed);
     image(start, {0.0f, 0.0f, 0.0f, 0.5f});
-    // The card first, the text and the button on it (the mission pilot finds them by name).
+    // The card first, the text and the button on it.
     const float cardMid = L.backdropBleed + L.startCard.y * 0.5f;  // on the safe area's bottom edge
     image(node(start, "Card", {0.5f, 0.0f}, L.startCard, {0, cardMid}), kStartCard, kPanelSprite);
     const float inner = L.startCard.x * 0.5f - 2 * L.pad;  // card middle to the text's and button's outer edges
@@ -299,6 +303,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     label(startText, "", L.startFont, sky::TextAnchor::UpperLeft);  // typed, with its sound (narration)
     sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.0f}, L.startPlay, {inner - L.startPlay.x * 0.5f, cardMid});
     quietButton(startPlay, "Play", 26).onClick.bind(gm, "InstructionPlay");
+    hud.startCardPlay = startPlay;
     start.setActive(false);
 
     canvas.setActive(false);

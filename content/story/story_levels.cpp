@@ -77,14 +77,14 @@ std::vector<glm::vec3> landingPath(glm::vec3 zone, float heading, float endY) {
 void fitZone(sky::World& world, sky::Object& zone, float heading, bool walkOff) {
     const StoryLooks& k = kStoryLooks;
     zone.addComponent<sky::BoxCollider>(glm::vec3(k.zoneSize, k.zoneHeight, k.zoneSize)).isTrigger = true;
-    auto& landing = zone.addComponent<LevelCompCollider>();
+    auto& rules = zone.addComponent<LevelCompCollider>();
     const glm::vec3 d = along(heading);
     sky::Object& gate = world.createObject("AutoLanding", &zone);
-    landing.landingGate = gate;
     gate.transform().setLocalPosition(-d * k.approachLength + glm::vec3(0, k.approachHeight, 0));
     gate.transform().setLocalRotation(facing(heading));
     gate.addComponent<sky::BoxCollider>(k.autoLandingSize).isTrigger = true;
     gate.addComponent<AutoLevelComp>();
+    rules.approachGate = gate;
     if (!walkOff) return;
     // The copy stops 30 m into the zone; the passenger steps off beside it and walks away.
     const glm::vec3 right{d.z, 0.0f, -d.x};

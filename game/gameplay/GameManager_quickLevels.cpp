@@ -183,7 +183,8 @@ void GameManager::CutSceneFinished(sky::CutScenePlayer& obj) {
             typing->instructionFull = kStartInstruction;
             typing->startTyping();
         }
-    if (levelNum == 1 || levelNum == 2 || levelNum == 4)
+    // A held plane waits in its flying pose (a plane without a cut-scene takes it at the start).
+    if (quick::rules(levelNum).heldStart)
         if (auto* anim = activeJet ? activeJet->getComponent<sky::Animator>() : nullptr) anim->setLayerWeight(1, 1.0f);
     if (quick::rules(levelNum).hint == quick::Hint::ThrottleAfterScene) playHand(tutorialHand);
     // The player takes over only now: the reward's clock starts here.
