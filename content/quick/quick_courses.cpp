@@ -12,7 +12,7 @@ const std::vector<QuickCourse>& quickCourses() {
     static const std::vector<QuickCourse> rows{
         {"Climb and dive: up off the runway to the high gate, then down to the waves of the north bay",
          true, {}, 0.0f,
-         {{0, 60, 450}, {40, 170, 1200}, {150, 300, 1950}, {380, 230, 2650}, {700, 110, 3250}},
+         {{0, 70, 650}, {40, 170, 1200}, {150, 300, 1950}, {380, 230, 2650}, {700, 110, 3250}},
          {1050, 30, 3800}, {}, {}},
         {"Final approach: down from the southern sea onto the runway",
          false, {700, 260, -4300}, -16.0f,
@@ -25,7 +25,7 @@ const std::vector<QuickCourse>& quickCourses() {
          {60, 30, 3350}, {{-30, -20}, {30, -20}}, {}},
         {"Airport slalom: round the west of the field, then low between the terminal, the hangars and the tower, and in to land",
          true, {}, 0.0f,
-         {{-40, 60, 400}, {-350, 70, 850}, {-800, 60, 500}, {-850, 50, -250}, {-620, 40, -750}, {-420, 30, -560}, {-400, 30, -300}, {-290, 30, -40}, {-470, 30, 60}, {-240, 30, 265}},
+         {{-80, 50, 350}, {-350, 70, 850}, {-800, 60, 500}, {-850, 50, -250}, {-840, 45, -700}, {-630, 40, -920}, {-420, 35, -700}, {-400, 35, -300}, {-290, 35, -40}, {-470, 35, 60}, {-240, 35, 265}},
          {-200, 50, 600}, {},
          {{-200, 50, 600}, {-200, 60, 1050}, {-170, 60, 1180}, {-100, 60, 1220}, {-30, 55, 1180}, {0, 40, 1040}, {0, 0, 820}, {0, 0, 450}, {0, 0, 200}}, 5.0f, 150.0f},
         {"Valley race: north between the western ridge and the inner hills, below the ridge tops",
