@@ -194,7 +194,7 @@ std::string Autopilot::beginOff(const Plane&) {
     releaseCar();
     if (GameManager* gm = GameManager::instance.get(); gm && gm->Player)
         if (auto* walker = gm->Player->getComponent<sky::CharacterController>(); walker && walker->joystick)
-            walker->joystick->releaseStick();
+            (void)sky::automationRelease(*walker->joystick);
     disengage();
     stickX_ = stickY_ = 0.0f;
     (void)sky::automationStick(world_, 0.0f, 0.0f);
@@ -582,7 +582,7 @@ void Autopilot::pressGear(const Plane& p, bool wantDown) {
 void Autopilot::apply() {
     // The stick is found once, not searched for in the whole scene every frame.
     if (!stick_ || !stick_->isActiveAndEnabled()) stick_ = world_.findComponent<sky::Joystick>();
-    if (sky::Joystick* j = stick_.get()) (void)j->setStick(std::clamp(stickX_, -1.0f, 1.0f), std::clamp(stickY_, -1.0f, 1.0f), nullptr);
+    if (sky::Joystick* j = stick_.get()) (void)sky::automationStick(*j, std::clamp(stickX_, -1.0f, 1.0f), std::clamp(stickY_, -1.0f, 1.0f));
     if (JoystickManager* jm = JoystickManager::instance.get(); jm && jm->throttleSlider) {
         const float now = jm->throttleSlider->value();
         if (std::abs(now - throttle_) > 0.002f || (throttle_ == 0.0f && now != 0.0f))
@@ -666,7 +666,7 @@ void Autopilot::walkToTarget(const Plane&) {
     // There, or against it (a plane, a wall) and getting no nearer.
     const bool blocked = now - s.bestAt >= walkBlocked;
     if (distance <= walkArrival || blocked) {
-        walker->joystick->releaseStick();
+        (void)sky::automationRelease(*walker->joystick);
         event(fmt::format("walked to {} ({:.1f} m from it{})", target_->name, distance, blocked ? ", blocked" : ""));
         disengage();
         return;
@@ -677,7 +677,7 @@ void Autopilot::walkToTarget(const Plane&) {
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec2(0.0f, 1.0f);
     const glm::vec2 right{fwd.y, -fwd.x};
     const glm::vec2 dir = glm::normalize(flat);
-    (void)walker->joystick->setStick(glm::dot(dir, right), glm::dot(dir, fwd));
+    (void)sky::automationStick(*walker->joystick, glm::dot(dir, right), glm::dot(dir, fwd));
 }
 
 void Autopilot::holdCarControl(const char* name, bool down) {

@@ -158,7 +158,8 @@ bool FrameLoop::step() {
     world.input().screenSize = glm::vec2(drawable);
     world.input().pixelsPerDp = float(drawable.y) / float(size.y);  // a window point is a dp
     stats.draw(rs.overlay(), rs, &probe, float(drawable.y));
-    world.frame(dt);
+    if (options.step) options.step(world, dt);
+    else world.frame(dt);
     syncTextInput(world.input(), size, drawable);
 
     if (!options.screenshot.empty() && world.time().time + 1e-6 >= options.screenshotAt) {

@@ -223,7 +223,12 @@ ScriptRunner::ScriptRunner(sky::World& world, float frameTime, std::ostream& out
 
 void ScriptRunner::advance(double seconds) {
     const auto frames = sky::saturateCast<long long>(std::ceil(seconds / frameTime_ - 1e-6));
-    for (long long i = 0; i < frames && !quitRequested(); ++i) world_.frame(frameTime_);
+    for (long long i = 0; i < frames && !quitRequested(); ++i) oneFrame();
+}
+
+void ScriptRunner::oneFrame() {
+    if (frame) frame();
+    else world_.frame(frameTime_);
 }
 
 sky::Object* ScriptRunner::object(const std::string& path, std::string& why) const {
@@ -265,7 +270,7 @@ std::string ScriptRunner::runWait(const ScriptCommand& c) {
 }
 
 std::string ScriptRunner::runFrames(const ScriptCommand& c) {
-    for (long long i = 0, n = static_cast<long long>(c.number[0]); i < n && !quitRequested(); ++i) world_.frame(frameTime_);
+    for (long long i = 0, n = static_cast<long long>(c.number[0]); i < n && !quitRequested(); ++i) oneFrame();
     return "";
 }
 

@@ -65,7 +65,8 @@ struct HudLayout {
     float startFont = 20.0f;
     float backdropBleed = 160.0f;  // a dimmer reaches past the safe area to the screen's edges
     float checklistWidth = 420.0f;
-    float captionWidth = 84.0f;
+    float captionWidth = 95.0f;  // "Seat belt" and room to breathe before its state
+    float lampGap = 4.0f;        // between the four lamp switches (each stays a 48 dp target)
     float valueWidth = 40.0f;
 };
 constexpr HudLayout kHudLayout{};
@@ -234,11 +235,11 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
             continue;
         }
         // The lights row holds its four switches.
-        const float w = (rowW - firstButton - 3 * L.rowGap) / 4;
+        const float w = (rowW - firstButton - 3 * L.lampGap) / 4;
         for (int k = 0; k < 4; ++k) {
             const bool isOff = k == 3;
             sky::Object& b = node(row, isOff ? std::string("LightsOff") : fmt::format("Light{}", k + 1), {0.0f, 0.5f},
-                                  {w, L.button.y}, {firstButton + (w + L.rowGap) * float(k) + w * 0.5f, 0});
+                                  {w, L.button.y}, {firstButton + (w + L.lampGap) * float(k) + w * 0.5f, 0});
             sky::Button& btn = quietButton(b, isOff ? std::string("Off") : fmt::format("L{}", k + 1), 18);
             if (isOff) {
                 btn.onClick.bind(gm, "LightsOff");

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "content/audio/mix_tuning.h"
 #include "content/audio/stock_sounds.h"
 #include "content/hud/minimap.h"
 #include "content/meshes/shared_mesh.h"
@@ -104,6 +105,7 @@ sky::Object& aiPlane(sky::World& world, sky::Object* parent, const std::string& 
     for (const char* part : {"Chocks", "Cones"})
         if (sky::Object* p = o.find(part)) p->setActive(false);
     levelChildrenForPath(o);
+    humInFlight(o);
     auto& f = o.addComponent<PathFollower>();
     f.pathSource = route.getComponent<sky::Spline>();
     f.endBehaviour = end;
@@ -211,6 +213,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<Stor
             auto& siren = zone.addComponent<sky::AudioSource>();
             siren.clip = stockSound("beep");
             siren.loop = true;
+            placeSound(siren, kSirenRange);
         } else {
             sky::Object& paint = world.createObject("Paint", &zone);
             paint.addComponent<sky::MeshRenderer>(zoneMesh, glowing("Zone", kZoneColour, true));
