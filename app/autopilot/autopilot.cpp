@@ -134,6 +134,8 @@ std::span<const Autopilot::Mode> Autopilot::modes() {
         {"circuit", false, true, &Autopilot::beginCircuit, &Autopilot::circuit},
         {"course", false, true, &Autopilot::beginCourse, &Autopilot::flyCourse},
         {"mission", false, true, &Autopilot::beginMission, &Autopilot::flyMission, &Autopilot::missionLanding},
+        // It reads the screen itself, so the shared reading of the plane is not done for it.
+        {"player", false, false, &Autopilot::beginPlayer, &Autopilot::flyPlayer},
         {"walk-to", true, false, &Autopilot::beginWalk, &Autopilot::walkToTarget},
         {"drive-to", true, false, &Autopilot::beginDrive, &Autopilot::driveToTarget},
         {"off", false, false, &Autopilot::beginOff, nullptr},

@@ -65,6 +65,7 @@ struct StoryLooks {
     float zoneHeight = 30.0f;
     float zoneRingRadius = 40.0f;      // the glowing ring painted on the zone
     glm::vec3 autoLandingSize{180.0f, 140.0f, 40.0f};  // the gate that starts the landing shot
+    float gateBar = 3.0f;              // the gate's drawn frame: bars this thick, round its trigger
     float approachLength = 700.0f;     // the landing path starts this far before the zone ...
     float approachHeight = 80.0f;      // ... this high
     float escortAhead = 120.0f;        // the escort stands this far ahead of the plane ...

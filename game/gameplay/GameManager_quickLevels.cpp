@@ -104,6 +104,9 @@ void GameManager::ActivePlaneForSmallLevel() {
     }
     setActive(EnterExitAeroplaneBtn, false);
     course->setActive(true);
+    // The minimap and the map button work here as in the story's flights.
+    setActive(map, true);
+    setActive(mapOutline, true);
 
     auto* animator = plane.getComponent<sky::Animator>();
     if (rules.heldStart) {
