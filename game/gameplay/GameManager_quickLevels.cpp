@@ -17,6 +17,7 @@
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/SpeedReadout.h"
 #include "game/gameplay/QuickLevelRules.h"
 #include "game/gameplay/gameplay_util.h"
 #include "game/menus/MenuScript.h"
@@ -286,7 +287,7 @@ void GameManager::CalculateSmallLevelCompStats() {
     static const char* const kTierReward[] = {"", "50", "100", "150"};
 
     if (smallLevelStatsCountText)
-        smallLevelStatsCountText->text = std::to_string(L + 1) + "\n" + std::to_string(v * quick::kSpeedRowFactor) + " knts\n" +
+        smallLevelStatsCountText->text = std::to_string(L + 1) + "\n" + gameplay::resultRowSpeedText(v) + "\n" +
                                          std::to_string(k) + "\n" + std::to_string(static_cast<int>(t)) + "s\n" + kTierName[checklistTier];
     if (smallLevelStatsRewardText)
         smallLevelStatsRewardText->text = std::to_string((L + 1) * quick::kLevelReward) + "\n" + std::to_string(v) + "\n" +
