@@ -90,12 +90,18 @@ public:
 private:
     friend class Object;
     void markDirty();
-    const glm::mat4& parentMatrix() const;
+    // Brings the cached world matrix and rotation up to date with the chain above.
+    void refresh() const;
+    // The local position that puts this object at world point `p` under its parent.
+    glm::vec3 localPositionFor(glm::vec3 p) const;
     Object* owner_;
     glm::vec3 localPos_{0.0f};
     glm::quat localRot_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRot_{1, 0, 0, 0};
+    // No scale anywhere from here up: world = rotation and translation, inverted without a matrix.
+    mutable bool unscaled_ = true;
     mutable bool dirty_ = true;
     std::uint64_t version_ = 0;
     TransformWatcher* watcher_ = nullptr;
