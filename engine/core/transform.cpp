@@ -8,16 +8,46 @@
 namespace sky {
 
 namespace {
+// translate(p) * rotate(r) * scale(s), written out: the rotation's columns scaled, p beside them.
 glm::mat4 compose(glm::vec3 p, glm::quat r, glm::vec3 s) {
-    return glm::scale(glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(r), s);
+    const glm::mat3 m = glm::mat3_cast(r);
+    return {glm::vec4(m[0] * s.x, 0.0f), glm::vec4(m[1] * s.y, 0.0f), glm::vec4(m[2] * s.z, 0.0f), glm::vec4(p, 1.0f)};
 }
 }  // namespace
 
 void Transform::markDirty() {
-    dirty_ = true;
     ++version_;
+    invalidate();
+}
+
+void Transform::invalidate() {
+    dirty_ = true;
     if (watcher_) watcher_->transformMoved(*owner_);
-    for (const auto& c : owner_->children_) c->transform_.markDirty();
+    for (const auto& c : owner_->children_) {
+        Transform& t = c->transform_;
+        if (!t.dirty_ || t.watchedBelow_ > 0) t.invalidate();
+    }
+}
+
+std::uint64_t Transform::version() const {
+    std::uint64_t v = version_;
+    for (const Object* o = owner_->parent_; o; o = o->parent_) v += o->transform_.version_;
+    return v;
+}
+
+void Transform::setWatcher(TransformWatcher* w) {
+    const int change = int(w != nullptr) - int(watcher_ != nullptr);
+    watcher_ = w;
+    for (Object* o = owner_; change && o; o = o->parent_) o->transform_.watchedBelow_ += change;
+}
+
+void Transform::countWatchersAbove(int sign) {
+    for (Object* o = owner_->parent_; watchedBelow_ && o; o = o->parent_) o->transform_.watchedBelow_ += sign * watchedBelow_;
+}
+
+void Transform::keepVersionAbove(std::uint64_t before) {
+    const std::uint64_t above = owner_->parent_ ? owner_->parent_->transform_.version() : 0;
+    if (version_ + above <= before) version_ = before - above + 1;
 }
 
 void Transform::refresh() const {
