@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: play check test test-asan bench bootstrap build-release build-asan fuzz clean install uninstall package
+.PHONY: web play-web test-web bench-web play check test test-asan bench bootstrap build-release build-asan fuzz clean install uninstall package
 
 bootstrap:
 	@./scripts/bootstrap
@@ -39,12 +39,32 @@ test:
 	@$(MAKE) --no-print-directory check
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory fuzz
+	@$(MAKE) --no-print-directory test-web
 
 # Without a display the GL benchmarks run under Xvfb (Mesa's software rasteriser).
 bench: build-release
 	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
 		xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/bench/skyport_bench $(ARGS); \
 	else ./build/release/bench/skyport_bench $(ARGS); fi
+
+# The browser build: build/web/dist is the whole site (copy it to any static web host). The first
+# run builds SDL2, Bullet and fmt for WebAssembly into a cache outside the clone (scripts/bootstrap-web).
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+# Node 20 runs emscripten 3.1.6 output only without its own fetch.
+WEB_NODE = node;--no-experimental-fetch
+web:
+	@prefix=$$(./scripts/bootstrap-web | tail -1) && \
+	$(WEB_ENV) emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DSKYPORT_WEB_PREFIX="$$prefix" "-DCMAKE_CROSSCOMPILING_EMULATOR=$(WEB_NODE)" >/dev/null && \
+	$(WEB_ENV) cmake --build build/web -j $(JOBS)
+
+# The browser build's tests: the scenario suite under node, then the page in headless Chromium.
+test-web: web
+	@ctest --test-dir build/web -j $(JOBS) --output-on-failure
+
+# Serves build/web/dist on 127.0.0.1 and prints the address.
+play-web: web
+	@node tests/web/serve.mjs build/web/dist $(or $(PORT),8080)
 
 # Installs the game, its desktop file and icons under PREFIX; uninstall removes what it installed.
 install: build-release

@@ -1,5 +1,8 @@
 #include "app/game_app.h"
 
+#include "app/replay/run_recorder.h"
+#include "engine/core/from_chars.h"
+
 #include <charconv>
 #include <functional>
 
@@ -13,6 +16,7 @@
 #include "engine/render/render_system.h"
 #include "engine/storage/data_dir.h"
 #include "engine/storage/preference_store.h"
+#include "engine/ui/ui_automation.h"
 #include "engine/ui/ui_system.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
@@ -56,7 +60,7 @@ int levelNumber(const std::string& start) {
     int n = -1;
     const auto space = start.find(' ');
     const char* first = start.data() + (space == std::string::npos ? 0 : space + 1);
-    std::from_chars(first, start.data() + start.size(), n);
+    sky::fromChars(first, start.data() + start.size(), n);
     return n;
 }
 
@@ -105,7 +109,15 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
     }
     if (!options.prefs.empty()) world->prefs().save();
     sky::enablePhysics(*world);
-    world->addSystem(std::make_unique<sky::UiSystem>(*world));
+    // The recorder goes before the UI, so it reads each frame's input as the platform left it.
+    RunRecorder* recorder = options.record ? &world->addSystem(std::make_unique<RunRecorder>(*world)) : nullptr;
+    auto& ui = world->addSystem(std::make_unique<sky::UiSystem>(*world));
+    if (recorder) {
+        ui.onAutomation = [recorder](const sky::AutomationEvent& e) { recorder->heard(e); };
+        // Only the first run of a --start names its start; a free flight cannot be told from the game.
+        if (options.start == "free-flight" || options.start.rfind("story", 0) == 0) recorder->start = options.start;
+        recorder->plane = options.plane;
+    }
     auto& audio = world->addSystem(std::make_unique<sky::AudioSystem>(*world));  // the desktop swaps in a real device
     // Nothing of the game reads the null device's record; keeping it would cost every sound a
     // heap allocation (and grow without end in a long headless run).

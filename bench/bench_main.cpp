@@ -34,6 +34,8 @@ const Target kTargets[] = {
     {"cold start, window", "BM_ColdStartWindowed/real_time", "", 300.0, true, "ms"},
     {"cold start, headless", "BM_ColdStartHeadless/real_time", "", 30.0, true, "ms"},
     {"story playthrough, CPU", "BM_StoryPlaythrough", "", 30000.0, true, "ms"},
+    {"mix 32 positional sources", "BM_Mix32Sources", "", 0.0, true, "ms"},
+    {"  plain software mixer", "BM_Mix32SourcesSoftware", "", 0.0, true, "ms"},
 };
 
 double toMs(double t, benchmark::TimeUnit u) {

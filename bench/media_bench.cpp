@@ -2,13 +2,17 @@
 // HUD's draw list and pointer dispatch with two fingers down, and a crowd of animators.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/audio/stock_sounds.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -22,22 +26,49 @@
 
 namespace {
 
-// 32 looping sources at different pitches, one frame (1/60 s = 800 stereo frames) of mixing.
+// 32 looping positional sources at different pitches, moving round the listener: one frame
+// (1/60 s = 800 stereo frames) through OpenAL, the master stage and the limiter, as in a window.
 void BM_Mix32Sources(benchmark::State& state) {
     sky::World w;
     auto& audio = w.addSystem(std::make_unique<sky::AudioSystem>(w));
     const auto clip = content::stockSound("engine-loop");
+    std::vector<sky::AudioSource*> sources;
     for (int i = 0; i < 32; ++i) {
         auto& s = w.createObject("Src").addComponent<sky::AudioSource>();
         s.clip = clip;
         s.loop = true;
         s.pitch = 0.8f + 0.02f * i;
         s.volume = 0.1f;
+        s.spatial = true;
         s.play();
+        sources.push_back(&s);
     }
-    for (auto _ : state) audio.mix(800);
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const float a = t + float(i);
+            sources[i]->object().transform().setPosition({80.0f * std::cos(a), 10.0f, 80.0f * std::sin(a)});
+        }
+        audio.mix(800);
+    }
+    if (!audio.mixing()) state.SkipWithError("OpenAL did not open");
 }
 BENCHMARK(BM_Mix32Sources)->Unit(benchmark::kMicrosecond);
+
+// The same 32 voices through the plain software mixer the game used before (centred, no
+// distance, no doppler), for comparison.
+void BM_Mix32SourcesSoftware(benchmark::State& state) {
+    const auto clip = content::stockSound("engine-loop");
+    std::vector<sky::Voice> voices(32, sky::Voice{clip, 0.0, 0.1f, true, 0});
+    std::vector<float> block(1600);
+    for (auto _ : state) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        for (std::size_t i = 0; i < voices.size(); ++i) sky::mixVoice(voices[i], block, 1.0f, 0.8f + 0.02f * float(i));
+        benchmark::DoNotOptimize(block.data());
+    }
+}
+BENCHMARK(BM_Mix32SourcesSoftware)->Unit(benchmark::kMicrosecond);
 
 // Synthesising every stock sound (done once per run; scene loads share the clips).
 void BM_MakeStockSounds(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include "content/airport/airport.h"
 #include "content/airport/airport_layout.h"
+#include "content/audio/mix_tuning.h"
 #include "content/audio/stock_sounds.h"
 #include "content/cameras/camera_rigs.h"
 #include "content/cameras/camera_tuning.h"
@@ -180,6 +181,7 @@ void placeProfile(sky::World& world) {
 }  // namespace
 
 void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows) {
+    if (auto* audio = world.system<sky::AudioSystem>()) tuneMix(*audio);
     placeProgressStores(world);
     placeAdsController(world);
     sky::Object& airport = buildAirport(world);

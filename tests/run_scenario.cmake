@@ -9,8 +9,12 @@ foreach(line ${arg_lines})
   separate_arguments(more UNIX_COMMAND "${line}")
   list(APPEND extra ${more})
 endforeach()
+# EXE may be a list (node and the browser build's script, which finds its files from RUN_DIR).
+if(NOT RUN_DIR)
+  set(RUN_DIR ${WORK})
+endif()
 execute_process(COMMAND ${EXE} --headless --data-dir ${WORK} --seed 1 ${extra} --script ${SCRIPT}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  WORKING_DIRECTORY ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL ${EXPECT})
   message(FATAL_ERROR "script exited ${rc}, expected ${EXPECT}")

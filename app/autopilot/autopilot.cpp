@@ -30,6 +30,17 @@ constexpr float kStickDegrees = 80.0f;  // attitude asked for by a full stick (t
 
 float headingOf(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 
+struct ThroughState : Autopilot::ModeState {
+    bool passed = false;      // the target is behind
+    float closest = 1e30f;    // nearest distance to the target so far, metres
+    float holdHeight = 0.0f;  // the height held after passing
+};
+
+struct CourseState : Autopilot::ModeState {
+    float speed = 0.0f;       // the rings are flown at this speed
+    float holdHeight = 0.0f;  // the height held after the finish
+};
+
 }  // namespace
 
 sky::Object* findAnywhere(sky::World& w, std::string_view name) {
@@ -122,7 +133,7 @@ std::span<const Autopilot::Mode> Autopilot::modes() {
         {"fly-through", true, true, &Autopilot::beginToward, &Autopilot::flyThrough},
         {"circuit", false, true, &Autopilot::beginCircuit, &Autopilot::circuit},
         {"course", false, true, &Autopilot::beginCourse, &Autopilot::flyCourse},
-        {"mission", false, true, &Autopilot::beginMission, &Autopilot::flyMission},
+        {"mission", false, true, &Autopilot::beginMission, &Autopilot::flyMission, &Autopilot::missionLanding},
         {"walk-to", true, false, &Autopilot::beginWalk, &Autopilot::walkToTarget},
         {"drive-to", true, false, &Autopilot::beginDrive, &Autopilot::driveToTarget},
         {"off", false, false, &Autopilot::beginOff, nullptr},
@@ -149,7 +160,6 @@ std::string_view Autopilot::mode() const { return mode_ ? mode_->name : std::str
 
 void Autopilot::disengage() {
     mode_ = nullptr;
-    landing_ = false;
     setPhase(Phase::Idle);
 }
 
@@ -159,6 +169,7 @@ std::string Autopilot::engage(const std::string& mode, sky::Object* target) {
     if (m->takesTarget && !target) return mode + " needs the path of an object";
     if (!m->takesTarget && target) return mode + " takes no object";
     Plane p;
+    nextState_.reset();
     if (m->flies) {
         runwayKnown_ = false;
         if (!findRunway()) return "the scene has no runway (RunwayStart and RunwayEnd)";
@@ -166,6 +177,7 @@ std::string Autopilot::engage(const std::string& mode, sky::Object* target) {
         if (p.destroyed) return "the active plane has crashed";
     }
     if (std::string why = (this->*m->begin)(p); !why.empty()) return why;
+    state_ = std::move(nextState_);
     mode_ = m->fly ? m : nullptr;
     if (!mode_) return "";
     target_ = target;
@@ -182,7 +194,7 @@ std::string Autopilot::beginOff(const Plane&) {
     releaseCar();
     if (GameManager* gm = GameManager::instance.get(); gm && gm->Player)
         if (auto* walker = gm->Player->getComponent<sky::CharacterController>(); walker && walker->joystick)
-            walker->joystick->releaseStick();
+            (void)sky::automationRelease(*walker->joystick);
     disengage();
     stickX_ = stickY_ = 0.0f;
     (void)sky::automationStick(world_, 0.0f, 0.0f);
@@ -198,8 +210,7 @@ std::string Autopilot::beginTakeoff(const Plane& p) {
 std::string Autopilot::beginToward(const Plane& p) {
     heading_ = p.onGround ? headingOf(runway_.dir) : p.heading;
     setPhase(p.onGround ? (p.engine ? Phase::Rolling : Phase::StartingEngine) : Phase::Cruising);
-    passed_ = false;
-    closest_ = 1e30f;
+    beginState<ThroughState>();
     return "";
 }
 
@@ -212,16 +223,7 @@ std::string Autopilot::beginCircuit(const Plane& p) {
 
 void Autopilot::beginFrame() {
     if (!mode_) return;
-    // In a mission the landing copy flies the rest, and the player's plane is gone: watch for the
-    // outcome instead.
-    if (const GameManager* gm = GameManager::instance.get(); mode_->fly == &Autopilot::flyMission && gm && !landing_) {
-        if (gm->dummyForLandSpawned) event("landing gate reached: the landing copy flies the landing path");
-        landing_ = gm->dummyForLandSpawned || gm->levelFinished;
-    }
-    if (landing_) {
-        missionWatch();
-        return;
-    }
+    if (mode_->watch && (this->*mode_->watch)()) return;
     Plane p;
     if (!mode_->flies) {
         (this->*mode_->fly)(p);
@@ -274,19 +276,20 @@ void Autopilot::flyToTarget(const Plane& p) {
 void Autopilot::flyThrough(const Plane& p) {
     if (takingOff(p)) return;
     const float cruise = p.takeOff * cruiseFactor;
-    if (passed_ || !target_) {
-        hold(p, heading_, passed_ ? holdHeight_ : safeHeight, cruise, maxBank);
+    auto& s = modeState<ThroughState>();
+    if (s.passed || !target_) {
+        hold(p, heading_, s.passed ? s.holdHeight : safeHeight, cruise, maxBank);
         return;
     }
     const glm::vec3 to = target_->transform().position() - p.position;
     const float distance = glm::length(to);
-    if (distance < closest_) closest_ = distance;
+    if (distance < s.closest) s.closest = distance;
     // Passed once the target is behind and no longer getting nearer: level off on this heading.
-    if (glm::dot(to, p.velocity) < 0.0f && distance > closest_ && closest_ < passRadius) {
-        event(fmt::format("passed through {} ({:.1f} m from its centre)", target_->name, closest_));
-        passed_ = true;
+    if (glm::dot(to, p.velocity) < 0.0f && distance > s.closest && s.closest < passRadius) {
+        event(fmt::format("passed through {} ({:.1f} m from its centre)", target_->name, s.closest));
+        s.passed = true;
         heading_ = p.track;
-        holdHeight_ = p.height;
+        s.holdHeight = p.height;
         return;
     }
     steerThrough(p, target_->transform().position(), cruise, 8.0f);
@@ -295,7 +298,7 @@ void Autopilot::flyThrough(const Plane& p) {
 std::string Autopilot::beginCourse(const Plane& p) {
     if (!p.gm->isSmallLevelsMode || !p.gm->currentCourse()) return "course flies a quick level (start one with --start quick N)";
     const quick::LevelRules& rules = quick::rules(p.gm->levelNum);
-    courseSpeed_ = rules.racerSpeed > 0.0f ? rules.racerSpeed * raceMargin
+    beginState<CourseState>().speed = rules.racerSpeed > 0.0f ? rules.racerSpeed * raceMargin
                    : rules.timer          ? timedCourseSpeed
                                           : std::max(courseSpeed, p.takeOff * cruiseFactor);
     setPhase(Phase::Idle);  // decided once the HUD is up and the plane has settled on its start
@@ -312,6 +315,7 @@ sky::Object* Autopilot::nextGate(const Plane& p) const {
 }
 
 void Autopilot::flyCourse(const Plane& p) {
+    auto& s = modeState<CourseState>();
     // A cut-scene is on: the controls are not there yet.
     if (!p.gm->canvasPlane || !p.gm->canvasPlane->activeInHierarchy()) return;
     // Held in the air: the throttle lets it go.
@@ -337,11 +341,11 @@ void Autopilot::flyCourse(const Plane& p) {
             target_ = gate;
             event("heading for " + gate->name);
         }
-        steerThrough(p, gate->transform().position(), courseSpeed_, 12.0f);
+        steerThrough(p, gate->transform().position(), s.speed, 12.0f);
         heading_ = p.track;
-        holdHeight_ = p.height;
+        s.holdHeight = p.height;
     } else {
-        hold(p, heading_, holdHeight_, courseSpeed_, maxBank);
+        hold(p, heading_, s.holdHeight, s.speed, maxBank);
     }
 }
 
@@ -534,7 +538,7 @@ void Autopilot::pressGear(const Plane& p, bool wantDown) {
 void Autopilot::apply() {
     // The stick is found once, not searched for in the whole scene every frame.
     if (!stick_ || !stick_->isActiveAndEnabled()) stick_ = world_.findComponent<sky::Joystick>();
-    if (sky::Joystick* j = stick_.get()) (void)j->setStick(std::clamp(stickX_, -1.0f, 1.0f), std::clamp(stickY_, -1.0f, 1.0f), nullptr);
+    if (sky::Joystick* j = stick_.get()) (void)sky::automationStick(*j, std::clamp(stickX_, -1.0f, 1.0f), std::clamp(stickY_, -1.0f, 1.0f));
     if (JoystickManager* jm = JoystickManager::instance.get(); jm && jm->throttleSlider) {
         const float now = jm->throttleSlider->value();
         if (std::abs(now - throttle_) > 0.002f || (throttle_ == 0.0f && now != 0.0f))
@@ -579,13 +583,23 @@ sky::CarController* drivenCar(std::string* why) {
 
 constexpr const char* kCarControls[] = {"Gas", "Brake", "Left", "Right"};
 
+struct WalkState : Autopilot::ModeState {
+    float best = 1e30f;  // nearest flat distance so far, metres
+    double bestAt = 0.0;  // when it was reached
+};
+
+struct DriveState : Autopilot::ModeState {
+    sky::Ref<sky::Object> car;  // the car driven
+    unsigned held = 0;          // which of Gas, Brake, Left, Right are held (bits)
+    bool arriving = false;      // at the target, braking to rest
+};
+
 }  // namespace
 
 std::string Autopilot::beginWalk(const Plane&) {
     std::string why;
     if (!onFootPilot(&why)) return why;
-    walkBest_ = 1e30f;
-    walkBestAt_ = world_.time().time;
+    beginState<WalkState>().bestAt = world_.time().time;
     return "";
 }
 
@@ -600,14 +614,15 @@ void Autopilot::walkToTarget(const Plane&) {
     const glm::vec2 flat{to.x, to.z};
     const float distance = glm::length(flat);
     const double now = world_.time().time;
-    if (distance < walkBest_ - 0.05f) {
-        walkBest_ = distance;
-        walkBestAt_ = now;
+    auto& s = modeState<WalkState>();
+    if (distance < s.best - 0.05f) {
+        s.best = distance;
+        s.bestAt = now;
     }
     // There, or against it (a plane, a wall) and getting no nearer.
-    const bool blocked = now - walkBestAt_ >= walkBlocked;
+    const bool blocked = now - s.bestAt >= walkBlocked;
     if (distance <= walkArrival || blocked) {
-        walker->joystick->releaseStick();
+        (void)sky::automationRelease(*walker->joystick);
         event(fmt::format("walked to {} ({:.1f} m from it{})", target_->name, distance, blocked ? ", blocked" : ""));
         disengage();
         return;
@@ -618,10 +633,12 @@ void Autopilot::walkToTarget(const Plane&) {
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec2(0.0f, 1.0f);
     const glm::vec2 right{fwd.y, -fwd.x};
     const glm::vec2 dir = glm::normalize(flat);
-    (void)walker->joystick->setStick(glm::dot(dir, right), glm::dot(dir, fwd));
+    (void)sky::automationStick(*walker->joystick, glm::dot(dir, right), glm::dot(dir, fwd));
 }
 
 void Autopilot::holdCarControl(const char* name, bool down) {
+    auto* s = dynamic_cast<DriveState*>(state_.get());
+    if (!s) return;  // only drive-to holds the car's controls
     GameManager* gm = GameManager::instance.get();
     sky::Object* canvas = gm && gm->carControlsCanvas ? gm->carControlsCanvas.get() : nullptr;
     sky::Object* control = canvas ? canvas->findDeep(name) : nullptr;
@@ -629,29 +646,28 @@ void Autopilot::holdCarControl(const char* name, bool down) {
     unsigned bit = 0;
     for (unsigned i = 0; i < 4; ++i)
         if (std::string_view(kCarControls[i]) == name) bit = 1u << i;
-    const bool held = (carHeld_ & bit) != 0;
+    const bool held = (s->held & bit) != 0;
     if (down == held) return;
-    if ((down ? sky::automationDown(*control) : sky::automationUp(*control)).empty()) carHeld_ ^= bit;
+    if ((down ? sky::automationDown(*control) : sky::automationUp(*control)).empty()) s->held ^= bit;
 }
 
 void Autopilot::releaseCar() {
     for (const char* c : kCarControls) holdCarControl(c, false);
-    carHeld_ = 0;
+    if (auto* s = dynamic_cast<DriveState*>(state_.get())) s->held = 0;
 }
 
 std::string Autopilot::beginDrive(const Plane&) {
     std::string why;
     sky::CarController* car = drivenCar(&why);
     if (!car) return why;
-    car_ = &car->object();
-    carHeld_ = 0;
-    arriving_ = false;
+    beginState<DriveState>().car = &car->object();
     return "";
 }
 
 void Autopilot::driveToTarget(const Plane&) {
     sky::CarController* car = drivenCar(nullptr);
-    if (!car || &car->object() != car_.get() || !target_) {
+    auto& s = modeState<DriveState>();
+    if (!car || &car->object() != s.car.get() || !target_) {
         releaseCar();
         event("autopilot off: nobody drives the car");
         disengage();
@@ -661,8 +677,8 @@ void Autopilot::driveToTarget(const Plane&) {
     const glm::vec3 to = target_->transform().position() - t.position();
     const float distance = glm::length(glm::vec2(to.x, to.z));
     const float v = car->forwardSpeed();
-    if (arriving_ || distance <= driveArrival) {
-        arriving_ = true;
+    if (s.arriving || distance <= driveArrival) {
+        s.arriving = true;
         holdCarControl("Gas", false);
         holdCarControl("Left", false);
         holdCarControl("Right", false);

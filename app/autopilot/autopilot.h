@@ -12,8 +12,11 @@
 // enough to beat its racers and its timer), walk-to (the pilot on foot walks to an object
 // through the on-foot joystick), drive-to (the car drives to an object through its pedals and
 // steering buttons), off (stick centred, throttle kept). The modes live in one table
-// (autopilot.cpp). It is a world system, so its hands move at the start of every frame.
+// (autopilot.cpp), each with its own state (one struct per mode, made fresh when the mode begins),
+// so a new mode is one row and one state. It is a world system, so its hands move at the start of
+// every frame.
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +49,13 @@ public:
         std::string (Autopilot::*begin)(const Plane&);
         /// Moves one frame; null for "off". A mode that does not fly gets an empty Plane.
         void (Autopilot::*fly)(const Plane&);
+        /// Runs before the plane is read each frame; true when it has taken the frame (the
+        /// mission's landing copy flies on without the player's plane). Null: none.
+        bool (Autopilot::*watch)() = nullptr;
+    };
+    /// What one mode keeps between frames; each mode's own derives from it, in the mode's file.
+    struct ModeState {
+        virtual ~ModeState() = default;
     };
     /// Every mode, "off" included.
     static std::span<const Mode> modes();
@@ -141,6 +151,7 @@ private:
     void flyMission(const Plane& p);
     bool missionChecklist(const Plane& p);
     void missionWatch();
+    bool missionLanding();
     void steerAt(const Plane& p, glm::vec3 point, float cruise);
     void holdOff(const Plane& p, glm::vec3 gate, float cruise);
     // Follows an escort jet along its course, matching its pace.
@@ -186,29 +197,17 @@ private:
     double modeStart_ = 0.0;
     double cruiseStart_ = -1.0;
     bool lastOnGround_ = true;
-    bool passed_ = false;              // fly-through: the target is behind
-    float closest_ = 1e30f;            // fly-through: nearest distance to the target so far, metres
-    float holdHeight_ = 0.0f;          // fly-through: the height held after passing
-    float courseSpeed_ = 0.0f;         // course: the speed the rings are flown at
-    // mission: what has been reported, so each step is logged once
-    int checklistStep_ = 0;
-    int ringsSeen_ = 0;
-    sky::Ref<sky::Object> aim_;        // the guide target last flown at
-    bool holding_ = false;
-    bool gearFailed_ = false;
-    bool landing_ = false;
-    bool escortLeft_ = false;
-    bool escortKnown_ = false;         // mission: the escort's smoothed course below is started
-    glm::vec3 escortCourse_{0.0f};
-    glm::vec3 escortVelocity_{0.0f};
-    float weaveSide_ = 1.0f;           // mission: the side weaved to while too fast for the escort
-    double weaveSince_ = 0.0;
-    double lastRangeLog_ = -1e9;
-    float walkBest_ = 1e30f;           // walk-to: nearest flat distance so far, metres
-    double walkBestAt_ = 0.0;          // walk-to: when it was reached
-    sky::Ref<sky::Object> car_;        // drive-to: the car driven
-    unsigned carHeld_ = 0;             // drive-to: which of Gas, Brake, Left, Right are held (bits)
-    bool arriving_ = false;            // drive-to: at the target, braking to rest
+    // The mode's own state, and the one a mode being begun has made (taken over once it is engaged).
+    std::unique_ptr<ModeState> state_, nextState_;
+    template <class S>
+    S& beginState() {
+        nextState_ = std::make_unique<S>();
+        return static_cast<S&>(*nextState_);
+    }
+    template <class S>
+    S& modeState() {
+        return static_cast<S&>(*state_);
+    }
 };
 
 }  // namespace app

@@ -25,17 +25,8 @@ namespace {
 
 float bearingOf(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 
-// The HUD's checklist switches, in the order a pilot works them.
-constexpr struct {
-    const char* path;
-    const char* what;
-} kChecklist[] = {
-    {"Checklist/SeatBelt/Button", "seat belt fastened"},
-    {"Checklist/Doors/Button", "doors closed"},
-    {"Checklist/Lights/Light1", "light 1 on"},
-    {"Checklist/Lights/Light2", "light 2 on"},
-    {"Checklist/Lights/Light3", "light 3 on"},
-};
+// What each of the HUD's checklist switches does, in the order a pilot works them.
+constexpr const char* kChecklist[] = {"seat belt fastened", "doors closed", "light 1 on", "light 2 on", "light 3 on"};
 
 // Holding circle beside the gate: this far out, this wide (metres), flown this high above it.
 constexpr float kHoldOffset = 700.0f;
@@ -46,17 +37,31 @@ constexpr float kGentleBelow = 40.0f;
 // Seconds between two reports of the escort's range.
 constexpr double kRangeLogSeconds = 20.0;
 
+// What the mission mode keeps: what has been reported (so each step is logged once) and the
+// escort's smoothed course.
+struct MissionState : Autopilot::ModeState {
+    int checklistStep = -1;  // the start instructions, then the switches
+    int ringsSeen = 0;
+    sky::Ref<sky::Object> aim;  // the guide target last flown at
+    bool holding = false;
+    bool gearFailed = false;
+    bool landing = false;     // the landing copy flies on: only the outcome is watched
+    bool escortLeft = false;
+    bool escortKnown = false;  // the smoothed course below is started
+    glm::vec3 escortCourse{0.0f};
+    glm::vec3 escortVelocity{0.0f};
+    float weaveSide = 1.0f;  // the side weaved to while too fast for the escort
+    double weaveSince = 0.0;
+    double lastRangeLog = -1e9;
+};
+
 }  // namespace
 
 std::string Autopilot::beginMission(const Plane& p) {
     if (!p.gm->isMissionFlight) return "mission needs a story level's plane (start one through the plane selection)";
     if (!p.onGround && p.forwardSpeed > 5.0f) return "mission starts with the plane on the ground";
     heading_ = p.heading;
-    checklistStep_ = -1;  // the start instructions, then the switches
-    ringsSeen_ = p.gm->checkPointsCollected;
-    aim_ = nullptr;
-    holding_ = gearFailed_ = landing_ = escortLeft_ = escortKnown_ = false;
-    lastRangeLog_ = -1e9;
+    beginState<MissionState>().ringsSeen = p.gm->checkPointsCollected;
     event(fmt::format("mission: story level {}", p.gm->levelNum));
     setPhase(Phase::Checklist);
     return "";
@@ -64,23 +69,26 @@ std::string Autopilot::beginMission(const Plane& p) {
 
 bool Autopilot::missionChecklist(const Plane& p) {
     if (phase_ != Phase::Checklist) return false;
+    auto& s = modeState<MissionState>();
     stickX_ = stickY_ = 0.0f;
     throttle_ = 0.0f;
     // The start instructions are read and closed first; then one switch a frame, as fingers would.
-    if (checklistStep_ < 0) {
-        ++checklistStep_;
+    if (s.checklistStep < 0) {
+        ++s.checklistStep;
         sky::Object* panel = p.gm->StartIntructionPanel.get();
         if (!panel || !panel->activeInHierarchy()) return true;
-        sky::Object* play = panel->find("PlayBtn");
-        const std::string why = play ? sky::automationClick(*play) : std::string("it has no PlayBtn");
+        sky::Object* play = mission::startCardClose(*p.gm);
+        const std::string why = play ? sky::automationClick(*play) : std::string("it has no button to close it");
         event(why.empty() ? std::string("start instructions closed") : "start instructions not closed: " + why);
         return true;
     }
-    if (checklistStep_ < static_cast<int>(std::size(kChecklist))) {
-        const auto& item = kChecklist[checklistStep_++];
-        sky::Object* button = p.gm->canvasPlane ? p.gm->canvasPlane->find(item.path) : nullptr;
+    if (s.checklistStep < static_cast<int>(std::size(kChecklist))) {
+        const auto step = static_cast<std::size_t>(s.checklistStep++);
+        const std::vector<sky::Object*> switches = mission::checklistSwitches(*p.gm);
+        sky::Object* button = step < switches.size() ? switches[step] : nullptr;
         const std::string why = button ? sky::automationClick(*button) : std::string("not on the HUD");
-        event(why.empty() ? std::string("checklist: ") + item.what : fmt::format("checklist: {} failed ({})", item.what, why));
+        const char* what = kChecklist[step];
+        event(why.empty() ? std::string("checklist: ") + what : fmt::format("checklist: {} failed ({})", what, why));
         return true;
     }
     setPhase(p.engine ? Phase::Rolling : Phase::StartingEngine);
@@ -89,6 +97,7 @@ bool Autopilot::missionChecklist(const Plane& p) {
 
 void Autopilot::flyMission(const Plane& p) {
     GameManager& gm = *p.gm;
+    auto& s = modeState<MissionState>();
     if (missionChecklist(p)) return;
     // The engine and the take-off run as in every mode; from the lift-off on the guide target
     // is flown at, climbing.
@@ -103,22 +112,22 @@ void Autopilot::flyMission(const Plane& p) {
     if (p.parts && p.parts->canTyersFold && p.height > gearUpHeight && !gm.tyresClosed) pressGear(p, false);
     const float cruise = p.takeOff * cruiseFactor;
 
-    if (gm.checkPointsCollected > ringsSeen_) {
-        ringsSeen_ = gm.checkPointsCollected;
-        event(fmt::format("ring {} passed", ringsSeen_));
+    if (gm.checkPointsCollected > s.ringsSeen) {
+        s.ringsSeen = gm.checkPointsCollected;
+        event(fmt::format("ring {} passed", s.ringsSeen));
     }
-    if (!gearFailed_ && mission::gearFailed(gm)) {
-        gearFailed_ = true;
+    if (!s.gearFailed && mission::gearFailed(gm)) {
+        s.gearFailed = true;
         event("gear failure: heading for the water landing zone");
     }
-    if (const sky::Object* jet = mission::escort(gm); jet && world_.time().time - lastRangeLog_ >= kRangeLogSeconds) {
-        lastRangeLog_ = world_.time().time;
+    if (const sky::Object* jet = mission::escort(gm); jet && world_.time().time - s.lastRangeLog >= kRangeLogSeconds) {
+        s.lastRangeLog = world_.time().time;
         event(fmt::format("escort {:.0f} m away", glm::distance(jet->transform().position(), p.position)));
     }
 
     sky::Object* target = mission::objective(gm);
-    if (target != aim_.get()) {
-        aim_ = target;
+    if (target != s.aim.get()) {
+        s.aim = target;
         if (target) event("guide target: " + target->name);
     }
     bool leftEscort = false;
@@ -136,8 +145,8 @@ void Autopilot::flyMission(const Plane& p) {
             gate = mission::landingGate(end);
             leftEscort = true;
         }
-    if (leftEscort != escortLeft_) {
-        escortLeft_ = leftEscort;
+    if (leftEscort != s.escortLeft) {
+        s.escortLeft = leftEscort;
         event("near the landing zone: leaving the escort for the landing gate");
     }
     if (!gate && mission::isEscort(*target)) {
@@ -149,15 +158,15 @@ void Autopilot::flyMission(const Plane& p) {
         return;
     }
     if (mission::runwayBusy(gm)) {
-        if (!holding_ && mission::zoneCallsIn(zone)) {
-            holding_ = true;
+        if (!s.holding && mission::zoneCallsIn(zone)) {
+            s.holding = true;
             event("runway busy: holding beside the landing gate");
         }
         holdOff(p, gate->transform().position(), cruise);
         return;
     }
-    if (holding_) {
-        holding_ = false;
+    if (s.holding) {
+        s.holding = false;
         event("runway clear: heading for the landing gate");
     }
     steerAt(p, gate->transform().position(), cruise);
@@ -183,23 +192,24 @@ void Autopilot::followEscort(const Plane& p, const sky::Object& jet, float cruis
     // its speed, instead of overtaking the escort and turning back too far away.
     const float dt = world_.time().deltaTime;
     const glm::vec3 at = jet.transform().position();
-    if (!escortKnown_) {
-        escortKnown_ = true;
-        escortCourse_ = at;
-        escortVelocity_ = glm::vec3(0.0f);
-        weaveSide_ = 1.0f;
-        weaveSince_ = world_.time().time;
+    auto& s = modeState<MissionState>();
+    if (!s.escortKnown) {
+        s.escortKnown = true;
+        s.escortCourse = at;
+        s.escortVelocity = glm::vec3(0.0f);
+        s.weaveSide = 1.0f;
+        s.weaveSince = world_.time().time;
     }
     const float blend = std::min(1.0f, dt / escortSmoothing);
-    const glm::vec3 before = escortCourse_;
-    escortCourse_ += (at - escortCourse_) * blend;
-    if (dt > 0.0f) escortVelocity_ += ((escortCourse_ - before) / dt - escortVelocity_) * blend;
-    const float pace = glm::length(glm::vec2(escortVelocity_.x, escortVelocity_.z));
+    const glm::vec3 before = s.escortCourse;
+    s.escortCourse += (at - s.escortCourse) * blend;
+    if (dt > 0.0f) s.escortVelocity += ((s.escortCourse - before) / dt - s.escortVelocity) * blend;
+    const float pace = glm::length(glm::vec2(s.escortVelocity.x, s.escortVelocity.z));
     // The smoothed point trails the jet by the smoothing's lag; carried forward by it, it is
     // where the jet is on the average now.
-    const glm::vec3 mean = escortCourse_ + escortVelocity_ * escortSmoothing;
+    const glm::vec3 mean = s.escortCourse + s.escortVelocity * escortSmoothing;
     const glm::vec3 to = mean - p.position;
-    const glm::vec2 way = pace > 1.0f ? glm::vec2(escortVelocity_.x, escortVelocity_.z) / pace : glm::vec2(to.x, to.z);
+    const glm::vec2 way = pace > 1.0f ? glm::vec2(s.escortVelocity.x, s.escortVelocity.z) / pace : glm::vec2(to.x, to.z);
     // Ahead of it, the plane flies on the escort's way rather than turning back to it.
     const bool past = glm::dot(glm::vec2(to.x, to.z), way) < 0.0f && glm::length(glm::vec2(to.x, to.z)) < escortRejoin;
     const float gap = (past ? -1.0f : 1.0f) * glm::length(glm::vec2(to.x, to.z)) - escortGap;
@@ -214,18 +224,18 @@ void Autopilot::followEscort(const Plane& p, const sky::Object& jet, float cruis
     // The share of the speed that must not carry the plane toward the escort goes sideways.
     const float ratio = std::clamp(want / std::max(p.forwardSpeed, 1.0f), std::cos(glm::radians(escortWeaveMost)), 1.0f);
     const float weave = glm::degrees(std::acos(ratio));
-    if (weave < 5.0f || world_.time().time - weaveSince_ >= escortWeaveSeconds) {
-        weaveSide_ = -weaveSide_;
-        weaveSince_ = world_.time().time;
+    if (weave < 5.0f || world_.time().time - s.weaveSince >= escortWeaveSeconds) {
+        s.weaveSide = -s.weaveSide;
+        s.weaveSince = world_.time().time;
     }
-    const float y = std::max(escortCourse_.y + escortAbove, p.position.y - p.height + safeHeight);
+    const float y = std::max(s.escortCourse.y + escortAbove, p.position.y - p.height + safeHeight);
     const float vs = std::clamp((y - p.position.y) / 5.0f, -6.0f, 6.0f);
     if (weave < 5.0f && !past) {
         steerAt(p, {mean.x, y, mean.z}, speed);
         return;
     }
     const float base = past ? bearingOf(glm::vec3(way.x, 0.0f, way.y)) : bearingOf(to);
-    holdTrack(p, base + weaveSide_ * weave, vs, speed, p.height < kGentleBelow * 0.5f ? 25.0f : escortBank);
+    holdTrack(p, base + s.weaveSide * weave, vs, speed, p.height < kGentleBelow * 0.5f ? 25.0f : escortBank);
 }
 
 void Autopilot::holdOff(const Plane& p, glm::vec3 gate, float cruise) {
@@ -240,6 +250,17 @@ void Autopilot::holdOff(const Plane& p, glm::vec3 gate, float cruise) {
     const float ahead = angle + glm::radians(40.0f);
     const glm::vec3 aim = centre + glm::vec3(std::sin(ahead), 0.0f, std::cos(ahead)) * kHoldRadius;
     steerAt(p, {aim.x, gate.y + kHoldAbove, aim.z}, cruise);
+}
+
+bool Autopilot::missionLanding() {
+    // The landing copy flies the rest, and the player's plane is gone: watch for the outcome.
+    auto& s = modeState<MissionState>();
+    if (const GameManager* gm = GameManager::instance.get(); gm && !s.landing) {
+        if (gm->dummyForLandSpawned) event("landing gate reached: the landing copy flies the landing path");
+        s.landing = gm->dummyForLandSpawned || gm->levelFinished;
+    }
+    if (s.landing) missionWatch();
+    return s.landing;
 }
 
 void Autopilot::missionWatch() {

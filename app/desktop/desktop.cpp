@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/desktop/device_input.h"
 #include "app/quit_signal.h"
@@ -17,6 +21,36 @@
 #include "platform/browser/system_browser.h"
 
 namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The state of the frame loop between frames.
+struct FrameLoop {
+    sky::World& world;
+    const DesktopOptions& options;
+    Window& window;
+    GlRenderBackend& gl;
+    sky::RenderSystem& rs;
+    FrameProbe& probe;
+    sky::AudioSystem* audio;
+    StatsOverlay& stats;
+    DeviceInput& devices;
+    // A screenshot run steps 1/60 s when no step is set, so the picture does not depend on the machine.
+    float fixed = options.fixedFrameTime > 0.0f ? options.fixedFrameTime : (options.screenshot.empty() ? 0.0f : 1.0f / 60.0f);
+    Clock::time_point last = Clock::now();
+    int frame = 0;
+    int result = 0;
+
+    /// Runs one frame; false once the loop is over (the window closed, the screenshot taken, ...).
+    bool step();
+    /// Hands the world back its null devices; the loop's exit code.
+    int finish();
+    void focusLost();
+};
+
+}  // namespace
 
 int runDesktop(sky::World& world, const DesktopOptions& options) {
     std::string error;
@@ -53,10 +87,6 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 
     // Web addresses go to the system's browser (the browser has already refused anything else).
     sky::systemBrowser(world).opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
-    auto focusLost = [&] {
-        if (options.onFocusLost) options.onFocusLost(world);
-    };
-
     world.input().screenSize = glm::vec2(window->drawableSize());
     world.input().pixelsPerDp = float(window->drawableSize().y) / float(window->windowSize().y);
     if (options.onStart) options.onStart(world);
@@ -75,62 +105,88 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
         if (audio) audio->setDevice(nullptr);
         return result;
     }
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    const float fixed = options.fixedFrameTime > 0.0f ? options.fixedFrameTime : (shooting ? 1.0f / 60.0f : 0.0f);
-    int result = 0;
-    bool running = true;
-    for (int frame = 0; running; ++frame) {
-        const glm::ivec2 drawable = window->drawableSize();
-        const glm::ivec2 size = window->windowSize();
-        devices.beginFrame(world.input());
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) window->toggleFullscreen();
-            else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) stats.visible = !stats.visible;
-            else if (e.type == SDL_WINDOWEVENT &&
-                     (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
-                focusLost();
-            else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
-                focusLost();
-                world.prefs().save();
-                if (audio) audio->setSuspended(true);
-            } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
-                if (audio) audio->setSuspended(false);
-            }
-            else devices.handle(e, world.input(), size, drawable);
-        }
-        if (!running || quitRequested()) break;
-        const auto now = Clock::now();
-        const float real = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-        last = now;
-        stats.addFrame(real);
-        const float dt = fixed > 0.0f ? fixed : real;
-        devices.endFrame(world.input(), dt);
-        world.input().screenSize = glm::vec2(drawable);
-        world.input().pixelsPerDp = float(drawable.y) / float(size.y);  // a window point is a dp
-        stats.draw(rs->overlay(), *rs, &probe, float(drawable.y));
-        world.frame(dt);
-        syncTextInput(world.input(), size, drawable);
-
-        if (shooting && world.time().time + 1e-6 >= options.screenshotAt) {
-            const auto px = gl->readPixels(drawable.x, drawable.y);
-            if (!writePng(options.screenshot, drawable.x, drawable.y, px, error)) {
-                std::cerr << "skyport: " << error << "\n";
-                result = 1;
-            }
-            break;
-        }
-        window->swap();
-        if (options.maxFrames > 0 && frame + 1 >= options.maxFrames) break;
+    // One frame at a time: the desktop loops over step(), the browser calls it from its animation
+    // frames (it must return to the page between frames).
+    FrameLoop loop{world, options, *window, *gl, *rs, probe, audio, stats, devices};
+#ifdef __EMSCRIPTEN__
+    // The stack of this call stays as it is while the page runs the loop; what ends it exits.
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto& l = *static_cast<FrameLoop*>(arg);
+            if (l.step()) return;
+            emscripten_cancel_main_loop();
+            const int code = l.finish();
+            std::exit(quitRequested() ? 0 : code);
+        },
+        &loop, 0, 1);
+#endif
+    while (loop.step()) {
     }
+    return loop.finish();
+}
+
+bool FrameLoop::step() {
+    const glm::ivec2 drawable = window.drawableSize();
+    const glm::ivec2 size = window.windowSize();
+    devices.beginFrame(world.input());
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) running = false;
+        else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) window.toggleFullscreen();
+        else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) stats.visible = !stats.visible;
+        else if (e.type == SDL_WINDOWEVENT &&
+                 (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                  e.window.event == SDL_WINDOWEVENT_HIDDEN))  // a page sent to the background
+            focusLost();
+        else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+            focusLost();
+            world.prefs().save();
+            if (audio) audio->setSuspended(true);
+        } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+            if (audio) audio->setSuspended(false);
+        }
+        else devices.handle(e, world.input(), size, drawable);
+    }
+    if (!running || quitRequested()) return false;
+    const auto now = Clock::now();
+    const float real = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+    last = now;
+    stats.addFrame(real);
+    const float dt = fixed > 0.0f ? fixed : real;
+    devices.endFrame(world.input(), dt);
+    world.input().screenSize = glm::vec2(drawable);
+    world.input().pixelsPerDp = float(drawable.y) / float(size.y);  // a window point is a dp
+    stats.draw(rs.overlay(), rs, &probe, float(drawable.y));
+    if (options.step) options.step(world, dt);
+    else world.frame(dt);
+    syncTextInput(world.input(), size, drawable);
+
+    if (!options.screenshot.empty() && world.time().time + 1e-6 >= options.screenshotAt) {
+        const auto px = gl.readPixels(drawable.x, drawable.y);
+        std::string error;
+        if (!writePng(options.screenshot, drawable.x, drawable.y, px, error)) {
+            std::cerr << "skyport: " << error << "\n";
+            result = 1;
+        }
+        return false;
+    }
+    window.swap();
+    ++frame;
+    return options.maxFrames <= 0 || frame < options.maxFrames;
+}
+
+int FrameLoop::finish() {
     SDL_StopTextInput();
     sky::systemBrowser(world).opener = nullptr;
     // The GL objects must go while the context still exists.
-    rs->setBackend(nullptr);
+    rs.setBackend(nullptr);
     if (audio) audio->setDevice(nullptr);
     return result;
+}
+
+void FrameLoop::focusLost() {
+    if (options.onFocusLost) options.onFocusLost(world);
 }
 
 }  // namespace app

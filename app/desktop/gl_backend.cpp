@@ -1,8 +1,12 @@
 #include "app/desktop/gl_backend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2: the same ES 3.0 calls
+#else
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
+#endif
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,8 @@
 #include "app/script/runner.h"
 #include "engine/core/json_text.h"
 
+#include "engine/core/from_chars.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,7 +19,7 @@ namespace app {
 namespace {
 
 bool toDouble(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = sky::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
@@ -221,7 +223,12 @@ ScriptRunner::ScriptRunner(sky::World& world, float frameTime, std::ostream& out
 
 void ScriptRunner::advance(double seconds) {
     const auto frames = sky::saturateCast<long long>(std::ceil(seconds / frameTime_ - 1e-6));
-    for (long long i = 0; i < frames && !quitRequested(); ++i) world_.frame(frameTime_);
+    for (long long i = 0; i < frames && !quitRequested(); ++i) oneFrame();
+}
+
+void ScriptRunner::oneFrame() {
+    if (frame) frame();
+    else world_.frame(frameTime_);
 }
 
 sky::Object* ScriptRunner::object(const std::string& path, std::string& why) const {
@@ -263,7 +270,7 @@ std::string ScriptRunner::runWait(const ScriptCommand& c) {
 }
 
 std::string ScriptRunner::runFrames(const ScriptCommand& c) {
-    for (long long i = 0, n = sky::saturateCast<long long>(c.number[0]); i < n && !quitRequested(); ++i) world_.frame(frameTime_);
+    for (long long i = 0, n = sky::saturateCast<long long>(c.number[0]); i < n && !quitRequested(); ++i) oneFrame();
     return "";
 }
 

@@ -1,5 +1,7 @@
 #include "app/script/script.h"
 
+#include "engine/core/from_chars.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -49,13 +51,13 @@ std::string tokenize(std::string_view line, std::vector<std::string>& out, std::
 
 bool parseWhole(std::string_view s, long long& out) {
     if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = sky::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
 bool parseFinite(std::string_view s, double& out) {
     if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = sky::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 

@@ -12,14 +12,15 @@ struct OrbitCamTuning {
     float pitch = 10.0f;  // looking a little down on the plane
     float roll = 0.0f;
     /// Margins around the plane (world units): with the upper margin at 10 while following, the
-    /// camera stands about 14 m behind a plane and a little above it.
+    /// camera stands about 17 m behind a plane, the plane in the middle of the screen (clear of the
+    /// instruction box along the bottom edge).
     float paddingLeft = 7.0f;
     float paddingRight = 7.0f;
     float paddingUp = 10.0f;
-    float paddingDown = 6.0f;
-    /// The glide restarts from rest every frame, so the camera trails a moving plane by about
-    /// speed × 0.08 s with this value (with the component's 0.19 it trails by speed × 1.2 s, which
-    /// leaves a fast jet a speck in the distance).
+    float paddingDown = 10.0f;
+    /// The glide smooths changes of framing (a turn, a drag) in the plane's own frame, so the plane
+    /// keeps its size at any speed; it restarts from rest every frame, about a fifth of the way a
+    /// frame at 60 fps.
     float moveSmoothTime = 0.04f;
     /// Drag: degrees of yaw, and units of upper margin, per second at one unit of pointer axis
     /// (the desktop gives one unit for 10 pixels of mouse motion in a frame).

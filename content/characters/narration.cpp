@@ -26,12 +26,15 @@ void addTyping(sky::Object& line) {
     sound.clip = stockSound("typing");
     sound.loop = true;
     sound.volume = t.typingVolume;
+    sound.bus = sky::AudioBus::Voices;
     line.addComponent<TypingEffect>().speed = t.typingSpeed;
 }
 
 void addTowerRadio(sky::Object& tower) {
     const NarrationTuning& t = kNarrationTuning;
-    tower.addComponent<sky::AudioSource>().volume = t.towerVolume;
+    auto& voice = tower.addComponent<sky::AudioSource>();
+    voice.volume = t.towerVolume;
+    voice.bus = sky::AudioBus::Voices;
     auto& radio = tower.addComponent<ControlTowerVoices>();
     for (const char* call : kTowerCalls) radio.voices.push_back(stockSound(call));
     radio.delay.assign(std::begin(t.towerPauses), std::end(t.towerPauses));

@@ -15,7 +15,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/aircraft/JoystickManager.h"
-#include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlaneHud.h"
 #include "game/menus/MenuScript.h"
@@ -66,7 +65,8 @@ struct HudLayout {
     float startFont = 20.0f;
     float backdropBleed = 160.0f;  // a dimmer reaches past the safe area to the screen's edges
     float checklistWidth = 420.0f;
-    float captionWidth = 84.0f;
+    float captionWidth = 95.0f;  // "Seat belt" and room to breathe before its state
+    float lampGap = 4.0f;        // between the four lamp switches (each stays a 48 dp target)
     float valueWidth = 40.0f;
 };
 constexpr HudLayout kHudLayout{};
@@ -217,6 +217,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
                             {"Doors", "Doors", "DoorsClosed", "Close"},
                             {"Lights", "Lights", "", ""}};
     sky::Object* texts[3] = {};
+    std::vector<sky::Ref<sky::Object>> switches;
     for (int i = 0; i < 3; ++i) {
         const float y = -L.pad - float(i) * (L.button.y + L.rowGap);
         sky::Object& row = node(checklist, rowsDef[i].name, {0.5f, 1.0f}, {rowW, L.button.y}, {0, y - L.button.y * 0.5f});
@@ -230,23 +231,36 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
             const float w = L.wideButton.x;
             sky::Object& b = node(row, "Button", {0.0f, 0.5f}, {w, L.button.y}, {firstButton + L.rowGap + w * 0.5f, 0});
             quietButton(b, rowsDef[i].button, 18).onClick.bind(gm, rowsDef[i].op);
+            switches.emplace_back(b);
             continue;
         }
         // The lights row holds its four switches.
-        const float w = (rowW - firstButton - 3 * L.rowGap) / 4;
+        const float w = (rowW - firstButton - 3 * L.lampGap) / 4;
         for (int k = 0; k < 4; ++k) {
             const bool isOff = k == 3;
             sky::Object& b = node(row, isOff ? std::string("LightsOff") : fmt::format("Light{}", k + 1), {0.0f, 0.5f},
-                                  {w, L.button.y}, {firstButton + (w + L.rowGap) * float(k) + w * 0.5f, 0});
+                                  {w, L.button.y}, {firstButton + (w + L.lampGap) * float(k) + w * 0.5f, 0});
             sky::Button& btn = quietButton(b, isOff ? std::string("Off") : fmt::format("L{}", k + 1), 18);
             if (isOff) {
                 btn.onClick.bind(gm, "LightsOff");
             } else {
                 btn.onClick.bind(gm, "PlaneLightsFunc", k);
                 btn.onClick.bind(gm, "LightsOn");
+                if (k < 3) switches.emplace_back(b);
             }
         }
     }
+    // The mission's task line under the checklist: the level's star, "1/1" once taken (shown in
+    // missions only; the checklist folding leaves it where it is).
+    sky::Object& tasks = corner(canvas, "MissionTasks", kTopLeft, {backing, L.button.y}, {0, -(listSize.y + L.gap)});
+    image(tasks, kPanel, kPanelSprite).raycastTarget = false;
+    label(node(tasks, "Caption", {0.0f, 0.5f}, {L.captionWidth, L.button.y}, {L.pad + L.captionWidth * 0.5f, 0}), "Star", 20,
+          sky::TextAnchor::MiddleLeft);
+    auto& starLine = label(node(tasks, "Value", {0.0f, 0.5f}, {L.valueWidth, L.button.y},
+                                {L.pad + L.captionWidth + L.valueWidth * 0.5f, 0}),
+                           "0/1", 20, sky::TextAnchor::MiddleLeft, kGoldText);
+    tasks.setActive(false);
+
     // The folded checklist: one tab that opens the list again.
     sky::Object& tab = corner(canvas, "ChecklistDone", kTopLeft, L.wideButton, {0, 0});
     image(tab, kButton, kPill);
@@ -267,6 +281,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     hud.flightControls = {&stick, &throttle, &engine, &brake, &gearOn, &gearOff};
     hud.checklist = &checklist;
     hud.checklistTab = &tab;
+    hud.checklistSwitches = std::move(switches);
     hud.fixedGearCaption = "FIXED GEAR";
     tabBtn.onClick.bind(hud, "OpenChecklist");
 
@@ -281,16 +296,15 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // closes them. The card is opaque: the plane must not show through the text.
     sky::Object& start = filled(canvas, "StartInstructionPanel", -L.backdropBleed);
     image(start, {0.0f, 0.0f, 0.0f, 0.5f});
-    // The card first, the text and the button on it (the mission pilot finds them by name).
+    // The card first, the text and the button on it.
     const float cardMid = L.backdropBleed + L.startCard.y * 0.5f;  // on the safe area's bottom edge
     image(node(start, "Card", {0.5f, 0.0f}, L.startCard, {0, cardMid}), kStartCard, kPanelSprite);
     const float inner = L.startCard.x * 0.5f - 2 * L.pad;  // card middle to the text's and button's outer edges
     sky::Object& startText = node(start, "Text", {0.5f, 0.0f}, L.startText, {-inner + L.startText.x * 0.5f, cardMid});
-    label(startText, "", L.startFont, sky::TextAnchor::UpperLeft);
-    startText.addComponent<sky::AudioSource>();
-    startText.addComponent<TypingEffect>();
+    label(startText, "", L.startFont, sky::TextAnchor::UpperLeft);  // typed, with its sound (narration)
     sky::Object& startPlay = node(start, "PlayBtn", {0.5f, 0.0f}, L.startPlay, {inner - L.startPlay.x * 0.5f, cardMid});
     quietButton(startPlay, "Play", 26).onClick.bind(gm, "InstructionPlay");
+    hud.startCardPlay = startPlay;
     start.setActive(false);
 
     canvas.setActive(false);
@@ -306,6 +320,8 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     gm.seatBeltText = texts[0];
     gm.doorsText = texts[1];
     gm.lightsOnText = texts[2];
+    gm.missionTasks = &tasks;
+    gm.starCollectedText = &starLine;
     gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
     gm.SpeedText = &speed;
     gm.RemainingTimeText = &remaining;

@@ -52,6 +52,11 @@ void coin(const IconPen& k) {
     k.d.ring(k.c, 0.65f * k.r, 0.1f * k.r, {0, 0, 0, 0.25f * k.col.a});
 }
 
+void touch(const IconPen& k) {  // a fingertip on the glass
+    k.circle(0, 0, 0.42f);
+    k.ring(0, 0, 0.78f, 0.12f);
+}
+
 }  // namespace
 
 void registerGameIcons() {
@@ -64,6 +69,7 @@ void registerGameIcons() {
         sky::registerIcon("lights", lights);
         sky::registerIcon("ad", ad);
         sky::registerIcon("coin", coin);
+        sky::registerIcon("touch", touch);
     });
 }
 

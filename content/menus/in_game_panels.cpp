@@ -87,7 +87,7 @@ void buildPause(sky::World& world, MenuScript& ms) {
     sky::Object& music = world.createObject("music");
     auto& src = music.addComponent<sky::AudioSource>();
     src.clip = content::stockSound("pause-music");
-    src.music = true;
+    src.bus = sky::AudioBus::Music;
     src.loop = true;
     src.volume = 0.5f;
     src.playOnActivate = true;
@@ -100,7 +100,7 @@ void buildPopups(sky::World& world, MenuScript& ms) {
     sky::Object* c = nullptr;
     sky::Object& reward = popup(canvas, "flightRewardUI", "Free Flight Reward", c);
     iconImage(node(*c, "Coin", {0.5f, 0.5f}, {56, 56}, {-110, 55}), "coin", kGold);
-    ms.freeFlightReward = label(node(*c, "freeFlightReward", {0.5f, 0.5f}, {220, 70}, {30, 55}), "x0", 52.0f,
+    ms.freeFlightReward = label(node(*c, "freeFlightReward", {0.5f, 0.5f}, {220, 70}, {40, 55}), "x0", 52.0f,
                                 sky::TextAnchor::MiddleLeft, kGold);
     ms.freeFlightDis = label(node(*c, "freeFlightDis", {0.5f, 0.5f}, {400, 40}, {0, 0}), "", 28.0f);
     ms.totalCoinsText2 = label(node(*c, "totalCoinsText2", {0.5f, 0.5f}, {200, 34}, {110, -40}), "0", 24.0f,

@@ -71,7 +71,7 @@ void placeLoadingScreens(sky::World& world, MenuScript& ms) {
     // The overlay over the mode and weather panels: it covers them, so they take no taps.
     sky::Object& fakeCanvas = pageCanvas(world, "canvasFakeLoading", kFakeLoadingCanvasOrder);
     sky::Object& fake = filled(fakeCanvas, "fakeLoading");
-    image(fake, {0.02f, 0.05f, 0.1f, 0.88f});
+    image(fake, {0.02f, 0.05f, 0.1f, 1.0f});  // opaque: the page below would show as ghosts
     auto& fl = fake.addComponent<FakeLoading>();
     wireCount(fl, countBlock(fake, "Getting ready", {0, 0}));
     fl.stepSeconds = kLoading.fakeStepSeconds;

@@ -153,7 +153,7 @@ void buildLevelPanel(sky::Object& panel, MenuScript& ms) {
         auto& btn = b.addComponent<sky::Button>();
         btn.interactable = false;  // opened by "SmallLevels" when the menu starts
         btn.onClick.bind(ms, "LevelClick", i);
-        label(node(b, "Number", {0.5f, 0.5f}, {130, 70}, {0, 14}), std::to_string(i + 1), 52.0f);  // child 0
+        label(node(b, "Number", {0.5f, 0.5f}, {130, 70}, {0, 24}), std::to_string(i + 1), 52.0f);  // child 0, above the lock
         sky::Object& lock = node(b, "Lock", {0.5f, 0.0f}, {36, 36}, {0, 24});                      // child 1
         iconImage(lock, "lock", kGold);
         ms.levels.emplace_back(b);
@@ -162,7 +162,8 @@ void buildLevelPanel(sky::Object& panel, MenuScript& ms) {
 }
 
 void buildWeatherPanel(sky::Object& panel, MenuScript& ms) {
-    backdrop(panel, "Backdrop", {0.0f, 0.0f, 0.0f, 0.88f});
+    // Opaque: it opens over the quick levels' page, whose grid and title must not show through.
+    backdrop(panel, "Backdrop", {0.01f, 0.02f, 0.04f, 1.0f});
     panelTitle(panel, "Choose the weather");
     const char* names[3] = {"DayBtn", "CloudyBtn", "NightBtn"};
     const char* captions[3] = {"Day", "Cloudy", "Night"};
@@ -210,13 +211,13 @@ void buildMenus(sky::World& world, GameManager& gm, MenuScript& ms, const Outcom
     sky::Object& coins = node(menuPanel, "Coins", {0.0f, 1.0f}, {230, 64}, {140, -48});
     image(coins, kCard, kPill);
     iconImage(node(coins, "Icon", {0.0f, 0.5f}, {40, 40}, {36, 0}), "coin", kGold);
-    ms.totalCoinsText1 = label(node(coins, "totalCoinsText1", {0.0f, 0.5f}, {160, 50}, {140, 0}), "0", 30.0f,
+    ms.totalCoinsText1 = label(node(coins, "totalCoinsText1", {0.0f, 0.5f}, {156, 50}, {146, 0}), "0", 30.0f,
                                sky::TextAnchor::MiddleLeft, kGold);
     // Under the sound and settings buttons: the menu banner takes the top middle, down to a phone's 420 units across.
     sky::Object& stars = node(menuPanel, "Stars", {1.0f, 1.0f}, {130, 64}, {-87, -126});
     image(stars, kCard, kPill);
     iconImage(node(stars, "Icon", {0.0f, 0.5f}, {40, 40}, {36, 0}), "star", kGold);
-    gm.totalStarsCollectedText1 = label(node(stars, "totalStarsCollectedText1", {0.0f, 0.5f}, {70, 50}, {92, 0}), "0/0",
+    gm.totalStarsCollectedText1 = label(node(stars, "totalStarsCollectedText1", {0.0f, 0.5f}, {66, 50}, {98, 0}), "0/0",
                                         28.0f, sky::TextAnchor::MiddleLeft, kWhite);
     soundButton(menuPanel, ms, "Sound0", {1.0f, 1.0f}, {-60, -48});
 

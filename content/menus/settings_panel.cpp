@@ -39,6 +39,7 @@ constexpr Row kRows[] = {
     {PlayerSettings::kMasterVolume, "Master volume", 0, 100, 100, false},
     {PlayerSettings::kMusicVolume, "Music volume", 0, 100, 100, false},
     {PlayerSettings::kEffectsVolume, "Effects volume", 0, 100, 100, false},
+    {PlayerSettings::kVoicesVolume, "Voices volume", 0, 100, 100, false},
 };
 constexpr int kLeftColumnRows = 5;
 constexpr float kRowHeight = 74.0f;  // a 72-unit control and a little air
@@ -123,10 +124,11 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     for (int i = 0; i < int(std::size(kRows)); ++i) {
         const Row& r = kRows[i];
         const bool left = i < kLeftColumnRows;
-        const float x = left ? -232.0f : 232.0f;
+        // The columns keep two ems apart, so a left value never reads into a right caption.
+        const float x = left ? -245.0f : 245.0f;
         const float y = 160.0f - kRowHeight * float(left ? i : i - kLeftColumnRows);
         const std::string name(r.key.substr(r.key.find('.') + 1));
-        sky::Object& row = node(card, name, {0.5f, 0.5f}, {450, kRowHeight - 2}, {x, y});
+        sky::Object& row = node(card, name, {0.5f, 0.5f}, {440, kRowHeight - 2}, {x, y});
         label(node(row, "Caption", {0.0f, 0.5f}, {180, 66}, {90, 0}), r.caption, 24.0f, sky::TextAnchor::MiddleLeft);
         PlayerSettings::Setting s;
         s.key = std::string(r.key);
@@ -142,7 +144,7 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
             });
             s.toggle = t;
         } else {
-            auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {160, 72}, {-170, 0}), r);  // clear of the caption and value by half a handle
+            auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {150, 72}, {-165, 0}), r);  // clear of the caption and value by half a handle
             sl.onValueChanged.listen([target, i](float v) {
                 if (target) target->SetValue(i, sky::saturateCast<int>(v));
             });

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
 
+#include "content/audio/mix_tuning.h"
 #include "content/meshes/shared_mesh.h"
 #include "content/planes/planes.h"
 #include "content/planes/plane_shapes.h"
@@ -148,6 +149,7 @@ sky::Object& buildEscortJet(sky::World& world, sky::Object* parent, const std::s
     for (const char* part : {"Chocks", "Cones"})
         if (sky::Object* o = jet.find(part)) o->setActive(false);
     levelChildrenForPath(jet);
+    humInFlight(jet);
     // The path's curve is built when the scene comes to life; measure the start from its points.
     auto* spline = path.getComponent<sky::Spline>();
     std::vector<glm::vec3> controls;
@@ -179,6 +181,7 @@ sky::Template landingCopyTemplate(int plane) {
         for (const char* part : {"Chocks", "Cones"})
             if (sky::Object* o = root.find(part)) o->setActive(false);
         levelChildrenForPath(root);
+        humInFlight(root);
         root.addComponent<PathFollower>().endBehaviour = sky::PathEnd::Stop;
     });
 }

@@ -81,14 +81,15 @@ void buildSelectionPanel(sky::Object& canvas, GameManager& gm, MenuScript& ms) {
         auto& btn = e.addComponent<sky::Button>();
         btn.clickVolume = 0.0f;
         btn.onClick.bind(gm, "PlaneSelection", i);
-        sky::Object& name = node(e, "Name", {0.0f, 0.5f}, {200, 40}, {120, 12});  // child 0
+        // The names and prices keep clear of the selection marker on their left.
+        sky::Object& name = node(e, "Name", {0.0f, 0.5f}, {196, 40}, {134, 12});  // child 0
         label(name, std::string(planeTunings()[static_cast<std::size_t>(i)].name), 26.0f, sky::TextAnchor::MiddleLeft);
         sky::Object& marker = node(e, "Marker", {0.0f, 0.5f}, {14, 60}, {14, 0});  // child 1
         image(marker, kWhite, kPill).raycastTarget = false;
         sky::Object& lock = node(e, "Lock", {1.0f, 0.5f}, {40, 40}, {-32, 0});  // child 2
         iconImage(lock, "lock", kGold);
         const int price = kPlaneShop[static_cast<std::size_t>(i)].price;
-        label(node(e, "Price", {0.0f, 0.5f}, {200, 30}, {120, -22}), price == 0 ? "Free" : sky::formatN0(price) + " coins", 20.0f,
+        label(node(e, "Price", {0.0f, 0.5f}, {196, 30}, {134, -22}), price == 0 ? "Free" : sky::formatN0(price) + " coins", 20.0f,
               sky::TextAnchor::MiddleLeft, kGold);
         gm.planesBtns.emplace_back(e);
         ms.jetPrices.push_back(price);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/mix_tuning.h"
 #include "content/audio/stock_sounds.h"
 #include "content/meshes/shared_mesh.h"
 #include "content/planes/plane_models.h"
@@ -166,6 +167,7 @@ void addBody(sky::Object& root, const PlaneTuning& t, const PlaneModel& pm) {
     audio.clip = stockSound("engine-loop");
     audio.loop = true;
     audio.volume = 0.0f;
+    placeSound(audio, kFlownEngineRange);
     root.addComponent<sky::Animator>(gearController(pm));
 }
 
@@ -390,6 +392,12 @@ sky::Template planeDummyTemplate(int index) {
             meshOn(child(cones, side < 0 ? "ConeLeft" : "ConeRight", {side * (pm.wingtips[1].x + 0.5f), -pm.restHeight + 0.35f, pm.wingtips[1].z}),
                    sharedMesh(&sky::meshes::cone, 0.22f, 0.7f, 8, glm::vec4(1.0f, 0.45f, 0.05f, 1.0f)), mats.paint);
         addAiBody(root, index);
+        // The engine heard from an AI plane in flight (started by what flies it, silent parked).
+        auto& hum = root.addComponent<sky::AudioSource>();
+        hum.clip = stockSound("engine-loop");
+        hum.loop = true;
+        hum.volume = kAiEngineVolume;
+        placeSound(hum, kAiEngineRange);
         // Offered where it stands, and framed by the showroom camera at its own distance.
         const PlaneShopRow& shop = kPlaneShop[static_cast<std::size_t>(index)];
         auto& spot = root.addComponent<CheckDistancce>(std::string(planeTunings()[static_cast<std::size_t>(index)].name));

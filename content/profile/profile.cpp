@@ -70,7 +70,7 @@ sky::Toggle& genderToggle(sky::Object& parent, const std::string& name, const st
     image(box, {1, 1, 1, 0.9f}, "round").raycastTarget = false;
     sky::Object& check = node(box, "Check", {0.5f, 0.5f}, {20, 20});
     t.graphic = image(check, kAccent, "round");
-    label(node(o, "Caption", {0.0f, 0.5f}, {84, 44}, {88, 0}), caption, 24.0f, sky::TextAnchor::MiddleLeft);
+    label(node(o, "Caption", {0.0f, 0.5f}, {80, 44}, {90, 0}), caption, 24.0f, sky::TextAnchor::MiddleLeft);  // clear of the box
     return t;
 }
 
@@ -120,7 +120,7 @@ void buildProfilePanel(sky::Object& panel, ProfileManager& pm) {
         pm.AvatarSprite.push_back(avatarSprite(i));
     }
 
-    caption(panel, "CountryLabel", "Country", {300, 30}, {170, -125});
+    caption(panel, "CountryLabel", "Country", {300, 30}, {170, -118});  // clear of the first row's frames
     for (std::size_t i = 0; i < kCountries.size(); ++i) {
         const float x = 60.0f + 88.0f * static_cast<float>(i % 5), y = -182.0f - 78.0f * static_cast<float>(i / 5);
         ProfileManager::CountryData row;
@@ -175,7 +175,7 @@ sky::Object& addProfileCard(ProfileManager& pm, sky::Object& mainMenu, glm::vec2
     sky::Object& avatar = node(card, "MenuPlayerSelected", {0.0f, 0.5f}, {80, 80}, {50, 0});
     pm.MenuPlayerSelected = image(avatar, kWhite);
     pm.MenuPlayerSelected->raycastTarget = false;
-    pm.MenuPlayerName = label(node(card, "MenuPlayerName", {0.0f, 0.5f}, {210, 40}, {200, 16}), "", 30.0f,
+    pm.MenuPlayerName = label(node(card, "MenuPlayerName", {0.0f, 0.5f}, {200, 40}, {208, 16}), "", 30.0f,
                               sky::TextAnchor::MiddleLeft);
     label(node(card, "AgeCaption", {0.0f, 0.5f}, {60, 32}, {125, -22}), "Age", 22.0f, sky::TextAnchor::MiddleLeft, kMuted);
     pm.MenuPlayerAge = label(node(card, "MenuPlayerAge", {0.0f, 0.5f}, {90, 32}, {205, -22}), "", 22.0f,

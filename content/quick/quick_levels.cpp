@@ -24,6 +24,15 @@ using ui::image;
 using ui::label;
 using ui::node;
 
+// The tutorial hand's strokes (canvas units from its spot, seconds).
+struct HandLooks {
+    float stroke = 40.0f;                  // up or down the throttle, this far each way of its spot
+    float strokeSeconds = 1.2f;
+    glm::vec2 brakeFromSpot{-145, -168};   // on the brake button ...
+    float tap = 30.0f;                     // ... coming down onto it from this far above
+};
+constexpr HandLooks kHandLooks{};
+
 glm::quat yaw(float degrees) { return sky::math::fromEuler({0.0f, degrees, 0.0f}); }
 
 glm::vec3 flatRight(glm::vec3 dir) {
@@ -107,18 +116,25 @@ sky::Object& buildCutScene(sky::World& world, sky::Object& parent, int level, gl
 void buildHudParts(GameManager& gm) {
     if (!gm.canvasPlane) return;
     sky::Object& hud = *gm.canvasPlane;
-    // Above the engine button, left of the throttle, clear of the gear buttons and the minimap.
+    // A fingertip marker beside the throttle, above the engine button. Each hint is a looping clip
+    // that moves it the way the finger should go: up or down along the throttle, or onto the brake.
     sky::Object& hand = node(hud, "TutorialHand", {1.0f, 0.0f}, {70, 70}, {-150, 200});
-    image(hand, ui::kGold, "icon/up").raycastTarget = false;
-    label(node(hand, "Text", {0.5f, 0.0f}, {100, 30}, {0, -20}), "PUSH", 20.0f, sky::TextAnchor::MiddleCenter, ui::kGold);
+    image(hand, ui::kGold, "icon/touch").raycastTarget = false;
+    const HandLooks& h = kHandLooks;
     auto controller = std::make_shared<sky::AnimatorController>();
     sky::AnimatorLayer& layer = controller->layer("Hand");
-    auto clip = std::make_shared<sky::AnimationClip>();
-    clip->name = "handThrottle";
-    clip->length = 1.0f;
-    clip->loop = true;
-    layer.state("HandIdle");
-    layer.state("handThrottle", clip);
+    auto handState = [&](const char* state, glm::vec2 from, glm::vec2 to) {
+        auto clip = std::make_shared<sky::AnimationClip>();
+        clip->name = state;
+        clip->length = h.strokeSeconds;
+        clip->loop = true;
+        clip->track("").position(0.0f, {from, 0}).position(h.strokeSeconds * 0.7f, {to, 0}).position(h.strokeSeconds, {to, 0});
+        layer.state(state, clip);
+    };
+    handState("HandIdle", {0, 0}, {0, 0});
+    handState("handThrottle", {0, -h.stroke}, {0, h.stroke});
+    handState("handThrottleDown", {0, h.stroke}, {0, -h.stroke});
+    handState("BrakeHand", h.brakeFromSpot + glm::vec2(0, h.tap), h.brakeFromSpot);
     layer.defaultState = "HandIdle";
     hand.addComponent<sky::Animator>(controller);
     hand.setActive(false);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "content/audio/mix_tuning.h"
 #include "content/audio/stock_sounds.h"
 #include "content/hud/minimap.h"
 #include "content/meshes/shared_mesh.h"
@@ -78,14 +79,14 @@ std::vector<glm::vec3> landingPath(glm::vec3 zone, float heading, float endY) {
 void fitZone(sky::World& world, sky::Object& zone, float heading, bool walkOff) {
     const StoryLooks& k = kStoryLooks;
     zone.addComponent<sky::BoxCollider>(glm::vec3(k.zoneSize, k.zoneHeight, k.zoneSize)).isTrigger = true;
-    auto& landing = zone.addComponent<LevelCompCollider>();
+    auto& rules = zone.addComponent<LevelCompCollider>();
     const glm::vec3 d = along(heading);
     sky::Object& gate = world.createObject("AutoLanding", &zone);
-    landing.landingGate = gate;
     gate.transform().setLocalPosition(-d * k.approachLength + glm::vec3(0, k.approachHeight, 0));
     gate.transform().setLocalRotation(facing(heading));
     gate.addComponent<sky::BoxCollider>(k.autoLandingSize).isTrigger = true;
     gate.addComponent<AutoLevelComp>();
+    rules.approachGate = gate;
     if (!walkOff) return;
     // The copy stops 30 m into the zone; the passenger steps off beside it and walks away.
     const glm::vec3 right{d.z, 0.0f, -d.x};
@@ -105,6 +106,7 @@ sky::Object& aiPlane(sky::World& world, sky::Object* parent, const std::string& 
     for (const char* part : {"Chocks", "Cones"})
         if (sky::Object* p = o.find(part)) p->setActive(false);
     levelChildrenForPath(o);
+    humInFlight(o);
     auto& f = o.addComponent<PathFollower>();
     f.pathSource = route.getComponent<sky::Spline>();
     f.endBehaviour = end;
@@ -212,6 +214,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<Stor
             auto& siren = zone.addComponent<sky::AudioSource>();
             siren.clip = stockSound("beep");
             siren.loop = true;
+            placeSound(siren, kSirenRange);
         } else {
             sky::Object& paint = world.createObject("Paint", &zone);
             paint.addComponent<sky::MeshRenderer>(zoneMesh, glowing("Zone", kZoneColour, true));

@@ -70,8 +70,8 @@ struct StoryLooks {
     float escortAhead = 120.0f;        // the escort stands this far ahead of the plane ...
     float escortAside = 20.0f;         // ... and this far east of its line
     float escortClimbOut = 300.0f;     // its take-off run and climb to the course
-    float escortWeave = 120.0f;        // the course swings this far each side, so the jet's
-    float escortWavelength = 300.0f;   // 54 u/s makes about the player's cruise along it
+    float escortWeave = 70.0f;         // the course swings this far each side, so the jet's
+    float escortWavelength = 200.0f;   // 54 u/s makes about the player's cruise along it
     float runwayPlaneClearRun = 220.0f; // how far the runway plane rolls off
     float roamingRadius = 900.0f;      // traffic circling the airport
     float roamingHeight = 300.0f;

@@ -24,7 +24,7 @@ const std::vector<StoryLevel>& storyLevels() {
          .start = {92, -180}, .zone = {-500, 2300}, .approachHeading = 0,
          .paddingDownVal = 8, .camPos1 = 20, .camPos2 = 140,
          .passengers = Passengers::Group,
-         .escortRoute = {{-200, 100, 1400}, {-500, 150, 1800}},
+         .escortRoute = {{80, 90, 1200}, {-250, 120, 1600}, {-500, 150, 1850}},
          .fields = {.passenger = &GameManager::level3President, .escort = &GameManager::level3F16Jet}},
         {.task = "Fly through every ring, then land",
          .start = {118, -120}, .zone = {-1150, 1950}, .approachHeading = -45,

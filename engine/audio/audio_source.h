@@ -1,12 +1,16 @@
 #pragma once
 // AudioSource: plays clips from its object. One main clip (play/stop, optionally looping) plus
 // any number of overlapping one-shots. Sound follows real time; the global pause silences and
-// holds every source that does not ignore it.
+// holds every source that does not ignore it. A spatial source is heard from where its object is
+// (panned, fading with distance, its pitch shifted as it comes and goes); the others (interface
+// sounds, voices, music) play at the listener.
 #include <span>
 #include <vector>
 
+#include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/spatial_mixer.h"
 #include "engine/core/component.h"
 
 namespace sky {
@@ -24,8 +28,15 @@ public:
     float volume = 1.0f;
     /// Playback rate: 1 normal, 2 an octave up; 0..3 (values outside are clamped when mixed).
     float pitch = 1.0f;
-    /// Music (the mixer's music volume applies) rather than a sound effect (its effects volume).
-    bool music = false;
+    /// The volume this source answers to, beside the master: effects, music or voices.
+    AudioBus bus = AudioBus::Effects;
+    /// Heard from the object's place in the world rather than at the listener.
+    bool spatial = false;
+    /// Spatial sources: full volume up to minDistance metres, then falling with the inverse of the
+    /// distance (rolloff scales the fall) until maxDistance, beyond which it falls no further.
+    float minDistance = 10.0f;
+    float maxDistance = 1000.0f;
+    float rolloff = 1.0f;
     /// Keep playing while the global audio pause is on (pause-menu music).
     bool ignoreListenerPause = false;
     /// Start the main clip whenever the object becomes active.
@@ -50,17 +61,25 @@ public:
     void onDeactivate() override;
     void onDestroy() override;
 
-    /// Adds this source's sound for `out.size() / 2` frames into `out` and advances it (the
-    /// audio system calls this; it skips sources held by the pause).
-    void mixInto(std::span<float> out, float masterGain);
-    /// Advances this source by `frames` as mixInto would, mixing nothing (no one listens).
+    /// Advances every playing voice by `frames` output frames at the source's pitch (the audio
+    /// system calls this after each block; it skips sources held by the pause).
     void skip(std::size_t frames);
+    /// The main clip's voice while it plays (null otherwise), and the one-shots.
+    const Voice* mainVoice() const { return playing_ ? &main_ : nullptr; }
+    std::span<const Voice> oneShots() const { return oneShots_; }
+    /// Where the object is heard from: its world position and a smoothed velocity (metres per
+    /// second) from its movement over `dt` real seconds. The audio system calls it once a block.
+    VoicePlacement followObject(float dt);
 
 private:
     AudioSystem* audio() const;
     bool heldByPause() const;
+    Voice newVoice(const AudioClipPtr& c, float gain, bool loop);
     Voice main_;
     bool playing_ = false;
+    glm::vec3 lastPosition_{0.0f};
+    glm::vec3 velocity_{0.0f};
+    bool placed_ = false;
     std::vector<Voice> oneShots_;
 };
 

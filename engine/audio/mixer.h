@@ -1,6 +1,7 @@
 #pragma once
-// The software mixer's building block: a voice plays one clip from a position at a pitch and adds
-// itself into a stereo buffer.
+// A voice: one clip playing from a position. Sources keep their voices' place here (the sound
+// itself is mixed by OpenAL); mixVoice is the plain software mixer the benchmarks compare with.
+#include <cstdint>
 #include <span>
 
 #include "engine/audio/audio_clip.h"
@@ -16,6 +17,8 @@ struct Voice {
     /// Gain 0..1 of this voice on its own (a one-shot's volume; 1 for a source's main clip).
     float gain = 1.0f;
     bool loop = false;
+    /// Names this start of the clip for the mixer (0: none).
+    std::uint32_t id = 0;
 
     /// True while there is something left to play.
     bool active() const { return clip && !clip->samples.empty() && (loop || position < clip->samples.size()); }

@@ -1,5 +1,7 @@
 #include "engine/core/describe.h"
 
+#include "engine/core/from_chars.h"
+
 #include "engine/core/saturate.h"
 
 #include <charconv>
@@ -16,12 +18,12 @@ bool parseFloat(std::string_view s, float& out) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 bool parseInt(std::string_view s, int& out) {
     if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 bool parseBool(std::string_view s, bool& out) {

@@ -4,7 +4,7 @@
 //   startSequence(blink());
 // A sequence ends when its object is deactivated, its component destroyed, the scene reloaded, or
 // stopAllSequences() is called. Awaiting another Sequence runs it to completion first.
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <exception>
 #include <functional>
 #include <utility>
@@ -28,11 +28,11 @@ public:
         bool running = false;            // inside resume(): a stop only marks it cancelled
         bool cancelled = false;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            void await_suspend(co::coroutine_handle<promise_type> h) noexcept {
                 if (auto* p = h.promise().parent) p->wait = WaitKind::None;  // wakes the parent
             }
             void await_resume() noexcept {}
@@ -41,7 +41,7 @@ public:
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : h_(h) {}

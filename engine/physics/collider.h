@@ -2,6 +2,7 @@
 // Collider: the base of every collision shape component (box, sphere, capsule, mesh). A collider
 // belongs to the nearest rigid body at or above its object and becomes part of that body's shape;
 // with no body above it, it is static. Trigger colliders report overlaps and never push.
+#include "engine/core/float_bits.h"
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -119,7 +120,7 @@ private:
     bool geometryEdited() const {
         // Bit for bit, so a NaN field counts as one edit rather than one every step.
         for (int i = 0; i < keyCount_; ++i)
-            if (std::bit_cast<std::uint32_t>(keyFields_[i]) != std::bit_cast<std::uint32_t>(appliedKey_.v[static_cast<std::size_t>(i)]))
+            if (floatBits(keyFields_[i]) != floatBits(appliedKey_.v[static_cast<std::size_t>(i)]))
                 return true;
         return keyFields_ ? false : geometryKey() != appliedKey_;
     }

@@ -12,10 +12,6 @@ namespace sky {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr std::string_view kNames[] = {"pause", "play",  "retry", "home",  "settings", "map",  "star",
-                                       "lock",  "sound", "mute",  "close", "check",    "left", "right",
-                                       "up",    "down",  "plus",  "minus", "menu",     "user", "trophy"};
-
 // Icons the game registered, by name.
 // Counts registrations, so caches of drawn icons know when to start afresh.
 unsigned& registrationCount() {
@@ -34,7 +30,137 @@ const IconPainter* findRegistered(std::string_view name) {
     return nullptr;
 }
 
-bool builtIn(std::string_view name) { return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames); }
+}  // namespace
+
+// ---- the engine's own icons, one function each (in a square from -1 to 1, y up) ----------------
+
+namespace {
+
+void pause(const IconPen& k) {
+    k.rect(-0.55f, -0.7f, -0.15f, 0.7f, 0.08f);
+    k.rect(0.15f, -0.7f, 0.55f, 0.7f, 0.08f);
+}
+
+void play(const IconPen& k) { k.tri({-0.45f, -0.7f}, {-0.45f, 0.7f}, {0.7f, 0.0f}); }
+
+void retry(const IconPen& k) {
+    k.arc(0.6f, 0.35f * kPi, 2.0f * kPi, 0.2f);
+    k.tri({0.35f, 0.65f}, {0.85f, 0.45f}, {0.55f, 0.95f});
+}
+
+void home(const IconPen& k) {
+    k.tri({-0.85f, 0.05f}, {0.85f, 0.05f}, {0.0f, 0.85f});
+    k.rect(-0.6f, -0.8f, 0.6f, 0.1f);
+    k.d.rect({k.c.x - 0.18f * k.r, k.c.y - 0.8f * k.r, 0.36f * k.r, 0.5f * k.r}, {0, 0, 0, 0.35f * k.col.a});
+}
+
+void settings(const IconPen& k) { k.cog(); }
+
+// A map folded in three slanted panels, with a location pin: nothing like two bars.
+void map(const IconPen& k) {
+    const glm::vec4 color = k.col;
+    const float xs[4] = {-0.9f, -0.3f, 0.3f, 0.9f};
+    for (int i = 0; i < 3; ++i) {
+        const float lo0 = i % 2 ? -0.55f : -0.75f, lo1 = i % 2 ? -0.75f : -0.55f;
+        const float hi0 = lo0 + 1.2f, hi1 = lo1 + 1.2f;
+        const glm::vec4 shade = i % 2 ? glm::vec4(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a) : color;
+        k.d.triangle(k.p(xs[i], lo0), k.p(xs[i + 1], lo1), k.p(xs[i + 1], hi1), shade);
+        k.d.triangle(k.p(xs[i], lo0), k.p(xs[i + 1], hi1), k.p(xs[i], hi0), shade);
+    }
+    const glm::vec4 pin = glm::vec4(0.9f, 0.2f, 0.15f, 1.0f) * color;  // tinted like the rest, so the cache's copy matches
+    k.d.circle(k.p(0.05f, 0.42f), 0.3f * k.r, pin);
+    k.d.triangle(k.p(-0.2f, 0.3f), k.p(0.3f, 0.3f), k.p(0.05f, -0.2f), pin);
+    k.d.circle(k.p(0.05f, 0.42f), 0.11f * k.r, color);
+}
+
+void star(const IconPen& k) { k.star(0.95f, 0.42f); }
+
+void lock(const IconPen& k) {
+    k.rect(-0.6f, -0.85f, 0.6f, 0.15f, 0.12f);
+    k.arc(0.38f, 0.0f, kPi, 0.18f);
+    k.line(-0.38f, 0.15f, -0.38f, 0.0f, 0.18f);
+    k.line(0.38f, 0.15f, 0.38f, 0.0f, 0.18f);
+}
+
+void speaker(const IconPen& k) {
+    k.rect(-0.8f, -0.3f, -0.4f, 0.3f);
+    k.tri({-0.45f, 0.0f}, {0.15f, 0.75f}, {0.15f, -0.75f});
+}
+
+void sound(const IconPen& k) {
+    speaker(k);
+    k.arc(0.45f, -0.8f, 0.8f, 0.12f, 8);
+    k.arc(0.75f, -0.8f, 0.8f, 0.12f, 10);
+}
+
+void mute(const IconPen& k) {
+    speaker(k);
+    k.line(0.35f, -0.35f, 0.85f, 0.35f, 0.15f);
+    k.line(0.35f, 0.35f, 0.85f, -0.35f, 0.15f);
+}
+
+void close(const IconPen& k) {
+    k.line(-0.6f, -0.6f, 0.6f, 0.6f, 0.25f);
+    k.line(-0.6f, 0.6f, 0.6f, -0.6f, 0.25f);
+}
+
+void check(const IconPen& k) {
+    k.line(-0.7f, 0.0f, -0.2f, -0.5f, 0.25f);
+    k.line(-0.28f, -0.5f, 0.75f, 0.6f, 0.25f);
+}
+
+// The arrow pointing left, its corners turned by `turn`.
+template <class Turn>
+void arrow(const IconPen& k, Turn turn) {
+    k.tri(turn(glm::vec2{0.55f, 0.75f}), turn(glm::vec2{0.55f, -0.75f}), turn(glm::vec2{-0.6f, 0.0f}));
+}
+void left(const IconPen& k) { arrow(k, [](glm::vec2 v) { return v; }); }
+void right(const IconPen& k) { arrow(k, [](glm::vec2 v) { return glm::vec2(-v.x, v.y); }); }
+void up(const IconPen& k) { arrow(k, [](glm::vec2 v) { return glm::vec2(v.y, -v.x); }); }
+void down(const IconPen& k) { arrow(k, [](glm::vec2 v) { return glm::vec2(v.y, v.x); }); }
+
+void minus(const IconPen& k) { k.rect(-0.7f, -0.13f, 0.7f, 0.13f, 0.05f); }
+
+void plus(const IconPen& k) {
+    minus(k);
+    k.rect(-0.13f, -0.7f, 0.13f, 0.7f, 0.05f);
+}
+
+void menu(const IconPen& k) {
+    for (int i = -1; i <= 1; ++i) k.rect(-0.7f, i * 0.5f - 0.1f, 0.7f, i * 0.5f + 0.1f, 0.08f);
+}
+
+void user(const IconPen& k) {
+    k.circle(0, 0.4f, 0.38f);
+    k.rect(-0.7f, -0.85f, 0.7f, -0.05f, 0.35f);
+}
+
+void trophy(const IconPen& k) {
+    k.rect(-0.55f, -0.05f, 0.55f, 0.8f, 0.25f);
+    k.rect(-0.12f, -0.55f, 0.12f, 0.0f);
+    k.rect(-0.45f, -0.85f, 0.45f, -0.55f, 0.08f);
+    k.ring(-0.55f, 0.45f, 0.25f, 0.1f);
+    k.ring(0.55f, 0.45f, 0.25f, 0.1f);
+}
+
+struct BuiltInIcon {
+    std::string_view name;
+    void (*paint)(const IconPen&);
+};
+
+// A new engine icon is one function and one row; iconNames() lists them in this order.
+constexpr BuiltInIcon kBuiltIn[] = {
+    {"pause", pause}, {"play", play},   {"retry", retry}, {"home", home},   {"settings", settings}, {"map", map},
+    {"star", star},   {"lock", lock},   {"sound", sound}, {"mute", mute},   {"close", close},       {"check", check},
+    {"left", left},   {"right", right}, {"up", up},       {"down", down},   {"plus", plus},         {"minus", minus},
+    {"menu", menu},   {"user", user},   {"trophy", trophy},
+};
+
+const BuiltInIcon* builtIn(std::string_view name) {
+    for (const BuiltInIcon& b : kBuiltIn)
+        if (b.name == name) return &b;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -82,98 +208,21 @@ void registerIcon(std::string name, IconPainter paint) {
 }
 
 std::vector<std::string> iconNames() {
-    std::vector<std::string> names(std::begin(kNames), std::end(kNames));
+    std::vector<std::string> names;
+    for (const BuiltInIcon& b : kBuiltIn) names.emplace_back(b.name);
     for (const auto& [n, paint] : registered()) names.push_back(n);
     return names;
 }
 
 bool drawIcon(DrawList2D& d, std::string_view name, glm::vec4 rect, glm::vec4 color) {
-    const IconPainter* game = builtIn(name) ? nullptr : findRegistered(name);
-    if (!game && !builtIn(name)) return false;
+    const BuiltInIcon* own = builtIn(name);
+    const IconPainter* game = own ? nullptr : findRegistered(name);
+    if (!own && !game) return false;
     const float side = std::min(rect.z, rect.w);
     if (side <= 0.0f) return true;
     const IconPen k{d, {rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f}, side * 0.5f, color};
-    if (game) {
-        (*game)(k);
-        return true;
-    }
-    if (name == "pause") {
-        k.rect(-0.55f, -0.7f, -0.15f, 0.7f, 0.08f);
-        k.rect(0.15f, -0.7f, 0.55f, 0.7f, 0.08f);
-    } else if (name == "play") {
-        k.tri({-0.45f, -0.7f}, {-0.45f, 0.7f}, {0.7f, 0.0f});
-    } else if (name == "retry") {
-        k.arc(0.6f, 0.35f * kPi, 2.0f * kPi, 0.2f);
-        k.tri({0.35f, 0.65f}, {0.85f, 0.45f}, {0.55f, 0.95f});
-    } else if (name == "home") {
-        k.tri({-0.85f, 0.05f}, {0.85f, 0.05f}, {0.0f, 0.85f});
-        k.rect(-0.6f, -0.8f, 0.6f, 0.1f);
-        k.d.rect({k.c.x - 0.18f * k.r, k.c.y - 0.8f * k.r, 0.36f * k.r, 0.5f * k.r}, {0, 0, 0, 0.35f * color.a});
-    } else if (name == "settings") {
-        k.cog();
-    } else if (name == "map") {
-        // A map folded in three slanted panels, with a location pin: nothing like two bars.
-        const float xs[4] = {-0.9f, -0.3f, 0.3f, 0.9f};
-        for (int i = 0; i < 3; ++i) {
-            const float lo0 = i % 2 ? -0.55f : -0.75f, lo1 = i % 2 ? -0.75f : -0.55f;
-            const float hi0 = lo0 + 1.2f, hi1 = lo1 + 1.2f;
-            const glm::vec4 shade = i % 2 ? glm::vec4(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a) : color;
-            k.d.triangle(k.p(xs[i], lo0), k.p(xs[i + 1], lo1), k.p(xs[i + 1], hi1), shade);
-            k.d.triangle(k.p(xs[i], lo0), k.p(xs[i + 1], hi1), k.p(xs[i], hi0), shade);
-        }
-        const glm::vec4 pin = glm::vec4(0.9f, 0.2f, 0.15f, 1.0f) * color;  // tinted like the rest, so the cache's copy matches
-        k.d.circle(k.p(0.05f, 0.42f), 0.3f * k.r, pin);
-        k.d.triangle(k.p(-0.2f, 0.3f), k.p(0.3f, 0.3f), k.p(0.05f, -0.2f), pin);
-        k.d.circle(k.p(0.05f, 0.42f), 0.11f * k.r, color);
-    } else if (name == "star") {
-        k.star(0.95f, 0.42f);
-    } else if (name == "lock") {
-        k.rect(-0.6f, -0.85f, 0.6f, 0.15f, 0.12f);
-        k.arc(0.38f, 0.0f, kPi, 0.18f);
-        k.line(-0.38f, 0.15f, -0.38f, 0.0f, 0.18f);
-        k.line(0.38f, 0.15f, 0.38f, 0.0f, 0.18f);
-    } else if (name == "sound" || name == "mute") {
-        k.rect(-0.8f, -0.3f, -0.4f, 0.3f);
-        k.tri({-0.45f, 0.0f}, {0.15f, 0.75f}, {0.15f, -0.75f});
-        if (name == "sound") {
-            k.arc(0.45f, -0.8f, 0.8f, 0.12f, 8);
-            k.arc(0.75f, -0.8f, 0.8f, 0.12f, 10);
-        } else {
-            k.line(0.35f, -0.35f, 0.85f, 0.35f, 0.15f);
-            k.line(0.35f, 0.35f, 0.85f, -0.35f, 0.15f);
-        }
-    } else if (name == "close") {
-        k.line(-0.6f, -0.6f, 0.6f, 0.6f, 0.25f);
-        k.line(-0.6f, 0.6f, 0.6f, -0.6f, 0.25f);
-    } else if (name == "check") {
-        k.line(-0.7f, 0.0f, -0.2f, -0.5f, 0.25f);
-        k.line(-0.28f, -0.5f, 0.75f, 0.6f, 0.25f);
-    } else if (name == "left" || name == "right" || name == "up" || name == "down") {
-        glm::vec2 a{0.55f, 0.75f}, b{0.55f, -0.75f}, e{-0.6f, 0.0f};  // pointing left
-        auto turn = [&](glm::vec2 v) {
-            if (name == "right") return glm::vec2(-v.x, v.y);
-            if (name == "up") return glm::vec2(v.y, -v.x);
-            if (name == "down") return glm::vec2(v.y, v.x);
-            return v;
-        };
-        k.tri(turn(a), turn(b), turn(e));
-    } else if (name == "plus" || name == "minus") {
-        k.rect(-0.7f, -0.13f, 0.7f, 0.13f, 0.05f);
-        if (name == "plus") k.rect(-0.13f, -0.7f, 0.13f, 0.7f, 0.05f);
-    } else if (name == "menu") {
-        for (int i = -1; i <= 1; ++i) k.rect(-0.7f, i * 0.5f - 0.1f, 0.7f, i * 0.5f + 0.1f, 0.08f);
-    } else if (name == "user") {
-        k.circle(0, 0.4f, 0.38f);
-        k.rect(-0.7f, -0.85f, 0.7f, -0.05f, 0.35f);
-    } else if (name == "trophy") {
-        k.rect(-0.55f, -0.05f, 0.55f, 0.8f, 0.25f);
-        k.rect(-0.12f, -0.55f, 0.12f, 0.0f);
-        k.rect(-0.45f, -0.85f, 0.45f, -0.55f, 0.08f);
-        k.ring(-0.55f, 0.45f, 0.25f, 0.1f);
-        k.ring(0.55f, 0.45f, 0.25f, 0.1f);
-    } else {
-        return false;
-    }
+    if (own) own->paint(k);
+    else (*game)(k);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/float_bits.h"
 #include "engine/render/render_system.h"
 
 #include <algorithm>
@@ -232,7 +233,7 @@ void RenderSystem::sortOpaque(CameraPass& pass) {
     // Batches of one material, mesh and submesh (one instanced draw each), drawn nearest batch
     // first: what the depth test rejects is never shaded, and shading is what a software
     // rasteriser spends its time on. Depths are never negative, so their bits sort as they do.
-    const auto bits = [](float depth) { return std::uint64_t(std::bit_cast<std::uint32_t>(std::max(depth, 0.0f))); };
+    const auto bits = [](float depth) { return std::uint64_t(sky::floatBits(std::max(depth, 0.0f))); };
     constexpr float kFar = std::numeric_limits<float>::max();
     if (batchNearest_.size() < batchIds_.size()) batchNearest_.resize(batchIds_.size(), kFar);
     for (const OpaqueCandidate& c : candidates_) batchNearest_[c.batch] = std::min(batchNearest_[c.batch], c.depth);

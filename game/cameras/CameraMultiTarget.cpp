@@ -122,13 +122,23 @@ CameraMultiTarget::PositionAndRotation CameraMultiTarget::TargetPositionAndRotat
 }
 
 void CameraMultiTarget::onAfterFrame() {
-    if (!_targets || _targets->empty() || !_targets->front()) return;
+    if (!_targets || _targets->empty() || !_targets->front()) {
+        lead_ = nullptr;  // holding: the next lead starts afresh
+        return;
+    }
     const PositionAndRotation goal = TargetPositionAndRotation(*_targets);
-    // A fresh velocity every frame: the glide is a fixed fraction of the gap per frame time.
+    const sky::Object* lead = _targets->front().get();
+    const glm::vec3 leadNow = lead->transform().position();
+    if (lead != lead_) leadWas_ = leadNow;  // a new lead is glided to, not jumped with
+    lead_ = lead;
+    // A fresh velocity every frame: the glide is a fixed fraction of the gap per frame time. It
+    // smooths the camera's offset from the lead, so a fast plane is not left behind.
     glm::vec3 velocity{0.0f};
     sky::Transform& t = transform();
-    t.setPosition(sky::math::smoothDamp(t.position(), goal.Position, velocity, MoveSmoothTime,
-                                        world().time().deltaTime));
+    const glm::vec3 offset = sky::math::smoothDamp(t.position() - leadWas_, goal.Position - leadNow, velocity, MoveSmoothTime,
+                                                   world().time().deltaTime);
+    leadWas_ = leadNow;
+    t.setPosition(leadNow + offset);
     t.setRotation(goal.Rotation);
 }
 

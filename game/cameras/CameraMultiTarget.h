@@ -1,6 +1,8 @@
 #pragma once
 // The gameplay camera while the player flies: from a chosen viewing direction it finds the spot from
 // which every target fits the view with the given margins, and glides there after each frame. The
+// glide is taken in the lead target's frame: the camera travels with the plane and smooths only
+// the change of framing, so the plane stays the same size on screen at any speed. The
 // player swings it around the plane by dragging; landing shots steer its yaw and vertical margins
 // toward a preset.
 #include <vector>
@@ -83,4 +85,7 @@ private:
     void updateViewDirection(float targetYaw);
     std::vector<sky::Ref<sky::Object>> setTargets_;  // what SetTargets gave
     std::vector<glm::vec3> seen_;                    // targets in camera axes (kept to avoid allocating per frame)
+    // The lead target and where it stood last frame (the glide follows its motion exactly).
+    const sky::Object* lead_ = nullptr;
+    glm::vec3 leadWas_{0.0f};
 };

@@ -2,6 +2,7 @@
 // activation of a flyable plane.
 #include "game/gameplay/GameManager.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "game/cameras/CreateTargetLineOnMap.h"
 #include "game/menus/MenuScript.h"
 #include "game/monetisation/AnalyticsEvents.h"
+#include "game/progress/ProgressKeys.h"
 #include "platform/minimap/radar_minimap.h"
 
 namespace {
@@ -36,7 +38,10 @@ void GameManager::onDestroy() {
 
 void GameManager::onStart() {
     auto& prefs = world().prefs();
-    onGoingLevel = prefs.getInt("OnGoingLevel", 0);
+    // A stored level outside the table (an old or edited save) starts at the nearest real one;
+    // the key itself keeps its value until a level is really completed.
+    const int last = std::max(0, static_cast<int>(playerPosNearLevels.size()) - 1);
+    onGoingLevel = std::clamp(prefs.getInt(ProgressKeys::OnGoingLevel, 0), 0, last);
     // "Retry" of a story level replays that level without lowering the saved progress.
     if (MenuScript::replayStoryLevel >= 0) onGoingLevel = std::exchange(MenuScript::replayStoryLevel, -1);
     refreshMapStars();

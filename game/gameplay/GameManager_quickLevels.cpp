@@ -154,6 +154,7 @@ void GameManager::spawnRacers(sky::Object& course) {
         const sky::Transform& t = at->transform();
         sky::Object& racer = world().instantiate(planesDummy[a], t.position(), t.rotation());
         ReadyAiPlane(racer, path, 0.0f);
+        if (auto* hum = racer.getComponent<sky::AudioSource>(); hum && hum->clip) hum->play();  // heard as it races
         if (auto* anim = racer.getComponent<sky::Animator>()) {
             anim->setEnabled(true);
             anim->setLayerWeight(1, 1.0f);
@@ -185,7 +186,8 @@ void GameManager::CutSceneFinished(sky::CutScenePlayer& obj) {
             typing->instructionFull = kStartInstruction;
             typing->startTyping();
         }
-    if (levelNum == 1 || levelNum == 2 || levelNum == 4)
+    // A held plane waits in its flying pose (a plane without a cut-scene takes it at the start).
+    if (quick::rules(levelNum).heldStart)
         if (auto* anim = activeJet ? activeJet->getComponent<sky::Animator>() : nullptr) anim->setLayerWeight(1, 1.0f);
     if (quick::rules(levelNum).hint == quick::Hint::ThrottleAfterScene) playHand(tutorialHand);
     // The player takes over only now: the reward's clock starts here.

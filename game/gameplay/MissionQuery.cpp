@@ -2,6 +2,7 @@
 
 #include "game/cameras/CreateTargetLineOnMap.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/PlaneHud.h"
 #include "game/objectives/DistanceChecker.h"
 #include "game/objectives/LevelCompCollider.h"
 
@@ -20,7 +21,7 @@ sky::Object* landingZone(const GameManager& gm) {
 
 sky::Object* landingGate(const sky::Object* zone) {
     const auto* landing = zone ? zone->getComponent<LevelCompCollider>() : nullptr;
-    return landing ? landing->landingGate.get() : nullptr;
+    return landing ? landing->approachGate.get() : nullptr;
 }
 
 bool zoneCallsIn(const sky::Object* zone) {
@@ -44,5 +45,22 @@ sky::Object* nextRing(const GameManager& gm) {
 bool runwayBusy(const GameManager& gm) { return gm.storyRules().runwayPlane && !gm.runLevel6DisCheckOnce; }
 
 bool gearFailed(const GameManager& gm) { return gm.storyRules().gearFailure() && gm.tyresClosed; }
+
+namespace {
+const PlaneHud* hud(const GameManager& gm) { return gm.canvasPlane ? gm.canvasPlane->getComponent<PlaneHud>() : nullptr; }
+}  // namespace
+
+sky::Object* startCardClose(const GameManager& gm) {
+    const PlaneHud* h = hud(gm);
+    if (!h || !gm.StartIntructionPanel || !gm.StartIntructionPanel->activeInHierarchy()) return nullptr;
+    return h->startCardPlay.get();
+}
+
+std::vector<sky::Object*> checklistSwitches(const GameManager& gm) {
+    std::vector<sky::Object*> out;
+    if (const PlaneHud* h = hud(gm))
+        for (const auto& s : h->checklistSwitches) out.push_back(s.get());
+    return out;
+}
 
 }  // namespace mission

@@ -2,6 +2,8 @@
 // What a pilot flying a story mission may ask the game: where the mission leads now and what
 // stands in the way. The built-in pilot reads this, never a level's index, an object's name or
 // the HUD; it answers from the level's rules and the scene's own references.
+#include <vector>
+
 #include "engine/core/object.h"
 
 class GameManager;
@@ -27,5 +29,9 @@ sky::Object* nextRing(const GameManager& gm);
 bool runwayBusy(const GameManager& gm);
 /// True once the level's landing gear has failed (the landing is then on the water).
 bool gearFailed(const GameManager& gm);
+/// The start card's button that closes it, while the card shows; null otherwise.
+sky::Object* startCardClose(const GameManager& gm);
+/// The HUD's checklist switches, in the order a pilot works them (empty without a HUD).
+std::vector<sky::Object*> checklistSwitches(const GameManager& gm);
 
 }  // namespace mission

@@ -60,6 +60,8 @@ void PlaneHud::describe(sky::Describer& d) {
     d.field("flightControls", flightControls);
     d.field("checklist", checklist);
     d.field("checklistTab", checklistTab);
+    d.field("checklistSwitches", checklistSwitches);
+    SKY_REF(d, startCardPlay);
     d.field("fixedGearCaption", fixedGearCaption);
     d.op("OpenChecklist", &PlaneHud::OpenChecklist);
 }

@@ -16,6 +16,10 @@ public:
     /// The checklist panel and the tab it folds into.
     sky::Ref<sky::Object> checklist;
     sky::Ref<sky::Object> checklistTab;
+    /// The checklist's switches in the order a pilot works them: seat belt, doors, the lamps.
+    std::vector<sky::Ref<sky::Object>> checklistSwitches;
+    /// The start card's "Play" button, which closes it.
+    sky::Ref<sky::Object> startCardPlay;
     /// Caption of the gear button on a plane whose gear does not fold.
     std::string fixedGearCaption;
 

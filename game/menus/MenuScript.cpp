@@ -24,9 +24,11 @@ void MenuScript::onCreate() {
 
 void MenuScript::unlockQuickLevelButtons() {
     // Quick level i is open when i <= "SmallLevels"; a huge or corrupt value opens at most the
-    // buttons there are.
+    // buttons there are, a negative one still the first (the key keeps its value until a level
+    // is finished).
     const long long open = world().prefs().getInt(ProgressKeys::SmallLevels, 0);
-    const auto n = static_cast<std::size_t>(std::clamp(open + 1, 0LL, static_cast<long long>(levels.size())));
+    const auto n = static_cast<std::size_t>(std::clamp(open + 1, std::min(1LL, static_cast<long long>(levels.size())),
+                                                       static_cast<long long>(levels.size())));
     for (std::size_t i = 0; i < n; ++i) {
         if (!levels[i]) continue;
         if (auto* b = levels[i]->getComponent<sky::Button>()) b->interactable = true;

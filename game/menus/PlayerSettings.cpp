@@ -150,6 +150,7 @@ void PlayerSettings::Apply() {
         audio->masterVolume = float(value(kMasterVolume)) / 100.0f;
         audio->musicVolume = float(value(kMusicVolume)) / 100.0f;
         audio->effectsVolume = float(value(kEffectsVolume)) / 100.0f;
+        audio->voicesVolume = float(value(kVoicesVolume)) / 100.0f;
     }
     if (auto* c = camera.get()) c->chaseSelected = value(kCamera) != 0;
 }

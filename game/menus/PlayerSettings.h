@@ -35,6 +35,7 @@ public:
     static constexpr std::string_view kMasterVolume = "Settings.MasterVolume";    // %
     static constexpr std::string_view kMusicVolume = "Settings.MusicVolume";      // %
     static constexpr std::string_view kEffectsVolume = "Settings.EffectsVolume";  // %
+    static constexpr std::string_view kVoicesVolume = "Settings.VoicesVolume";    // %
 
     /// One setting and the panel's widgets that show it.
     struct Setting {

@@ -186,7 +186,7 @@ void LevelCompCollider::CloseIns() {
 
 void LevelCompCollider::describe(sky::Describer& d) {
     d.field("showSpeedReduceWarning", showSpeedReduceWarning);
-    SKY_REF(d, landingGate);
+    SKY_REF(d, approachGate);
     d.field("delay", delay);
     d.field("playOnce", playOnce);
     d.field("showStopIns", showStopIns);

@@ -33,8 +33,9 @@ public:
     static constexpr float kWalkOffPadDown = 15.0f;
 
     bool showSpeedReduceWarning = false;
-    /// The gate in the air, on the approach, whose trigger starts the landing shot (set in content).
-    sky::Ref<sky::Object> landingGate;
+    /// The drawn gate in the air that starts the landing when flown through (set in content). The
+    /// guide line and the destination sign lead to it while it shows.
+    sky::Ref<sky::Object> approachGate;
 
     void onFrame() override;
     void onTriggerEnter(sky::Collider& other) override;

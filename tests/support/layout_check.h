@@ -37,6 +37,13 @@ inline const Screen kScreens[] = {
 };
 
 inline constexpr float kMinTouchDp = 48.0f;
+/// Full-screen backdrops from this opacity up are pages over pages; from kOpaqueAlpha they hide them.
+inline constexpr float kGhostingAlpha = 0.7f;
+inline constexpr float kOpaqueAlpha = 0.97f;
+/// Texts keep this much air (in ems of the smaller font) from other texts beside or above them.
+inline constexpr float kTextGapEm = 0.75f;
+/// ... and this much from a picture or bar beside them that they do not lie on.
+inline constexpr float kTextToEdgeEm = 0.2f;
 
 namespace detail {
 
@@ -97,6 +104,24 @@ inline std::pair<int, float> wrapLines(sky::Font& font, const std::string& text,
     return {lines, widest};
 }
 
+// Where the glyphs of `text` lie in its box `px` (screen pixels; `k` canvas units to pixels): its
+// measured lines placed as its alignment places them, no wider or taller than the box.
+inline glm::vec4 inkOf(glm::vec4 px, const sky::Text& text, sky::Font& font, float k) {
+    const auto [lines, widest] = wrapLines(font, text.displayText(), text.fontSize, px.z / k, text.wrap);
+    const float w = std::min(widest * k, px.z);
+    const float h = std::min(font.lineHeight(text.fontSize) * float(lines) * k, px.w);
+    const int a = static_cast<int>(text.alignment);
+    const int col = a % 3, row = a / 3;  // 0 left / upper, 1 centre / middle, 2 right / lower
+    const float x = col == 0 ? px.x : col == 1 ? px.x + (px.z - w) * 0.5f : px.x + px.z - w;
+    const float y = row == 0 ? px.y + px.w - h : row == 1 ? px.y + (px.w - h) * 0.5f : px.y;  // y up
+    return {x, y, w, h};
+}
+
+// The gap between two rects along x and along y (negative: they overlap by that much).
+inline glm::vec2 gapBetween(glm::vec4 a, glm::vec4 b) {
+    return {std::max(a.x, b.x) - std::min(a.x + a.z, b.x + b.z), std::max(a.y, b.y) - std::min(a.y + a.w, b.y + b.w)};
+}
+
 }  // namespace detail
 
 /// Everything wrong with what `world` shows now on `screen` (one line each; empty when all is
@@ -114,6 +139,15 @@ inline std::vector<std::string> layoutProblems(sky::World& world, sky::Font& fon
         const glm::vec4 px{it.rect.min.x * k, it.rect.min.y * k, it.rect.size.x * k, it.rect.size.y * k};
         if (px.z < 0.5f || px.w < 0.5f || it.color.a <= 0.0f) continue;
         if (px.z >= screen.x * 0.9f && px.w >= screen.y * 0.9f) {  // a backdrop: what is below is covered
+            // A backdrop dark enough to be meant as a page of its own, yet not opaque, shows the
+            // words of the page under it as ghosts. (A light dimmer over the game is meant.)
+            if (it.color.a >= kGhostingAlpha && it.color.a < kOpaqueAlpha)
+                for (const detail::Box& below : boxes)
+                    if (const auto* t = below.object->getComponent<sky::Text>(); t && !t->displayText().empty()) {
+                        out.push_back(fmt::format("{} shows {} (\"{}\") through it", it.graphic->object().path(),
+                                                  below.object->path(), t->displayText()));
+                        break;
+                    }
             boxes.clear();
             continue;
         }
@@ -135,7 +169,41 @@ inline std::vector<std::string> layoutProblems(sky::World& world, sky::Font& fon
             if (detail::overlap1(a.px.x, a.px.z, b.px.x, b.px.z) > tol && detail::overlap1(a.px.y, a.px.w, b.px.y, b.px.w) > tol)
                 out.push_back(fmt::format("{} overlaps {}", pa, b.object->path()));
         }
-        if (const auto* text = a.object->getComponent<sky::Text>(); text && text->enabled()) {
+        const auto* text = a.object->getComponent<sky::Text>();
+        if (text && text->enabled() && text->displayText().find_first_not_of(' ') != std::string::npos) {
+            // Words of two texts side by side read as one line when they nearly touch.
+            const sky::Canvas* ca2 = sky::canvasOf(*a.object);
+            const float ka = ca2 ? ca2->scaleFactor() : 1.0f;
+            const glm::vec4 inkA = detail::inkOf(a.px, *text, font, ka);
+            for (std::size_t j = 0; j < boxes.size(); ++j) {
+                const detail::Box& b = boxes[j];
+                if (j == i || detail::holds(*a.object, *b.object) || detail::holds(*b.object, *a.object)) continue;
+                const auto* other = b.object->getComponent<sky::Text>();
+                if (!other) {
+                    // A picture or bar of the same page beside the words: they touch it, or run
+                    // onto its edge. (What another canvas draws over them is an overlap.)
+                    if (sky::canvasOf(*b.object) != ca2) continue;
+                    const glm::vec2 gap = detail::gapBetween(inkA, b.px);
+                    const bool on = detail::contains(b.px, inkA, 0.0f);
+                    const float near = kTextToEdgeEm * text->fontSize * ka;
+                    if (!on && ((gap.x < near && gap.y < 0.0f) || (gap.y < near && gap.x < 0.0f)))
+                        out.push_back(fmt::format("{} (\"{}\") touches {}", pa, text->displayText(), b.object->path()));
+                    continue;
+                }
+                if (j < i || !other->enabled() || other->displayText().empty()) continue;
+                if (detail::holds(*a.object, *b.object) || detail::holds(*b.object, *a.object)) continue;
+                const sky::Canvas* cb = sky::canvasOf(*b.object);
+                const float kb = cb ? cb->scaleFactor() : 1.0f;
+                const glm::vec4 inkB = detail::inkOf(b.px, *other, font, kb);
+                const float air = kTextGapEm * std::min(text->fontSize * ka, other->fontSize * kb);
+                const glm::vec2 gap = detail::gapBetween(inkA, inkB);
+                // A caption ending in a colon is meant to run on into its value ("Total coins: 40").
+                const std::string& first = inkA.x <= inkB.x ? text->displayText() : other->displayText();
+                if (!first.empty() && first.back() == ':') continue;
+                if (gap.x < air && gap.y < 0.0f)
+                    out.push_back(fmt::format("{} (\"{}\") runs into {} (\"{}\")", pa, text->displayText(), b.object->path(),
+                                              other->displayText()));
+            }
             const sky::Canvas* c = sky::canvasOf(*a.object);
             const float k = c ? c->scaleFactor() : 1.0f;
             const glm::vec2 box = glm::vec2(a.px.z, a.px.w) / k;

@@ -205,8 +205,11 @@ const View kPages[] = {
          only(gm, "/canvasUI", {"/canvasMenu"});
          gm.freeFlightPanel->setActive(true);
      }},
-    {"weather with its locks", kMenu,
-     [](GameManager& gm) { only(gm, "/canvasMenu/menuPanel/WheatherSlectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"}); },
+    {"weather with its locks, over the quick levels it was opened from", kMenu,
+     [](GameManager& gm) {
+         only(gm, "/canvasMenu/menuPanel/levelSelectionPanel", {"/canvasMenu/menuPanel/charSelectionPanel"});
+         only(gm, "/canvasMenu/menuPanel/WheatherSlectionPanel");
+     },
      kMenuBanner},
     {"the overlay counting over the modes", kMenu,
      [](GameManager& gm) {
@@ -316,6 +319,54 @@ TEST(LayoutCheck, FindsOverlapsOverflowAndSmallTargets) {
     EXPECT_TRUE(has("/C/Small is 30x30 dp"));
     EXPECT_TRUE(has("/C/Off leaves the screen"));
     EXPECT_EQ(problems.size(), 4u);
+}
+
+// Texts whose boxes keep apart can still read as one line ("5% Master volume"), words can sit on
+// the edge of a bar, and a dark backdrop that is not opaque shows the page under it as ghosts.
+TEST(LayoutCheck, FindsTextRunningIntoTextAndPagesShowingThrough) {
+    skytest::ScratchDir dir;
+    sky::World world{sky::WorldConfig{dir.path()}};
+    world.addSystem(std::make_unique<sky::UiSystem>(world));
+    sky::Object& canvas = world.createObject("C");
+    canvas.addComponent<sky::Canvas>();
+    auto text = [&](const char* name, glm::vec2 at, glm::vec2 size, const char* words, sky::TextAnchor align) -> sky::Text& {
+        sky::Object& o = world.createObject(name, &canvas);
+        o.addComponent<sky::RectTransform>().place({0, 0}, size, at, {0, 0});
+        auto& t = o.addComponent<sky::Text>(words);
+        t.fontSize = 24;
+        t.alignment = align;
+        return t;
+    };
+    text("Value", {100, 600}, {80, 40}, "5%", sky::TextAnchor::MiddleRight);
+    text("Caption", {184, 600}, {200, 40}, "Master volume", sky::TextAnchor::MiddleLeft);
+    text("FarValue", {100, 500}, {80, 40}, "5%", sky::TextAnchor::MiddleRight);
+    text("FarCaption", {230, 500}, {200, 40}, "Master volume", sky::TextAnchor::MiddleLeft);
+    text("Grid", {700, 300}, {100, 40}, "Level 1", sky::TextAnchor::MiddleCenter);
+    skytest::showOn(world, skytest::kScreens[0]);
+    sky::FontSet fonts;
+    auto problems = [&] { return skytest::layoutProblems(world, *fonts.regular()); };
+    auto has = [](const std::vector<std::string>& all, const std::string& s) {
+        return std::any_of(all.begin(), all.end(), [&](const std::string& p) { return p.find(s) != std::string::npos; });
+    };
+    const auto side = problems();
+    EXPECT_TRUE(has(side, "/C/Value (\"5%\") runs into /C/Caption"));
+    EXPECT_EQ(side.size(), 1u);
+    // A selection bar the words start on.
+    sky::Object& bar = world.createObject("Bar", &canvas);
+    bar.addComponent<sky::RectTransform>().place({0, 0}, {14, 40}, {700, 300}, {0, 0});
+    bar.addComponent<sky::Image>();
+    skytest::showOn(world, skytest::kScreens[0]);
+    EXPECT_TRUE(has(problems(), "/C/Grid (\"Level 1\") touches /C/Bar"));
+    bar.setActive(false);
+
+    sky::Object& page = world.createObject("Page", &canvas);
+    page.addComponent<sky::RectTransform>().stretch();
+    auto& veil = page.addComponent<sky::Image>();
+    for (float alpha : {0.5f, 0.88f, 1.0f}) {
+        veil.color = {0, 0, 0, alpha};
+        skytest::showOn(world, skytest::kScreens[0]);
+        EXPECT_EQ(has(problems(), "/C/Page shows /C/"), alpha == 0.88f) << alpha;
+    }
 }
 
 }  // namespace

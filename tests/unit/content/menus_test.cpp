@@ -135,7 +135,7 @@ TEST_F(Menus, QuickLevelButtonsOpenUpToTheStoredLevelAndNoFurther) {
         int open;
     };
     for (const Case c : {Case{false, 0, 1}, Case{true, 3, 4}, Case{true, 9, 10}, Case{true, INT_MAX, 10},
-                         Case{true, -7, 0}}) {
+                         Case{true, -7, 1}}) {
         SCOPED_TRACE(c.smallLevels);
         if (c.seed) prefs().setInt("SmallLevels", c.smallLevels);
         openGameScene();

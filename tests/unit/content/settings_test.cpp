@@ -37,7 +37,7 @@ struct Settings : ::testing::Test {
 TEST_F(Settings, RowsHaveTheirOwnKeysAndDefaultsLeaveTheGameAsMade) {
     load();
     ASSERT_TRUE(PlayerSettings::instance);
-    EXPECT_EQ(ps().settings.size(), 9u);
+    EXPECT_EQ(ps().settings.size(), 10u);
     const std::string_view progressKeys[] = {ProgressKeys::TotalCoins, ProgressKeys::Sound, ProgressKeys::OnGoingLevel,
                                              ProgressKeys::SmallLevels, ProgressKeys::PlayerName};
     for (const auto& s : ps().settings) {
@@ -61,6 +61,7 @@ TEST_F(Settings, RowsHaveTheirOwnKeysAndDefaultsLeaveTheGameAsMade) {
     EXPECT_FLOAT_EQ(audio->masterVolume, 1.0f);
     EXPECT_FLOAT_EQ(audio->musicVolume, 1.0f);
     EXPECT_FLOAT_EQ(audio->effectsVolume, 1.0f);
+    EXPECT_FLOAT_EQ(audio->voicesVolume, 1.0f);
 }
 
 TEST_F(Settings, CorruptValuesReadAsDefaultsWithOneLineEach) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/master_limiter.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
@@ -23,6 +24,32 @@ AudioClipPtr ramp(std::size_t n) {
     return makeClip("ramp", std::move(s));
 }
 
+AudioClipPtr sine(float hz, float amplitude, float seconds = 1.0f) {
+    std::vector<float> s(std::size_t(seconds * kAudioSampleRate));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(2.0f * 3.14159265f * hz * float(i) / kAudioSampleRate);
+    return makeClip("sine", std::move(s));
+}
+
+struct Channels {
+    std::vector<float> l, r;
+    static Channels of(std::span<const float> stereo) {
+        Channels c;
+        for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+            c.l.push_back(stereo[i]);
+            c.r.push_back(stereo[i + 1]);
+        }
+        return c;
+    }
+};
+
+float rms(std::span<const float> x) {
+    double sum = 0;
+    for (float v : x) sum += double(v) * v;
+    return x.empty() ? 0.0f : float(std::sqrt(sum / double(x.size())));
+}
+
+// The mix as a player hears it: one world, one listener (the origin, facing +z), OpenAL rendering
+// into the null device, the master stage at its defaults unless a test changes it.
 class Mixing : public ::testing::Test {
 protected:
     World world;
@@ -34,81 +61,101 @@ protected:
         s.clip = std::move(clip);
         return s;
     }
-    std::vector<float> left(std::size_t frames) {
+    Channels render(std::size_t frames) {
         audio.mix(frames);
-        std::vector<float> l;
-        for (std::size_t i = 0; i < frames; ++i) {
-            EXPECT_EQ(audio.lastBlock()[2 * i], audio.lastBlock()[2 * i + 1]);  // centred: both channels alike
-            l.push_back(audio.lastBlock()[2 * i]);
-        }
-        return l;
+        return Channels::of(audio.lastBlock());
+    }
+    // The level of a steady sound once the limiter's look-ahead has passed.
+    float level(std::size_t frames = 4800) {
+        render(frames);
+        Channels c = render(frames);
+        return rms(c.l) + rms(c.r);
     }
 };
 
 }  // namespace
 
-TEST_F(Mixing, LevelVolumeSumAndClamp) {
-    auto& a = source("A", constant(0.5f, 4800));
-    a.volume = 0.5f;
-    a.play();
-    for (float x : left(100)) EXPECT_FLOAT_EQ(x, 0.25f);
-    auto& b = source("B", constant(0.5f, 4800));
-    b.volume = 7.0f;  // capped at 1
-    b.play();
-    for (float x : left(100)) EXPECT_FLOAT_EQ(x, 0.75f);
-    a.volume = 1.0f;
-    for (float x : left(100)) EXPECT_FLOAT_EQ(x, 1.0f);  // 0.5 + 0.5, at the limit
-    b.clip = constant(0.9f, 4800);
-    b.play();
-    for (float x : left(100)) EXPECT_FLOAT_EQ(x, 1.0f);  // 1.4 clamped
-    audio.masterVolume = 0.5f;
-    for (float x : left(10)) EXPECT_FLOAT_EQ(x, 0.7f);
+TEST_F(Mixing, VolumesAreGainsOnBusesUnderTheMaster) {
+    audio.headroomDb = 0.0f;
+    auto& effect = source("Effect", sine(440, 0.1f));
+    effect.loop = true;
+    effect.play();
+    const float full = level();
+    ASSERT_GT(full, 0.05f);
+    ASSERT_TRUE(audio.mixing());
+    // A centred interface sound reaches both ears alike.
+    const Channels c = render(4800);
+    EXPECT_NEAR(rms(c.l), rms(c.r), 1e-4f);
+
+    struct Case {
+        AudioBus bus;
+        float volume, master, music, effects, voices, expected;
+    };
+    for (const Case& k : {Case{AudioBus::Effects, 0.5f, 1, 1, 1, 1, 0.5f}, Case{AudioBus::Effects, 7.0f, 1, 1, 1, 1, 1.0f},
+                          Case{AudioBus::Effects, 1, 0.5f, 1, 1, 1, 0.5f}, Case{AudioBus::Effects, 1, 1, 0, 0.25f, 0, 0.25f},
+                          Case{AudioBus::Music, 1, 0.5f, 0.5f, 0, 0, 0.25f}, Case{AudioBus::Voices, 1, 1, 0, 0, 0.5f, 0.5f}}) {
+        effect.bus = k.bus;
+        effect.volume = k.volume;
+        audio.masterVolume = k.master;
+        audio.musicVolume = k.music;
+        audio.effectsVolume = k.effects;
+        audio.voicesVolume = k.voices;
+        EXPECT_NEAR(level() / full, k.expected, 0.02f) << int(k.bus) << " " << k.volume;
+    }
 }
 
-TEST_F(Mixing, MusicAndEffectsHaveTheirOwnVolumeUnderTheMaster) {
-    auto& music = source("Music", constant(0.4f, 4800));
-    music.music = true;
-    music.play();
-    auto& effect = source("Effect", constant(0.4f, 4800));
-    effect.play();
-    audio.musicVolume = 0.5f;
-    audio.effectsVolume = 0.0f;
-    for (float x : left(10)) EXPECT_FLOAT_EQ(x, 0.2f);
-    audio.masterVolume = 0.5f;
-    audio.effectsVolume = 1.0f;
-    for (float x : left(10)) EXPECT_FLOAT_EQ(x, 0.3f);  // 0.5 x (0.4 x 0.5 + 0.4)
+TEST_F(Mixing, TheMixNeverLeavesAboveTheCeiling) {
+    // Ten loud sources at once: far over full scale before the master stage.
+    for (int i = 0; i < 10; ++i) {
+        auto& s = source("Loud", sine(200.0f + 37.0f * float(i), 0.9f));
+        s.loop = true;
+        s.play();
+    }
+    float peak = 0.0f;
+    for (int block = 0; block < 20; ++block) {
+        audio.mix(800);
+        for (float x : audio.lastBlock()) peak = std::max(peak, std::fabs(x));
+    }
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_LE(peak, std::pow(10.0f, audio.limiterCeilingDb / 20.0f) + 1e-6f);
+}
+
+TEST(Limiter, QuietPassesLoudIsHeldUnderTheCeiling) {
+    MasterLimiter lim(-1.5f, 0.003f, 0.1f, 48000);
+    std::vector<float> quiet(9600);
+    for (std::size_t i = 0; i < quiet.size(); ++i) quiet[i] = 0.5f * std::sin(float(i / 2) * 0.05f);
+    std::vector<float> out = quiet;
+    lim.process(out);
+    const std::size_t delay = 144 * 2;  // 3 ms of stereo frames
+    for (std::size_t i = delay; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], quiet[i - delay]) << i;
+
+    std::vector<float> loud(48000);
+    for (std::size_t i = 0; i < loud.size(); ++i) loud[i] = (i > 20000 && i < 20010 ? 40.0f : 3.0f) * std::sin(float(i / 2) * 0.05f);
+    loud[30000] = std::numeric_limits<float>::quiet_NaN();
+    lim.process(loud);
+    for (float x : loud) ASSERT_LE(std::fabs(x), lim.ceiling() + 1e-6f);
+    EXPECT_LT(lim.gain(), 0.5f);
 }
 
 TEST_F(Mixing, EndsOrLoopsAndPitchChangesTheRate) {
     auto& s = source("S", ramp(100));
     s.play();
-    auto out = left(150);
-    EXPECT_FLOAT_EQ(out[0], 0.0f);
-    EXPECT_FLOAT_EQ(out[99], 0.99f);
-    EXPECT_FLOAT_EQ(out[100], 0.0f);  // over
+    render(150);
     EXPECT_FALSE(s.isPlaying());
 
     s.loop = true;
     s.play();
-    out = left(250);
-    EXPECT_FLOAT_EQ(out[100], 0.0f);   // wrapped to the start
-    EXPECT_FLOAT_EQ(out[150], 0.5f);
-    EXPECT_FLOAT_EQ(out[249], 0.49f);
+    render(250);
     EXPECT_TRUE(s.isPlaying());
     EXPECT_NEAR(s.time(), 50.0f / kAudioSampleRate, 1e-7f);
 
     s.loop = false;
     s.pitch = 2.0f;
     s.play();
-    out = left(60);
-    EXPECT_FLOAT_EQ(out[10], 0.2f);
-    EXPECT_FLOAT_EQ(out[49], 0.98f);
-    EXPECT_FLOAT_EQ(out[50], 0.0f);  // done in half the frames
-    s.pitch = 0.5f;
-    s.play();
-    out = left(4);
-    EXPECT_FLOAT_EQ(out[1], 0.005f);  // half-way between two samples
-    EXPECT_FLOAT_EQ(out[2], 0.01f);
+    render(49);
+    EXPECT_TRUE(s.isPlaying());
+    render(2);
+    EXPECT_FALSE(s.isPlaying());  // done in half the frames
 }
 
 // With nobody listening (the headless game), nothing is mixed but sounds move on and end as heard.
@@ -122,32 +169,30 @@ TEST_F(Mixing, UnheardSoundStillEndsAndLoopsOnTime) {
     looped.play();
     auto& shots = source("Shots", nullptr);
     shots.playOneShot(constant(0.4f, 50, "blip"));
-    for (float x : left(60)) EXPECT_EQ(x, 0.0f);
+    for (float x : render(60).l) EXPECT_EQ(x, 0.0f);
+    EXPECT_FALSE(audio.mixing());  // OpenAL is never opened
     EXPECT_TRUE(once.isPlaying());
     EXPECT_FALSE(shots.isPlaying());
     EXPECT_NEAR(looped.time(), 20.0f / kAudioSampleRate, 1e-7f);  // 120 samples on, wrapped at 100
-    left(40);
+    render(40);
     EXPECT_FALSE(once.isPlaying());
     EXPECT_TRUE(looped.isPlaying());
     EXPECT_EQ(dev.framesSubmitted(), 100u);
-    dev.keepSamples = true;  // a test that keeps the sound gets it mixed again
-    looped.stop();
-    once.play();
-    EXPECT_FLOAT_EQ(left(60)[50], 0.5f);
 }
 
 TEST_F(Mixing, GlobalPauseHoldsSourcesExceptThoseThatIgnoreIt) {
-    auto& game = source("Game", ramp(1000));
-    auto& music = source("Music", constant(0.25f, 1000));
+    auto& game = source("Game", sine(300, 0.2f));
+    auto& music = source("Music", sine(500, 0.2f));
     music.ignoreListenerPause = true;
     music.loop = true;
     game.play();
     music.play();
-    left(100);
+    const float both = level(2400);
     audio.setPaused(true);
-    auto out = left(100);
-    for (float x : out) EXPECT_FLOAT_EQ(x, 0.25f);  // only the music
-    EXPECT_NEAR(game.time(), 100.0f / kAudioSampleRate, 1e-7f);  // held in place
+    const float onlyMusic = level(2400);
+    EXPECT_GT(onlyMusic, 0.2f * both);
+    EXPECT_LT(onlyMusic, 0.9f * both);
+    EXPECT_NEAR(game.time(), 4800.0f / kAudioSampleRate, 1e-6f);  // held in place
     EXPECT_TRUE(game.isPlaying());
 
     // A click while muted is dropped, not saved up for the resume.
@@ -159,19 +204,35 @@ TEST_F(Mixing, GlobalPauseHoldsSourcesExceptThoseThatIgnoreIt) {
     EXPECT_TRUE(dev.eventsOf(AudioEventKind::PlayOneShot, "click").back().audible);
 
     audio.setPaused(false);
-    out = left(1);
-    EXPECT_FLOAT_EQ(out[0], 0.1f + 0.25f + 0.5f);  // the game source resumes where it was, with music's click
+    EXPECT_NEAR(level(2400), both, 0.1f * both);  // the game source resumes where it was
+    EXPECT_NEAR(game.time(), 9600.0f / kAudioSampleRate, 1e-6f);
     EXPECT_EQ(dev.eventsOf(AudioEventKind::Pause).size(), 1u);
     EXPECT_EQ(dev.eventsOf(AudioEventKind::Resume).size(), 1u);
 
     // Going to the background silences everything, and coming back keeps the player's mute.
-    left(20);  // let the click finish
     audio.setPaused(true);
     audio.setSuspended(true);
-    for (float x : left(10)) EXPECT_FLOAT_EQ(x, 0.0f);
+    for (float x : render(10).l) EXPECT_FLOAT_EQ(x, 0.0f);
     audio.setSuspended(false);
     EXPECT_TRUE(audio.paused());
-    for (float x : left(10)) EXPECT_FLOAT_EQ(x, 0.25f);
+    EXPECT_NEAR(level(2400), onlyMusic, 0.1f * onlyMusic);
+}
+
+TEST_F(Mixing, VoicesDuckTheMusic) {
+    auto& music = source("Music", sine(500, 0.2f));
+    music.bus = AudioBus::Music;
+    music.loop = true;
+    music.play();
+    const float alone = level();
+    auto& tower = source("Tower", sine(900, 0.2f, 2.0f));
+    tower.bus = AudioBus::Voices;
+    tower.play();
+    for (int i = 0; i < 40; ++i) render(800);
+    EXPECT_NEAR(audio.duck(), audio.duckGain, 0.01f);
+    tower.stop();
+    for (int i = 0; i < 240; ++i) render(800);
+    EXPECT_NEAR(audio.duck(), 1.0f, 0.01f);
+    EXPECT_NEAR(level(), alone, 0.02f * alone);  // back after the release
 }
 
 TEST_F(Mixing, OneShotsOverlapAndCountAsPlaying) {
@@ -181,13 +242,53 @@ TEST_F(Mixing, OneShotsOverlapAndCountAsPlaying) {
     s.playOneShot(blip, 0.5f);
     s.playOneShot(blip);
     EXPECT_TRUE(s.isPlaying());
-    auto out = left(60);
-    EXPECT_FLOAT_EQ(out[0], 0.4f * 0.5f * 0.5f + 0.4f * 0.5f);
-    EXPECT_FLOAT_EQ(out[55], 0.0f);
+    render(60);
     EXPECT_FALSE(s.isPlaying());
     s.playOneShot(blip);
     s.stop();  // stop ends one-shots too
     EXPECT_FALSE(s.isPlaying());
+}
+
+// A racer passes 20 m in front of the listener, left to right at 100 m/s: heard first on the left,
+// then on the right, louder near, and higher coming than going by the doppler ratio.
+TEST_F(Mixing, APassingSourceCrossesFromLeftToRightAndDropsInPitch) {
+    // No camera: the listener stays at the origin, facing +z.
+    audio.dopplerFactor = 1.0f;
+    auto& racer = source("Racer", sine(400, 0.5f));
+    racer.loop = true;
+    racer.spatial = true;
+    racer.minDistance = 5.0f;
+    racer.maxDistance = 2000.0f;
+    const float speed = 100.0f, dt = 800.0f / kAudioSampleRate;
+    glm::vec3 at{-300.0f, 0.0f, 20.0f};
+    racer.object().transform().setPosition(at);
+    racer.play();
+    std::vector<float> balance, loudness;
+    Channels approach, recede;
+    for (int block = 0; block < 360; ++block) {
+        at.x += speed * dt;
+        racer.object().transform().setPosition(at);
+        const Channels c = render(800);
+        balance.push_back(rms(c.r) - rms(c.l));
+        loudness.push_back(rms(c.r) + rms(c.l));
+        for (std::size_t i = 0; i < c.l.size(); ++i) {
+            if (block >= 40 && block < 100) approach.l.push_back(c.l[i] + c.r[i]);
+            if (block >= 260 && block < 320) recede.l.push_back(c.l[i] + c.r[i]);
+        }
+    }
+    EXPECT_LT(balance[60], 0.0f);   // left
+    EXPECT_GT(balance[300], 0.0f);  // right
+    const auto nearest = std::distance(loudness.begin(), std::max_element(loudness.begin(), loudness.end()));
+    EXPECT_NEAR(double(nearest), 180.0, 15.0);  // loudest as it passes x = 0
+    EXPECT_GT(loudness[180], 4.0f * loudness[20]);
+    auto crossings = [](const std::vector<float>& s) {
+        int n = 0;
+        for (std::size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+        return double(n);
+    };
+    // Far from the line of passage the source moves almost straight at and away from the listener.
+    const double c = audio.speedOfSound, cosA = 0.99;
+    EXPECT_NEAR(crossings(approach.l) / crossings(recede.l), (c + speed * cosA) / (c - speed * cosA), 0.08);
 }
 
 TEST_F(Mixing, FramesFollowRealTimeAndTheDeviceRecordsRequests) {

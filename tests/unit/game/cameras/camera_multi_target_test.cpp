@@ -186,6 +186,24 @@ TEST_F(CameraMultiTargetTest, ActivationFollowsTargetsAndHoldsWithoutThem) {
     EXPECT_LT(gap, glm::length(held - other.transform().position()));
 }
 
+// The glide smooths the framing, not the plane's motion: flying straight at any speed, from a
+// crawl to the fastest quick level's, the plane keeps its distance from the camera (its size on
+// screen), at 60 and at 300 frames a second.
+TEST_F(CameraMultiTargetTest, FastPlaneKeepsItsSizeOnScreen) {
+    makeCam();
+    for (int i = 0; i < 1200; ++i) frame();
+    const float still = glm::length(camObj.transform().position() - plane.transform().position());
+    for (float fps : {60.0f, 300.0f})
+        for (float speed : {20.0f, 225.0f, 600.0f}) {
+            for (int i = 0; i < int(fps * 2.0f); ++i) {
+                plane.transform().setPosition(plane.transform().position() + glm::vec3(0, 0, speed / fps));
+                world.frame(1.0f / fps);
+            }
+            const float d = glm::length(camObj.transform().position() - plane.transform().position());
+            EXPECT_NEAR(d, still, still * 0.02f) << speed << " u/s at " << fps << " fps";
+        }
+}
+
 TEST_F(CameraMultiTargetTest, DragWrapsYawAroundTheHeadingAndClampsTheUpperMargin) {
     plane.transform().setEulerAngles({0, 30, 0});
     makeCam();
