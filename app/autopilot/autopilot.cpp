@@ -17,6 +17,7 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/SpeedReadout.h"
 #include "engine/ui/joystick.h"
 #include "platform/car/car_controller.h"
 #include "platform/character/character_controller.h"
@@ -134,6 +135,8 @@ std::span<const Autopilot::Mode> Autopilot::modes() {
         {"circuit", false, true, &Autopilot::beginCircuit, &Autopilot::circuit},
         {"course", false, true, &Autopilot::beginCourse, &Autopilot::flyCourse},
         {"mission", false, true, &Autopilot::beginMission, &Autopilot::flyMission, &Autopilot::missionLanding},
+        // It reads the screen itself, so the shared reading of the plane is not done for it.
+        {"player", false, false, &Autopilot::beginPlayer, &Autopilot::flyPlayer},
         {"walk-to", true, false, &Autopilot::beginWalk, &Autopilot::walkToTarget},
         {"drive-to", true, false, &Autopilot::beginDrive, &Autopilot::driveToTarget},
         {"off", false, false, &Autopilot::beginOff, nullptr},
@@ -385,7 +388,7 @@ void Autopilot::takeoff(const Plane& p) {
             stickY_ = p.forwardSpeed >= p.takeOff + rotateMargin ? -0.6f : 0.0f;
             // Off the ground at speed: a plane still settling onto its wheels has not lifted off.
             if (!p.onGround && p.forwardSpeed > 0.5f * p.takeOff) {
-                event(fmt::format("lift-off at {:.0f} KM/H", p.speed * 8.0f));
+                event(fmt::format("lift-off at {:.0f} KM/H", gameplay::shownSpeed(p.speed)));
                 setPhase(Phase::Climbing);
             }
             return;
@@ -471,7 +474,7 @@ void Autopilot::circuit(const Plane& p) {
             holdTrack(p, runwayHeading - intercept, -std::max(0.7f, 0.15f * p.height), approach, finalBank * 0.5f);
             if (p.forwardSpeed >= p.takeOff - 0.5f) throttle_ = 0.0f;
             if (p.onGround && !p.gm->inAir) {
-                event(fmt::format("touchdown at {:.0f} KM/H, gear {}", p.speed * 8.0f, p.gm->tyresClosed ? "up" : "down"));
+                event(fmt::format("touchdown at {:.0f} KM/H, gear {}", gameplay::shownSpeed(p.speed), p.gm->tyresClosed ? "up" : "down"));
                 setPhase(Phase::Rollout);
             }
             return;

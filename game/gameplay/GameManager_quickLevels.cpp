@@ -17,6 +17,7 @@
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/SpeedReadout.h"
 #include "game/gameplay/QuickLevelRules.h"
 #include "game/gameplay/gameplay_util.h"
 #include "game/menus/MenuScript.h"
@@ -107,6 +108,9 @@ void GameManager::ActivePlaneForSmallLevel() {
     }
     setActive(EnterExitAeroplaneBtn, false);
     course->setActive(true);
+    // The minimap and the map button work here as in the story's flights.
+    setActive(map, true);
+    setActive(mapOutline, true);
 
     auto* animator = plane.getComponent<sky::Animator>();
     if (rules.heldStart) {
@@ -277,7 +281,7 @@ void GameManager::CalculateSmallLevelCompStats() {
     // In long long: a script-set level index of 2147483647 must not overflow the sums.
     const long long L = levelNum;
     const auto* ac = activeJet ? activeJet->getComponent<AeroplaneController>() : nullptr;
-    const long long v = ac ? sky::saturateCast<int>(ac->airPlaneSpeed()) : 0;
+    const int v = ac ? sky::saturateCast<int>(ac->airPlaneSpeed()) : 0;
     const long long k = checkPointsCollectedSmallLevels;
     const float t = smalllevelCompTime;
     const int timeBonus = sky::saturateCast<int>(quick::kTimeBonusBase - t);
@@ -286,7 +290,7 @@ void GameManager::CalculateSmallLevelCompStats() {
     static const char* const kTierReward[] = {"", "50", "100", "150"};
 
     if (smallLevelStatsCountText)
-        smallLevelStatsCountText->text = std::to_string(L + 1) + "\n" + std::to_string(v * quick::kSpeedRowFactor) + " knts\n" +
+        smallLevelStatsCountText->text = std::to_string(L + 1) + "\n" + gameplay::resultRowSpeedText(v) + "\n" +
                                          std::to_string(k) + "\n" + std::to_string(sky::saturateCast<int>(t)) + "s\n" + kTierName[checklistTier];
     if (smallLevelStatsRewardText)
         smallLevelStatsRewardText->text = std::to_string((L + 1) * quick::kLevelReward) + "\n" + std::to_string(v) + "\n" +

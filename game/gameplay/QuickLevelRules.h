@@ -60,8 +60,6 @@ inline constexpr int kRingReward = 20;
 inline constexpr float kTimeBonusBase = 1000.0f;
 inline constexpr float kTimeBonusShownUpTo = 600.0f;
 inline constexpr int kChecklistItemReward = 50;
-/// The speed row shows the plane's speed times this, in knots.
-inline constexpr int kSpeedRowFactor = 8;
 
 /// Seconds from the finish to the panel, with and without the landing cinematic.
 inline constexpr float kPanelDelayAfterLanding = 8.0f;
