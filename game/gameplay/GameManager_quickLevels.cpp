@@ -158,6 +158,7 @@ void GameManager::spawnRacers(sky::Object& course) {
         const sky::Transform& t = at->transform();
         sky::Object& racer = world().instantiate(planesDummy[a], t.position(), t.rotation());
         ReadyAiPlane(racer, path, 0.0f);
+        if (auto* follower = racer.getComponent<PathFollower>()) follower->circleRadius = quick::kRacerCircleRadius;
         if (auto* hum = racer.getComponent<sky::AudioSource>(); hum && hum->clip) hum->play();  // heard as it races
         if (auto* anim = racer.getComponent<sky::Animator>()) {
             anim->setEnabled(true);

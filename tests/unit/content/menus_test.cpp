@@ -39,17 +39,8 @@ struct Menus : ::testing::Test {
     sky::World world{sky::WorldConfig{dir.path()}};
 
     Menus() {
-        MenuScript::shouldRestart = false;
-        MenuScript::modeNum = 0;
-        MenuScript::levelNum = 0;
-        MenuScript::WheatherNum = 0;
-        MenuScript::replayStoryLevel = -1;
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::AnimationSystem>(world));
         world.input().screenSize = {1280.0f, 720.0f};
-        content::registerScenes(world);
+        content::setUpGameWorld(world);
     }
     /// The game scene as met after the profile pages (confirmed earlier in the run).
     void openGameScene() {
