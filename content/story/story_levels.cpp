@@ -28,6 +28,7 @@
 #include "game/objectives/PlaneLandingStats.h"
 #include "game/objectives/TranslateObject.h"
 #include "platform/minimap/radar_minimap.h"
+#include "engine/core/saturate.h"
 
 namespace content {
 
@@ -143,7 +144,7 @@ std::vector<glm::vec3> escortCourse(glm::vec3 stand, const std::vector<glm::vec3
         const glm::vec3 d = to - from;
         const float flat = glm::length(glm::vec2(d.x, d.z));
         const glm::vec3 right = glm::normalize(glm::vec3(d.z, 0.0f, -d.x));
-        const int halves = std::max(1, static_cast<int>(flat / (k.escortWavelength * 0.5f)));
+        const int halves = std::max(1, sky::saturateCast<int>(flat / (k.escortWavelength * 0.5f)));
         for (int h = 0; h < halves; ++h) {
             const float t = (h + 0.5f) / static_cast<float>(halves);
             pts.push_back(from + d * t + right * (side * k.escortWeave));
@@ -291,7 +292,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<Stor
             rules.passengerGroup = true;
         }
         if (!row.rings.empty()) {
-            sky::Object& rings = buildRingCourse(world, &level, "Rings", row.rings, RingKind::Story);
+            sky::Object& rings = buildRingCourse(world, &level, "Rings", row.rings, RingKind::Story, ground(row.start), ground(row.zone));
             for (const auto& r : rings.children()) addMapMarker(*r, MapMarkerKind::Ring, gm);
             rings.setActive(false);
             hold(rules.rings, named.rings, rings);
