@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/progress_command.h"
 #include "app/quit_signal.h"
+#include "app/replay/replay_command.h"
 #include "content/free_flight.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_dir.h"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
     if (const char* es = std::getenv("SKYPORT_GLES"); es && std::string(es) == "1") options->gles = true;
     if (options->headless && !options->screenshot.empty())
         return bad("--screenshot needs a window (a display, and no --headless)");
+    if (options->command == "replay") {
+        app::installQuitSignals();
+        return app::runReplayCommand(*options, std::cout);
+    }
     // Every start but a story or quick level flies the plane of --plane.
     if (!content::freeFlightPlaneExists(options->plane))
         return bad("--plane " + std::to_string(options->plane) + ": there is no such plane (planes are 0 to " +

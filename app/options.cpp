@@ -148,6 +148,11 @@ const Flag kFlags[] = {
              return "--at needs seconds, got '" + v + "'";
          return std::string();
      }},
+    {"--until", "T", "replay: stop T seconds into the run",
+     [](Options& o, const std::string& v, Words&) {
+         if (!parseNumber(v, o.until) || !(o.until >= 0.0f) || !std::isfinite(o.until)) return "--until needs seconds, got '" + v + "'";
+         return std::string();
+     }},
     {"--window", "WxH", "the window's size in pixels (default 1280x720)", windowSize},
     {"--gles", nullptr, "ask for an OpenGL ES 3.0 context (also SKYPORT_GLES=1)",
      [](Options& o, const std::string&, Words&) { return o.gles = true, std::string(); }},
@@ -194,12 +199,19 @@ std::string usage() {
     std::string text =
         "usage: skyport [FLAG...]                  play (in a window when a display is present)\n"
         "       skyport progress [--data-dir DIR]   print what a save holds, as JSON\n"
+        "       skyport replay FILE [FLAG...]       play a recorded run back\n"
         "\n"
         "flags:\n";
     for (const Flag& f : kFlags)
         if (f.help) appendLine(text, f.value ? std::string(f.name) + " " + f.value : f.name, f.help);
     text += "\nsubcommands:\n";
     appendLine(text, "progress", "print a save as JSON (never writes; exit 1 when a file is bad)");
+    appendLine(text, "replay FILE",
+               "re-simulate a recorded run (DATA/replays/last.run, quick-N.run)\n"
+               "in a window (Esc pauses; paused, the camera flies free), or\n"
+               "--headless: print its outcome; exit 0 when it is the recorded\n"
+               "one, 1 when not, 2 when the file is refused; --until T,\n"
+               "--screenshot FILE (at T) and --script run on it too");
     return text;
 }
 
@@ -224,6 +236,7 @@ namespace {
 std::string missingPartner(const Options& o, const std::vector<std::string>& given) {
     auto has = [&](std::string_view flag) { return std::find(given.begin(), given.end(), flag) != given.end(); };
     if (has("--at") && o.screenshot.empty()) return "--at needs --screenshot FILE";
+    if (has("--until") && o.command != "replay") return "--until needs replay FILE";
     if (has("--plane") && o.start != "free-flight" && !o.demo) return "--plane needs --start free-flight or --demo";
     return "";
 }
@@ -236,6 +249,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         const std::string& a = args[i];
         if (a == "progress" && i == 0) {
             o.command = a;
+            continue;
+        }
+        if (a == "replay" && i == 0) {
+            o.command = a;
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return error = "replay needs the recording's FILE", std::nullopt;
+            o.replayFile = args[++i];
             continue;
         }
         const Flag* flag = nullptr;

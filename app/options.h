@@ -24,7 +24,10 @@ struct Options {
     int windowWidth = 1280, windowHeight = 720;  // --window WxH
     bool gles = false;               // --gles or SKYPORT_GLES=1: an OpenGL ES 3.0 context
     bool verbose = false;
-    std::string command;             // "progress", or "help" / "version" for those flags
+    std::string command;             // "progress", "replay", or "help" / "version" for those flags
+    std::string replayFile;          // replay FILE
+    float until = -1.0f;             // replay --until T: stop after T seconds of the run (-1: its end)
+    bool record = true;              // keep every level run in the data folder (a replay does not)
     /// --pref KEY=VALUE in order: written before the first scene loads.
     struct Pref {
         std::string key, text;

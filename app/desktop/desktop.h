@@ -28,6 +28,9 @@ struct DesktopOptions {
     /// runs is drawn); the screenshot, if asked for, is taken when it returns, whose value
     /// runDesktop then returns.
     std::function<int(sky::World&)> drive;
+    /// When set, runs each frame of the loop in place of world.frame(dt) (a replay plays its own
+    /// frames); events are still read and the window still shown.
+    std::function<void(sky::World&, float dt)> step;
     /// Called when the window loses focus, is minimised or the app goes to the background.
     std::function<void(sky::World&)> onFocusLost;
 };

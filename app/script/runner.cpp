@@ -223,7 +223,12 @@ ScriptRunner::ScriptRunner(sky::World& world, float frameTime, std::ostream& out
 
 void ScriptRunner::advance(double seconds) {
     const auto frames = sky::saturateCast<long long>(std::ceil(seconds / frameTime_ - 1e-6));
-    for (long long i = 0; i < frames && !quitRequested(); ++i) world_.frame(frameTime_);
+    for (long long i = 0; i < frames && !quitRequested(); ++i) oneFrame();
+}
+
+void ScriptRunner::oneFrame() {
+    if (frame) frame();
+    else world_.frame(frameTime_);
 }
 
 sky::Object* ScriptRunner::object(const std::string& path, std::string& why) const {
@@ -265,7 +270,7 @@ std::string ScriptRunner::runWait(const ScriptCommand& c) {
 }
 
 std::string ScriptRunner::runFrames(const ScriptCommand& c) {
-    for (long long i = 0, n = static_cast<long long>(c.number[0]); i < n && !quitRequested(); ++i) world_.frame(frameTime_);
+    for (long long i = 0, n = sky::saturateCast<long long>(c.number[0]); i < n && !quitRequested(); ++i) oneFrame();
     return "";
 }
 
@@ -313,7 +318,7 @@ std::string ScriptRunner::runKey(const ScriptCommand& c) {
 // Script fingers are touch pointers of the input layer, as a touch screen's are: the UI routes
 // them like any finger (and their drags on free screen swing the camera).
 std::string ScriptRunner::runTouch(const ScriptCommand& c) {
-    const int id = static_cast<int>(c.number[0]);
+    const int id = sky::saturateCast<int>(c.number[0]);
     auto& pointers = world_.input().pointers();
     auto it = std::find_if(pointers.begin(), pointers.end(), [id](const sky::Pointer& p) { return p.id == id && p.down; });
     const glm::vec2 at(static_cast<float>(c.number[1]), static_cast<float>(c.number[2]));

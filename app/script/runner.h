@@ -48,12 +48,17 @@ class ScriptRunner {
 public:
     ScriptRunner(sky::World& world, float frameTime, std::ostream& out, ScriptDrivers drivers = {});
 
+    /// Runs one frame for wait and frames (a replay plays its recorded frame); unset, the world
+    /// runs one of the runner's frame time.
+    std::function<void()> frame;
+
     /// Runs the commands; 0 when all were carried out, 1 after printing "NAME:LINE: why" for the
     /// first one that was not.
     int run(const std::vector<ScriptCommand>& commands, const std::string& scriptName);
 
     /// Advances the world by whole frames covering `seconds` of frame time.
     void advance(double seconds);
+    void oneFrame();
 
 private:
     friend std::span<const VerbEntry> scriptVerbs();

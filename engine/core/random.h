@@ -16,6 +16,8 @@ public:
     float range(float lo, float hi);
     /// Uniform float in [0, 1].
     float value() { return range(0.0f, 1.0f); }
+    /// The next raw 64-bit draw (a seed for another source).
+    std::uint64_t draw() { return gen_(); }
 
 private:
     std::mt19937_64 gen_;

@@ -370,6 +370,9 @@ void World::frame(float realSeconds) {
     input_.endFrame();
 }
 
+void World::redraw() {
+    for (auto& s : systems_) s->render();
+}
 
 // ---- timed sequences -------------------------------------------------------------------------
 

@@ -101,9 +101,15 @@ public:
     // ---- frame loop -----------------------------------------------------------------------
     /// Runs one frame of `realSeconds` (scaled by time().timeScale for game time).
     void frame(float realSeconds);
+    /// Draws the world as it stands again, running nothing else (a paused replay's free camera).
+    void redraw();
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
+    /// Game seconds carried toward the next physics step (less than one fixed step): with the
+    /// clocks and the random source, what a recording restores so its steps fall where they fell.
+    double physicsCarry() const { return accumulator_; }
+    void setPhysicsCarry(double seconds) { accumulator_ = seconds; }
     Input& input() { return input_; }
     /// The preference store (one file in dataDir()).
     PreferenceStore& prefs() { return *prefs_; }

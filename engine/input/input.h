@@ -69,6 +69,12 @@ public:
     /// Clears per-frame edges (pressed/released) and drops released pointers; call after a frame.
     void endFrame();
 
+    /// Everything the platform fills, edges included, as bytes in `out` (replaced): a recording
+    /// keeps one per frame. What the UI writes back (textInputWanted, textInputRect) is left out.
+    void saveState(std::string& out) const;
+    /// Puts a saved state back; false (and the input unchanged) when `bytes` is not one.
+    bool loadState(std::string_view bytes);
+
 private:
     struct ActionState {
         bool down = false, pressed = false, released = false;

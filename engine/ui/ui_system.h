@@ -3,6 +3,7 @@
 // (several fingers at once, each by id), keeps the draw list the renderer walks, and offers the
 // scripted presses the automation runner uses.
 #include <array>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -26,6 +27,7 @@ class InputField;
 class Image;
 class Text;
 class Component;
+struct AutomationEvent;
 
 /// One graphic to draw, back to front.
 struct UiDrawItem {
@@ -48,6 +50,8 @@ public:
     explicit UiSystem(World& world);
     ~UiSystem() override;
 
+    /// Hears every control moved through the automation functions (engine/ui/ui_automation.h).
+    std::function<void(const AutomationEvent&)> onAutomation;
     /// Played by every button press that has no clip of its own (none when unset).
     AudioClipPtr defaultClickClip;
     /// Screen pixels a pointer must move before a drag begins (for targets that use it).

@@ -25,6 +25,7 @@
 #include "game/objectives/TranslateObject.h"
 #include "game/objectives/objective_rules.h"
 #include "platform/minimap/radar_minimap.h"
+#include "engine/core/saturate.h"
 
 namespace {
 
@@ -84,13 +85,8 @@ void GameManager::MissionSetup() {
         if (auto* range = escort->getComponent<DistanceChecker>()) range->Target = activeJet;
         pinGuidance(*this, escort);
     } else {
-        if (!rules.rings)
-            if (mapGuideLine)
-                if (auto* line = mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = zone;
-        if (locationSign) {
-            const glm::vec3 at = zone.transform().localPosition();
-            locationSign->transform().setLocalPosition({at.x, locationSign->transform().position().y, at.z});
-        }
+        // The ring levels point at their first ring below.
+        objectives::guideToZone(zone);
     }
     setActive(locationSign, true);
 
@@ -127,7 +123,7 @@ sky::Sequence GameManager::LevelTime(float levelTime) {
         remaining -= world().time().deltaTime;
         // Whole seconds, rounded up: the last second reads 00:01 until the time is really up,
         // and a minute never shows as 00:60.
-        const int total = static_cast<int>(std::ceil(std::max(remaining, 0.0f)));
+        const int total = sky::saturateCast<int>(std::ceil(std::max(remaining, 0.0f)));
         const int m = total / 60, s = total % 60;
         if (RemainingTimeText)
             RemainingTimeText->text = (m < 10 ? "0" : "") + std::to_string(m) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
@@ -176,6 +172,7 @@ void GameManager::storyFrame(float dt) {
                 showInstruction("Ok, it is your turn to land. Go landing",
                                 "<color=#15FF00>Ok,</color> it is your turn to land. Go <color=orange>landing</color>");
                 if (zone.childCount() > 0) zone.child(0)->setActive(true);
+                objectives::guideToZone(zone);  // the approach gate shows now
             }
         }
     }
