@@ -30,6 +30,7 @@
 #include "game/objectives/PlaneLandingStats.h"
 #include "game/objectives/TranslateObject.h"
 #include "platform/minimap/radar_minimap.h"
+#include "engine/core/saturate.h"
 
 namespace content {
 
@@ -145,7 +146,7 @@ std::vector<glm::vec3> escortCourse(glm::vec3 stand, const std::vector<glm::vec3
         const glm::vec3 d = to - from;
         const float flat = glm::length(glm::vec2(d.x, d.z));
         const glm::vec3 right = glm::normalize(glm::vec3(d.z, 0.0f, -d.x));
-        const int halves = std::max(1, static_cast<int>(flat / (k.escortWavelength * 0.5f)));
+        const int halves = std::max(1, sky::saturateCast<int>(flat / (k.escortWavelength * 0.5f)));
         for (int h = 0; h < halves; ++h) {
             const float t = (h + 0.5f) / static_cast<float>(halves);
             pts.push_back(from + d * t + right * (side * k.escortWeave));
