@@ -49,6 +49,8 @@ inline constexpr float kTimerSeconds = 15.0f;
 inline constexpr float kReleaseThrottle = 0.2f;
 /// The propeller speed a held plane starts with (the engine counts as started).
 inline constexpr int kHeldPropellerSpeed = 35;
+/// Past the end of its path a racer flies round a circle this wide (units) rather than stopping.
+inline constexpr float kRacerCircleRadius = 400.0f;
 /// AI display models a racer is drawn from: planesDummy[1] .. planesDummy[4].
 inline constexpr int kFirstRacerModel = 1, kLastRacerModel = 4;
 

@@ -24,11 +24,7 @@ struct Settings : ::testing::Test {
     sky::World world{sky::WorldConfig{dir.path()}};
     sky::LogCapture log;
     void load() {
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::RenderSystem>(world));
-        content::registerScenes(world);
+        content::setUpGameWorld(world, {.render = true});
         world.loadSceneNow(content::kGameScene);
         world.frame(1.0f / 60.0f);
     }
