@@ -203,7 +203,7 @@ bool FrameLoop::step() {
         return false;
     }
     window.swap();
-    ++frame;
+    if (++frame == 1) sky::logDebug("first frame presented");  // the cold-start benchmark waits for this line
     return options.maxFrames <= 0 || frame < options.maxFrames;
 }
 
