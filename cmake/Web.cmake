@@ -6,6 +6,8 @@ endif()
 set(prefix ${SKYPORT_WEB_PREFIX})
 # clang 14 reaches the Coroutines TS types engine/core/coroutine.h picks for libc++ 13.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# EM_ASM's JavaScript names its arguments $0, $1...
+add_compile_options(-Wno-dollar-in-identifier-extension)
 list(APPEND CMAKE_FIND_ROOT_PATH ${prefix})
 list(APPEND CMAKE_PREFIX_PATH ${prefix})
 find_package(fmt CONFIG REQUIRED)
