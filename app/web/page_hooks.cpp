@@ -31,6 +31,9 @@ int frameCount = 0;
 void setPageWorld(sky::World* world) { pageWorld = world; }
 
 void notePageFrame(float milliseconds) {
+    static bool first = true;
+    if (first) EM_ASM({ if (window.skyport) window.skyport.firstFrameMs = performance.now(); });
+    first = false;
     frameMsSum += milliseconds;
     ++frameCount;
 }
