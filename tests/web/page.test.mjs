@@ -77,3 +77,24 @@ test('installable, and a second visit plays with the server gone', { timeout: 24
   await expectGame(page, 'expect /ProfileManager/ProfilePanel active == true', 90000);
   await context.close();
 });
+
+test('a page sent to the background pauses the flight; a phone held upright is asked to turn', { timeout: 240000 }, async () => {
+  const site = await siteWith();
+  after(() => site.close());
+  const { context, page, problems } = await phone(browser, 1);
+  await page.goto(`${site.url}?args=${encodeURIComponent('--start free-flight')}`);
+  await expectGame(page, 'expect /canvasPlane active == true', 90000);
+  await expectGame(page, 'expect /canvasPause/pausePanel active == false', 1000);
+  // What a phone does to a page it puts away: hidden, and a visibilitychange.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await expectGame(page, 'expect /canvasPause/pausePanel active == true', 20000);
+  assert.equal(await page.isVisible('#turn'), false);
+  await page.setViewportSize({ width: 390, height: 844 });
+  assert.equal(await page.isVisible('#turn'), true);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
