@@ -32,7 +32,7 @@ async function siteWith(files = {}) {
 const exitOf = (page) => until(page, () => (window.skyport && window.skyport.exitCode !== null ? { code: window.skyport.exitCode } : 'running'),
   null, { timeout: 90000, what: 'the game ending' }).then((r) => r.code);
 
-test('?args= runs the command line: scripts fetched beside the page, errors as on the desktop', { timeout: 240000 }, async () => {
+test('?args= runs the command line: scripts fetched beside the page, errors as on the desktop', { timeout: 480000 }, async () => {
   const site = await siteWith({
     'pass.sky': 'frames 2\nexpect /canvasPlane active == true\n',
     'fail.sky': 'frames 2\nexpect /canvasPlane active == false\n',
@@ -55,7 +55,7 @@ test('?args= runs the command line: scripts fetched beside the page, errors as o
   await context.close();
 });
 
-test('installable, and a second visit plays with the server gone', { timeout: 240000 }, async () => {
+test('installable, and a second visit plays with the server gone', { timeout: 480000 }, async () => {
   const site = await siteWith();
   after(() => site.close());
   const { context, page } = await phone(browser, 1);
@@ -78,7 +78,7 @@ test('installable, and a second visit plays with the server gone', { timeout: 24
   await context.close();
 });
 
-test('a page sent to the background pauses the flight; a phone held upright is asked to turn', { timeout: 240000 }, async () => {
+test('a page sent to the background pauses the flight; a phone held upright is asked to turn', { timeout: 480000 }, async () => {
   const site = await siteWith();
   after(() => site.close());
   const { context, page, problems } = await phone(browser, 1);

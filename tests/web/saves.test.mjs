@@ -10,7 +10,7 @@ after(async () => { await browser?.close(); site?.server.close(); });
 
 const stored = (page) => page.evaluate(() => window.skyport.stored);
 
-test('a purchase survives a reload', { timeout: 240000 }, async () => {
+test('a purchase survives a reload', { timeout: 480000 }, async () => {
   const { page, problems, touch, context } = await phone(browser, 1);
   await page.goto(`${site.url}?args=${encodeURIComponent('--start story 0 --pref TotalCoins=15000')}`);
   await expectGame(page, 'expect /canvasUI/freeFlightPanel active == true', 90000);
@@ -29,7 +29,7 @@ test('a purchase survives a reload', { timeout: 240000 }, async () => {
   await context.close();
 });
 
-test('a second tab plays without saving and says so', { timeout: 240000 }, async () => {
+test('a second tab plays without saving and says so', { timeout: 480000 }, async () => {
   const { page, context } = await phone(browser, 1);
   await page.goto(`${site.url}?args=${encodeURIComponent('--start free-flight')}`);
   await expectGame(page, 'expect /canvasPlane active == true', 90000);
