@@ -1,7 +1,6 @@
 // Costs that need a display (run under xvfb-run for Mesa's software rasteriser): whole frames of
 // the airport at 1280x720 through the GL backend beside the floor of an empty clear-and-swap on the
-// same window, and the cold start to the first frame in a window. The headless start-to-quit of
-// the real binary needs no display.
+// same window (the cold starts are in cold_start_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -116,52 +115,5 @@ void BM_ClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
 
-// From nothing to the first frame on screen: the world and its scenes, the window and its GL
-// context, the shaders, the game scene and one rendered frame (what a player waits through).
-void BM_ColdStartWindowed(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run -a");
-        return;
-    }
-    for (auto _ : state) {
-        bench::GameWorld g("cold");
-        app::DesktopOptions d;
-        d.audio = false;
-        d.maxFrames = 1;
-        d.onStart = [](sky::World& w) {
-            app::Options o;
-            o.start = "free-flight";
-            (void)app::startGame(w, o);
-        };
-        if (app::runDesktop(*g.world, d) != 0) state.SkipWithError("the window did not open");
-    }
-}
-BENCHMARK(BM_ColdStartWindowed)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measuredFew);
-
-// The real binary, headless: process start, the game scene, a script that quits at once.
-void BM_ColdStartHeadless(benchmark::State& state) {
-    const auto exe = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "skyport";
-    const auto dir = std::filesystem::temp_directory_path() / ("skyport-bench-start-" + std::to_string(::getpid()));
-    const auto script = dir / "quit.sky";
-    std::filesystem::create_directories(dir);
-    { std::FILE* f = std::fopen(script.c_str(), "w"); std::fputs("quit\n", f); std::fclose(f); }
-    const std::string exeS = exe.string(), scriptS = script.string(), dirS = dir.string();
-    for (auto _ : state) {
-        char* argv[] = {const_cast<char*>(exeS.c_str()), const_cast<char*>("--script"), const_cast<char*>(scriptS.c_str()),
-                        const_cast<char*>("--data-dir"), const_cast<char*>(dirS.c_str()), nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, exeS.c_str(), &fa, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("skyport --script quit did not run");
-        posix_spawn_file_actions_destroy(&fa);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-}
-BENCHMARK(BM_ColdStartHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measuredFew);
 
 }  // namespace
