@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/airport/world_bounds.h"
 #include "content/airport/airport.h"
 #include "content/airport/airport_layout.h"
 #include "content/audio/mix_tuning.h"
@@ -185,6 +186,7 @@ void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows)
     placeProgressStores(world);
     placeAdsController(world);
     sky::Object& airport = buildAirport(world);
+    buildWorldBounds(world);
     sky::Object& orbit = buildOrbitCamRig(world);
 
     MenuScript& menu = placeMenuScript(world);
