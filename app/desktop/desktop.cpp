@@ -29,6 +29,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The state of the frame loop between frames.
+// The window's picture as a PNG; false after saying why it could not be written.
+bool saveScreenshot(const std::string& file, GlRenderBackend& gl, glm::ivec2 drawable) {
+    std::string error;
+    if (writePng(file, drawable.x, drawable.y, gl.readPixels(drawable.x, drawable.y), error)) return true;
+    std::cerr << "skyport: " << error << "\n";
+    return false;
+}
+
 struct FrameLoop {
     sky::World& world;
     const DesktopOptions& options;
@@ -100,13 +108,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     const bool shooting = !options.screenshot.empty();
     if (options.drive) {
         int result = options.drive(world);
-        if (shooting) {
-            const glm::ivec2 drawable = window->drawableSize();
-            if (!writePng(options.screenshot, drawable.x, drawable.y, gl->readPixels(drawable.x, drawable.y), error)) {
-                std::cerr << "skyport: " << error << "\n";
-                result = 1;
-            }
-        }
+        if (shooting && !saveScreenshot(options.screenshot, *gl, window->drawableSize())) result = 1;
         rs->setBackend(nullptr);
         if (audio) audio->setDevice(nullptr);
         return result;
@@ -194,12 +196,7 @@ bool FrameLoop::step() {
     syncTextInput(world.input(), size, drawable);
 
     if (!options.screenshot.empty() && world.time().time + 1e-6 >= options.screenshotAt) {
-        const auto px = gl->readPixels(drawable.x, drawable.y);
-        std::string error;
-        if (!writePng(options.screenshot, drawable.x, drawable.y, px, error)) {
-            std::cerr << "skyport: " << error << "\n";
-            result = 1;
-        }
+        if (!saveScreenshot(options.screenshot, *gl, drawable)) result = 1;
         return false;
     }
     window.swap();
