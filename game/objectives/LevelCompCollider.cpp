@@ -30,10 +30,7 @@ void playHand(GameManager& gm, std::string_view state) {
     if (auto* anim = gm.tutorialHand->getComponent<sky::Animator>()) anim->play(state);
 }
 
-CameraMultiTarget* framingCamera(GameManager& gm) {
-    if (!gm.oribitCam || gm.oribitCam->childCount() == 0) return nullptr;
-    return gm.oribitCam->child(0)->getComponent<CameraMultiTarget>();
-}
+CameraMultiTarget* framingCamera(GameManager& gm) { return gm.orbitFraming.get(); }
 
 }  // namespace
 
