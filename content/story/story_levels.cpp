@@ -11,7 +11,9 @@
 #include "content/objectives/objective_templates.h"
 #include "content/planes/plane_shapes.h"
 #include "content/planes/planes.h"
+#include "content/progress_stores.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/math/math.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/procedural_mesh.h"
@@ -28,6 +30,7 @@
 #include "game/objectives/PlaneLandingStats.h"
 #include "game/objectives/TranslateObject.h"
 #include "platform/minimap/radar_minimap.h"
+#include "engine/core/saturate.h"
 
 namespace content {
 
@@ -143,7 +146,7 @@ std::vector<glm::vec3> escortCourse(glm::vec3 stand, const std::vector<glm::vec3
         const glm::vec3 d = to - from;
         const float flat = glm::length(glm::vec2(d.x, d.z));
         const glm::vec3 right = glm::normalize(glm::vec3(d.z, 0.0f, -d.x));
-        const int halves = std::max(1, static_cast<int>(flat / (k.escortWavelength * 0.5f)));
+        const int halves = std::max(1, sky::saturateCast<int>(flat / (k.escortWavelength * 0.5f)));
         for (int h = 0; h < halves; ++h) {
             const float t = (h + 0.5f) / static_cast<float>(halves);
             pts.push_back(from + d * t + right * (side * k.escortWeave));
@@ -283,6 +286,7 @@ StoryLevelRules rulesOf(const StoryLevel& row) {
 struct LevelBuild {
     sky::World& world;
     GameManager& gm;
+    int index;
     const StoryLevel& row;
     StoryLevelRules& rules;
     sky::Object& level;  // their parent
@@ -293,6 +297,19 @@ struct LevelBuild {
         if (field) gm.*field = o;
     }
 };
+
+// The level's star follows the stars already there; its sibling index is its slot.
+void buildStar(const LevelBuild& b) {
+    GameManager& gm = b.gm;
+    if (!gm.StarsInEnv) return;
+    const int slot = static_cast<int>(gm.StarsInEnv->childCount());
+    if (slot < kEnvironmentStarSlots) {
+        b.world.instantiate(starTemplate(), b.row.star, glm::quat(1, 0, 0, 0), gm.StarsInEnv.get()).name = fmt::format("Star{}", slot);
+        b.rules.starSlot = slot;
+    } else {
+        sky::logError("story level {}: no slot left in the shared record for its star", b.index);
+    }
+}
 
 // Passengers walk to the plane's door on the ground and board there.
 void buildPassengers(const LevelBuild& b) {
@@ -393,7 +410,7 @@ void nameTimeLimit(const LevelBuild& b) {
 }
 
 // A level's objects, part by part: a new kind of level object is one function and one entry.
-constexpr void (*kLevelParts[])(const LevelBuild&) = {buildPassengers, buildRings, buildEscort, buildPackage,
+constexpr void (*kLevelParts[])(const LevelBuild&) = {buildStar, buildPassengers, buildRings, buildEscort, buildPackage,
                                                      buildRunwayTraffic, buildRescue, nameTimeLimit};
 
 }  // namespace
@@ -408,7 +425,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<Stor
         buildStart(world, gm, parents, i, row);
         buildZone(world, gm, *parents.zones, zoneMesh, i, row);
         buildLandingPath(world, gm, *parents.paths, i, row);
-        const LevelBuild level{world, gm, row, gm.storyLevelRules.emplace_back(rulesOf(row)),
+        const LevelBuild level{world, gm, i, row, gm.storyLevelRules.emplace_back(rulesOf(row)),
                                world.createObject(fmt::format("Level{}", i), parents.objects)};
         for (void (*part)(const LevelBuild&) : kLevelParts) part(level);
     }
