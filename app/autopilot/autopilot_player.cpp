@@ -307,6 +307,15 @@ void Autopilot::flyPlayer(const Plane&) {
                 what = "map marker";
             }
     }
+    // A star drawn near the way, ahead, is worth the detour (not with an escort to keep).
+    if (v.guideEnd && !s.escorting)
+        for (const ScreenView::Thing* star : v.seen("Star"))
+            if (const glm::vec3 to = star->position - p.position;
+                flat(to) < starReach && std::abs(turn(p.track, bearing(to))) < 60.0f && (what != "Star" || flat(to) < flat(*aim - p.position))) {
+                aim = star->position;
+                through = glm::vec3(0.0f);
+                what = "Star";
+            }
     if (aim && glm::length(through) > 0.5f) {
         s.ringAxis = through;
         s.ringAt = *aim;
