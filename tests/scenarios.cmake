@@ -50,10 +50,15 @@ foreach(MODE mission player)
       if(NEXT GREATER 9)
         set(NEXT 9)  # the last level stays the one offered
       endif()
+      # The mission pilot earns the checklist's and the landing's stars; the player pilot also
+      # takes a star it sees near its way (on some levels the test course's), for a third star
+      # and its coins.
       if(MODE STREQUAL mission)
         set(name story-level-${LEVEL}-plane-${PLANE}.sky)
+        set(REWARD_OP ==)
       else()
         set(name player-story-${LEVEL}-plane-${PLANE}.sky)
+        set(REWARD_OP >=)
       endif()
       configure_file(${SKYPORT_TESTS_DIR}/scenarios/story-table/story-plane.sky.in ${story_table}/${name} @ONLY)
       add_table_scenario(${name})

@@ -24,6 +24,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autopilot/screen_view.h"
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
 
@@ -159,6 +160,12 @@ private:
     void flyPlayer(const Plane& p);
     // The stick and throttle asked for, moved on the controls the screen shows.
     void hands(PlayerState& s);
+    // One tap at a time on a control shown; true when it was tapped.
+    bool playerTap(PlayerState& s, const ScreenView::Widget& w, const std::string& what);
+    // The start card, the checklist, the engine, the take-off run; true while they take the frame.
+    bool playerOnGround(PlayerState& s, const ScreenView& v, const Plane& p);
+    // In the air: what to fly at (ring, gate, guide line's end, escort, star) and how.
+    void playerFly(PlayerState& s, const ScreenView& v, const Plane& p, float cruise);
     // Follows a guide line's end that moves (an escort); false while it does not. With a landing
     // zone in sight it keeps at least take-off speed.
     bool followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight);

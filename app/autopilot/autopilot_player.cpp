@@ -158,22 +158,51 @@ void Autopilot::flyPlayer(const Plane&) {
     p.onGround = p.height <= s.groundAltitude + 1.5f;
     p.takeOff = s.liftOffSpeed > 0.0f ? s.liftOffSpeed : 30.0f;
 
-    const auto tap = [&](const ScreenView::Widget& w, const std::string& what) {
-        if (v.time < s.nextTap) return false;
-        s.nextTap = v.time + 0.15;
-        if (!s.screen.tap(w).empty()) return false;
-        event("player: " + what);
-        return true;
+    if (playerOnGround(s, v, p)) return;
+    // The gear goes up once clear of the ground, and down when the landing asks for it.
+    if (v.saying("landing gears On")) s.gearDown = true;
+    const auto gearButton = [&](const char* label) -> const ScreenView::Widget* {
+        for (const auto& w : v.widgets)
+            if (!w.control && w.text == label)
+                if (const auto* b = v.widget(w.path.substr(0, w.path.rfind('/'))); b && b->control) return b;
+        return nullptr;
     };
+    // The button reads the gear's state; a tap changes it.
+    if (const auto* b = gearButton(s.gearDown ? "GEAR UP" : "GEAR DOWN"); b && p.height > gearUpHeight)
+        playerTap(s, *b, s.gearDown ? "gear down" : "gear up");
+    const float cruise = std::max(p.takeOff * cruiseFactor, p.takeOff + 8.0f);
+    if (s.step == PlayerState::Step::Climbing) {
+        hold(p, s.runwayHeading, safeHeight, cruise, 10.0f);
+        // Clear of the ground the plane turns to what it flies at, climbing on (gently while low).
+        if (p.height > gearUpHeight) {
+            s.step = PlayerState::Step::Flying;
+            setPhase(Phase::Cruising);
+        }
+        hands(s);
+        return;
+    }
 
+    playerFly(s, v, p, cruise);
+}
+
+bool Autopilot::playerTap(PlayerState& s, const ScreenView::Widget& w, const std::string& what) {
+    const double now = s.screen.view().time;
+    if (now < s.nextTap) return false;
+    s.nextTap = now + 0.15;
+    if (!s.screen.tap(w).empty()) return false;
+    event("player: " + what);
+    return true;
+}
+
+bool Autopilot::playerOnGround(PlayerState& s, const ScreenView& v, const Plane& p) {
     // On the ground before the take-off: the start card, the checklist, the engine. A plane
     // held in the air is let go with the throttle and flown from where it hangs.
     if (s.step == PlayerState::Step::Reading) {
         stickX_ = stickY_ = throttle_ = 0.0f;
         s.runwayHeading = p.heading;
         if (const auto* play = v.widget("StartInstructionPanel/PlayBtn")) {
-            tap(*play, "start card closed");
-            return;
+            playerTap(s, *play, "start card closed");
+            return true;
         }
         for (const auto& row : kChecklist) {
             const auto* value = v.widget(fmt::format("/Checklist/{}/Value", row.row));
@@ -182,11 +211,11 @@ void Autopilot::flyPlayer(const Plane&) {
                 if (!sw) break;
                 const auto* button = v.widget(fmt::format("/Checklist/{}/{}", row.row, sw));
                 if (button && button->control) {
-                    if (tap(*button, fmt::format("checklist {} {}", row.row, sw))) return;
+                    if (playerTap(s, *button, fmt::format("checklist {} {}", row.row, sw))) return true;
                 }
             }
         }
-        if (v.time < s.nextTap) return;
+        if (v.time < s.nextTap) return true;
         if (!p.onGround) {
             s.step = PlayerState::Step::Flying;
             setPhase(Phase::Cruising);
@@ -216,7 +245,7 @@ void Autopilot::flyPlayer(const Plane&) {
             throttle_ = probing ? 1.0f : 0.0f;
             if (!probing && !s.engineHeld && button && button->control) s.engineHeld = s.screen.press(*button).empty();
             hands(s);
-            return;
+            return true;
         }
     }
     if (s.step == PlayerState::Step::Rolling) {
@@ -232,33 +261,13 @@ void Autopilot::flyPlayer(const Plane&) {
         }
         if (s.step == PlayerState::Step::Rolling) {
             hands(s);
-            return;
+            return true;
         }
     }
-    // The gear goes up once clear of the ground.
-    // The gear goes up once clear of the ground, and down when the landing asks for it.
-    if (v.saying("landing gears On")) s.gearDown = true;
-    const auto gearButton = [&](const char* label) -> const ScreenView::Widget* {
-        for (const auto& w : v.widgets)
-            if (!w.control && w.text == label)
-                if (const auto* b = v.widget(w.path.substr(0, w.path.rfind('/'))); b && b->control) return b;
-        return nullptr;
-    };
-    // The button reads the gear's state; a tap changes it.
-    if (const auto* b = gearButton(s.gearDown ? "GEAR UP" : "GEAR DOWN"); b && p.height > gearUpHeight)
-        tap(*b, s.gearDown ? "gear down" : "gear up");
-    const float cruise = std::max(p.takeOff * cruiseFactor, p.takeOff + 8.0f);
-    if (s.step == PlayerState::Step::Climbing) {
-        hold(p, s.runwayHeading, safeHeight, cruise, 10.0f);
-        // Clear of the ground the plane turns to what it flies at, climbing on (gently while low).
-        if (p.height > gearUpHeight) {
-            s.step = PlayerState::Step::Flying;
-            setPhase(Phase::Cruising);
-        }
-        hands(s);
-        return;
-    }
+    return false;
+}
 
+void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, float cruise) {
     // Told to wait for the runway: circle where the word came, until the tower clears it.
     if (!s.waiting && !s.cleared && (v.saying("not free") || v.saying("Waiting for authorization"))) {
         s.waiting = true;
@@ -307,8 +316,9 @@ void Autopilot::flyPlayer(const Plane&) {
                 what = "map marker";
             }
     }
-    // A star drawn near the way, ahead, is worth the detour (not with an escort to keep).
-    if (v.guideEnd && !s.escorting)
+    // A star drawn near the way, ahead, is worth the detour (not with an escort to keep, nor
+    // between rings, which are flown in order).
+    if (v.guideEnd && !s.escorting && what != "Ring")
         for (const ScreenView::Thing* star : v.seen("Star"))
             if (const glm::vec3 to = star->position - p.position;
                 flat(to) < starReach && std::abs(turn(p.track, bearing(to))) < 60.0f && (what != "Star" || flat(to) < flat(*aim - p.position))) {
