@@ -64,6 +64,7 @@ struct Autopilot::PlayerState : ModeState {
     float liftOffSpeed = 0.0f;       // learned at the lift-off
     float groundAltitude = -1.0f;    // the altitude readout standing on the ground (none: in the air)
     float turnSide = 1.0f;           // the way the plane last turned (1 right, -1 left)
+    bool racing = false;             // a rival plane has been seen ahead on the course
     bool extending = false;          // too close to turn onto the aim: flying on to make room
     // A moving guide line's end is an escort: its course smoothed over the weave, and its pace.
     glm::vec3 escortCourse{0.0f}, escortVelocity{0.0f}, guideBefore{0.0f};
@@ -387,11 +388,15 @@ void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, f
     }
     float speed = cruise;
     if (!v.guideEnd) {
-        // A course: quick, and quicker while a rival plane is nearer the next ring than this one.
-        speed = courseSpeed + 30.0f;
+        // A course: quick, and from the first sight of a rival plane nearer the next ring than
+        // this one, a race flown at full speed.
         const float mine = glm::distance(p.position, *aim);
         for (const ScreenView::Thing* t : v.seen("PlanePaint"))
-            if (glm::distance(t->position, *aim) < mine - 20.0f && glm::distance(t->position, p.position) < 1500.0f) speed = raceSpeed;
+            if (!s.racing && glm::distance(t->position, *aim) < mine - 20.0f && glm::distance(t->position, p.position) < 1500.0f) {
+                s.racing = true;
+                event("player: a rival is ahead: racing");
+            }
+        speed = s.racing ? raceSpeed : courseSpeed + 30.0f;
     } else if (what == "Ring") {
         speed = p.takeOff + ringMargin;  // slow, for the tightest turns between rings
     }
