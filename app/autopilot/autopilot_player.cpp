@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -65,6 +66,7 @@ struct Autopilot::PlayerState : ModeState {
     float groundAltitude = -1.0f;    // the altitude readout standing on the ground (none: in the air)
     float turnSide = 1.0f;           // the way the plane last turned (1 right, -1 left)
     bool racing = false;             // a rival plane has been seen ahead on the course
+    std::vector<glm::vec3> planesBefore;  // where other planes were drawn the frame before
     bool extending = false;          // too close to turn onto the aim: flying on to make room
     // A moving guide line's end is an escort: its course smoothed over the weave, and its pace.
     glm::vec3 escortCourse{0.0f}, escortVelocity{0.0f}, guideBefore{0.0f};
@@ -390,12 +392,20 @@ void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, f
     if (!v.guideEnd) {
         // A course: quick, and from the first sight of a rival plane nearer the next ring than
         // this one, a race flown at full speed.
+        // A plane that stands where one stood the frame before is parked, not racing.
         const float mine = glm::distance(p.position, *aim);
-        for (const ScreenView::Thing* t : v.seen("PlanePaint"))
-            if (!s.racing && glm::distance(t->position, *aim) < mine - 20.0f && glm::distance(t->position, p.position) < 1500.0f) {
+        std::vector<glm::vec3> planes;
+        for (const ScreenView::Thing* t : v.seen("PlanePaint")) {
+            planes.push_back(t->position);
+            const bool still = std::any_of(s.planesBefore.begin(), s.planesBefore.end(),
+                                           [&](glm::vec3 q) { return glm::distance(q, t->position) < 0.2f; });
+            if (!s.racing && !still && !s.planesBefore.empty() && glm::distance(t->position, *aim) < mine - 20.0f &&
+                glm::distance(t->position, p.position) < 1500.0f) {
                 s.racing = true;
                 event("player: a rival is ahead: racing");
             }
+        }
+        s.planesBefore = std::move(planes);
         speed = s.racing ? raceSpeed : courseSpeed + 30.0f;
     } else if (what == "Ring") {
         speed = p.takeOff + ringMargin;  // slow, for the tightest turns between rings
