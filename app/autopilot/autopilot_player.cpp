@@ -88,6 +88,8 @@ struct Autopilot::PlayerState : ModeState {
     std::string typing;              // ... and as it is being typed
     double typingSince = 0.0;
     glm::vec3 ringAt{0.0f}, ringAxis{0.0f};  // the last ring or gate aimed at, and its axis
+    double seenAt = -1e9;                    // ... when it was last in view
+    double lookingSince = -1.0;              // looking round for the next ring since (-1: not)
 };
 
 void Autopilot::hands(PlayerState& s) {
@@ -307,17 +309,33 @@ void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, f
             aim = glm::vec3(v.guideEnd->x, p.position.y - p.height + safeHeight, v.guideEnd->z);
             what = "guide line's end";
         }
-    } else if (const auto* t = nearestTo(p.position, {"Ring", "Finish"}, 1e9f)) {
-        // A course without a guide line: its next ring is the one drawn ahead (or on the map).
-        aim = t->position;
-        through = t->facing;
-        what = t->look;
     } else {
-        for (const auto& m : v.markers)
-            if (!aim || flat(m.position - p.position) < flat(*aim - p.position)) {
-                aim = m.position;
-                what = "map marker";
-            }
+        // A course without a guide line: its next ring is the one drawn (one at a time); the
+        // finish, always drawn, once the last ring pointed at it or no ring shows any more.
+        const ScreenView::Thing* t = nearestTo(p.position, {"Ring"}, 1e9f);
+        const ScreenView::Thing* finish = nearestTo(p.position, {"Finish"}, 1e9f);
+        if (t) s.lookingSince = -1.0;
+        const glm::vec3 axis{s.ringAxis.x, 0.0f, s.ringAxis.z};
+        const bool pointed = finish && (flat(axis) < 0.5f || glm::dot(glm::normalize(axis), glm::normalize(glm::vec3(finish->position.x - s.ringAt.x, 0.0f, finish->position.z - s.ringAt.z))) > 0.25f);
+        const bool lost = s.lookingSince >= 0.0 && v.time - s.lookingSince > ringSearchSeconds;
+        if (!t && finish && (pointed || lost)) t = finish;
+        if (t) {
+            aim = t->position;
+            through = t->facing;
+            what = t->look;
+            s.seenAt = v.time;
+        } else if (v.time - s.seenAt < 4.0 && flat(s.ringAt - p.position) > 40.0f && s.lastAim != "way the last ring faced") {
+            // Just out of view (the turn swung it aside): still where it was.
+            aim = s.ringAt;
+            through = s.ringAxis;
+            what = s.lastAim;
+        } else {
+            for (const auto& m : v.markers)
+                if (m.sprite == "ring" && (!aim || flat(m.position - p.position) < flat(*aim - p.position))) {
+                    aim = m.position;
+                    what = "map marker";
+                }
+        }
     }
     // A star drawn near the way, ahead, is worth the detour (not with an escort to keep, nor
     // between rings, which are flown in order).
@@ -337,7 +355,10 @@ void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, f
         // Out of sight, the next ring lies the way the last one faced; nothing there yet, the
         // plane circles and looks round. Either way clear of the hills.
         const glm::vec3 ahead = s.ringAt + s.ringAxis * 600.0f;
-        if (s.lastAim != "way the last ring faced") event("player: looking for the next ring");
+        if (s.lastAim != "way the last ring faced") {
+            event("player: looking for the next ring");
+            s.lookingSince = v.time;
+        }
         s.lastAim = "way the last ring faced";
         const bool there = flat(ahead - p.position) < 200.0f;
         hold(p, there ? p.track + 40.0f : bearing(ahead - p.position), safeHeight, cruise, maxBank);
