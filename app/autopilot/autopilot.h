@@ -103,6 +103,7 @@ public:
     float courseSpeed = 90.0f;        // course: speed of the other levels
     float raceSpeed = 190.0f;         // player: speed while a rival is ahead on a course
     float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
+    float extendSeconds = 6.0f;       // player: flown on at most this long to make room for a turn
     float ringSearchSeconds = 20.0f;  // player: no ring found in this long, the course's finish is flown at
     float starReach = 500.0f;         // player: a star ahead nearer than this is flown through
     float engineProbeSeconds = 1.5f;  // player: the throttle is opened this long to see whether the engine runs

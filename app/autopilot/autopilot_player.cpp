@@ -68,6 +68,8 @@ struct Autopilot::PlayerState : ModeState {
     bool racing = false;             // a rival plane has been seen ahead on the course
     std::vector<glm::vec3> planesBefore;  // where other planes were drawn the frame before
     bool extending = false;          // too close to turn onto the aim: flying on to make room
+    double extendingSince = 0.0;
+    float turnRate = 15.0f;          // degrees a second the plane turns at, learnt in its turns
     // A moving guide line's end is an escort: its course smoothed over the weave, and its pace.
     glm::vec3 escortCourse{0.0f}, escortVelocity{0.0f}, guideBefore{0.0f};
     double guideBeforeAt = -1.0;
@@ -144,7 +146,13 @@ void Autopilot::flyPlayer(const Plane&) {
     // The plane's motion, measured from its picture over about a tenth of a second.
     const double dt = v.time - s.lastAt;
     if (dt >= 0.1 || s.lastAt < 0.0) {
-        if (s.lastAt >= 0.0 && dt > 0.0) s.velocity = (v.self->position - s.last) / static_cast<float>(dt);
+        if (s.lastAt >= 0.0 && dt > 0.0) {
+            const glm::vec3 was = s.velocity;
+            s.velocity = (v.self->position - s.last) / static_cast<float>(dt);
+            // How fast the plane turns with the stick well over: its own turn, learnt.
+            if (std::abs(stickX_) > 0.4f && flat(was) > 10.0f && flat(s.velocity) > 10.0f)
+                s.turnRate = std::max(s.turnRate * 0.999f, std::abs(turn(bearing(was), bearing(s.velocity))) / static_cast<float>(dt));
+        }
         s.last = v.self->position;
         s.lastAt = v.time;
     }
@@ -434,13 +442,16 @@ void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, f
     if (zoneInSight) speed = std::max(speed, p.takeOff + 3.0f);
     const glm::vec3 go = point - p.position;
     const float b = flat(go) > 1.0f ? bearing(go) : p.track;
-    // Too near to turn onto it: fly on to make room, then come round.
-    const float radius = std::max(p.speed, 1.0f) * std::max(p.speed, 1.0f) / (9.8f * std::tan(glm::radians(maxBank)));
-    if (!s.extending && flat(go) < 1.5f * radius && std::abs(turn(p.track, b)) > 75.0f) {
+    // Too near to turn onto it: fly on to make room (for a few seconds at most), then come round.
+    // The turn's size is the plane's own, as learnt from its turns so far.
+    const float radius = std::max(p.speed, 1.0f) / glm::radians(s.turnRate);
+    if (!s.extending && flat(go) < 1.2f * radius && std::abs(turn(p.track, b)) > 75.0f) {
         s.extending = true;
+        s.extendingSince = v.time;
         event("player: too close to turn: flying on to come round");
     }
-    if (s.extending && (flat(go) > 3.0f * radius || std::abs(turn(p.track, b)) < 30.0f)) s.extending = false;
+    if (s.extending && (flat(go) > 2.2f * radius || std::abs(turn(p.track, b)) < 30.0f || v.time - s.extendingSince > extendSeconds))
+        s.extending = false;
     const float heading = s.extending ? p.track : leadHeading(s.turnSide, p.track, b);
     const float timeToGo = std::max(flat(go) / std::max(p.speed, 1.0f), 1.0f);
     const float climb = v.guideEnd ? 8.0f : 12.0f;
