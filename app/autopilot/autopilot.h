@@ -101,6 +101,8 @@ public:
     float raceMargin = 1.35f;         // course: the racers' speed times this
     float timedCourseSpeed = 120.0f;  // course: speed of a timed level (rings 15 s apart at most)
     float courseSpeed = 90.0f;        // course: speed of the other levels
+    float courseTurnAccel = 14.0f;    // course: sideways acceleration a gate's turn is flown at (m/s^2)
+    float courseClimb = 20.0f;        // course: climb or descent asked for at most (m/s)
     float raceSpeed = 190.0f;         // player: speed while a rival is ahead on a course
     float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
     float extendSeconds = 6.0f;       // player: flown on at most this long to make room for a turn
@@ -151,6 +153,8 @@ private:
     void flyCourse(const Plane& p);
     // The quick level's next gate: its first ring still to fly, else its finish; null when done.
     sky::Object* nextGate(const Plane& p) const;
+    /// The speed the turns at `gate` and the gate after it can be flown at.
+    float cornerSpeed(const Plane& p, const sky::Object& gate) const;
     // Steers the plane's centre onto `point` at `speed`, climbing or sinking at most maxClimb m/s.
     void steerThrough(const Plane& p, glm::vec3 point, float speed, float maxClimb);
     void flyTakeoff(const Plane& p);
@@ -215,6 +219,7 @@ private:
     bool touchedDown_ = false;
     bool gearLowered_ = false;
     float heading_ = 0.0f;       // heading held after take-off, degrees
+    float turnBackSide_ = 0.0f;  // steering back to a point behind: +1 right, -1 left, 0 not
     float stickX_ = 0.0f, stickY_ = 0.0f, throttle_ = 0.0f;
     float vsIntegral_ = 0.0f;
     float throttleIntegral_ = 0.0f;

@@ -291,7 +291,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<Stor
             rules.passengerGroup = true;
         }
         if (!row.rings.empty()) {
-            sky::Object& rings = buildRingCourse(world, &level, "Rings", row.rings, RingKind::Story);
+            sky::Object& rings = buildRingCourse(world, &level, "Rings", row.rings, RingKind::Story, ground(row.start), ground(row.zone));
             for (const auto& r : rings.children()) addMapMarker(*r, MapMarkerKind::Ring, gm);
             rings.setActive(false);
             hold(rules.rings, named.rings, rings);

@@ -49,8 +49,10 @@ struct StoryLevel {
     } fields{};
 };
 
-/// The rows, level index 0 to 9.
+/// The rows, by level index.
 const std::vector<StoryLevel>& storyLevels();
+/// The number of story levels (the rows): the best-stars record has a slot for each.
+inline int storyLevelCount() { return static_cast<int>(storyLevels().size()); }
 
 /// Designer numbers shared by every level (metres, seconds, units per second).
 struct StoryLooks {
