@@ -11,6 +11,7 @@
 #include "game/cameras/ChaseCamSwitch.h"
 #include "game/menus/MenuScript.h"
 #include "game/menus/PlayerSettings.h"
+#include "engine/core/saturate.h"
 
 namespace content {
 
@@ -145,7 +146,7 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         } else {
             auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {150, 72}, {-165, 0}), r);  // clear of the caption and value by half a handle
             sl.onValueChanged.listen([target, i](float v) {
-                if (target) target->SetValue(i, int(v));
+                if (target) target->SetValue(i, sky::saturateCast<int>(v));
             });
             s.slider = sl;
             s.readout = label(node(row, "Value", {1.0f, 0.5f}, {60, 50}, {-30, 0}), "", 24.0f,
