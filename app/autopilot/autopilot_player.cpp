@@ -91,6 +91,10 @@ struct Autopilot::PlayerState : ModeState {
     double typingSince = 0.0;
     glm::vec3 ringAt{0.0f}, ringAxis{0.0f};  // the last ring or gate aimed at, and its axis
     double seenAt = -1e9;                    // ... when it was last in view
+    glm::vec3 guideLast{0.0f};               // the guide line's end the frame before
+    double guideMovedAt = 0.0;               // ... when it last moved
+    bool starChosen = false;                 // flying at a star, this one
+    glm::vec3 starAt{0.0f};
     double lookingSince = -1.0;              // looking round for the next ring since (-1: not)
 };
 
@@ -345,16 +349,29 @@ void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, f
                 }
         }
     }
-    // A star drawn near the way, ahead, is worth the detour (not with an escort to keep, nor
-    // between rings, which are flown in order).
-    if (v.guideEnd && !s.escorting && what != "Ring")
-        for (const ScreenView::Thing* star : v.seen("Star"))
-            if (const glm::vec3 to = star->position - p.position;
-                flat(to) < starReach && std::abs(turn(p.track, bearing(to))) < 60.0f && (what != "Star" || flat(to) < flat(*aim - p.position))) {
-                aim = star->position;
-                through = glm::vec3(0.0f);
-                what = "Star";
-            }
+    // A star drawn near the way, ahead and before what is flown at, is worth the detour: not
+    // while the guide line's end moves (an escort to keep), nor between rings (flown in order).
+    // Once chosen it is flown at until taken (it goes) or passed.
+    if (v.guideEnd) {
+        if (flat(*v.guideEnd - s.guideLast) > 0.5f) s.guideMovedAt = v.time;
+        s.guideLast = *v.guideEnd;
+    }
+    const bool starFree = v.guideEnd && what != "Ring" && v.time - s.guideMovedAt > 3.0;
+    const ScreenView::Thing* star = nullptr;
+    for (const ScreenView::Thing* t : starFree ? v.seen("Star") : std::vector<const ScreenView::Thing*>{}) {
+        const glm::vec3 to = t->position - p.position;
+        const bool chosen = s.starChosen && glm::distance(t->position, s.starAt) < 5.0f;
+        const bool worth = flat(to) < starReach && std::abs(turn(p.track, bearing(to))) < 60.0f && aim &&
+                           flat(to) < flat(*aim - p.position) - 100.0f;
+        if ((chosen && glm::dot(to, s.velocity) > 0.0f) || (!s.starChosen && worth)) star = t;
+    }
+    s.starChosen = star != nullptr;
+    if (star) {
+        s.starAt = star->position;
+        aim = star->position;
+        through = glm::vec3(0.0f);
+        what = "Star";
+    }
     if (aim && glm::length(through) > 0.5f) {
         s.ringAxis = through;
         s.ringAt = *aim;
