@@ -1,5 +1,9 @@
 #include "app/desktop/device_input.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -79,6 +83,10 @@ void syncTextInput(const sky::Input& in, glm::ivec2 window, glm::ivec2 drawable)
     } else {
         SDL_StopTextInput();
     }
+#ifdef __EMSCRIPTEN__
+    // The page focuses its hidden text field while a field is typed into: a phone's keyboard opens.
+    EM_ASM({ if (Module.skyportTextInput) Module.skyportTextInput($0); }, !on);
+#endif
 }
 
 void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, glm::ivec2 drawable) {
