@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 #endif
 
+#include "app/desktop/auto_quality.h"
 #include "app/desktop/device_input.h"
 #include "app/quit_signal.h"
 #include "app/web/page_hooks.h"
@@ -47,6 +48,10 @@ struct FrameLoop {
     // A page's GL context can be taken away (a phone sending the page to the background) and given
     // back empty: every GPU copy is then made again by a fresh backend.
     bool contextRestored = false;
+    // In play the graphics level Auto follows the frame rate; a picture is drawn at one level on
+    // every machine.
+    AutoQuality autoQuality;
+    bool judging = options.screenshot.empty() && options.fixedFrameTime <= 0.0f;
 
     /// Runs one frame; false once the loop is over (the window closed, the screenshot taken, ...).
     bool step();
@@ -97,6 +102,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     if (options.onStart) options.onStart(world);
 
     const bool shooting = !options.screenshot.empty();
+    rs->autoQuality = sky::GraphicsQuality::High;  // Auto starts at High (and stays there for a picture)
     if (options.drive) {
         int result = options.drive(world);
         if (shooting) {
@@ -182,6 +188,7 @@ bool FrameLoop::step() {
     const float real = std::min(0.1f, std::chrono::duration<float>(now - last).count());
     last = now;
     stats.addFrame(real);
+    if (judging && rs.quality == sky::GraphicsQuality::Auto) rs.autoQuality = autoQuality.addFrame(real);
     const float dt = fixed > 0.0f ? fixed : real;
     devices.endFrame(world.input(), dt);
     world.input().screenSize = glm::vec2(drawable);
@@ -203,7 +210,7 @@ bool FrameLoop::step() {
         return false;
     }
     window.swap();
-    ++frame;
+    if (++frame == 1) sky::logDebug("first frame presented");  // the cold-start benchmark waits for this line
     return options.maxFrames <= 0 || frame < options.maxFrames;
 }
 
