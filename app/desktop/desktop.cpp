@@ -55,7 +55,6 @@ struct FrameLoop {
     int result = 0;
     // A page's GL context can be taken away (a phone sending the page to the background) and given
     // back empty: every GPU copy is then made again by a fresh backend.
-    bool contextLost = false;
     bool contextRestored = false;
     // In play the graphics level Auto follows the frame rate; a picture is drawn at one level on
     // every machine.
@@ -126,9 +125,8 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 #ifdef __EMSCRIPTEN__
     // Saying the loss is handled (true) is what lets the browser give the context back.
     emscripten_set_webglcontextlost_callback(
-        "#canvas", &loop, EM_TRUE, [](int, const void*, void* arg) {
+        "#canvas", nullptr, EM_TRUE, [](int, const void*, void*) {
             sky::logInfo("the GL context was lost; the game goes on and draws again once it is back");
-            static_cast<FrameLoop*>(arg)->contextLost = true;
             return EM_TRUE;
         });
     emscripten_set_webglcontextrestored_callback(
@@ -154,7 +152,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 
 bool FrameLoop::step() {
     if (contextRestored) {
-        contextRestored = contextLost = false;
+        contextRestored = false;
         auto fresh = GlRenderBackend::create(window.isEs());
         if (!fresh) {
             std::cerr << "skyport: the renderer's shaders cannot be built again after the GL context came back\n";
