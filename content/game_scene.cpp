@@ -42,6 +42,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/aircraft/JoystickManager.h"
+#include "game/cameras/CameraMultiTarget.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
 #include "game/weather/TorvelWheatherSystem.h"
@@ -197,6 +198,7 @@ void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows)
     gmObject.addComponent<sky::AudioSource>();
     auto& gm = gmObject.addComponent<GameManager>();
     gm.oribitCam = &orbit;
+    gm.orbitFraming = orbit.child(0)->getComponent<CameraMultiTarget>();
     gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
     placeSunAndView(world, gm);
     TorvelWheatherSystem& weather = buildWeather(world, airport);

@@ -30,6 +30,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The state of the frame loop between frames.
+// The window's picture as a PNG; false after saying why it could not be written.
+bool saveScreenshot(const std::string& file, GlRenderBackend& gl, glm::ivec2 drawable) {
+    std::string error;
+    if (writePng(file, drawable.x, drawable.y, gl.readPixels(drawable.x, drawable.y), error)) return true;
+    std::cerr << "skyport: " << error << "\n";
+    return false;
+}
+
 struct FrameLoop {
     sky::World& world;
     const DesktopOptions& options;
@@ -47,7 +55,6 @@ struct FrameLoop {
     int result = 0;
     // A page's GL context can be taken away (a phone sending the page to the background) and given
     // back empty: every GPU copy is then made again by a fresh backend.
-    bool contextLost = false;
     bool contextRestored = false;
     // In play the graphics level Auto follows the frame rate; a picture is drawn at one level on
     // every machine.
@@ -106,13 +113,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     rs->autoQuality = sky::GraphicsQuality::High;  // Auto starts at High (and stays there for a picture)
     if (options.drive) {
         int result = options.drive(world);
-        if (shooting) {
-            const glm::ivec2 drawable = window->drawableSize();
-            if (!writePng(options.screenshot, drawable.x, drawable.y, gl->readPixels(drawable.x, drawable.y), error)) {
-                std::cerr << "skyport: " << error << "\n";
-                result = 1;
-            }
-        }
+        if (shooting && !saveScreenshot(options.screenshot, *gl, window->drawableSize())) result = 1;
         rs->setBackend(nullptr);
         if (audio) audio->setDevice(nullptr);
         return result;
@@ -124,9 +125,8 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 #ifdef __EMSCRIPTEN__
     // Saying the loss is handled (true) is what lets the browser give the context back.
     emscripten_set_webglcontextlost_callback(
-        "#canvas", &loop, EM_TRUE, [](int, const void*, void* arg) {
+        "#canvas", nullptr, EM_TRUE, [](int, const void*, void*) {
             sky::logInfo("the GL context was lost; the game goes on and draws again once it is back");
-            static_cast<FrameLoop*>(arg)->contextLost = true;
             return EM_TRUE;
         });
     emscripten_set_webglcontextrestored_callback(
@@ -152,7 +152,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 
 bool FrameLoop::step() {
     if (contextRestored) {
-        contextRestored = contextLost = false;
+        contextRestored = false;
         auto fresh = GlRenderBackend::create(window.isEs());
         if (!fresh) {
             std::cerr << "skyport: the renderer's shaders cannot be built again after the GL context came back\n";
@@ -203,12 +203,7 @@ bool FrameLoop::step() {
     notePageFrame(std::chrono::duration<float, std::milli>(Clock::now() - work).count());
 
     if (!options.screenshot.empty() && world.time().time + 1e-6 >= options.screenshotAt) {
-        const auto px = gl->readPixels(drawable.x, drawable.y);
-        std::string error;
-        if (!writePng(options.screenshot, drawable.x, drawable.y, px, error)) {
-            std::cerr << "skyport: " << error << "\n";
-            result = 1;
-        }
+        if (!saveScreenshot(options.screenshot, *gl, drawable)) result = 1;
         return false;
     }
     window.swap();
