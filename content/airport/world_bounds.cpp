@@ -10,10 +10,10 @@
 namespace content {
 
 namespace {
-// The warning's box (canvas units): across the middle of the screen, above the plane, clear of
+// The warning's box (canvas units): across the middle of the screen, under the plane, clear of
 // the HUD's corners and of the banners at the top and bottom edges.
-constexpr glm::vec2 kWarningSize{560.0f, 64.0f};
-constexpr glm::vec2 kWarningOffset{0.0f, 150.0f};
+constexpr glm::vec2 kWarningSize{460.0f, 60.0f};
+constexpr glm::vec2 kWarningOffset{0.0f, -150.0f};
 constexpr float kWarningFontSize = 26.0f;
 }  // namespace
 
