@@ -42,6 +42,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/aircraft/JoystickManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/replay/GhostPlane.h"
 #include "game/menus/MenuScript.h"
 #include "game/weather/TorvelWheatherSystem.h"
 
@@ -212,6 +213,7 @@ void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows)
     buildFlightCameraControls(world, gm, hud);
     addNarration(world, menu, gm);
     const OutcomePanels outcome = buildOutcomePanels(world, gm);
+    world.createObject("GhostPlane").addComponent<GhostPlane>().resultText = outcome.ghostResultText;
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
     buildPlaneSelection(world, gm, menu);

@@ -34,13 +34,14 @@ constexpr Row kRows[] = {
     {PlayerSettings::kInvertPitch, "Invert pitch", 0, 1, 0, true},
     {PlayerSettings::kLeftHanded, "Left-handed layout", 0, 1, 0, true},
     {PlayerSettings::kCamera, "Chase camera", 0, 1, 0, true},
+    {PlayerSettings::kGhost, "Ghost of best run", 0, 1, 1, true},
     {PlayerSettings::kHudScale, "HUD size", 80, 140, 100, false},
     {PlayerSettings::kMasterVolume, "Master volume", 0, 100, 100, false},
     {PlayerSettings::kMusicVolume, "Music volume", 0, 100, 100, false},
     {PlayerSettings::kEffectsVolume, "Effects volume", 0, 100, 100, false},
     {PlayerSettings::kVoicesVolume, "Voices volume", 0, 100, 100, false},
 };
-constexpr int kLeftColumnRows = 5;
+constexpr int kLeftColumnRows = 6;
 constexpr float kRowHeight = 74.0f;  // a 72-unit control and a little air
 constexpr float kCurveExponent = 3.0f;  // the softest stick response
 // The thumb controls grow and shrink with the HUD scale; for a left hand the whole flight HUD

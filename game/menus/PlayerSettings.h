@@ -36,6 +36,7 @@ public:
     static constexpr std::string_view kMusicVolume = "Settings.MusicVolume";      // %
     static constexpr std::string_view kEffectsVolume = "Settings.EffectsVolume";  // %
     static constexpr std::string_view kVoicesVolume = "Settings.VoicesVolume";    // %
+    static constexpr std::string_view kGhost = "Settings.Ghost";                  // 0 / 1: race the best run's ghost
 
     /// One setting and the panel's widgets that show it.
     struct Setting {
