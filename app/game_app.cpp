@@ -10,6 +10,7 @@
 #include "content/menus/menus.h"
 #include "content/progress_stores.h"
 #include "content/scenes.h"
+#include "content/story/story_levels.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
@@ -68,8 +69,8 @@ int levelNumber(const std::string& start) {
 // the loading ad and the loading screen, as a player's taps run them; the pilot stands at level
 // n's place.
 std::string startStory(sky::World& world, int n, float frameTime) {
-    if (n < 0 || n >= content::kStoryLevelSlots)
-        return "--start story " + std::to_string(n) + ": story levels are 0 to " + std::to_string(content::kStoryLevelSlots - 1);
+    if (n < 0 || n >= content::storyLevelCount())
+        return "--start story " + std::to_string(n) + ": story levels are 0 to " + std::to_string(content::storyLevelCount() - 1);
     MenuScript::instance->OnUiBtnClick("MenuPlay");
     if (!runUntil(world, frameTime, menuFree)) return "--start story: the mode selection did not come up";
     MenuScript::instance->ModeClick(1);
@@ -144,7 +145,7 @@ std::string startGame(sky::World& world, const Options& options) {
     const bool story = options.start.rfind("story ", 0) == 0;
     const int n = levelNumber(options.start);
     // The level's place replaces the saved next level for this start; the save is not touched.
-    if (story && n >= 0 && n < content::kStoryLevelSlots) MenuScript::replayStoryLevel = n;
+    if (story && n >= 0 && n < content::storyLevelCount()) MenuScript::replayStoryLevel = n;
     world.loadSceneNow(content::kGameScene);
     // A shortcut skips the profile pages with the menus.
     if (AdsController::Instance) AdsController::Instance->IsFromSplash = false;

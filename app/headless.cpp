@@ -14,6 +14,7 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "content/scenes.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/SpeedReadout.h"
 #include "game/menus/MenuScript.h"
 
 namespace app {
@@ -60,7 +61,7 @@ void report(sky::World& world, const Autopilot& pilot, std::ostream& out) {
     const sky::Object* jet = gm && gm->activeJet ? gm->activeJet.get() : nullptr;
     const auto* ac = jet ? jet->getComponent<AeroplaneController>() : nullptr;
     if (!ac) return;
-    out << "  t=" << sky::formatF1(world.time().time) << "s  " << sky::formatF0(ac->airPlaneSpeed() * 8.0f) << " KM/H  "
+    out << "  t=" << sky::formatF1(world.time().time) << "s  " << gameplay::hudSpeedText(ac->airPlaneSpeed()) << "  "
         << sky::formatF0(ac->Altitude) << " m  " << Autopilot::phaseName(pilot.phase()) << "\n";
 }
 

@@ -77,3 +77,15 @@ function(skyport_web_scenarios)
   # real page's gamepad instead.
   set_tests_properties(scenario/pad-takeoff.sky PROPERTIES DISABLED TRUE)
 endfunction()
+
+# The page in headless Chromium (tests/web/*.test.mjs, node's test runner), one test per file;
+# each starts its own browser (two cores a test).
+function(skyport_web_browser_tests)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/*.test.mjs)
+  foreach(t ${tests})
+    get_filename_component(name ${t} NAME_WE)
+    add_test(NAME browser/${name} COMMAND node --test ${t} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
+    set_tests_properties(browser/${name} PROPERTIES LABELS browser TIMEOUT 600 PROCESSORS 2 COST 100
+      ENVIRONMENT "SKYPORT_WEB_DIST=${CMAKE_BINARY_DIR}/dist;SKYPORT_WEB_SHOTS=${CMAKE_BINARY_DIR}/shots")
+  endforeach()
+endfunction()

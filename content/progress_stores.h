@@ -5,8 +5,6 @@ namespace content {
 
 /// Slots of the collected-stars record: at least the number of stars the airport holds.
 inline constexpr int kEnvironmentStarSlots = 24;
-/// Slots of the best-stars record: one per story level.
-inline constexpr int kStoryLevelSlots = 10;
 
 /// Places the two progress stores as root objects named after their components.
 void placeProgressStores(sky::World& world);

@@ -32,6 +32,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.print = function (t) { line(t, false); };
   Module.printErr = function (t) { line(t, true); };
   Module.onExit = function (code) { state.exitCode = code; };
+  if (inPage) {
+    // For the page's tests: one `expect` line against the running game, and a widget's place.
+    state.check = function (line) { return Module.ccall('skyport_check', 'string', ['string'], [line]); };
+    state.rect = function (path) {
+      var r = Module.ccall('skyport_rect', 'string', ['string'], [path]);
+      return r ? JSON.parse(r) : null;
+    };
+  }
   Module.onAbort = function () { if (state.exitCode === null) state.exitCode = 1; };
 
   // SDL's joystick code asks the browser for gamepads and listens for them on the window; under
@@ -59,7 +67,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       return;
     }
     ENV.DISPLAY = 'browser'; // a page has a window to draw in
+    ENV.SKYPORT_GLES = '1';  // WebGL 2 is OpenGL ES 3.0
     mountSaves();
+    watchSaves();
     fetchScript();
   });
 
@@ -94,7 +104,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
     });
   }
-  Module.skyportSaved = storeSaves;
+  // Every save ends in a rename (or a removal) inside the data folder: each one stores it.
+  function watchSaves() {
+    ['rename', 'unlink'].forEach(function (op) {
+      var real = FS[op];
+      FS[op] = function (path, to) {
+        var r = real.apply(FS, arguments);
+        if (String(to || path).indexOf(dataDir) === 0) storeSaves();
+        return r;
+      };
+    });
+  }
   // Installable and playable offline after the first visit.
   if ('serviceWorker' in navigator && window.isSecureContext)
     navigator.serviceWorker.register('sw.js').catch(function (e) { line('skyport: offline play is off: ' + e.message, true); });

@@ -17,6 +17,7 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/SpeedReadout.h"
 #include "engine/ui/joystick.h"
 #include "platform/car/car_controller.h"
 #include "platform/character/character_controller.h"
@@ -134,6 +135,8 @@ std::span<const Autopilot::Mode> Autopilot::modes() {
         {"circuit", false, true, &Autopilot::beginCircuit, &Autopilot::circuit},
         {"course", false, true, &Autopilot::beginCourse, &Autopilot::flyCourse},
         {"mission", false, true, &Autopilot::beginMission, &Autopilot::flyMission, &Autopilot::missionLanding},
+        // It reads the screen itself, so the shared reading of the plane is not done for it.
+        {"player", false, false, &Autopilot::beginPlayer, &Autopilot::flyPlayer},
         {"walk-to", true, false, &Autopilot::beginWalk, &Autopilot::walkToTarget},
         {"drive-to", true, false, &Autopilot::beginDrive, &Autopilot::driveToTarget},
         {"off", false, false, &Autopilot::beginOff, nullptr},
@@ -314,6 +317,41 @@ sky::Object* Autopilot::nextGate(const Plane& p) const {
     return course->find("Finish");
 }
 
+float Autopilot::cornerSpeed(const Plane& p, const sky::Object& gate) const {
+    // The gates in flying order: the one passed last (or the start), this one, the ones after it.
+    const sky::Object* course = p.gm->currentCourse();
+    if (!course) return 1e30f;
+    std::vector<glm::vec2> gates;
+    const auto flat = [](const sky::Object& o) {
+        const glm::vec3 at = o.transform().position();
+        return glm::vec2(at.x, at.z);
+    };
+    if (const sky::Object* start = course->find("JetPos")) gates.push_back(flat(*start));
+    std::size_t current = 0;
+    if (const sky::Object* rings = course->find("Rings"))
+        for (const auto& r : rings->children()) {
+            if (r.get() == &gate) current = gates.size();
+            gates.push_back(flat(*r));
+        }
+    if (const sky::Object* finish = course->find("Finish")) {
+        if (finish == &gate) current = gates.size();
+        gates.push_back(flat(*finish));
+    }
+    const auto speedFor = [this](float radius) { return std::sqrt(courseTurnAccel * radius); };
+    float fastest = 1e30f;
+    // The turns at this gate and the next: the circle through a gate and its two neighbours.
+    for (std::size_t i = std::max<std::size_t>(current, 1); i + 1 < gates.size() && i <= current + 1; ++i) {
+        const glm::vec2 a = gates[i - 1], b = gates[i], c = gates[i + 1];
+        const float cross = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+        if (cross > 1e-3f) fastest = std::min(fastest, speedFor(glm::distance(a, b) * glm::distance(b, c) * glm::distance(a, c) / (2.0f * cross)));
+    }
+    // And the turn still to make onto this gate: the circle along the track through it.
+    const glm::vec2 to = flat(gate) - glm::vec2(p.position.x, p.position.z);
+    const float off = std::abs(glm::radians(sky::math::deltaAngle(p.track, headingOf(glm::vec3(to.x, 0.0f, to.y)))));
+    if (off > glm::radians(5.0f)) fastest = std::min(fastest, speedFor(glm::length(to) / (2.0f * std::sin(std::min(off, glm::half_pi<float>())))));
+    return std::max(fastest, p.takeOff * cruiseFactor);
+}
+
 void Autopilot::flyCourse(const Plane& p) {
     auto& s = modeState<CourseState>();
     // A cut-scene is on: the controls are not there yet.
@@ -341,7 +379,7 @@ void Autopilot::flyCourse(const Plane& p) {
             target_ = gate;
             event("heading for " + gate->name);
         }
-        steerThrough(p, gate->transform().position(), s.speed, 12.0f);
+        steerThrough(p, gate->transform().position(), std::min(s.speed, cornerSpeed(p, *gate)), courseClimb);
         heading_ = p.track;
         s.holdHeight = p.height;
     } else {
@@ -355,7 +393,16 @@ void Autopilot::steerThrough(const Plane& p, glm::vec3 point, float speed, float
     const glm::vec3 to = point - p.position;
     const float flat = glm::length(glm::vec2(to.x, to.z));
     const float bearing = flat > 1.0f ? headingOf(to) : p.track;
-    const float heading = bearing + std::clamp(sky::math::deltaAngle(p.track, bearing), -30.0f, 30.0f);
+    const float error = sky::math::deltaAngle(p.track, bearing);
+    float heading = bearing + std::clamp(error, -30.0f, 30.0f);
+    // A point left behind (a gate just missed) is turned back to one way round: near 180 degrees
+    // off, the side of the error flips from frame to frame and the turns would cancel.
+    if (std::abs(error) > 100.0f) {
+        if (turnBackSide_ == 0.0f) turnBackSide_ = error > 0.0f ? 1.0f : -1.0f;
+        heading = p.track + 90.0f * turnBackSide_;
+    } else {
+        turnBackSide_ = 0.0f;
+    }
     const float timeToGo = std::max(flat / std::max(p.speed, 1.0f), 1.0f);
     const float vs = std::clamp(to.y / timeToGo, -maxClimb, maxClimb);
     holdTrack(p, heading, vs, speed, maxBank);
@@ -385,7 +432,7 @@ void Autopilot::takeoff(const Plane& p) {
             stickY_ = p.forwardSpeed >= p.takeOff + rotateMargin ? -0.6f : 0.0f;
             // Off the ground at speed: a plane still settling onto its wheels has not lifted off.
             if (!p.onGround && p.forwardSpeed > 0.5f * p.takeOff) {
-                event(fmt::format("lift-off at {:.0f} KM/H", p.speed * 8.0f));
+                event(fmt::format("lift-off at {:.0f} KM/H", gameplay::shownSpeed(p.speed)));
                 setPhase(Phase::Climbing);
             }
             return;
@@ -471,7 +518,7 @@ void Autopilot::circuit(const Plane& p) {
             holdTrack(p, runwayHeading - intercept, -std::max(0.7f, 0.15f * p.height), approach, finalBank * 0.5f);
             if (p.forwardSpeed >= p.takeOff - 0.5f) throttle_ = 0.0f;
             if (p.onGround && !p.gm->inAir) {
-                event(fmt::format("touchdown at {:.0f} KM/H, gear {}", p.speed * 8.0f, p.gm->tyresClosed ? "up" : "down"));
+                event(fmt::format("touchdown at {:.0f} KM/H, gear {}", gameplay::shownSpeed(p.speed), p.gm->tyresClosed ? "up" : "down"));
                 setPhase(Phase::Rollout);
             }
             return;

@@ -9,7 +9,8 @@
 // fly-to (fly toward an object), fly-through (pass the plane's centre through an object's centre,
 // then hold level), circuit (from the air: back to the runway, land, stop), course (the current
 // quick level: release a held plane or take off, fly every ring in order and the finish, fast
-// enough to beat its racers and its timer), walk-to (the pilot on foot walks to an object
+// enough to beat its racers and its timer), player (a story or quick level flown from what the
+// screen shows alone, autopilot_player.cpp), walk-to (the pilot on foot walks to an object
 // through the on-foot joystick), drive-to (the car drives to an object through its pedals and
 // steering buttons), off (stick centred, throttle kept). The modes live in one table
 // (autopilot.cpp), each with its own state (one struct per mode, made fresh when the mode begins),
@@ -99,6 +100,13 @@ public:
     float raceMargin = 1.35f;         // course: the racers' speed times this
     float timedCourseSpeed = 120.0f;  // course: speed of a timed level (rings 15 s apart at most)
     float courseSpeed = 90.0f;        // course: speed of the other levels
+    float courseTurnAccel = 14.0f;    // course: sideways acceleration a gate's turn is flown at (m/s^2)
+    float courseClimb = 20.0f;        // course: climb or descent asked for at most (m/s)
+    float raceSpeed = 190.0f;         // player: speed while a rival is ahead on a course
+    float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
+    float engineProbeSeconds = 1.5f;  // player: the throttle is opened this long to see whether the engine runs
+    float escortJump = 50.0f;         // player: a guide line's end moving farther in a frame has jumped
+    float ringMargin = 4.0f;          // player: rings of a story level flown this much over take-off speed
     float escortSmoothing = 4.0f;     // mission: seconds the escort's weave is smoothed over
     float escortGap = 60.0f;          // mission: followed this far behind its smoothed course,
     float escortAbove = 20.0f;        // ... this high above it
@@ -141,11 +149,22 @@ private:
     void flyCourse(const Plane& p);
     // The quick level's next gate: its first ring still to fly, else its finish; null when done.
     sky::Object* nextGate(const Plane& p) const;
+    /// The speed the turns at `gate` and the gate after it can be flown at.
+    float cornerSpeed(const Plane& p, const sky::Object& gate) const;
     // Steers the plane's centre onto `point` at `speed`, climbing or sinking at most maxClimb m/s.
     void steerThrough(const Plane& p, glm::vec3 point, float speed, float maxClimb);
     void flyTakeoff(const Plane& p);
     void flyToTarget(const Plane& p);
     void flyThrough(const Plane& p);
+    // The player mode (autopilot_player.cpp): flies from the screen view alone.
+    struct PlayerState;
+    std::string beginPlayer(const Plane& p);
+    void flyPlayer(const Plane& p);
+    // The stick and throttle asked for, moved on the controls the screen shows.
+    void hands(PlayerState& s);
+    // Follows a guide line's end that moves (an escort); false while it does not. With a landing
+    // zone in sight it keeps at least take-off speed.
+    bool followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight);
     // The mission mode (autopilot_mission.cpp).
     std::string beginMission(const Plane& p);
     void flyMission(const Plane& p);
@@ -190,6 +209,7 @@ private:
     bool touchedDown_ = false;
     bool gearLowered_ = false;
     float heading_ = 0.0f;       // heading held after take-off, degrees
+    float turnBackSide_ = 0.0f;  // steering back to a point behind: +1 right, -1 left, 0 not
     float stickX_ = 0.0f, stickY_ = 0.0f, throttle_ = 0.0f;
     float vsIntegral_ = 0.0f;
     float throttleIntegral_ = 0.0f;

@@ -6,10 +6,12 @@
 #include <iostream>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include "app/desktop/device_input.h"
 #include "app/quit_signal.h"
+#include "app/web/page_hooks.h"
 #include "app/desktop/gl_backend.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sound_device.h"
@@ -31,7 +33,7 @@ struct FrameLoop {
     sky::World& world;
     const DesktopOptions& options;
     Window& window;
-    GlRenderBackend& gl;
+    GlRenderBackend* gl;
     sky::RenderSystem& rs;
     FrameProbe& probe;
     sky::AudioSystem* audio;
@@ -42,6 +44,10 @@ struct FrameLoop {
     Clock::time_point last = Clock::now();
     int frame = 0;
     int result = 0;
+    // A page's GL context can be taken away (a phone sending the page to the background) and given
+    // back empty: every GPU copy is then made again by a fresh backend.
+    bool contextLost = false;
+    bool contextRestored = false;
 
     /// Runs one frame; false once the loop is over (the window closed, the screenshot taken, ...).
     bool step();
@@ -107,8 +113,21 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     }
     // One frame at a time: the desktop loops over step(), the browser calls it from its animation
     // frames (it must return to the page between frames).
-    FrameLoop loop{world, options, *window, *gl, *rs, probe, audio, stats, devices};
+    FrameLoop loop{world, options, *window, gl, *rs, probe, audio, stats, devices};
+    setPageWorld(&world);
 #ifdef __EMSCRIPTEN__
+    // Saying the loss is handled (true) is what lets the browser give the context back.
+    emscripten_set_webglcontextlost_callback(
+        "#canvas", &loop, EM_TRUE, [](int, const void*, void* arg) {
+            sky::logInfo("the GL context was lost; the game goes on and draws again once it is back");
+            static_cast<FrameLoop*>(arg)->contextLost = true;
+            return EM_TRUE;
+        });
+    emscripten_set_webglcontextrestored_callback(
+        "#canvas", &loop, EM_TRUE, [](int, const void*, void* arg) {
+            static_cast<FrameLoop*>(arg)->contextRestored = true;
+            return EM_TRUE;
+        });
     // The stack of this call stays as it is while the page runs the loop; what ends it exits.
     emscripten_set_main_loop_arg(
         [](void* arg) {
@@ -126,6 +145,18 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 }
 
 bool FrameLoop::step() {
+    if (contextRestored) {
+        contextRestored = contextLost = false;
+        auto fresh = GlRenderBackend::create(window.isEs());
+        if (!fresh) {
+            std::cerr << "skyport: the renderer's shaders cannot be built again after the GL context came back\n";
+            result = 1;
+            return false;
+        }
+        gl = fresh.get();
+        rs.setBackend(std::move(fresh));  // the old one's objects went with the old context
+        sky::logInfo("the GL context is back; meshes, textures and shaders made again");
+    }
     const glm::ivec2 drawable = window.drawableSize();
     const glm::ivec2 size = window.windowSize();
     devices.beginFrame(world.input());
@@ -163,7 +194,7 @@ bool FrameLoop::step() {
     syncTextInput(world.input(), size, drawable);
 
     if (!options.screenshot.empty() && world.time().time + 1e-6 >= options.screenshotAt) {
-        const auto px = gl.readPixels(drawable.x, drawable.y);
+        const auto px = gl->readPixels(drawable.x, drawable.y);
         std::string error;
         if (!writePng(options.screenshot, drawable.x, drawable.y, px, error)) {
             std::cerr << "skyport: " << error << "\n";
@@ -177,6 +208,7 @@ bool FrameLoop::step() {
 }
 
 int FrameLoop::finish() {
+    setPageWorld(nullptr);
     SDL_StopTextInput();
     sky::systemBrowser(world).opener = nullptr;
     // The GL objects must go while the context still exists.

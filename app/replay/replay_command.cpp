@@ -18,6 +18,7 @@
 #include "content/free_flight.h"
 #include "content/menus/menus.h"
 #include "content/progress_stores.h"
+#include "content/story/story_levels.h"
 #include "engine/core/number_format.h"
 #include "game/replay/RunStore.h"
 
@@ -49,7 +50,7 @@ std::string checkStart(const replay::RunRecording& run) {
                std::stoi(rest) < count;
     };
     if (s == "free-flight" ? content::freeFlightPlaneExists(run.plane)
-                           : number("quick ", content::kQuickLevelCount) || number("story ", content::kStoryLevelSlots))
+                           : number("quick ", content::kQuickLevelCount) || number("story ", content::storyLevelCount()))
         return run.weather >= 0 && run.weather <= 2 ? "" : "recorded in weather " + std::to_string(run.weather) + ", which does not exist";
     return "recorded in a level that does not exist ('" + s + "', plane " + std::to_string(run.plane) + ")";
 }

@@ -2,6 +2,7 @@
 
 #include "content/cameras/camera_rigs.h"
 #include "content/cameras/camera_tuning.h"
+#include "content/hud/hud_sprites.h"
 #include "content/panels/ui_parts.h"
 #include "engine/input/action_binding.h"
 #include "engine/render/camera.h"
@@ -53,9 +54,9 @@ sky::Object& buildFlightCameraControls(sky::World& world, GameManager& gm, sky::
 
     // Under the readouts, left of the minimap: orbit or chase camera.
     sky::Object& button = ui::node(canvasPlane, "CameraButton", {1.0f, 1.0f}, {80, 64}, {-282, -106});
-    ui::image(button, kButton, "round");
+    ui::image(button, kButton, kHudPill);
     button.addComponent<sky::Button>().onClick.bind(choice, "SwitchCamera");
-    ui::image(ui::node(button, "Icon", {0.5f, 0.5f}, {40, 40}), ui::kWhite, "icon/retry").raycastTarget = false;
+    ui::image(ui::node(button, "Icon", {0.5f, 0.5f}, {40, 40}), ui::kWhite, "icon/camera").raycastTarget = false;
     button.addComponent<sky::ActionBinding>("Camera");
     return root;
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "content/hud/hud_sprites.h"
 #include "content/panels/ui_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/action_binding.h"
@@ -90,7 +91,7 @@ void icon(sky::Object& parent, const std::string& name, glm::vec2 size, glm::vec
 
 // A pill button with a caption; the caption is its last child.
 sky::Button& button(sky::Object& o, const std::string& caption, float fontSize = 22.0f, sky::Color c = kButton) {
-    image(o, c, kPill);
+    image(o, c, kHudPill);
     auto& b = o.addComponent<sky::Button>();
     label(filled(o, "Text"), caption, fontSize);
     return b;
@@ -107,6 +108,7 @@ sky::Button& quietButton(sky::Object& o, const std::string& caption, float fontS
 
 sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu, JoystickManager& joysticks) {
     const HudLayout& L = kHudLayout;
+    registerHudSprites(world);
     sky::Object& canvas = world.createObject("canvasPlane");
     auto& canvasComp = canvas.addComponent<sky::Canvas>();
     canvasComp.sortOrder = 1;
@@ -131,7 +133,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // Throttle, bottom right: 0 closed .. 1 full, raised by half its handle so a closed throttle's
     // handle stays on screen. The handle has a dark rim so it reads over white runway paint.
     sky::Object& throttle = corner(canvas, "ThrottleSlider", kBottomRight, L.throttle, {0, 15});
-    image(throttle, kPanel, kPill);
+    image(throttle, kPanel, kHudPill);
     auto& slider = throttle.addComponent<sky::Slider>();
     slider.direction = sky::Slider::Direction::BottomToTop;
     sky::Object& fill = node(throttle, "Fill", {0.5f, 0.0f}, {L.throttle.x * 0.5f, 0}, {0, 0});
@@ -144,7 +146,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     slider.handleRect = handle.getComponent<sky::RectTransform>();
     // Its caption on a dark pill, readable over the runway's white paint.
     sky::Object& caption = node(throttle, "Label", {0.5f, 1.0f}, {L.throttle.x + 20, 28}, {0, 34});
-    image(caption, kHint, kPill).raycastTarget = false;
+    image(caption, kHint, kHudPill).raycastTarget = false;
     label(filled(caption, "Text"), "THROTTLE", 16);
     throttle.addComponent<sky::ActionBinding>().rate = 0.5f;  // PageUp / PageDown, the triggers
     slider.onValueChanged.bind(gm, "ThrottleValue");  // the quick levels' release of a held plane
@@ -160,7 +162,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     engBtn.onPointerUpEvent.bind(gm, "OnEngineStartPointerUp");
     engine.addComponent<sky::ActionBinding>("Engine");  // hold E
     sky::Object& hold = node(engine, "HoldFor", {0.5f, 1.0f}, L.holdFor, {0, L.gap + L.holdFor.y * 0.5f});
-    image(hold, kHint, kPanelSprite).raycastTarget = false;
+    image(hold, kHint, kHudPanel).raycastTarget = false;
     label(node(hold, "Hint", {0.5f, 1.0f}, {L.holdFor.x, 28}, {0, -18}), "Hold for", 18);
     auto& countdown = label(node(hold, "Countdown", {0.5f, 0.0f}, {L.holdFor.x, 44}, {0, 26}), "3", 34);
     hold.setActive(false);
@@ -169,14 +171,14 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // of "GearOn" marks a folding gear (a fixed gear shows the button disabled, see PlaneHud).
     const float leftOfEngine = enginePos.x - L.engine - L.gap;
     sky::Object& gearOn = corner(canvas, "GearOn", kBottomRight, L.wideButton, {leftOfEngine, L.wideButton.y + L.gap});
-    image(gearOn, kButton, kPill);
+    image(gearOn, kButton, kHudPill);
     auto& gearOnBtn = gearOn.addComponent<sky::Button>();
     image(node(gearOn, "Retractable", {1.0f, 1.0f}, {14, 14}, {-16, -14}), {0.2f, 0.9f, 0.3f, 1.0f}, kCircle).raycastTarget = false;
     label(filled(gearOn, "Text", 6), "GEAR DOWN", 18);
     gearOnBtn.onClick.bind(gm, "ChangeGears");
     gearOn.addComponent<sky::ActionBinding>("Gear");
     sky::Object& gearOff = corner(canvas, "GearOff", kBottomRight, L.wideButton, {leftOfEngine, L.wideButton.y + L.gap});
-    image(gearOff, kButton, kPill);
+    image(gearOff, kButton, kHudPill);
     gearOff.addComponent<sky::Button>().onClick.bind(gm, "ChangeGears");
     label(filled(gearOff, "Text", 6), "GEAR UP", 18);
     gearOff.addComponent<sky::ActionBinding>("Gear");
@@ -206,7 +208,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // The dark backing holds only the captions and states; the buttons carry their own, so
     // no pixel is blended twice.
     const float backing = L.pad + L.captionWidth + L.valueWidth;
-    image(corner(checklist, "Backing", kTopLeft, {backing, listSize.y}, {0, 0}), kPanel, kPanelSprite).raycastTarget = false;
+    image(corner(checklist, "Backing", kTopLeft, {backing, listSize.y}, {0, 0}), kPanel, kHudPanel).raycastTarget = false;
     struct Row {
         const char* name;
         const char* caption;
@@ -253,7 +255,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // The mission's task line under the checklist: the level's star, "1/1" once taken (shown in
     // missions only; the checklist folding leaves it where it is).
     sky::Object& tasks = corner(canvas, "MissionTasks", kTopLeft, {backing, L.button.y}, {0, -(listSize.y + L.gap)});
-    image(tasks, kPanel, kPanelSprite).raycastTarget = false;
+    image(tasks, kPanel, kHudPanel).raycastTarget = false;
     label(node(tasks, "Caption", {0.0f, 0.5f}, {L.captionWidth, L.button.y}, {L.pad + L.captionWidth * 0.5f, 0}), "Star", 20,
           sky::TextAnchor::MiddleLeft);
     auto& starLine = label(node(tasks, "Value", {0.0f, 0.5f}, {L.valueWidth, L.button.y},
@@ -263,7 +265,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
 
     // The folded checklist: one tab that opens the list again.
     sky::Object& tab = corner(canvas, "ChecklistDone", kTopLeft, L.wideButton, {0, 0});
-    image(tab, kButton, kPill);
+    image(tab, kButton, kHudPill);
     auto& tabBtn = tab.addComponent<sky::Button>();
     label(filled(tab, "Text", 6), "CHECKLIST", 16);
     image(node(tab, "Done", {1.0f, 1.0f}, {14, 14}, {-16, -14}), {0.2f, 0.9f, 0.3f, 1.0f}, kCircle).raycastTarget = false;
@@ -271,7 +273,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
 
     // Readouts, top right beside the map button.
     sky::Object& readouts = corner(canvas, "Readouts", kTopRight, L.readouts, {-(L.button.x + L.gap), 0});
-    image(readouts, kPanel, kPanelSprite).raycastTarget = false;
+    image(readouts, kPanel, kHudPanel).raycastTarget = false;
     const glm::vec2 half{L.readouts.x * 0.5f - 10, L.readouts.y};
     auto& speed = label(node(readouts, "SpeedText", {0.25f, 0.5f}, half, {0, 0}), "0 KM/H", 24);
     auto& altitude = label(node(readouts, "AltitudeText", {0.75f, 0.5f}, half, {0, 0}), "0 m", 24);
@@ -288,7 +290,7 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     // The timed story levels' clock, under the readouts: below the tower badge, above the
     // instruction line; shown by the level's set-up.
     sky::Object& timer = corner(canvas, "TimerBox", kTopRight, L.timer, {-332, -116});
-    image(timer, kPanel, kPanelSprite).raycastTarget = false;
+    image(timer, kPanel, kHudPanel).raycastTarget = false;
     auto& remaining = label(filled(timer, "RemainingTimeText"), "00:00", 24);
     timer.setActive(false);
 

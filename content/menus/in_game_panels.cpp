@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "content/audio/stock_sounds.h"
+#include "content/hud/hud_sprites.h"
 #include "content/menus/menu_build.h"
 #include "content/menus/menu_parts.h"
 #include "content/menus/menus.h"
@@ -46,7 +47,7 @@ void buildPause(sky::World& world, MenuScript& ms) {
     inGameCanvas.safeMargin = 12.0f;
     sky::Object& pauseBtn = node(inGame, "pauseBtn", {1.0f, 1.0f}, {72, 64}, {0, 0});
     pauseBtn.getComponent<sky::RectTransform>()->pivot = {1.0f, 1.0f};
-    image(pauseBtn, {0.15f, 0.22f, 0.3f, 0.85f}, kPill);
+    image(pauseBtn, {0.15f, 0.22f, 0.3f, 0.85f}, kHudPill);  // rimmed like the HUD, for the night sky
     auto& pb = pauseBtn.addComponent<sky::Button>();
     pb.clickVolume = 0.0f;
     pb.onClick.bind(ms, "OnUiBtnClick", std::string("Pause"));

@@ -5,6 +5,7 @@
 // coins" popups, and the pilot the chosen character goes on.
 #include "content/panels/outcome_panels.h"
 #include "engine/core/world.h"
+#include "game/gameplay/QuickLevelRules.h"
 
 class GameManager;
 class MenuScript;
@@ -28,8 +29,8 @@ inline constexpr const char* kWebsiteUrl = "https://skyport.example/";
 inline constexpr float kProfileCardCentre = 58.0f;
 inline constexpr float kMainCardBottom = 116.0f;
 
-/// Number of quick-level buttons.
-inline constexpr int kQuickLevelCount = 10;
+/// Number of quick-level buttons: one per quick level of the rules.
+inline constexpr int kQuickLevelCount = static_cast<int>(quick::kLevels.size());
 
 /// Builds every menu object, sets `menu`'s fields and the pilot fields of `gm`, and binds the
 /// level-end panels' "Menu", "Retry" and "Restart" buttons.

@@ -99,14 +99,27 @@ sky::Template finishTemplate() {
     });
 }
 
+glm::vec3 ringFacing(glm::vec3 from, glm::vec3 at, glm::vec3 to) {
+    const auto unit = [](glm::vec3 v) {
+        const float l = glm::length(v);
+        return l > 1e-3f ? v / l : glm::vec3(0.0f);
+    };
+    const glm::vec3 in = unit(at - from), out = unit(to - at);
+    const glm::vec3 mid = unit(in + out);
+    // A course that doubles back has no bisector: face the way it is entered.
+    if (mid != glm::vec3(0.0f)) return mid;
+    return in != glm::vec3(0.0f) ? in : (out != glm::vec3(0.0f) ? out : glm::vec3(0, 0, 1));
+}
+
 sky::Object& buildRingCourse(sky::World& world, sky::Object* parent, const std::string& name,
-                             std::span<const glm::vec3> positions, RingKind kind) {
+                             std::span<const glm::vec3> positions, RingKind kind, glm::vec3 from, std::optional<glm::vec3> then) {
     sky::Object& course = world.createObject(name, parent);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const bool last = i + 1 == positions.size();
-        const glm::vec3 next = last ? positions[i] + (i > 0 ? positions[i] - positions[i - 1] : glm::vec3(0, 0, 1))
-                                    : positions[i + 1];
-        const glm::quat facing = sky::math::lookRotation(next - positions[i]);
+        const glm::vec3 prev = i == 0 ? from : positions[i - 1];
+        // After the last ring the course goes on to `then`, or straight on.
+        const glm::vec3 next = !last ? positions[i + 1] : then ? *then : positions[i] + (positions[i] - prev);
+        const glm::quat facing = sky::math::lookRotation(ringFacing(prev, positions[i], next));
         sky::Object& ring = world.instantiate(ringTemplate(kind, last), positions[i], facing, &course);
         ring.name = fmt::format("Ring{}", i);
         if (kind != RingKind::Story && i > 0) ring.setActive(false);

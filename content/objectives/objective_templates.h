@@ -2,6 +2,7 @@
 // The pieces levels are built from: rings and ring courses, stars, an escort jet on a path, the
 // landing copy of a plane, and a passenger walking its waypoints. The test course of the airport,
 // the story levels and the quick levels all place these.
+#include <optional>
 #include <span>
 #include <string>
 
@@ -32,10 +33,15 @@ enum class RingKind { Story, Quick, TimeCheck };
 sky::Template ringTemplate(RingKind kind, bool last = false);
 /// A quick level's finish line (tag "FinishPoint").
 sky::Template finishTemplate();
-/// A course of rings named Ring0.. under a new object `name` below `parent`, each turned toward
-/// the next. Story rings are all shown; of quick rings only the first is.
+/// The way a ring at `at` faces when the course comes from `from` and goes on to `to`: the
+/// bisector of its turn, so it is met as squarely as it is left.
+glm::vec3 ringFacing(glm::vec3 from, glm::vec3 at, glm::vec3 to);
+/// A course of rings named Ring0.. under a new object `name` below `parent`, entered from `from`
+/// and left toward `then` (straight on when there is none), each facing the bisector of its turn.
+/// Story rings are all shown; of quick rings only the first is.
 sky::Object& buildRingCourse(sky::World& world, sky::Object* parent, const std::string& name,
-                             std::span<const glm::vec3> positions, RingKind kind);
+                             std::span<const glm::vec3> positions, RingKind kind, glm::vec3 from,
+                             std::optional<glm::vec3> then = std::nullopt);
 
 /// An environment star (StarCollect); its sibling index under StarsInEnv is its save slot.
 sky::Template starTemplate();

@@ -46,7 +46,7 @@ static_assert(kTestCourse.stars.size() <= static_cast<std::size_t>(kEnvironmentS
 sky::Object& buildTestCourse(sky::World& world) {
     const TestCourseLayout& c = kTestCourse;
     sky::Object& course = world.createObject("TestCourse");
-    buildRingCourse(world, &course, "Rings", c.rings, RingKind::Story);
+    buildRingCourse(world, &course, "Rings", c.rings, RingKind::Story, c.rings[0] + (c.rings[0] - c.rings[1]));  // entered straight
 
     // The escort stands on its wheels: the path's ground points are at its rest height.
     std::array<glm::vec3, c.escortPath.size()> path = c.escortPath;

@@ -177,7 +177,7 @@ void buildQuickLevels(sky::World& world, GameManager& gm) {
         }
         jetPos.transform().setPositionAndRotation(start, facing);
 
-        sky::Object& rings = buildRingCourse(world, &course, "Rings", c.rings, rules.timer ? RingKind::TimeCheck : RingKind::Quick);
+        sky::Object& rings = buildRingCourse(world, &course, "Rings", c.rings, rules.timer ? RingKind::TimeCheck : RingKind::Quick, start, c.finish);
         for (const auto& ring : rings.children()) addMapMarker(*ring, MapMarkerKind::Ring, gm);
         const glm::vec3 last = c.rings.empty() ? start : c.rings.back();
         sky::Object& finish = world.instantiate(finishTpl, c.finish, sky::math::lookRotation(c.finish - last), &course);

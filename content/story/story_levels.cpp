@@ -9,6 +9,7 @@
 #include "content/hud/minimap.h"
 #include "content/meshes/shared_mesh.h"
 #include "content/objectives/objective_templates.h"
+#include "content/planes/plane_shapes.h"
 #include "content/planes/planes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/math.h"
@@ -42,6 +43,7 @@ constexpr int kCrashedPlane = 1;
 const glm::vec4 kZoneColour{0.2f, 1.0f, 0.4f, 0.5f};
 const glm::vec4 kBusyColour{1.0f, 0.15f, 0.1f, 0.6f};
 const glm::vec4 kMarkerColour{1.0f, 0.75f, 0.1f, 1.0f};
+const glm::vec4 kGateColour{0.2f, 1.0f, 0.4f, 0.8f};
 // Markers and zones take their colour from their material.
 constexpr glm::vec4 kWhite{1.0f};
 
@@ -74,17 +76,32 @@ std::vector<glm::vec3> landingPath(glm::vec3 zone, float heading, float endY) {
             zone + d * 30.0f + glm::vec3(0, endY, 0)};
 }
 
+// The frame drawn round the auto-landing trigger, in its plane (x across, y up).
+sky::MeshPtr gateFrame() {
+    const StoryLooks& k = kStoryLooks;
+    const glm::vec2 half{k.autoLandingSize.x * 0.5f, k.autoLandingSize.y * 0.5f};
+    const float b = k.gateBar;
+    return shapes::weld("ApproachGate", {shapes::box("Top", {2 * half.x + b, b, b}, {0, half.y, 0}, kWhite),
+                                         shapes::box("Bottom", {2 * half.x + b, b, b}, {0, -half.y, 0}, kWhite),
+                                         shapes::box("Left", {b, 2 * half.y, b}, {-half.x, 0, 0}, kWhite),
+                                         shapes::box("Right", {b, 2 * half.y, b}, {half.x, 0, 0}, kWhite)});
+}
+
 // The zone's trigger, its auto-landing gate in the air and (for passenger levels) its walk-off.
-void fitZone(sky::World& world, sky::Object& zone, float heading, bool walkOff) {
+// The gate is drawn, and the guidance leads to it (it starts the landing from any side). It hangs
+// under `gateParent`: the zone, or what shows once the zone may be landed on.
+void fitZone(sky::World& world, sky::Object& zone, float heading, bool walkOff, sky::Object* gateParent = nullptr) {
     const StoryLooks& k = kStoryLooks;
     zone.addComponent<sky::BoxCollider>(glm::vec3(k.zoneSize, k.zoneHeight, k.zoneSize)).isTrigger = true;
     auto& rules = zone.addComponent<LevelCompCollider>();
     const glm::vec3 d = along(heading);
-    sky::Object& gate = world.createObject("AutoLanding", &zone);
-    gate.transform().setLocalPosition(-d * k.approachLength + glm::vec3(0, k.approachHeight, 0));
-    gate.transform().setLocalRotation(facing(heading));
+    sky::Object& gate = world.createObject("AutoLanding", gateParent ? gateParent : &zone);
+    gate.transform().setPosition(zone.transform().position() - d * k.approachLength + glm::vec3(0, k.approachHeight, 0));
+    gate.transform().setRotation(facing(heading));
     gate.addComponent<sky::BoxCollider>(k.autoLandingSize).isTrigger = true;
     gate.addComponent<AutoLevelComp>();
+    static const sky::MeshPtr frame = gateFrame();
+    gate.addComponent<sky::MeshRenderer>(frame, glowing("ApproachGate", kGateColour));
     rules.approachGate = gate;
     if (!walkOff) return;
     // The copy stops 30 m into the zone; the passenger steps off beside it and walks away.
@@ -218,7 +235,8 @@ void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<Stor
             sky::Object& paint = world.createObject("Paint", &zone);
             paint.addComponent<sky::MeshRenderer>(zoneMesh, glowing("Zone", kZoneColour, true));
         }
-        fitZone(world, zone, row.approachHeading, walkOff);
+        // On the runway level the gate shows with the clearance (the zone's first child).
+        fitZone(world, zone, row.approachHeading, walkOff, row.runwayPlane ? zone.child(0) : nullptr);
         auto& mark = addMapMarker(zone, MapMarkerKind::LandingZone, gm);
         if (row.waterLanding || row.rescue != Rescue::None) mark.setEnabled(false);  // the set-up shows it
         zone.setActive(false);
@@ -273,7 +291,7 @@ void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<Stor
             rules.passengerGroup = true;
         }
         if (!row.rings.empty()) {
-            sky::Object& rings = buildRingCourse(world, &level, "Rings", row.rings, RingKind::Story);
+            sky::Object& rings = buildRingCourse(world, &level, "Rings", row.rings, RingKind::Story, ground(row.start), ground(row.zone));
             for (const auto& r : rings.children()) addMapMarker(*r, MapMarkerKind::Ring, gm);
             rings.setActive(false);
             hold(rules.rings, named.rings, rings);

@@ -49,8 +49,10 @@ struct StoryLevel {
     } fields{};
 };
 
-/// The rows, level index 0 to 9.
+/// The rows, by level index.
 const std::vector<StoryLevel>& storyLevels();
+/// The number of story levels (the rows): the best-stars record has a slot for each.
+inline int storyLevelCount() { return static_cast<int>(storyLevels().size()); }
 
 /// Designer numbers shared by every level (metres, seconds, units per second).
 struct StoryLooks {
@@ -65,6 +67,7 @@ struct StoryLooks {
     float zoneHeight = 30.0f;
     float zoneRingRadius = 40.0f;      // the glowing ring painted on the zone
     glm::vec3 autoLandingSize{180.0f, 140.0f, 40.0f};  // the gate that starts the landing shot
+    float gateBar = 3.0f;              // the gate's drawn frame: bars this thick, round its trigger
     float approachLength = 700.0f;     // the landing path starts this far before the zone ...
     float approachHeight = 80.0f;      // ... this high
     float escortAhead = 120.0f;        // the escort stands this far ahead of the plane ...

@@ -48,6 +48,15 @@ void retry(const IconPen& k) {
     k.tri({0.35f, 0.65f}, {0.85f, 0.45f}, {0.55f, 0.95f});
 }
 
+// A camera seen from the front: body, lens, viewfinder hump (reads as "the view", not "again").
+void camera(const IconPen& k) {
+    k.rect(-0.9f, -0.6f, 0.9f, 0.5f, 0.15f);
+    k.rect(-0.35f, 0.4f, 0.35f, 0.7f, 0.08f);
+    k.d.circle(k.p(0.0f, -0.05f), 0.4f * k.r, {0, 0, 0, 0.45f * k.col.a});
+    k.ring(0.0f, -0.05f, 0.4f, 0.12f);
+    k.circle(0.0f, -0.05f, 0.16f);
+}
+
 void home(const IconPen& k) {
     k.tri({-0.85f, 0.05f}, {0.85f, 0.05f}, {0.0f, 0.85f});
     k.rect(-0.6f, -0.8f, 0.6f, 0.1f);
@@ -153,7 +162,7 @@ constexpr BuiltInIcon kBuiltIn[] = {
     {"pause", pause}, {"play", play},   {"retry", retry}, {"home", home},   {"settings", settings}, {"map", map},
     {"star", star},   {"lock", lock},   {"sound", sound}, {"mute", mute},   {"close", close},       {"check", check},
     {"left", left},   {"right", right}, {"up", up},       {"down", down},   {"plus", plus},         {"minus", minus},
-    {"menu", menu},   {"user", user},   {"trophy", trophy},
+    {"menu", menu},   {"user", user},   {"trophy", trophy}, {"camera", camera},
 };
 
 const BuiltInIcon* builtIn(std::string_view name) {

@@ -65,6 +65,9 @@ public:
     Camera* mainCamera() const;
     /// Enabled cameras on active objects, in registration order.
     const std::vector<Camera*>& cameras() const { return cameras_; }
+    /// Mesh and line renderers that draw (enabled, on active objects), in registration order.
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
+    const std::vector<LineRenderer*>& lineRenderers() const { return lines_; }
     /// The active directional light, or null.
     Light* sun() const;
 

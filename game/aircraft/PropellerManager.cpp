@@ -17,6 +17,10 @@
 namespace {
 const sky::Color kEngineOn{0.0f, 1.0f, 0.0f, 1.0f};
 const sky::Color kEngineOff{1.0f, 0.0f, 0.0f, 1.0f};
+// The tutorial's stick hint: no sooner than this after the throttle hint, and once the plane rolls
+// at this fraction of its take-off speed.
+constexpr float kStickHintAfterSeconds = 3.0f;
+constexpr float kStickHintSpeedFraction = 0.7f;
 
 float throttleValue() {
     const JoystickManager* jm = JoystickManager::instance.get();
@@ -105,7 +109,7 @@ void PropellerManager::onFrame() {
                 if (Instructions* ins = levelInstructions(gm->levelNum)) ins->showNextInstruction();
                 if (gm->tutorialHand)
                     if (auto* hand = gm->tutorialHand->getComponent<sky::Animator>()) hand->play("handThrottle");
-                invoke("showNextIns", 3.0f);
+                startSequence(stickHintWhenRolling());
             }
             if (rb) {
                 if (throttleValue() >= kOpenThrottle) {
@@ -181,6 +185,19 @@ void PropellerManager::StartPlaneExternally() {
 void PropellerManager::showNextIns() {
     if (const GameManager* gm = GameManager::instance.get())
         if (Instructions* ins = levelInstructions(gm->levelNum)) ins->showNextInstruction();
+}
+
+// "Pull the stick back" means nothing at a standstill: it follows the throttle hint once the
+// plane is rolling near its take-off speed (or has left the ground), and not before the first
+// hint has been up a while.
+sky::Sequence PropellerManager::stickHintWhenRolling() {
+    co_await sky::waitSeconds(kStickHintAfterSeconds);
+    while (true) {
+        const auto* ac = getComponent<AeroplaneController>();
+        if (!ac || !ac->isOnGround || ac->ForwardSpeed >= kStickHintSpeedFraction * float(ac->takeOffSpeed)) break;
+        co_await sky::nextFrame();
+    }
+    showNextIns();
 }
 
 void PropellerManager::describe(sky::Describer& d) {

@@ -55,4 +55,5 @@ private:
     void setEngineSmoke(bool on);
     float planeSpeed() const;
     sky::Sequence becomeActiveJet();
+    sky::Sequence stickHintWhenRolling();
 };

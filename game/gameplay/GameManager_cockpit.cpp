@@ -13,7 +13,7 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/aircraft/RotateParts.h"
-#include "game/cameras/CreateTargetLineOnMap.h"
+#include "game/objectives/objective_rules.h"
 #include "game/gameplay/gameplay_util.h"
 #include "game/menus/MenuScript.h"
 #include "game/monetisation/AdsController.h"
@@ -89,13 +89,7 @@ void GameManager::CloseGears() {
     if (levelEndPos.size() > 4 && levelEndPos[4]) levelEndPos[4]->setActive(false);
     if (level5WaterComp) {
         level5WaterComp->setActive(true);
-        if (mapGuideLine)
-            if (auto* line = mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = level5WaterComp;
-        if (locationSign) {
-            const glm::vec3 water = level5WaterComp->transform().localPosition();
-            const float y = locationSign->transform().position().y;
-            locationSign->transform().setLocalPosition({water.x, y, water.z});
-        }
+        objectives::guideToZone(*level5WaterComp);
     }
 }
 

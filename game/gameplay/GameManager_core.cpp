@@ -1,6 +1,7 @@
 // GameManager: the singleton, the start of the game scene, the per-frame bookkeeping and the
 // activation of a flyable plane.
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/SpeedReadout.h"
 
 #include <algorithm>
 #include <string>
@@ -24,8 +25,6 @@ namespace {
 constexpr float kCarCheckSeconds = 0.5f;
 // The car button shows when the pilot is closer than this.
 constexpr float kCarButtonDistance = 5.0f;
-// The speed readout shows the plane's speed times this, in "KM/H".
-constexpr float kSpeedReadoutFactor = 8.0f;
 // Seconds between a quick level's timer running out and the failure panel.
 constexpr float kOutOfTimeDelay = 0.1f;
 }  // namespace
@@ -92,7 +91,7 @@ void GameManager::onFrame() {
     // 2. The speed readout.
     if (activeJet && SpeedText)
         if (const auto* ac = activeJet->getComponent<AeroplaneController>())
-            SpeedText->text = sky::formatF0(ac->airPlaneSpeed() * kSpeedReadoutFactor) + " KM/H";
+            SpeedText->text = gameplay::hudSpeedText(ac->airPlaneSpeed());
 
     // 3. Distance driven or flown, for the free-flight reward.
     if (isEnteredInCar && ActiveCar) {

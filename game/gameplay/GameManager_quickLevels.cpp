@@ -17,6 +17,7 @@
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/characters/TypingEffect.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/SpeedReadout.h"
 #include "game/gameplay/QuickLevelRules.h"
 #include "game/gameplay/gameplay_util.h"
 #include "game/menus/MenuScript.h"
@@ -104,6 +105,9 @@ void GameManager::ActivePlaneForSmallLevel() {
     }
     setActive(EnterExitAeroplaneBtn, false);
     course->setActive(true);
+    // The minimap and the map button work here as in the story's flights.
+    setActive(map, true);
+    setActive(mapOutline, true);
 
     auto* animator = plane.getComponent<sky::Animator>();
     if (rules.heldStart) {
@@ -151,6 +155,7 @@ void GameManager::spawnRacers(sky::Object& course) {
         const sky::Transform& t = at->transform();
         sky::Object& racer = world().instantiate(planesDummy[a], t.position(), t.rotation());
         ReadyAiPlane(racer, path, 0.0f);
+        if (auto* follower = racer.getComponent<PathFollower>()) follower->circleRadius = quick::kRacerCircleRadius;
         if (auto* hum = racer.getComponent<sky::AudioSource>(); hum && hum->clip) hum->play();  // heard as it races
         if (auto* anim = racer.getComponent<sky::Animator>()) {
             anim->setEnabled(true);
@@ -282,7 +287,7 @@ void GameManager::CalculateSmallLevelCompStats() {
     static const char* const kTierReward[] = {"", "50", "100", "150"};
 
     if (smallLevelStatsCountText)
-        smallLevelStatsCountText->text = std::to_string(L + 1) + "\n" + std::to_string(v * quick::kSpeedRowFactor) + " knts\n" +
+        smallLevelStatsCountText->text = std::to_string(L + 1) + "\n" + gameplay::resultRowSpeedText(v) + "\n" +
                                          std::to_string(k) + "\n" + std::to_string(static_cast<int>(t)) + "s\n" + kTierName[checklistTier];
     if (smallLevelStatsRewardText)
         smallLevelStatsRewardText->text = std::to_string((L + 1) * quick::kLevelReward) + "\n" + std::to_string(v) + "\n" +

@@ -84,13 +84,8 @@ void GameManager::MissionSetup() {
         if (auto* range = escort->getComponent<DistanceChecker>()) range->Target = activeJet;
         pinGuidance(*this, escort);
     } else {
-        if (!rules.rings)
-            if (mapGuideLine)
-                if (auto* line = mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = zone;
-        if (locationSign) {
-            const glm::vec3 at = zone.transform().localPosition();
-            locationSign->transform().setLocalPosition({at.x, locationSign->transform().position().y, at.z});
-        }
+        // The ring levels point at their first ring below.
+        objectives::guideToZone(zone);
     }
     setActive(locationSign, true);
 
@@ -176,6 +171,7 @@ void GameManager::storyFrame(float dt) {
                 showInstruction("Ok, it is your turn to land. Go landing",
                                 "<color=#15FF00>Ok,</color> it is your turn to land. Go <color=orange>landing</color>");
                 if (zone.childCount() > 0) zone.child(0)->setActive(true);
+                objectives::guideToZone(zone);  // the approach gate shows now
             }
         }
     }

@@ -46,12 +46,15 @@ void PlaneHud::onFrame() {
     if (done && !checklistWasDone_) folded_ = true;    // fold once, when the last item is done
     if (!done && checklistWasDone_) folded_ = false;   // an item undone: show the list again
     checklistWasDone_ = done;
-    // Only a change of fold moves the panels, so the big map may still hide the list meanwhile.
-    if (folded_ != appliedFold_) {
+    // The big map hides the list while it is open and shows it again when it closes, whatever
+    // the fold: once it is closed, the fold decides again (a folded list stays under its tab).
+    const bool bigMap = gm->orthoCam2 && gm->orthoCam2->activeSelf();
+    if (folded_ != appliedFold_ || (bigMap != bigMapWas_ && !bigMap)) {
         appliedFold_ = folded_;
         if (checklist) checklist->setActive(!folded_);
         if (checklistTab) checklistTab->setActive(folded_);
     }
+    bigMapWas_ = bigMap;
 }
 
 void PlaneHud::OpenChecklist() { folded_ = false; }

@@ -35,6 +35,7 @@ private:
     std::string gearCaption_;  // the gear button's own caption, restored for a folding gear
     bool folded_ = false;
     bool appliedFold_ = false;
+    bool bigMapWas_ = false;  // the big map was open last frame
     bool checklistWasDone_ = false;
     bool controlsHidden_ = false;
 };

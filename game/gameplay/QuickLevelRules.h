@@ -49,6 +49,8 @@ inline constexpr float kTimerSeconds = 15.0f;
 inline constexpr float kReleaseThrottle = 0.2f;
 /// The propeller speed a held plane starts with (the engine counts as started).
 inline constexpr int kHeldPropellerSpeed = 35;
+/// Past the end of its path a racer flies round a circle this wide (units) rather than stopping.
+inline constexpr float kRacerCircleRadius = 400.0f;
 /// AI display models a racer is drawn from: planesDummy[1] .. planesDummy[4].
 inline constexpr int kFirstRacerModel = 1, kLastRacerModel = 4;
 
@@ -60,8 +62,6 @@ inline constexpr int kRingReward = 20;
 inline constexpr float kTimeBonusBase = 1000.0f;
 inline constexpr float kTimeBonusShownUpTo = 600.0f;
 inline constexpr int kChecklistItemReward = 50;
-/// The speed row shows the plane's speed times this, in knots.
-inline constexpr int kSpeedRowFactor = 8;
 
 /// Seconds from the finish to the panel, with and without the landing cinematic.
 inline constexpr float kPanelDelayAfterLanding = 8.0f;

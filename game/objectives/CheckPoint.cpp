@@ -22,7 +22,8 @@ void CheckPoint::passed() {
         return;
     }
     const int level = gm.levelNum;
-    if (level >= 0 && level < static_cast<int>(gm.levelEndPos.size())) objectives::pointGuidanceAt(gm.levelEndPos[level].get());
+    if (level >= 0 && level < static_cast<int>(gm.levelEndPos.size()) && gm.levelEndPos[level])
+        objectives::guideToZone(*gm.levelEndPos[level]);
     if (gm.tyresClosed)
         showInstruction("Reduce your speed to land, Keep your landing gears On",
                         "<color=orange>Reduce</color> your speed to land, Keep your <color=orange>landing gears</color> On");

@@ -7,6 +7,7 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/QuickLevelRules.h"
 #include "game/menus/MenuScript.h"
 #include "game/objectives/objective_rules.h"
 #include "platform/minimap/radar_minimap.h"
@@ -77,7 +78,7 @@ void Collission::onTriggerEnter(sky::Collider& other) {
     if (o.compareTag("CheckPoint")) {
         CheckPointFunc(&o);
     } else if (o.compareTag("TimeCheck")) {
-        if (gm) gm->timeSpent = kTimeCheckSeconds;
+        if (gm) gm->timeSpent = quick::kTimerSeconds;  // a "TimeCheck" ring restores the whole timer
         CheckPointFunc(&o);
     } else if (o.compareTag("FinishPoint")) {
         world().destroy(o);

@@ -12,8 +12,6 @@ class Collission : public sky::Component {
 public:
     /// Seconds between a water crash and the explosion.
     static constexpr float kWaterCrashDelay = 0.4f;
-    /// Remaining seconds of a timed quick level after a "TimeCheck" ring.
-    static constexpr float kTimeCheckSeconds = 15.0f;
 
     /// This plane's take-off speed (units/s): slower contacts with the gear down are harmless.
     int takeOffSpeed = 0;

@@ -3,7 +3,9 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/number_format.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
@@ -36,6 +38,7 @@ CameraMultiTarget* framingCamera(GameManager& gm) {
 }  // namespace
 
 void LevelCompCollider::onFrame() {
+    stoppedCheck(world().time().deltaTime);
     if (showSpeedReduceWarning) return;
     delay += world().time().deltaTime;
     if (delay < kCheckSeconds) return;
@@ -68,6 +71,8 @@ void LevelCompCollider::approachCheck() {
         sky::logDebug("Reduce Your Speed to land");
         if (level.tutorial) playHand(*gm, "handThrottleDown");
         showSpeedReduceWarning = true;
+        // An escort has brought the plane here: from now on the guidance leads to the landing.
+        objectives::guideToZone(object());
     }
     if (sky::Object* runwayPlane = level.runwayPlane.get(*gm); runwayPlane && d < kRunwayBusyDistance) {
         if (auto* audio = getComponent<sky::AudioSource>()) audio->play();
@@ -76,6 +81,34 @@ void LevelCompCollider::approachCheck() {
         showSpeedReduceWarning = true;
         startSequence(level6Ins());
     }
+}
+
+void LevelCompCollider::stoppedCheck(float dt) {
+    GameManager* gm = GameManager::instance.get();
+    const auto* ac = gm && gm->activeJet ? gm->activeJet->getComponent<AeroplaneController>() : nullptr;
+    if (!ac || !gm->isMissionFlight || gm->isSmallLevelsMode || !gm->isEnteredInPlane || gm->jetDestroyed ||
+        gm->dummyForLandSpawned || gm->levelFinished || gm->LevelGotFailed) {
+        stoppedFor_ = 0.0f;
+        return;
+    }
+    if (!ac->isOnGround && ac->ForwardSpeed >= static_cast<float>(ac->takeOffSpeed)) hasFlown_ = true;
+    const glm::vec3 to = transform().position() - gm->activeJet->transform().position();
+    const float away = glm::length(glm::vec2(to.x, to.z));
+    const auto* box = getComponent<sky::BoxCollider>();
+    const float reach = box ? 0.5f * std::max(box->size.x, box->size.z) : 0.0f;
+    if (!hasFlown_ || !ac->isOnGround || ac->airPlaneSpeed() >= kStoppedSpeed || away < reach) {
+        stoppedFor_ = 0.0f;
+        return;
+    }
+    const float before = stoppedFor_;
+    stoppedFor_ += dt;
+    // Told once the plane has stood a moment, then again while it stays.
+    const auto due = [](float t) { return t < kStoppedPromptSeconds ? -1 : static_cast<int>((t - kStoppedPromptSeconds) / kStoppedRepeatSeconds); };
+    if (due(stoppedFor_) == due(before)) return;
+    const std::string metres = sky::formatN0(away);
+    showInstruction("Take off again: the landing zone is " + metres + " m away, follow the guide line",
+                    "<color=orange>Take off</color> again: the landing zone is <color=orange>" + metres +
+                        " m</color> away, follow the <color=orange>guide line</color>");
 }
 
 sky::Sequence LevelCompCollider::level6Ins() {

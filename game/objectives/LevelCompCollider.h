@@ -31,6 +31,11 @@ public:
     static constexpr float kRescueDelay = 5.0f;
     /// The framing camera's downward padding while a passenger walks off.
     static constexpr float kWalkOffPadDown = 15.0f;
+    /// A plane that has flown and then stands still (slower than this, units/s) on the ground
+    /// away from the zone for this many seconds is told how to go on, and again this often.
+    static constexpr float kStoppedSpeed = 1.0f;
+    static constexpr float kStoppedPromptSeconds = 3.0f;
+    static constexpr float kStoppedRepeatSeconds = 20.0f;
 
     bool showSpeedReduceWarning = false;
     /// The drawn gate in the air that starts the landing when flown through (set in content). The
@@ -54,10 +59,14 @@ public:
 
 private:
     void approachCheck();
+    // The plane stopped outside the zone: take off again, the zone is this far.
+    void stoppedCheck(float dt);
     void landingReaction();
     // Puts passenger `p` at the zone's first waypoint and walks it along the zone's "Waypoints".
     void walkOff(sky::Object* p, bool group);
     float delay = 0.0f;
     bool playOnce = false;
     bool showStopIns = false;
+    bool hasFlown_ = false;   // the player's plane has left the ground in this mission
+    float stoppedFor_ = 0.0f;  // seconds it has stood still since
 };

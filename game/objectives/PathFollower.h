@@ -2,6 +2,8 @@
 // Flies an AI plane along a path each physics step (the landing copy, quick-level racers, escort
 // jets): position and heading from the path, the roll held at -90 degrees for the AI models'
 // child rotations. An escort jet given `fly` (with `isF16`) speeds up by 2 every 0.1 s up to 56.
+// With `circleRadius` set, a plane that reaches the end of a path it stops at flies on round a
+// level circle from there instead of hanging still in the air (the racers after the finish).
 #include "engine/core/object.h"
 #include "platform/path/spline.h"
 
@@ -21,6 +23,8 @@ public:
     float speed = 5.0f;
     bool isF16 = false;
     bool fly = false;
+    /// Radius of the circle flown past the end of a stopping path (units); 0: rest at the end.
+    float circleRadius = 0.0f;
 
     void onStart() override;
     void onPhysicsStep() override;
@@ -28,6 +32,7 @@ public:
 
 private:
     void onPathChanged();
+    void circlePastEnd(const sky::SplineCurve& path);
     float distanceTravelled = 0.0f;
     float time = 0.0f;
     bool loggedEmpty_ = false;

@@ -6,6 +6,7 @@
 #include "game/cameras/CreateTargetLineOnMap.h"
 #include "game/cameras/FollowPlayerCustomMap.h"
 #include "game/gameplay/GameManager.h"
+#include "game/objectives/LevelCompCollider.h"
 
 namespace objectives {
 
@@ -30,6 +31,26 @@ void pointGuidanceAt(sky::Object* target) {
         if (auto* line = gm->mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = target;
     if (gm->locationSign)
         if (auto* sign = gm->locationSign->getComponent<FollowPlayerCustomMap>()) sign->Player = target;
+}
+
+sky::Object& landingAim(sky::Object& zone) {
+    const auto* rules = zone.getComponent<LevelCompCollider>();
+    sky::Object* gate = rules ? rules->approachGate.get() : nullptr;
+    return gate && gate->activeInHierarchy() ? *gate : zone;
+}
+
+void guideToZone(sky::Object& zone) {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    sky::Object& aim = landingAim(zone);
+    if (gm->mapGuideLine)
+        if (auto* line = gm->mapGuideLine->getComponent<CreateTargetLineOnMap>()) line->Target = &aim;
+    if (gm->locationSign) {
+        sky::Transform& sign = gm->locationSign->transform();
+        const glm::vec3 at = aim.transform().position();
+        sign.setPosition({at.x, sign.position().y, at.z});
+        if (auto* follow = gm->locationSign->getComponent<FollowPlayerCustomMap>()) follow->Player = &aim;
+    }
 }
 
 void clearFramingTarget() {

@@ -26,6 +26,12 @@ void playOnGameManager(const std::shared_ptr<const sky::AudioClip>& clip);
 /// (GameManager.locationSign) at `target`.
 void pointGuidanceAt(sky::Object* target);
 
+/// Where a landing zone is flown at: its approach gate while the gate shows, else the zone.
+sky::Object& landingAim(sky::Object& zone);
+/// Points the guide line and the destination sign at the zone's landing aim, the sign standing
+/// over it.
+void guideToZone(sky::Object& zone);
+
 /// The framing camera (CameraMultiTarget on child 0 of GameManager.oribitCam) stops following
 /// its first target.
 void clearFramingTarget();

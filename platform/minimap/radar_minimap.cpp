@@ -67,6 +67,13 @@ int RadarMinimap::visibleIcons() const {
                                           [](const Entry& e) { return e.icon && e.icon->activeSelf(); }));
 }
 
+std::vector<const MinimapMarker*> RadarMinimap::shownMarkers() const {
+    std::vector<const MinimapMarker*> out;
+    for (const Entry& e : entries_)
+        if (e.icon && e.icon->activeInHierarchy() && e.marker) out.push_back(e.marker.get());
+    return out;
+}
+
 void RadarMinimap::onDestroy() { entries_.clear(); }
 
 void RadarMinimap::describe(Describer& d) {

@@ -30,6 +30,8 @@ public:
     void add(MinimapMarker& m);
     /// Icons now shown.
     int visibleIcons() const;
+    /// The markers whose icons are shown now.
+    std::vector<const MinimapMarker*> shownMarkers() const;
     /// Where `world` lands on the map, in the widget's units from its centre (y up). False when
     /// there is no player.
     bool mapPoint(glm::vec3 world, glm::vec2& out) const;

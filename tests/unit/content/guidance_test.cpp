@@ -16,8 +16,11 @@
 #include "engine/render/text_mesh.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/JoystickManager.h"
 #include "game/cameras/AirCraftCam.h"
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/cameras/ChaseCamSwitch.h"
@@ -170,7 +173,14 @@ TEST_F(Guidance, FirstLevelEngineStartShowsItsInstructions) {
     const sky::Text& line = *MenuScript::instance->insText;
     EXPECT_TRUE(line.object().parent()->activeSelf());
     EXPECT_EQ(line.text, "Open the <color=orange>throttle</color> to roll");
-    seconds(3.0f);
+    // At a standstill the stick hint waits, however long; rolling near take-off speed brings it.
+    seconds(4.0f);
+    EXPECT_EQ(ins.a, 1);
+    const auto* ac = gm().activeJet->getComponent<AeroplaneController>();
+    JoystickManager::instance->throttleSlider->setValue(1.0f);
+    for (int i = 0; i < 3000 && ins.a < 2; ++i) world.frame(kFrame);
+    EXPECT_GE(ac->ForwardSpeed, 0.7f * float(ac->takeOffSpeed)) << "not before the plane rolls";
+    seconds(1.5f);
     EXPECT_EQ(line.text, "Pull back to <color=orange>take off</color>");
     EXPECT_EQ(ins.a, 2);
 }

@@ -1,6 +1,9 @@
 // The quick-level courses as scene 1 holds them: one per level, each with what its rules need
 // (start, rings with only the first shown, finish, racers' starts and paths, landing path and
-// shot), cut-scenes for the first levels, and every race's racers coming in through its finish.
+// shot), rings facing the bisector of their turns, no two courses opening with the same ring,
+// cut-scenes for the first levels, and every race's racers coming in through its finish.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "content/quick/quick_courses.h"
@@ -25,6 +28,7 @@ TEST(QuickCourses, EveryLevelHasTheCourseItsRulesNeed) {
     world.frame(1.0f / 60.0f);
     GameManager& gm = *GameManager::instance;
     ASSERT_EQ(gm.smallLevelsParent->childCount(), quick::kLevels.size());
+    std::vector<glm::vec3> firstRings;
     for (int i = 0; i < static_cast<int>(quick::kLevels.size()); ++i) {
         SCOPED_TRACE("quick level " + std::to_string(i));
         const quick::LevelRules& rules = quick::kLevels[static_cast<std::size_t>(i)];
@@ -42,6 +46,18 @@ TEST(QuickCourses, EveryLevelHasTheCourseItsRulesNeed) {
         sky::Object* finish = course.find("Finish");
         ASSERT_NE(finish, nullptr);
         EXPECT_TRUE(finish->compareTag("FinishPoint"));
+        // Each ring faces the bisector of its turn: met as squarely as it is left.
+        for (std::size_t r = 0; r < rings->childCount(); ++r) {
+            const glm::vec3 at = rings->child(r)->transform().position();
+            const glm::vec3 from = r == 0 ? course.find("JetPos")->transform().position() : rings->child(r - 1)->transform().position();
+            const glm::vec3 to = r + 1 < rings->childCount() ? rings->child(r + 1)->transform().position() : finish->transform().position();
+            const glm::vec3 facing = rings->child(r)->transform().rotation() * glm::vec3(0, 0, 1);
+            const float in = glm::degrees(std::acos(glm::dot(facing, glm::normalize(at - from))));
+            const float out = glm::degrees(std::acos(glm::dot(facing, glm::normalize(to - at))));
+            EXPECT_NEAR(in, out, 1.0f) << "ring " << r;
+            EXPECT_LT(in, 60.0f) << "ring " << r << " is met nearly edge-on";
+        }
+        firstRings.push_back(rings->child(0)->transform().position());
 
         sky::Object* starts = course.find("OpponentPos");
         sky::Object* paths = course.find("RacePath");
@@ -79,6 +95,9 @@ TEST(QuickCourses, EveryLevelHasTheCourseItsRulesNeed) {
             EXPECT_GT(player->length(), 3.0f);
         }
     }
+    for (std::size_t a = 0; a < firstRings.size(); ++a)
+        for (std::size_t b = a + 1; b < firstRings.size(); ++b)
+            EXPECT_GT(glm::distance(firstRings[a], firstRings[b]), 100.0f) << "levels " << a << " and " << b << " open alike";
     EXPECT_TRUE(gm.tutorialHand);
     EXPECT_TRUE(gm.smallLevelText);
     EXPECT_FALSE(gm.stuffToHideForSmallLevelsMode.empty());

@@ -156,6 +156,25 @@ TEST_F(OnPath, FliesAtItsSpeedHeadingAlongThePathWithTheRollHeld) {
     EXPECT_NEAR(ai->transform().position().z, 100.0f, 1e-3f);  // rests at the end
 }
 
+TEST_F(OnPath, WithACircleRadiusItFliesOnRoundALevelCirclePastTheEnd) {
+    // The path runs north from z = 0 to 100 at height 50; the circle turns right from its end.
+    follower->pathSource = spline;
+    follower->speed = 10.0f;
+    follower->endBehaviour = sky::PathEnd::Stop;
+    follower->circleRadius = 40.0f;
+    const glm::vec3 centre{40.0f, 50.0f, 100.0f};
+    s.seconds(10.0f + glm::pi<float>() * 40.0f / 20.0f);  // the path, then a quarter of the circle
+    EXPECT_NEAR(ai->transform().position().x, 40.0f, 1.0f);
+    EXPECT_NEAR(ai->transform().position().z, 140.0f, 1.0f);
+    EXPECT_NEAR(sky::math::deltaAngle(ai->transform().eulerAngles().y, 90.0f), 0.0f, 2.0f) << "heading east";
+    for (int i = 0; i < 4; ++i) {
+        s.seconds(7.0f);
+        const glm::vec3 at = ai->transform().position();
+        EXPECT_NEAR(glm::distance(at, centre), 40.0f, 0.5f) << "on the circle, at the path's end height";
+        EXPECT_NEAR(ai->transform().eulerAngles().z, 270.0f, 1e-2f);
+    }
+}
+
 TEST_F(OnPath, AnEditedPathKeepsThePlaneWhereItIs) {
     follower->pathSource = spline;
     follower->speed = 10.0f;

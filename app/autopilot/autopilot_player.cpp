@@ -1,0 +1,448 @@
+// The player mode: a story or quick level flown from the screen alone, as a person plays it. Each
+// frame it reads the screen view (screen_view.h) and nothing else: it closes the start card, works
+// the checklist rows that read "No", holds the engine button until its countdown goes, rolls with
+// the stick back until the plane lifts, and then flies at what it sees: the ring or the approach
+// gate nearest the guide line's end, else the guide line's end itself, else the course's drawn
+// ring; a runway it is told to wait for is circled until the tower clears it. It learns the
+// take-off speed at the lift-off and keeps above it on a landing approach.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+
+#include "app/autopilot/autopilot.h"
+#include "app/autopilot/autopilot_plane.h"
+#include "app/autopilot/screen_view.h"
+
+namespace app {
+
+namespace {
+
+float bearing(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
+float flat(glm::vec3 v) { return glm::length(glm::vec2(v.x, v.z)); }
+float turn(float from, float to) { return std::remainder(to - from, 360.0f); }
+// Below this height (m) the turns stay gentle.
+constexpr float kGentleHeight = 20.0f;
+
+// The checklist rows and the switches in each, in the order a thumb works them.
+constexpr struct {
+    const char* row;
+    const char* switches[3];
+} kChecklist[] = {
+    {"SeatBelt", {"Button"}},
+    {"Doors", {"Button"}},
+    {"Lights", {"Light1", "Light2", "Light3"}},
+};
+
+// The heading asked for to fly onto `bearing`: the turn led by its own size (closing the miss plain
+// pursuit leaves), kept to the side it turns to while the bearing is nearly behind (else the
+// side would flip from frame to frame and the plane fly straight on).
+float leadHeading(float& side, float track, float bearing) {
+    float err = turn(track, bearing);
+    if (std::abs(err) > 120.0f && err * side < 0.0f) err += side * 360.0f;
+    side = err >= 0.0f ? 1.0f : -1.0f;
+    return track + std::clamp(err + std::clamp(err, -30.0f, 30.0f), -170.0f, 170.0f);
+}
+
+}  // namespace
+
+// Everything the player mode remembers between frames.
+struct Autopilot::PlayerState : ModeState {
+    explicit PlayerState(sky::World& w) : screen(w) {}
+    enum class Step { Reading, Engine, Rolling, Climbing, Flying };
+
+    ScreenReader screen;
+    Step step = Step::Reading;
+    double nextTap = 0.0;            // one tap at a time, as a finger works
+    bool engineHeld = false;
+    bool countdownSeen = false;      // the engine's "Hold for" countdown has shown
+    double engineSince = 0.0;
+    float runwayHeading = 0.0f;
+    float liftOffSpeed = 0.0f;       // learned at the lift-off
+    float groundAltitude = -1.0f;    // the altitude readout standing on the ground (none: in the air)
+    float turnSide = 1.0f;           // the way the plane last turned (1 right, -1 left)
+    bool extending = false;          // too close to turn onto the aim: flying on to make room
+    // A moving guide line's end is an escort: its course smoothed over the weave, and its pace.
+    glm::vec3 escortCourse{0.0f}, escortVelocity{0.0f}, guideBefore{0.0f};
+    double guideBeforeAt = -1.0;
+    bool escortKnown = false;
+    bool escorting = false;          // following it (reported once)
+    float weaveSide = 1.0f;
+    double weaveSince = 0.0;
+    // The plane's motion, from where it is drawn frame after frame.
+    glm::vec3 last{0.0f};
+    double lastAt = -1.0;
+    glm::vec3 velocity{0.0f};
+    bool waiting = false;            // told to wait for the runway
+    bool cleared = false;            // ... and then told it may land
+    bool gearDown = false;           // told to keep the gear down for the landing
+    glm::vec3 waitFrom{0.0f};        // where the wait was told: circled beside
+    std::string lastAim;
+    std::string lastSaid;            // the instruction line last read through
+    std::string typing;              // ... and as it is being typed
+    double typingSince = 0.0;
+    glm::vec3 ringAt{0.0f}, ringAxis{0.0f};  // the last ring or gate aimed at, and its axis
+};
+
+void Autopilot::hands(PlayerState& s) {
+    s.screen.stick(stickX_, stickY_);
+    s.screen.throttle(throttle_);
+}
+
+std::string Autopilot::beginPlayer(const Plane&) {
+    // Whatever is on the screen now (a cut-scene, a card, the plane): it is played from there.
+    nextState_ = std::make_unique<PlayerState>(world_);
+    event("player: flying from the screen");
+    setPhase(Phase::Checklist);
+    return "";
+}
+
+void Autopilot::flyPlayer(const Plane&) {
+    PlayerState& s = modeState<PlayerState>();
+    const ScreenView& v = s.screen.read();
+
+    // The outcome card ends the flight.
+    const auto onCard = [&](const char* card) {
+        return std::any_of(v.widgets.begin(), v.widgets.end(), [&](const auto& w) { return w.path.find(card) != std::string::npos; });
+    };
+    if (const bool won = onCard("/LevelCompletePanel/"); won || onCard("/LevelFailedPanel/")) {
+        std::string said;
+        for (const auto& w : v.widgets)
+            if (!w.control && w.path.find(won ? "/LevelCompletePanel/" : "/LevelFailedPanel/") != std::string::npos)
+                said += (said.empty() ? "" : " | ") + w.text;
+        event(fmt::format("player: level {}: {}", won ? "complete" : "failed", said));
+        disengage();
+        return;
+    }
+    // What the instruction line says, once it has been typed out.
+    if (const auto* said = v.widget("/InstructionBox/InsText"); said && said->text != s.lastSaid) {
+        if (said->text != s.typing) {
+            s.typing = said->text;
+            s.typingSince = v.time;
+        } else if (v.time - s.typingSince > 0.5) {
+            s.lastSaid = said->text;
+            event("player: read \"" + said->text + "\"");
+        }
+    }
+    if (!v.self || !v.widget("/canvasPlane/Joystick")) {
+        // A cut-scene or a card: the controls are not on the screen. A start card is read and closed.
+        if (const auto* play = v.widget("StartInstructionPanel/PlayBtn"); play && v.time >= s.nextTap) {
+            s.nextTap = v.time + 0.5;
+            if (s.screen.tap(*play).empty()) event("player: start card closed");
+        }
+        return;
+    }
+
+    // The plane's motion, measured from its picture over about a tenth of a second.
+    const double dt = v.time - s.lastAt;
+    if (dt >= 0.1 || s.lastAt < 0.0) {
+        if (s.lastAt >= 0.0 && dt > 0.0) s.velocity = (v.self->position - s.last) / static_cast<float>(dt);
+        s.last = v.self->position;
+        s.lastAt = v.time;
+    }
+    Plane p;
+    p.position = v.self->position;
+    p.forward = v.self->facing;
+    p.velocity = s.velocity;
+    p.speed = v.speed.value_or(glm::length(s.velocity));
+    p.forwardSpeed = p.speed;
+    p.verticalSpeed = s.velocity.y;
+    p.height = v.altitude.value_or(0.0f);
+    p.heading = bearing(p.forward);
+    p.track = flat(s.velocity) > 3.0f ? bearing(s.velocity) : p.heading;
+    // Standing still the readout shows the height of the plane's middle: that much is the ground.
+    if (s.step == PlayerState::Step::Reading && p.height < groundReading) s.groundAltitude = p.height;
+    p.onGround = p.height <= s.groundAltitude + 1.5f;
+    p.takeOff = s.liftOffSpeed > 0.0f ? s.liftOffSpeed : 30.0f;
+
+    const auto tap = [&](const ScreenView::Widget& w, const std::string& what) {
+        if (v.time < s.nextTap) return false;
+        s.nextTap = v.time + 0.15;
+        if (!s.screen.tap(w).empty()) return false;
+        event("player: " + what);
+        return true;
+    };
+
+    // On the ground before the take-off: the start card, the checklist, the engine. A plane
+    // held in the air is let go with the throttle and flown from where it hangs.
+    if (s.step == PlayerState::Step::Reading) {
+        stickX_ = stickY_ = throttle_ = 0.0f;
+        s.runwayHeading = p.heading;
+        if (const auto* play = v.widget("StartInstructionPanel/PlayBtn")) {
+            tap(*play, "start card closed");
+            return;
+        }
+        for (const auto& row : kChecklist) {
+            const auto* value = v.widget(fmt::format("/Checklist/{}/Value", row.row));
+            if (!value || value->text != "No") continue;
+            for (const char* sw : row.switches) {
+                if (!sw) break;
+                const auto* button = v.widget(fmt::format("/Checklist/{}/{}", row.row, sw));
+                if (button && button->control) {
+                    if (tap(*button, fmt::format("checklist {} {}", row.row, sw))) return;
+                }
+            }
+        }
+        if (v.time < s.nextTap) return;
+        if (!p.onGround) {
+            s.step = PlayerState::Step::Flying;
+            setPhase(Phase::Cruising);
+            event("player: in the air: throttle open");
+        } else {
+            s.step = PlayerState::Step::Engine;
+            s.engineSince = v.time;
+            setPhase(Phase::StartingEngine);
+        }
+    }
+    if (s.step == PlayerState::Step::Engine) {
+        // Is it running? The throttle opened for a moment tells (a tap on a running engine's
+        // button would stop it). Then the button is held until its countdown has come and gone.
+        const auto* button = v.widget("/canvasPlane/EngineButton");
+        const bool counting = v.widget("/EngineButton/HoldFor/Countdown") != nullptr;
+        s.countdownSeen = s.countdownSeen || counting;
+        const bool probing = v.time - s.engineSince < engineProbeSeconds;
+        const bool started = p.speed > 1.0f || (s.countdownSeen && !counting) || (!button && !probing);
+        if (started) {
+            if (s.engineHeld && button) (void)s.screen.release(*button);
+            s.engineHeld = false;
+            event("player: engine running");
+            s.step = PlayerState::Step::Rolling;
+            setPhase(Phase::Rolling);
+        } else {
+            stickX_ = stickY_ = 0.0f;
+            throttle_ = probing ? 1.0f : 0.0f;
+            if (!probing && !s.engineHeld && button && button->control) s.engineHeld = s.screen.press(*button).empty();
+            hands(s);
+            return;
+        }
+    }
+    if (s.step == PlayerState::Step::Rolling) {
+        // Full power, straight on, the stick back: the plane lifts when it is fast enough.
+        throttle_ = 1.0f;
+        stickX_ = std::clamp(turn(p.heading, s.runwayHeading) * 0.02f, -0.1f, 0.1f);
+        stickY_ = -0.6f;
+        if (!p.onGround && p.speed > 5.0f) {
+            s.liftOffSpeed = p.speed;
+            event(fmt::format("player: lift-off at {:.0f} KM/H", p.speed * 8.0f));
+            s.step = PlayerState::Step::Climbing;
+            setPhase(Phase::Climbing);
+        }
+        if (s.step == PlayerState::Step::Rolling) {
+            hands(s);
+            return;
+        }
+    }
+    // The gear goes up once clear of the ground.
+    // The gear goes up once clear of the ground, and down when the landing asks for it.
+    if (v.saying("landing gears On")) s.gearDown = true;
+    const auto gearButton = [&](const char* label) -> const ScreenView::Widget* {
+        for (const auto& w : v.widgets)
+            if (!w.control && w.text == label)
+                if (const auto* b = v.widget(w.path.substr(0, w.path.rfind('/'))); b && b->control) return b;
+        return nullptr;
+    };
+    // The button reads the gear's state; a tap changes it.
+    if (const auto* b = gearButton(s.gearDown ? "GEAR UP" : "GEAR DOWN"); b && p.height > gearUpHeight)
+        tap(*b, s.gearDown ? "gear down" : "gear up");
+    const float cruise = std::max(p.takeOff * cruiseFactor, p.takeOff + 8.0f);
+    if (s.step == PlayerState::Step::Climbing) {
+        hold(p, s.runwayHeading, safeHeight, cruise, 10.0f);
+        // Clear of the ground the plane turns to what it flies at, climbing on (gently while low).
+        if (p.height > gearUpHeight) {
+            s.step = PlayerState::Step::Flying;
+            setPhase(Phase::Cruising);
+        }
+        hands(s);
+        return;
+    }
+
+    // Told to wait for the runway: circle where the word came, until the tower clears it.
+    if (!s.waiting && !s.cleared && (v.saying("not free") || v.saying("Waiting for authorization"))) {
+        s.waiting = true;
+        s.waitFrom = p.position;
+        event("player: told to wait: circling");
+    }
+    if (s.waiting && v.saying("your turn")) {
+        s.waiting = false;
+        s.cleared = true;
+        event("player: cleared to land");
+    }
+
+    // What to fly at: a drawn ring or gate by the guide line's end, else that end, else a ring.
+    const auto nearestTo = [&](glm::vec3 at, std::initializer_list<const char*> looks, float within) {
+        const ScreenView::Thing* best = nullptr;
+        float bestD = within;
+        for (const char* look : looks)
+            for (const ScreenView::Thing* t : v.seen(look))
+                if (float d = flat(t->position - at); d < bestD) {
+                    bestD = d;
+                    best = t;
+                }
+        return best;
+    };
+    std::optional<glm::vec3> aim;
+    glm::vec3 through{0.0f};  // the axis of the ring or gate aimed at
+    std::string what;
+    if (v.guideEnd) {
+        if (const auto* t = nearestTo(*v.guideEnd, {"Ring", "Finish", "ApproachGate"}, 40.0f)) {
+            aim = t->position;
+            through = t->facing;
+            what = t->look;
+        } else {
+            aim = glm::vec3(v.guideEnd->x, p.position.y - p.height + safeHeight, v.guideEnd->z);
+            what = "guide line's end";
+        }
+    } else if (const auto* t = nearestTo(p.position, {"Ring", "Finish"}, 1e9f)) {
+        // A course without a guide line: its next ring is the one drawn ahead (or on the map).
+        aim = t->position;
+        through = t->facing;
+        what = t->look;
+    } else {
+        for (const auto& m : v.markers)
+            if (!aim || flat(m.position - p.position) < flat(*aim - p.position)) {
+                aim = m.position;
+                what = "map marker";
+            }
+    }
+    if (aim && glm::length(through) > 0.5f) {
+        s.ringAxis = through;
+        s.ringAt = *aim;
+    }
+    if (!aim && glm::length(s.ringAxis) > 0.5f) {
+        // Out of sight, the next ring lies the way the last one faced; nothing there yet, the
+        // plane circles and looks round. Either way clear of the hills.
+        const glm::vec3 ahead = s.ringAt + s.ringAxis * 600.0f;
+        if (s.lastAim != "way the last ring faced") event("player: looking for the next ring");
+        s.lastAim = "way the last ring faced";
+        const bool there = flat(ahead - p.position) < 200.0f;
+        hold(p, there ? p.track + 40.0f : bearing(ahead - p.position), safeHeight, cruise, maxBank);
+        hands(s);
+        return;
+    }
+    if (what != s.lastAim && !s.escorting) {
+        s.lastAim = what;
+        event("player: heading for the " + what);
+    }
+    if (s.waiting) {
+        // A circle beside where the wait was told, away from the zone.
+        const glm::vec3 away = aim ? glm::vec3(s.waitFrom.x - aim->x, 0.0f, s.waitFrom.z - aim->z) : glm::vec3(0.0f);
+        const glm::vec3 c = s.waitFrom + (flat(away) > 1.0f ? glm::normalize(away) * 600.0f : glm::vec3(0.0f));
+        const glm::vec3 from = p.position - c;
+        const float a = std::atan2(from.x, from.z) + glm::radians(40.0f);
+        const glm::vec3 next = c + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 400.0f;
+        hold(p, bearing(next - p.position), safeHeight, cruise, maxBank);
+        hands(s);
+        return;
+    }
+    if (!aim) {
+        hold(p, p.track, safeHeight, cruise, maxBank);
+        hands(s);
+        return;
+    }
+
+    // Near a landing zone drawn on the ground the plane must be as fast as a take-off for the
+    // zone to ask for the landing.
+    const bool zoneInSight = !v.seen("Zone").empty() || !v.seen("WaterZone").empty() || !v.seen("ZoneClear").empty();
+    // A guide line's end that moves is an escort to follow.
+    if (v.guideEnd && what == "guide line's end") {
+        if (followingEscort(s, p, *v.guideEnd, cruise, zoneInSight)) {
+            hands(s);
+            return;
+        }
+    } else {
+        s.escortKnown = false;
+    }
+    s.escorting = false;
+
+    // A gate is met square: the point aimed at slides out along its axis while far off. A ring
+    // faces the way to the next, so it is met square by flying at its centre.
+    glm::vec3 point = *aim;
+    const glm::vec3 to = point - p.position;
+    if (what == "ApproachGate" && flat(to) > 60.0f) {
+        glm::vec3 axis = glm::normalize(glm::vec3(through.x, 0.0f, through.z) + glm::vec3(1e-5f));
+        if (glm::dot(axis, to) < 0.0f) axis = -axis;  // from whichever side the plane comes
+        point -= axis * std::min(0.35f * flat(to), 300.0f);
+    }
+    float speed = cruise;
+    if (!v.guideEnd) {
+        // A course: quick, and quicker while a rival plane is nearer the next ring than this one.
+        speed = courseSpeed + 30.0f;
+        const float mine = glm::distance(p.position, *aim);
+        for (const ScreenView::Thing* t : v.seen("PlanePaint"))
+            if (glm::distance(t->position, *aim) < mine - 20.0f && glm::distance(t->position, p.position) < 1500.0f) speed = raceSpeed;
+    } else if (what == "Ring") {
+        speed = p.takeOff + ringMargin;  // slow, for the tightest turns between rings
+    }
+    if (zoneInSight) speed = std::max(speed, p.takeOff + 3.0f);
+    const glm::vec3 go = point - p.position;
+    const float b = flat(go) > 1.0f ? bearing(go) : p.track;
+    // Too near to turn onto it: fly on to make room, then come round.
+    const float radius = std::max(p.speed, 1.0f) * std::max(p.speed, 1.0f) / (9.8f * std::tan(glm::radians(maxBank)));
+    if (!s.extending && flat(go) < 1.5f * radius && std::abs(turn(p.track, b)) > 75.0f) {
+        s.extending = true;
+        event("player: too close to turn: flying on to come round");
+    }
+    if (s.extending && (flat(go) > 3.0f * radius || std::abs(turn(p.track, b)) < 30.0f)) s.extending = false;
+    const float heading = s.extending ? p.track : leadHeading(s.turnSide, p.track, b);
+    const float timeToGo = std::max(flat(go) / std::max(p.speed, 1.0f), 1.0f);
+    const float climb = v.guideEnd ? 8.0f : 12.0f;
+    float vs = std::clamp(go.y / timeToGo, -climb, climb);
+    if (p.height < 25.0f) vs = std::max(vs, 2.0f);  // never settle onto the ground
+    holdTrack(p, heading, vs, speed, p.height < 40.0f ? 15.0f : maxBank);
+    hands(s);
+}
+
+bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight) {
+    // The guide line's end on an escort weaves with it; its course without the weave, smoothed
+    // over a few seconds, is followed at the pace it moves (as the mission mode does with the
+    // same numbers). A plane too fast for that pace weaves across its way to bleed it.
+    const double now = s.screen.view().time;
+    const float dt = s.guideBeforeAt < 0.0 ? 0.0f : static_cast<float>(now - s.guideBeforeAt);
+    const glm::vec3 moved = dt > 0.0f ? (end - s.guideBefore) / dt : glm::vec3(0.0f);
+    s.guideBefore = end;
+    s.guideBeforeAt = now;
+    // A jump is the guidance turning to something new, not a flight.
+    if (!s.escortKnown || flat(moved) * dt > escortJump) {
+        s.escortKnown = true;
+        s.escortCourse = end;
+        s.escortVelocity = glm::vec3(0.0f);
+        s.weaveSince = now;
+        return false;
+    }
+    const float blend = std::min(1.0f, dt / escortSmoothing);
+    s.escortCourse += (end - s.escortCourse) * blend;
+    s.escortVelocity += (glm::vec3(moved.x, 0.0f, moved.z) - s.escortVelocity) * blend;
+    const float pace = flat(s.escortVelocity);
+    if (pace < 3.0f) return false;  // a still end is a place, not an escort
+    const glm::vec3 mean = s.escortCourse + s.escortVelocity * escortSmoothing;
+    const glm::vec3 to = mean - p.position;
+    const glm::vec2 way = glm::vec2(s.escortVelocity.x, s.escortVelocity.z) / pace;
+    // How far behind it the plane is: from the jet itself, which the smoothed course lags while
+    // it speeds up.
+    const glm::vec3 toJet = end - p.position;
+    const bool past = glm::dot(glm::vec2(toJet.x, toJet.z), way) < 0.0f && flat(toJet) < escortRejoin;
+    const float gap = (past ? -1.0f : 1.0f) * flat(toJet) - escortGap;
+    const float want = std::clamp(pace + gap * escortCatchUp, 0.0f, pace + escortCatchUpMost);
+    // Never slower than the escort goes (a fast plane cannot win back what it loses): the weave
+    // takes up what is too much.
+    float speed = std::clamp(want, std::max(minimumApproach + 2.0f, pace), std::max(cruise, pace + escortCatchUpMost));
+    if (zoneInSight) speed = std::max(speed, p.takeOff + 3.0f);  // for the zone to call the landing
+    const float ratio = std::clamp(want / std::max(p.forwardSpeed, 1.0f), std::cos(glm::radians(escortWeaveMost)), 1.0f);
+    const float weave = glm::degrees(std::acos(ratio));
+    if (weave < 5.0f || now - s.weaveSince >= escortWeaveSeconds) {
+        s.weaveSide = -s.weaveSide;
+        s.weaveSince = now;
+    }
+    const float vs = std::clamp(0.2f * (safeHeight - p.height), -6.0f, 6.0f);
+    const float base = past ? bearing(glm::vec3(way.x, 0.0f, way.y)) : bearing(to);
+    const float heading = weave < 5.0f && !past ? leadHeading(s.turnSide, p.track, base) : base + s.weaveSide * weave;
+    holdTrack(p, heading, vs, speed, p.height < kGentleHeight ? 25.0f : escortBank);
+    if (!s.escorting) event(fmt::format("player: following the escort ({:.0f} m/s)", pace));
+    s.escorting = true;
+    return true;
+}
+
+}  // namespace app

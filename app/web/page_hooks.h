@@ -1,0 +1,10 @@
+#pragma once
+// What the page's own code may ask the running game (browser build only; no-ops elsewhere).
+#include "engine/core/world.h"
+
+namespace app {
+
+/// The world the page's questions are about while the frame loop runs it (nullptr: none).
+void setPageWorld(sky::World* world);
+
+}  // namespace app
