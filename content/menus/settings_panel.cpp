@@ -11,6 +11,7 @@
 #include "game/cameras/ChaseCamSwitch.h"
 #include "game/menus/MenuScript.h"
 #include "game/menus/PlayerSettings.h"
+#include "engine/core/saturate.h"
 
 namespace content {
 
@@ -34,14 +35,13 @@ constexpr Row kRows[] = {
     {PlayerSettings::kInvertPitch, "Invert pitch", 0, 1, 0, true},
     {PlayerSettings::kLeftHanded, "Left-handed layout", 0, 1, 0, true},
     {PlayerSettings::kCamera, "Chase camera", 0, 1, 0, true},
-    {PlayerSettings::kGhost, "Ghost of best run", 0, 1, 1, true},
     {PlayerSettings::kHudScale, "HUD size", 80, 140, 100, false},
     {PlayerSettings::kMasterVolume, "Master volume", 0, 100, 100, false},
     {PlayerSettings::kMusicVolume, "Music volume", 0, 100, 100, false},
     {PlayerSettings::kEffectsVolume, "Effects volume", 0, 100, 100, false},
     {PlayerSettings::kVoicesVolume, "Voices volume", 0, 100, 100, false},
 };
-constexpr int kLeftColumnRows = 6;
+constexpr int kLeftColumnRows = 5;
 constexpr float kRowHeight = 74.0f;  // a 72-unit control and a little air
 constexpr float kCurveExponent = 3.0f;  // the softest stick response
 // The thumb controls grow and shrink with the HUD scale; for a left hand the whole flight HUD
@@ -146,7 +146,7 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         } else {
             auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {150, 72}, {-165, 0}), r);  // clear of the caption and value by half a handle
             sl.onValueChanged.listen([target, i](float v) {
-                if (target) target->SetValue(i, int(v));
+                if (target) target->SetValue(i, sky::saturateCast<int>(v));
             });
             s.slider = sl;
             s.readout = label(node(row, "Value", {1.0f, 0.5f}, {60, 50}, {-30, 0}), "", 24.0f,

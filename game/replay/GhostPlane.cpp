@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/preference_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/aircraft/RotatePropeller.h"
 #include "game/gameplay/GameManager.h"
@@ -32,6 +33,20 @@ void strip(sky::Object& o, float opacity) {
 
 void GhostPlane::onCreate() { instance = *this; }
 
+bool GhostPlane::on() const { return world().prefs().getInt(PlayerSettings::kGhost, 1) != 0; }
+
+void GhostPlane::onStart() {
+    if (auto* icon = switchIcon.get()) icon->color.a = on() ? 1.0f : 0.35f;
+}
+
+void GhostPlane::SwitchGhost() {
+    world().prefs().setInt(PlayerSettings::kGhost, on() ? 0 : 1);
+    world().prefs().save();
+    onStart();
+    clear();
+    if (on() && tried_) spawn();
+}
+
 void GhostPlane::onDestroy() {
     clear();
     if (instance.get() == this) instance = nullptr;
@@ -45,7 +60,7 @@ void GhostPlane::clear() {
 
 void GhostPlane::spawn() {
     GameManager& gm = *GameManager::instance;
-    if (world().prefs().getInt(PlayerSettings::kGhost, 1) == 0) return;
+    if (!on()) return;
     track_ = replay::loadGhost(world().dataDir(), gm.levelNum);
     if (!track_ || track_->plane < 0 || track_->plane >= static_cast<int>(gm.planesDummy.size())) return track_.reset();
     // Built under an inactive holder, so none of the display model's parts comes to life: all
@@ -64,7 +79,6 @@ void GhostPlane::spawn() {
     strip(copy, opacity);
     ghost = holder;
     shown_ = false;
-    start_ = world().time().time;
 }
 
 void GhostPlane::onFrame() {
@@ -77,6 +91,7 @@ void GhostPlane::onFrame() {
     }
     if (!tried_) {
         tried_ = true;
+        start_ = world().time().time;
         if (resultText) resultText->text.clear();
         spawn();
     }
@@ -103,6 +118,8 @@ void GhostPlane::onFrame() {
 void GhostPlane::describe(sky::Describer& d) {
     d.field("opacity", opacity);
     d.field("resultText", resultText);
+    d.field("switchIcon", switchIcon);
+    d.op("SwitchGhost", &GhostPlane::SwitchGhost);
     d.field("ghost", ghost);
     d.field("aheadBy", aheadBy);
 }
