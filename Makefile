@@ -62,6 +62,12 @@ web:
 test-web: web
 	@ctest --test-dir build/web -j $(JOBS) --output-on-failure
 
+# The browser build's figures beside the native software renderer's (Mesa under Xvfb).
+bench-web: web build-release
+	@node tests/web/bench.mjs
+	@xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/bench/skyport_bench \
+		--benchmark_filter='BM_AirportGlFrame/|BM_ColdStartWindowed' $(ARGS)
+
 # Serves build/web/dist on 127.0.0.1 and prints the address.
 play-web: web
 	@node tests/web/serve.mjs build/web/dist $(or $(PORT),8080)

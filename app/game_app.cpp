@@ -109,17 +109,19 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
         else world->prefs().setString(p.key, p.text);
     }
     if (!options.prefs.empty()) world->prefs().save();
-    sky::enablePhysics(*world);
-    // The recorder goes before the UI, so it reads each frame's input as the platform left it.
-    RunRecorder* recorder = options.record ? &world->addSystem(std::make_unique<RunRecorder>(*world)) : nullptr;
-    auto& ui = world->addSystem(std::make_unique<sky::UiSystem>(*world));
+    RunRecorder* recorder = nullptr;
+    content::setUpGameWorld(*world, {.render = true, .beforeUi = [&](sky::World& w) {
+                                         // The recorder reads each frame's input as the platform left it.
+                                         if (options.record) recorder = &w.addSystem(std::make_unique<RunRecorder>(w));
+                                     }});
+    auto& ui = *world->system<sky::UiSystem>();
     if (recorder) {
         ui.onAutomation = [recorder](const sky::AutomationEvent& e) { recorder->heard(e); };
         // Only the first run of a --start names its start; a free flight cannot be told from the game.
         if (options.start == "free-flight" || options.start.rfind("story", 0) == 0) recorder->start = options.start;
         recorder->plane = options.plane;
     }
-    auto& audio = world->addSystem(std::make_unique<sky::AudioSystem>(*world));  // the desktop swaps in a real device
+    auto& audio = *world->system<sky::AudioSystem>();  // the desktop swaps in a real device
     // Nothing of the game reads the null device's record; keeping it would cost every sound a
     // heap allocation (and grow without end in a long headless run).
     // Nor hears its sound: the sources only advance.
@@ -127,12 +129,10 @@ std::unique_ptr<sky::World> makeGameWorld(const Options& options) {
         null->keepEvents = false;
         null->mix = false;
     }
-    world->addSystem(std::make_unique<sky::AnimationSystem>(*world));
-    auto& render = world->addSystem(std::make_unique<sky::RenderSystem>(*world));  // the desktop swaps in the GL backend
+    auto& render = *world->system<sky::RenderSystem>();  // the desktop swaps in the GL backend
     // Nothing of the game reads the null backend's record either: its frames are not collected.
     if (auto* null = render.backendAs<sky::NullRenderBackend>()) null->keepRecord = false;
     sky::systemBrowser(*world);  // logs addresses; the desktop gives it the system's opener
-    content::registerScenes(*world);
     return world;
 }
 

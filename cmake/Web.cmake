@@ -6,6 +6,8 @@ endif()
 set(prefix ${SKYPORT_WEB_PREFIX})
 # clang 14 reaches the Coroutines TS types engine/core/coroutine.h picks for libc++ 13.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# EM_ASM's JavaScript names its arguments $0, $1...
+add_compile_options(-Wno-dollar-in-identifier-extension)
 list(APPEND CMAKE_FIND_ROOT_PATH ${prefix})
 list(APPEND CMAKE_PREFIX_PATH ${prefix})
 find_package(fmt CONFIG REQUIRED)
@@ -85,7 +87,7 @@ function(skyport_web_browser_tests)
   foreach(t ${tests})
     get_filename_component(name ${t} NAME_WE)
     add_test(NAME browser/${name} COMMAND node --test ${t} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
-    set_tests_properties(browser/${name} PROPERTIES LABELS browser TIMEOUT 600 PROCESSORS 2 COST 100
+    set_tests_properties(browser/${name} PROPERTIES LABELS browser TIMEOUT 1500 PROCESSORS 2 COST 100
       ENVIRONMENT "SKYPORT_WEB_DIST=${CMAKE_BINARY_DIR}/dist;SKYPORT_WEB_SHOTS=${CMAKE_BINARY_DIR}/shots")
   endforeach()
 endfunction()

@@ -3,7 +3,7 @@
 var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   var inPage = typeof window !== 'undefined' && typeof document !== 'undefined';
-  var state = { exitCode: null, lines: [] };
+  var state = { exitCode: null, lines: [], stored: 0 };
   if (inPage) window.skyport = state;
 
   // The command line: index.html?args=<the flags, URL-encoded as one string>.
@@ -35,6 +35,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   if (inPage) {
     // For the page's tests: one `expect` line against the running game, and a widget's place.
     state.check = function (line) { return Module.ccall('skyport_check', 'string', ['string'], [line]); };
+    state.frameMs = function () { return Module.ccall('skyport_frame_ms', 'number', [], []); };
     state.rect = function (path) {
       var r = Module.ccall('skyport_rect', 'string', ['string'], [path]);
       return r ? JSON.parse(r) : null;
@@ -68,6 +69,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
     ENV.DISPLAY = 'browser'; // a page has a window to draw in
     ENV.SKYPORT_GLES = '1';  // WebGL 2 is OpenGL ES 3.0
+    lockSaves();
     mountSaves();
     watchSaves();
     fetchScript();
@@ -88,7 +90,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       removeRunDependency('skyport-saves');
     });
   }
+  // One tab at a time owns the data folder (the desktop's folder lock, done with Web Locks): a
+  // second tab is told so by the game, plays, and stores nothing.
+  var dataTaken = false;
+  function lockSaves() {
+    if (!navigator.locks) return;
+    addRunDependency('skyport-lock');
+    navigator.locks.request('skyport-data-folder', { ifAvailable: true }, function (lock) {
+      dataTaken = Module.skyportDataTaken = !lock;
+      removeRunDependency('skyport-lock');
+      if (lock) return new Promise(function () {}); // held while the page lives
+    });
+  }
   function storeSaves() {
+    if (dataTaken) return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
@@ -100,6 +115,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         setTimeout(storeSaves, 5000);
       } else {
         failedOnce = false;
+        state.stored++;
         if (again) { again = false; storeSaves(); }
       }
     });
@@ -119,6 +135,44 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   if ('serviceWorker' in navigator && window.isSecureContext)
     navigator.serviceWorker.register('sw.js').catch(function (e) { line('skyport: offline play is off: ' + e.message, true); });
   window.addEventListener('pagehide', storeSaves);
+  document.addEventListener('visibilitychange', function () { if (document.hidden) storeSaves(); });
+
+  // The first tap asks for the whole screen, held sideways, where the browser allows it (SDL
+  // starts the sound on the same tap).
+  function firstTap() {
+    window.removeEventListener('touchend', firstTap, true);
+    window.removeEventListener('mouseup', firstTap, true);
+    var el = document.documentElement;
+    if (!el.requestFullscreen || document.fullscreenElement) return;
+    el.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).catch(function () { /* not allowed here: the page plays as it is */ });
+  }
+  window.addEventListener('touchend', firstTap, true);
+  window.addEventListener('mouseup', firstTap, true);
+
+  // SDL's web backend has no on-screen keyboard: while the game wants text, a hidden input field
+  // holds the focus, so a phone opens its keyboard; what is typed goes to the game as text.
+  // One space stays in the field, so a phone's backspace has something to delete and says so.
+  var sentinel = ' ';
+  Module.skyportTextInput = function (on) {
+    var input = document.getElementById('text');
+    if (!input) return;
+    if (on) { input.value = sentinel; input.focus({ preventScroll: true }); }
+    else input.blur();
+  };
+  window.addEventListener('DOMContentLoaded', function () {
+    var input = document.getElementById('text');
+    if (!input) return;
+    // Text and backspaces reach the game once, through the input event, never also as SDL's keys.
+    input.addEventListener('keypress', function (e) { e.stopPropagation(); });
+    input.addEventListener('keydown', function (e) { if (e.key === 'Backspace') e.stopPropagation(); });
+    input.addEventListener('input', function (e) {
+      var typed = e.inputType === 'deleteContentBackward' ? '\b' : input.value.replace(sentinel, '');
+      if (typed) Module.ccall('skyport_type', null, ['string'], [typed]);
+      input.value = sentinel;
+    });
+  });
 
   // A script named on the command line is fetched from the page's folder first.
   function fetchScript() {

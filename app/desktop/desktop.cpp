@@ -189,9 +189,11 @@ bool FrameLoop::step() {
     world.input().screenSize = glm::vec2(drawable);
     world.input().pixelsPerDp = float(drawable.y) / float(size.y);  // a window point is a dp
     stats.draw(rs.overlay(), rs, &probe, float(drawable.y));
+    const auto work = Clock::now();
     if (options.step) options.step(world, dt);
     else world.frame(dt);
     syncTextInput(world.input(), size, drawable);
+    notePageFrame(std::chrono::duration<float, std::milli>(Clock::now() - work).count());
 
     if (!options.screenshot.empty() && world.time().time + 1e-6 >= options.screenshotAt) {
         const auto px = gl->readPixels(drawable.x, drawable.y);

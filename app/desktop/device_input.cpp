@@ -1,10 +1,15 @@
 #include "app/desktop/device_input.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
 #include "app/input/keyboard.h"
 #include "engine/core/log.h"
+#include "engine/core/saturate.h"
 
 namespace app {
 
@@ -71,12 +76,17 @@ void syncTextInput(const sky::Input& in, glm::ivec2 window, glm::ivec2 drawable)
         // input method's window keeps clear of it.
         const glm::vec2 k = glm::vec2(window) / glm::vec2(glm::max(drawable, glm::ivec2(1)));
         const glm::vec4 r = in.textInputRect;
-        SDL_Rect rect{int(r.x * k.x), int((float(drawable.y) - r.y - r.w) * k.y), int(r.z * k.x), int(r.w * k.y)};
+        SDL_Rect rect{sky::saturateCast<int>(r.x * k.x), sky::saturateCast<int>((float(drawable.y) - r.y - r.w) * k.y),
+                      sky::saturateCast<int>(r.z * k.x), sky::saturateCast<int>(r.w * k.y)};
         SDL_SetTextInputRect(&rect);
         SDL_StartTextInput();
     } else {
         SDL_StopTextInput();
     }
+#ifdef __EMSCRIPTEN__
+    // The page focuses its hidden text field while a field is typed into: a phone's keyboard opens.
+    EM_ASM({ if (Module.skyportTextInput) Module.skyportTextInput($0); }, !on);
+#endif
 }
 
 void DeviceInput::handle(const SDL_Event& e, sky::Input& in, glm::ivec2 window, glm::ivec2 drawable) {

@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/render_texture.h"
+#include "engine/core/saturate.h"
 
 namespace app {
 
@@ -763,7 +764,8 @@ struct GlRenderBackend::Impl {
             glBindTexture(GL_TEXTURE_2D, tex);
             if (c.clip.z >= 0.0f) {
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(GLint(c.clip.x), GLint(c.clip.y), GLsizei(c.clip.z), GLsizei(c.clip.w));
+                glScissor(sky::saturateCast<GLint>(c.clip.x), sky::saturateCast<GLint>(c.clip.y), sky::saturateCast<GLsizei>(c.clip.z),
+                          sky::saturateCast<GLsizei>(c.clip.w));
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }

@@ -1,4 +1,5 @@
 #include "app/desktop/noise_texture.h"
+#include "engine/core/saturate.h"
 
 #include <cmath>
 
@@ -17,7 +18,7 @@ public:
     // Smoothly interpolated at (u, v) in [0, 1) of the image.
     float at(float u, float v) const {
         const float px = u * float(cells_), py = v * float(cells_);
-        const int ix = int(std::floor(px)), iy = int(std::floor(py));
+        const int ix = sky::saturateCast<int>(std::floor(px)), iy = sky::saturateCast<int>(std::floor(py));
         const float fx = px - float(ix), fy = py - float(iy);
         const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
         const auto l = [&](int x, int y) { return values_[std::size_t(wrap(y)) * cells_ + wrap(x)]; };

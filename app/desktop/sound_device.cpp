@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/saturate.h"
 
 namespace app {
 
@@ -36,7 +37,7 @@ SoundDevice::~SoundDevice() {
 void SoundDevice::submit(std::span<const float> stereo) {
     if (stereo.empty()) return;
     const Uint32 queued = SDL_GetQueuedAudioSize(device_);
-    const Uint32 limit = Uint32(maxLatencySeconds * sky::kAudioSampleRate) * 2 * sizeof(float);
+    const Uint32 limit = sky::saturateCast<Uint32>(maxLatencySeconds * sky::kAudioSampleRate) * 2 * sizeof(float);
     if (queued > limit) return;
     SDL_QueueAudio(device_, stereo.data(), Uint32(stereo.size_bytes()));
 }

@@ -270,7 +270,7 @@ std::string ScriptRunner::runWait(const ScriptCommand& c) {
 }
 
 std::string ScriptRunner::runFrames(const ScriptCommand& c) {
-    for (long long i = 0, n = static_cast<long long>(c.number[0]); i < n && !quitRequested(); ++i) oneFrame();
+    for (long long i = 0, n = sky::saturateCast<long long>(c.number[0]); i < n && !quitRequested(); ++i) oneFrame();
     return "";
 }
 
@@ -318,7 +318,7 @@ std::string ScriptRunner::runKey(const ScriptCommand& c) {
 // Script fingers are touch pointers of the input layer, as a touch screen's are: the UI routes
 // them like any finger (and their drags on free screen swing the camera).
 std::string ScriptRunner::runTouch(const ScriptCommand& c) {
-    const int id = static_cast<int>(c.number[0]);
+    const int id = sky::saturateCast<int>(c.number[0]);
     auto& pointers = world_.input().pointers();
     auto it = std::find_if(pointers.begin(), pointers.end(), [id](const sky::Pointer& p) { return p.id == id && p.down; });
     const glm::vec2 at(static_cast<float>(c.number[1]), static_cast<float>(c.number[2]));

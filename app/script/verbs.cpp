@@ -5,6 +5,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/script/runner.h"
 #include "app/script/script.h"
+#include "engine/core/saturate.h"
 
 namespace app {
 
@@ -26,7 +27,7 @@ bool numberIn(const std::string& word, double lo, double hi, double& out) {
 
 std::string checkWait(ScriptCommand& c) {
     if (c.args.size() == 1 && numberIn(c.args[0], 0.0, kMaxWaitSeconds, c.number[0])) return "";
-    return "wait takes SECONDS from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds));
+    return "wait takes SECONDS from 0 to " + std::to_string(sky::saturateCast<int>(kMaxWaitSeconds));
 }
 
 std::string checkFrames(ScriptCommand& c) {

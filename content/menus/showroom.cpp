@@ -7,21 +7,25 @@
 #include "engine/render/camera.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
+#include "game/menus/TurnOnDrag.h"
 
 namespace content {
 
 namespace {
 
-// Where the showroom stands (in front of the terminal) and how the menu camera frames it.
+// Where the showroom stands (on the open apron south of the parked planes, facing the camera) and
+// how the menu camera frames it: looking north up the apron, with the parked planes, the
+// taxiway and the tower behind, the figure whole on the right of the cards.
 struct ShowroomTuning {
     glm::vec3 at;         // the figure's feet
-    float yaw;            // the figure faces this way, degrees
+    float yaw;            // degrees: the figure faces the camera
     glm::vec3 camera;     // menu camera position
     glm::vec3 lookAt;     // what it looks at (left of the figure, so the figure stands right of the cards)
     float fieldOfView;
+    float dragDegreesPerUnit;  // a drag across free screen turns the figure: 0.1 unit a mouse pixel
 };
-constexpr ShowroomTuning kShowroom{{-238.0f, 0.06f, -150.0f}, -90.0f, {-242.5f, 1.45f, -150.0f},
-                                   {-238.0f, 1.05f, -148.7f}, 45.0f};
+constexpr ShowroomTuning kShowroom{{-200.0f, 0.06f, -202.5f}, 0.0f, {-200.0f, 1.6f, -207.5f},
+                                   {-201.4f, 1.2f, -202.5f}, 45.0f, 6.0f};
 
 }  // namespace
 
@@ -37,6 +41,7 @@ sky::Object& buildShowroom(sky::World& world, MenuScript& ms) {
         model.setActive(i == 0);
         ms.charactersReal.emplace_back(model);
     }
+    room.addComponent<TurnOnDrag>().degreesPerUnit = kShowroom.dragDegreesPerUnit;
     room.setActive(false);
 
     sky::Object& cam = world.createObject("menuCam");

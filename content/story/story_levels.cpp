@@ -11,7 +11,9 @@
 #include "content/objectives/objective_templates.h"
 #include "content/planes/plane_shapes.h"
 #include "content/planes/planes.h"
+#include "content/progress_stores.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/math/math.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/procedural_mesh.h"
@@ -28,6 +30,7 @@
 #include "game/objectives/PlaneLandingStats.h"
 #include "game/objectives/TranslateObject.h"
 #include "platform/minimap/radar_minimap.h"
+#include "engine/core/saturate.h"
 
 namespace content {
 
@@ -143,7 +146,7 @@ std::vector<glm::vec3> escortCourse(glm::vec3 stand, const std::vector<glm::vec3
         const glm::vec3 d = to - from;
         const float flat = glm::length(glm::vec2(d.x, d.z));
         const glm::vec3 right = glm::normalize(glm::vec3(d.z, 0.0f, -d.x));
-        const int halves = std::max(1, static_cast<int>(flat / (k.escortWavelength * 0.5f)));
+        const int halves = std::max(1, sky::saturateCast<int>(flat / (k.escortWavelength * 0.5f)));
         for (int h = 0; h < halves; ++h) {
             const float t = (h + 0.5f) / static_cast<float>(halves);
             pts.push_back(from + d * t + right * (side * k.escortWeave));
@@ -262,6 +265,16 @@ void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<Stor
         rules.rescue = row.rescue == Rescue::Man ? RescueTarget::Man
                      : row.rescue == Rescue::CrashedPlane ? RescueTarget::CrashedPlane : RescueTarget::None;
         rules.tutorial = !row.instructions.empty();
+        if (gm.StarsInEnv) {
+            // The level's star follows the stars already there; its sibling index is its slot.
+            const int slot = static_cast<int>(gm.StarsInEnv->childCount());
+            if (slot < kEnvironmentStarSlots) {
+                world.instantiate(starTemplate(), row.star, glm::quat(1, 0, 0, 0), gm.StarsInEnv.get()).name = fmt::format("Star{}", slot);
+                rules.starSlot = slot;
+            } else {
+                sky::logError("story level {}: no slot left in the shared record for its star", i);
+            }
+        }
         // Each object is the rules' own and, when the row names a field for it, that field's too.
         const auto hold = [&gm](StoryObject& slot, sky::Ref<sky::Object> GameManager::*field, sky::Object& o) {
             slot.own = o;

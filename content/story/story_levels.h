@@ -25,6 +25,9 @@ struct StoryLevel {
     glm::vec2 start;            // the parked plane (x, z), facing north; the pilot stands beside it
     glm::vec2 zone;             // the landing zone's centre on the ground (x, z)
     float approachHeading;      // degrees (0 north, 90 east) flown down the landing path
+    /// The level's collectible star, on or just above its route (world position): the third star
+    /// of the complete panel, kept under StarsInEnv after the test course's.
+    glm::vec3 star{};
     float paddingDownVal, camPos1, camPos2;  // the landing shot (PlaneLandingStats row)
     Passengers passengers = Passengers::None;
     std::vector<glm::vec3> rings{};      // the ring course, in order (world positions)

@@ -161,6 +161,9 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
     drive.maxBrakeTorque = t.brakeTorque;
     drive.maxSteerAngle = t.steerLock;
     drive.topSpeed = t.topSpeed;
+    drive.tippedAngle = t.tippedAngle;
+    drive.rightAfterSeconds = t.rightAfterSeconds;
+    drive.rightingLift = t.rightingLift;
     drive.controls = buildCarControls(world, gm);
     drive.setEnabled(false);  // parked until a pilot drives it
 

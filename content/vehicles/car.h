@@ -24,6 +24,9 @@ struct CarTuning {
     float brakeTorque = 2500.0f;
     float steerLock = 32.0f;
     float topSpeed = 20.0f;    // units/s (72 km/h)
+    float tippedAngle = 70.0f;       // past this lean, at rest for rightAfterSeconds, it is righted
+    float rightAfterSeconds = 3.0f;
+    float rightingLift = 0.6f;
     float doorOpenAngle = -70.0f;
     float doorTime = 0.45f;
     float walkSpeed = 1.6f;    // the pilot walking to the door

@@ -24,6 +24,7 @@
 #include "game/weather/MoveTexture.h"
 #include "game/weather/RotateObj.h"
 #include "game/weather/TorvelWheatherSystem.h"
+#include "engine/core/saturate.h"
 
 namespace content {
 
@@ -92,7 +93,7 @@ void windows(sky::MeshBuilder& b, const sky::Mesh& cube, const BuildingSpot& s, 
         const float length = alongX ? s.size.x : s.size.z;
         const float out = (alongX ? s.size.z : s.size.x) * 0.5f + thick * 0.5f;
         const float sign = wall % 2 == 0 ? 1.0f : -1.0f;
-        const int n = static_cast<int>(std::floor((length - t.windowSpacing * 0.5f) / t.windowSpacing));
+        const int n = sky::saturateCast<int>(std::floor((length - t.windowSpacing * 0.5f) / t.windowSpacing));
         for (int i = 0; i < n; ++i) {
             const float u = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * t.windowSpacing;
             const glm::vec3 at = alongX ? glm::vec3(u, y, sign * out) : glm::vec3(sign * out, y, u);

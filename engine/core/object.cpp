@@ -33,6 +33,8 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     const glm::vec3 pos = transform_.position();
     const glm::quat rot = transform_.rotation();
     const glm::vec3 scale = transform_.lossyScale();
+    const std::uint64_t version = transform_.version();
+    transform_.countWatchersAbove(-1);
 
     std::unique_ptr<Object> self;
     if (parent_) {
@@ -47,6 +49,8 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     ++world_->reparentings_;
     if (newParent) newParent->children_.push_back(std::move(self));
     else world_->adoptRoot(std::move(self));
+    transform_.countWatchersAbove(+1);
+    transform_.keepVersionAbove(version);
 
     if (worldPositionStays) {
         transform_.setPosition(pos);

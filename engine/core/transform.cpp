@@ -8,29 +8,74 @@
 namespace sky {
 
 namespace {
+// translate(p) * rotate(r) * scale(s), written out: the rotation's columns scaled, p beside them.
 glm::mat4 compose(glm::vec3 p, glm::quat r, glm::vec3 s) {
-    return glm::scale(glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(r), s);
+    const glm::mat3 m = glm::mat3_cast(r);
+    return {glm::vec4(m[0] * s.x, 0.0f), glm::vec4(m[1] * s.y, 0.0f), glm::vec4(m[2] * s.z, 0.0f), glm::vec4(p, 1.0f)};
 }
 }  // namespace
 
 void Transform::markDirty() {
-    dirty_ = true;
     ++version_;
-    if (watcher_) watcher_->transformMoved(*owner_);
-    for (const auto& c : owner_->children_) c->transform_.markDirty();
+    invalidate();
 }
 
-const glm::mat4& Transform::parentMatrix() const {
-    static const glm::mat4 identity(1.0f);
-    return owner_->parent_ ? owner_->parent_->transform_.localToWorld() : identity;
+void Transform::invalidate() {
+    dirty_ = true;
+    if (watcher_) watcher_->transformMoved(*owner_);
+    for (const auto& c : owner_->children_) {
+        Transform& t = c->transform_;
+        if (!t.dirty_ || t.watchedBelow_ > 0) t.invalidate();
+    }
+}
+
+std::uint64_t Transform::version() const {
+    std::uint64_t v = version_;
+    for (const Object* o = owner_->parent_; o; o = o->parent_) v += o->transform_.version_;
+    return v;
+}
+
+void Transform::setWatcher(TransformWatcher* w) {
+    const int change = int(w != nullptr) - int(watcher_ != nullptr);
+    watcher_ = w;
+    for (Object* o = owner_; change && o; o = o->parent_) o->transform_.watchedBelow_ += change;
+}
+
+void Transform::countWatchersAbove(int sign) {
+    for (Object* o = owner_->parent_; watchedBelow_ && o; o = o->parent_) o->transform_.watchedBelow_ += sign * watchedBelow_;
+}
+
+void Transform::keepVersionAbove(std::uint64_t before) {
+    const std::uint64_t above = owner_->parent_ ? owner_->parent_->transform_.version() : 0;
+    if (version_ + above <= before) version_ = before - above + 1;
+}
+
+void Transform::refresh() const {
+    const Transform* p = owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+    if (p && p->dirty_) p->refresh();
+    world_ = compose(localPos_, localRot_, localScale_);
+    worldRot_ = localRot_;
+    unscaled_ = localScale_ == glm::vec3(1.0f);
+    if (p) {
+        world_ = p->world_ * world_;
+        worldRot_ = p->worldRot_ * localRot_;
+        unscaled_ = unscaled_ && p->unscaled_;
+    }
+    dirty_ = false;
 }
 
 const glm::mat4& Transform::localToWorld() const {
-    if (dirty_) {
-        world_ = parentMatrix() * compose(localPos_, localRot_, localScale_);
-        dirty_ = false;
-    }
+    if (dirty_) refresh();
     return world_;
+}
+
+glm::vec3 Transform::localPositionFor(glm::vec3 p) const {
+    const Object* parent = owner_->parent_;
+    if (!parent) return p;
+    const Transform& t = parent->transform_;
+    if (t.dirty_) t.refresh();
+    if (t.unscaled_) return glm::inverse(t.worldRot_) * (p - glm::vec3(t.world_[3]));
+    return glm::vec3(glm::inverse(t.world_) * glm::vec4(p, 1.0f));
 }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
@@ -44,14 +89,13 @@ void Transform::setLocalEulerAngles(glm::vec3 d) { setLocalRotation(math::fromEu
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 void Transform::setPosition(glm::vec3 p) {
-    localPos_ = owner_->parent_ ? glm::vec3(glm::inverse(parentMatrix()) * glm::vec4(p, 1.0f)) : p;
+    localPos_ = localPositionFor(p);
     markDirty();
 }
 
 glm::quat Transform::rotation() const {
-    glm::quat q = localRot_;
-    for (const Object* o = owner_->parent_; o; o = o->parent_) q = o->transform_.localRot_ * q;
-    return q;
+    if (dirty_) refresh();
+    return worldRot_;
 }
 
 void Transform::setRotation(glm::quat q) {
@@ -64,8 +108,10 @@ glm::vec3 Transform::eulerAngles() const { return math::toEuler(rotation()); }
 void Transform::setEulerAngles(glm::vec3 d) { setRotation(math::fromEuler(d)); }
 
 void Transform::setPositionAndRotation(glm::vec3 p, glm::quat q) {
-    setPosition(p);
-    setRotation(q);
+    localPos_ = localPositionFor(p);
+    const glm::quat parentRot = owner_->parent_ ? owner_->parent_->transform_.rotation() : glm::quat(1, 0, 0, 0);
+    localRot_ = glm::normalize(glm::inverse(parentRot) * q);
+    markDirty();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -109,8 +155,7 @@ void Transform::rotate(glm::vec3 axis, float degrees, Space space) {
 void Transform::rotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
     if (glm::dot(axis, axis) < 1e-12f) return;
     const glm::quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-    setPosition(point + r * (position() - point));
-    setRotation(r * rotation());
+    setPositionAndRotation(point + r * (position() - point), r * rotation());
 }
 
 void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {

@@ -81,24 +81,39 @@ public:
     /// Turns forward toward a world point (no-op when it is the object's own position).
     void lookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
 
-    /// Bumped whenever this pose or one above it changes (physics uses it to see code moves).
-    std::uint64_t version() const { return version_; }
-    /// The one watcher of this transform (null for none).
-    void setWatcher(TransformWatcher* w) { watcher_ = w; }
+    /// Grows whenever this pose or one above it changes, never repeating a value (physics uses it
+    /// to see code moves): this pose's own count plus its parent's version.
+    std::uint64_t version() const;
+    /// The one watcher of this transform (null for none); told of moves of this pose or one above.
+    void setWatcher(TransformWatcher* w);
     TransformWatcher* watcher() const { return watcher_; }
 
 private:
     friend class Object;
     void markDirty();
-    const glm::mat4& parentMatrix() const;
+    // Stales the cached poses from here down and tells the watchers; stops where a subtree is
+    // stale already and watched nowhere (a stale pose's children are all stale).
+    void invalidate();
+    // Re-parenting: the ancestors stop (-1) or start (+1) counting this subtree's watchers.
+    void countWatchersAbove(int sign);
+    // Re-parenting: the version after the move stays above `before`.
+    void keepVersionAbove(std::uint64_t before);
+    // Brings the cached world matrix and rotation up to date with the chain above.
+    void refresh() const;
+    // The local position that puts this object at world point `p` under its parent.
+    glm::vec3 localPositionFor(glm::vec3 p) const;
     Object* owner_;
     glm::vec3 localPos_{0.0f};
     glm::quat localRot_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRot_{1, 0, 0, 0};
+    // No scale anywhere from here up: world = rotation and translation, inverted without a matrix.
+    mutable bool unscaled_ = true;
     mutable bool dirty_ = true;
-    std::uint64_t version_ = 0;
+    std::uint64_t version_ = 0;  // this pose's own changes
     TransformWatcher* watcher_ = nullptr;
+    int watchedBelow_ = 0;  // watched transforms here and below
 };
 
 }  // namespace sky

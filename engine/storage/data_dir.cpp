@@ -10,6 +10,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace sky {
 
@@ -57,6 +60,15 @@ std::unique_ptr<DataDirLock> DataDirLock::acquire(const std::filesystem::path& d
         why = fmt::format("cannot lock the data folder {}: {}", dir.string(), std::strerror(err));
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // A page's files are its own copy: whether another tab of the game holds the folder is the
+    // browser's to say (the page asks Web Locks before the game starts).
+    if (EM_ASM_INT({ return Module.skyportDataTaken ? 1 : 0; })) {
+        ::close(fd);
+        why = fmt::format("another game is using the data folder {}", dir.string());
+        return nullptr;
+    }
+#endif
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int lockErr = errno;
         ::close(fd);

@@ -19,6 +19,7 @@
 #include "game/monetisation/AnalyticsEvents.h"
 #include "game/progress/DataPersistanceForLevelCompStars.h"
 #include "game/progress/ProgressKeys.h"
+#include "game/progress/ProgressRanges.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ void afterLoadingAd(GameManager& gm, void (GameManager::*step)()) {
 
 void hideAllBanners() {
     if (auto* ads = AdsController::Instance.get()) ads->HideAllBanners();
-}
-
-// Coins only ever grow by level rewards; saturate rather than wrap into a negative balance.
-int addCoins(int balance, int coins) {
-    const long long sum = static_cast<long long>(balance) + coins;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 MenuScript* menu() { return MenuScript::instance.get(); }
@@ -187,22 +182,26 @@ void GameManager::CalculateLevelCompStats() {
 
     auto& prefs = world().prefs();
     if (!isSmallLevelsMode) {
+        const int stars = std::clamp(levelCompStarsEarned, 0, ProgressRanges::kMaxStars);
         if (auto* best = DataPersistanceForLevelCompStars::instance.get()) {
-            if (best->Load(levelNum) < levelCompStarsEarned) best->SaveData(levelNum, levelCompStarsEarned);
+            if (best->Load(levelNum) < stars) best->SaveData(levelNum, stars);
         } else {
             sky::logError("GameManager: no DataPersistanceForLevelCompStars in the scene; best stars not stored");
         }
         refreshMapStars();
-        const int last = static_cast<int>(levelEndPos.size()) - 1;
-        // Replaying an earlier level never takes the saved progress back.
-        const int next = levelNum < last ? levelNum + 1 : levelNum;
-        if (next > prefs.getInt(ProgressKeys::OnGoingLevel, 0)) prefs.setInt(ProgressKeys::OnGoingLevel, next);
+        const int last = std::min(static_cast<int>(levelEndPos.size()) - 1, ProgressRanges::kMaxOnGoingLevel);
+        // Replaying an earlier level never takes the saved progress back; a level index outside
+        // the table (set by a script) moves nothing.
+        if (levelNum >= 0 && levelNum <= last)
+            ProgressRanges::raiseTo(prefs, ProgressKeys::OnGoingLevel, levelNum < last ? levelNum + 1 : levelNum, last);
     }
 
-    // In double from the start: levelNum + 1 in int overflows at the largest level index.
-    const double coins = std::ceil((static_cast<double>(levelNum) + 1.0) * levelCompStarsEarned * levelCompCoinsPerStar);
+    // In double from the start: levelNum + 1 in int overflows at the largest level index. Shown
+    // as credited: clamped to the coins a balance can hold.
+    const int coins = ProgressRanges::coinsEarned(
+        std::ceil((static_cast<double>(levelNum) + 1.0) * levelCompStarsEarned * levelCompCoinsPerStar));
     setText(levelCompCoinsText, rewardText(coins));
-    prefs.setInt(ProgressKeys::TotalCoins, addCoins(prefs.getInt(ProgressKeys::TotalCoins, 0), sky::saturateCast<int>(coins)));
+    ProgressRanges::creditCoins(prefs, coins);
     if (auto* m = menu()) m->updateTotalCoinsText();
 
     hideTower();

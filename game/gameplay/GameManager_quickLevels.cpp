@@ -22,9 +22,12 @@
 #include "game/gameplay/gameplay_util.h"
 #include "game/menus/MenuScript.h"
 #include "game/monetisation/AnalyticsEvents.h"
+#include "game/progress/ProgressKeys.h"
+#include "game/progress/ProgressRanges.h"
 #include "game/objectives/PathFollower.h"
 #include "platform/cutscene/cutscene_player.h"
 #include "platform/path/spline.h"
+#include "engine/core/saturate.h"
 
 using gameplay::setActive;
 
@@ -276,34 +279,35 @@ void GameManager::LevelCompleteSmallLevelsMode() {
 }
 
 void GameManager::CalculateSmallLevelCompStats() {
-    const int L = levelNum;
+    // In long long: a script-set level index of 2147483647 must not overflow the sums.
+    const long long L = levelNum;
     const auto* ac = activeJet ? activeJet->getComponent<AeroplaneController>() : nullptr;
-    const int v = ac ? static_cast<int>(ac->airPlaneSpeed()) : 0;
-    const int k = checkPointsCollectedSmallLevels;
+    const int v = ac ? sky::saturateCast<int>(ac->airPlaneSpeed()) : 0;
+    const long long k = checkPointsCollectedSmallLevels;
     const float t = smalllevelCompTime;
-    const int timeBonus = static_cast<int>(quick::kTimeBonusBase - t);
+    const int timeBonus = sky::saturateCast<int>(quick::kTimeBonusBase - t);
     const int checklistTier = !doorsClosed ? 1 : (fastenSeatBelt && lightsOn) ? 3 : 2;
     static const char* const kTierName[] = {"", "Beginner", "Partital", "Completed"};
     static const char* const kTierReward[] = {"", "50", "100", "150"};
 
     if (smallLevelStatsCountText)
         smallLevelStatsCountText->text = std::to_string(L + 1) + "\n" + gameplay::resultRowSpeedText(v) + "\n" +
-                                         std::to_string(k) + "\n" + std::to_string(static_cast<int>(t)) + "s\n" + kTierName[checklistTier];
+                                         std::to_string(k) + "\n" + std::to_string(sky::saturateCast<int>(t)) + "s\n" + kTierName[checklistTier];
     if (smallLevelStatsRewardText)
         smallLevelStatsRewardText->text = std::to_string((L + 1) * quick::kLevelReward) + "\n" + std::to_string(v) + "\n" +
                                           std::to_string(k * quick::kRingReward) + "\n" +
                                           std::to_string(t <= quick::kTimeBonusShownUpTo ? timeBonus : 0) + "\n" +
                                           kTierReward[checklistTier];
 
-    const int R = (L + 1) * quick::kLevelReward + v + k * quick::kRingReward + (t <= quick::kTimeBonusBase ? timeBonus : 0) +
-                  quick::kChecklistItemReward * (int(doorsClosed) + int(fastenSeatBelt) + int(lightsOn));
+    const long long R = (L + 1) * quick::kLevelReward + v + k * quick::kRingReward + (t <= quick::kTimeBonusBase ? timeBonus : 0) +
+                        quick::kChecklistItemReward * (int(doorsClosed) + int(fastenSeatBelt) + int(lightsOn));
 
     auto& prefs = world().prefs();
     // A replay of an earlier level never lowers the progress; a later one opens the level after it.
-    if (L + 1 > prefs.getInt("SmallLevels", 0)) prefs.setInt("SmallLevels", L + 1);
-    smallLevelReward = static_cast<float>(R);
-    const long long coins = static_cast<long long>(prefs.getInt("TotalCoins", 0)) + R;
-    prefs.setInt("TotalCoins", static_cast<int>(std::min<long long>(coins, INT32_MAX)));
+    ProgressRanges::raiseTo(prefs, ProgressKeys::SmallLevels, L + 1, ProgressRanges::kMaxSmallLevels);
+    const int coins = ProgressRanges::coinsEarned(static_cast<double>(R));
+    smallLevelReward = static_cast<float>(coins);
+    ProgressRanges::creditCoins(prefs, coins);
     MenuScript* ms = MenuScript::instance.get();
     if (ms) {
         ms->updateTotalCoinsText();

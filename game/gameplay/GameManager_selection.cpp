@@ -22,6 +22,7 @@
 #include "game/menus/MenuScript.h"
 #include "game/monetisation/AdsController.h"
 #include "game/objectives/CheckDistancce.h"
+#include "game/progress/DataPersistance.h"
 #include "platform/ads/ad_network.h"
 #include "platform/character/character_controller.h"
 
@@ -178,6 +179,11 @@ void GameManager::GetUiClick(const std::string& name) {
     // No leaving the plane during a mission.
     gameplay::setButtonShown(EnterExitAeroplaneBtn, !mission);
     resetChecklist(mission);
+    // The level's star stays taken once it is: a replay counts it, or a pilot who took it on a
+    // flight that missed the checklist could never earn three stars.
+    if (DataPersistance* store = DataPersistance::instance.get();
+        mission && store && starCollectedText && storyRules().starSlot >= 0 && store->Load(storyRules().starSlot) == 1)
+        starCollectedText->text = "1/1";
     if (mission)
         for (const int i : storyRules().planesNotOffered)
             if (i >= 0 && i < static_cast<int>(planesBtns.size())) setActive(planesBtns[static_cast<std::size_t>(i)], false);

@@ -25,6 +25,7 @@
 #include "game/objectives/TranslateObject.h"
 #include "game/objectives/objective_rules.h"
 #include "platform/minimap/radar_minimap.h"
+#include "engine/core/saturate.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ sky::Sequence GameManager::LevelTime(float levelTime) {
         remaining -= world().time().deltaTime;
         // Whole seconds, rounded up: the last second reads 00:01 until the time is really up,
         // and a minute never shows as 00:60.
-        const int total = static_cast<int>(std::ceil(std::max(remaining, 0.0f)));
+        const int total = sky::saturateCast<int>(std::ceil(std::max(remaining, 0.0f)));
         const int m = total / 60, s = total % 60;
         if (RemainingTimeText)
             RemainingTimeText->text = (m < 10 ? "0" : "") + std::to_string(m) + ":" + (s < 10 ? "0" : "") + std::to_string(s);

@@ -88,6 +88,9 @@ void GameManager::EnterExitCar() {
         return;
     }
     isEnteredInCar = false;
+    // Out of a car on its side or roof, the pilot would stand upside down in the air: the car is
+    // put back on its wheels first.
+    if (auto* car = ActiveCar->getComponent<sky::CarController>(); car && car->tipped()) car->PutBackOnWheels();
     pilot.transform().translate({carExitNudge, 0.0f, 0.0f});
     playOn(playerAnimator, "ExitFromCar", 1);
     if (controller) controller->setArmIK(false);

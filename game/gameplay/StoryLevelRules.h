@@ -45,6 +45,9 @@ struct StoryLevelRules {
     RescueTarget rescue = RescueTarget::None;
     /// The tutorial: the marker's instructions are given in flight, the hand shows the controls.
     bool tutorial = false;
+    /// The level's own star: its slot in the shared record (its sibling index under StarsInEnv);
+    /// -1: none. Taken once for ever, it counts as taken on every later flight of the level.
+    int starSlot = -1;
 
     bool gearFailure() const { return gearFailureSeconds > 0.0f; }
     /// The zone's map marker waits for the set-up (it is off until the level is flown).

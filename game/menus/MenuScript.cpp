@@ -109,6 +109,14 @@ void MenuScript::updateTotalCoinsText() {
     if (totalCoinsText2) totalCoinsText2->text = coins;
 }
 
+void MenuScript::resetChoices() {
+    shouldRestart = false;
+    modeNum = 0;
+    levelNum = 0;
+    WheatherNum = 0;
+    replayStoryLevel = -1;
+}
+
 void MenuScript::describe(sky::Describer& d) {
     d.field("shouldRestart", shouldRestart);
     d.field("modeNum", modeNum);

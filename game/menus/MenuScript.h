@@ -31,6 +31,8 @@ public:
     /// "OnGoingLevel" (-1: the saved one). "Retry" sets it rather than lowering the key, so a
     /// retry never costs saved progress; the --start shortcut sets it too.
     static inline int replayStoryLevel = -1;
+    /// The choices above as a new game starts with them (a new world is a new game).
+    static void resetChoices();
 
     void onCreate() override;
     void onActivate() override;

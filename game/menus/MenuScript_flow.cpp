@@ -15,6 +15,7 @@
 #include "game/monetisation/AdsController.h"
 #include "game/monetisation/AnalyticsEvents.h"
 #include "game/progress/ProgressKeys.h"
+#include "game/progress/ProgressRanges.h"
 #include "platform/browser/system_browser.h"
 
 namespace {
@@ -313,8 +314,10 @@ sky::Sequence MenuScript::delayedReload() {
 
 void MenuScript::showFreeFlightReward(float reward, float dis) {
     if (!std::isfinite(reward) || reward < 0.0f) reward = 0.0f;  // a reward never takes coins away
+    // Shown as credited: no more than a balance can hold.
+    const int coins = ProgressRanges::coinsEarned(std::ceil(static_cast<double>(reward)));
     // Built by appending: GCC 12 warns falsely on a literal + string here (-Wrestrict).
-    std::string shown = sky::formatF0(reward);
+    std::string shown = coins == ProgressRanges::kMaxCoins ? sky::formatF0(coins) : sky::formatF0(reward);
     shown.insert(shown.begin(), 'x');
     std::string distance = "[ ";
     distance += sky::formatF1(dis);
@@ -326,8 +329,7 @@ void MenuScript::showFreeFlightReward(float reward, float dis) {
         flightRewardUI->setActive(true);
     }
     auto& prefs = world().prefs();
-    const long long total = prefs.getInt(ProgressKeys::TotalCoins, 0) + static_cast<long long>(std::ceil(reward));
-    prefs.setInt(ProgressKeys::TotalCoins, static_cast<int>(std::min<long long>(total, INT_MAX)));
+    ProgressRanges::creditCoins(prefs, coins);
     updateTotalCoinsText();
     if (rewardSound)
         if (auto* src = getComponent<sky::AudioSource>()) src->playOneShot(rewardSound);

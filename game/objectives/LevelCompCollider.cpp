@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
+#include "engine/core/saturate.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
@@ -103,7 +104,7 @@ void LevelCompCollider::stoppedCheck(float dt) {
     const float before = stoppedFor_;
     stoppedFor_ += dt;
     // Told once the plane has stood a moment, then again while it stays.
-    const auto due = [](float t) { return t < kStoppedPromptSeconds ? -1 : static_cast<int>((t - kStoppedPromptSeconds) / kStoppedRepeatSeconds); };
+    const auto due = [](float t) { return t < kStoppedPromptSeconds ? -1 : sky::saturateCast<int>((t - kStoppedPromptSeconds) / kStoppedRepeatSeconds); };
     if (due(stoppedFor_) == due(before)) return;
     const std::string metres = sky::formatN0(away);
     showInstruction("Take off again: the landing zone is " + metres + " m away, follow the guide line",

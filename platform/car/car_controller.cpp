@@ -39,6 +39,27 @@ void CarController::StopVehicle() {
     body_->setAngularVelocity(glm::vec3(0.0f));
 }
 
+bool CarController::tipped() const {
+    return glm::dot(transform().up(), glm::vec3(0.0f, 1.0f, 0.0f)) < std::cos(glm::radians(tippedAngle));
+}
+
+void CarController::PutBackOnWheels() {
+    tippedFor_ = 0.0f;
+    // The heading is the nose's, seen from above; a car standing on its nose keeps the roof's.
+    glm::vec3 f = transform().forward();
+    if (f.x * f.x + f.z * f.z < 1e-4f) f = transform().up();
+    const glm::quat upright = glm::angleAxis(std::atan2(f.x, f.z), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 at = transform().position() + glm::vec3(0.0f, rightingLift, 0.0f);
+    if (body_) {
+        body_->setPosition(at);
+        body_->setRotation(upright);
+        body_->setVelocity(glm::vec3(0.0f));
+        body_->setAngularVelocity(glm::vec3(0.0f));
+    } else {
+        transform().setPositionAndRotation(at, upright);
+    }
+}
+
 float CarController::forwardSpeed() const {
     return body_ ? glm::dot(body_->velocity(), transform().forward()) : 0.0f;
 }
@@ -50,6 +71,8 @@ void CarController::onPhysicsStep() {
     const float brake = controls ? controls->brakeInput() : 0.0f;
     const float steerIn = controls ? controls->steerInput() : 0.0f;
     const float v = forwardSpeed();
+    tippedFor_ = tipped() && glm::length(body_->velocity()) < tippedSpeed ? tippedFor_ + dt : 0.0f;
+    if (tippedFor_ >= rightAfterSeconds) PutBackOnWheels();
 
     float motor = 0.0f, braking = 0.0f;
     if (gas > 0.0f) {
@@ -92,9 +115,15 @@ void CarController::describe(Describer& d) {
     d.field("topSpeed", topSpeed);
     d.field("reverseSpeed", reverseSpeed);
     d.field("reverseBelow", reverseBelow);
+    d.field("tippedAngle", tippedAngle);
+    d.field("tippedSpeed", tippedSpeed);
+    d.field("rightAfterSeconds", rightAfterSeconds);
+    d.field("rightingLift", rightingLift);
+    d.computed("tipped", [this] { return tipped(); });
     d.field("steer", steer_);
     d.computed("forwardSpeed", [this] { return forwardSpeed(); });
     d.op("StopVehicle", &CarController::StopVehicle);
+    d.op("PutBackOnWheels", &CarController::PutBackOnWheels);
 }
 
 }  // namespace sky

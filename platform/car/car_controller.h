@@ -37,6 +37,14 @@ public:
     float reverseSpeed = 5.0f;
     /// Below this forward speed the brake pedal reverses, units/s.
     float reverseBelow = 0.5f;
+    /// Tipped past this angle from upright (degrees: on its side is 90, on its roof 180) and
+    /// slower than tippedSpeed for rightAfterSeconds while driven, the car is put back on its
+    /// wheels: no pedal can move a car on its roof.
+    float tippedAngle = 70.0f;
+    float tippedSpeed = 1.0f;
+    float rightAfterSeconds = 3.0f;
+    /// How far above where it lay the righted car is set down, units.
+    float rightingLift = 0.6f;
 
     /// Brakes hard and takes the car's motion away (it stands still this step).
     void StopVehicle();
@@ -44,6 +52,11 @@ public:
     float forwardSpeed() const;
     /// The front wheels' current steering angle, degrees.
     float steerAngle() const { return steer_; }
+    /// True when the car leans past tippedAngle (on its side or roof).
+    bool tipped() const;
+    /// Puts the car upright where it lies, its nose the way it pointed, rightingLift higher and at
+    /// rest.
+    void PutBackOnWheels();
 
     void onCreate() override;
     void onActivate() override;
@@ -56,6 +69,7 @@ private:
     void park();
     RigidBody* body_ = nullptr;
     float steer_ = 0.0f;
+    float tippedFor_ = 0.0f;  // seconds tipped and at rest
 };
 
 }  // namespace sky

@@ -23,12 +23,7 @@ struct GameScene {
 
     /// `render`: with the render system too (cameras, minimap, markers).
     explicit GameScene(bool render = false) {
-        sky::enablePhysics(world);
-        if (render) world.addSystem(std::make_unique<sky::RenderSystem>(world));
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::AnimationSystem>(world));
-        content::registerScenes(world);
+        content::setUpGameWorld(world, {.render = render});
         world.loadSceneNow(content::kGameScene);
         world.frame(kFrame);
     }

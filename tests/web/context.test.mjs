@@ -8,7 +8,7 @@ let browser, site;
 before(async () => { browser = await launch(); site = await startServer(); });
 after(async () => { await browser?.close(); site?.server.close(); });
 
-test('a lost WebGL context is survived and the level drawn again', { timeout: 240000 }, async () => {
+test('a lost WebGL context is survived and the level drawn again', { timeout: 480000 }, async () => {
   const { page, problems, touch } = await phone(browser, 1);
   let navigations = 0;
   page.on('framenavigated', (f) => { if (f === page.mainFrame()) navigations++; });

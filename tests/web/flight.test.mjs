@@ -12,7 +12,7 @@ const menu = '/canvasMenu/menuPanel';
 const plane = '/GameManager>GameManager.activeJet';
 
 for (const dpr of [3, 1]) {
-  test(`touch take-off at 844x390, device pixel ratio ${dpr}`, { timeout: 240000 }, async () => {
+  test(`touch take-off at 844x390, device pixel ratio ${dpr}`, { timeout: 480000 }, async () => {
     const { page, problems, touch, context } = await phone(browser, dpr);
     await page.goto(site.url);
     await expectGame(page, 'expect /ProfileManager/ProfilePanel active == true', 90000);

@@ -6,6 +6,7 @@
 #include "app/script/runner.h"
 #include "app/script/script.h"
 #include "app/script/ui_drivers.h"
+#include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/text.h"
 
@@ -29,6 +30,7 @@ public:
         placed = std::to_string(n) + " " + std::to_string(f) + " " + (b ? "yes " : "no ") + s + " " + (o ? o->path() : "-");
     }
     void Arm() { armed = true; }
+    void Refuse() { sky::logError("Counter.Refuse: nothing done"); }
     void Aim(sky::Ref<sky::Object> o) { target = o; }
     void describe(sky::Describer& d) override {
         d.field("count", count);
@@ -42,6 +44,7 @@ public:
         d.op("Add", &Counter::Add);
         d.op("Place", &Counter::Place);
         d.op("Arm", &Counter::Arm);
+        d.op("Refuse", &Counter::Refuse);
         d.op("Aim", &Counter::Aim);
     }
 };
@@ -235,7 +238,9 @@ TEST(Script, CommandsThatCannotBeCarriedOutNameTheirLine) {
         {"expect /Thing Counter.armed == 1\n", "expected == 1, got false"},
         {"click /Thing\n", "the world has no UI system"},
         {"expect /Thing text == hi\n", "/Thing shows no text"},
+        {"call /Thing Counter.Refuse\n", "t.sky:1: call /Thing Counter.Refuse: Counter.Refuse reported an error"},
     };
+    sky::LogCapture log;
     for (const auto& c : cases) {
         Fixture f;
         EXPECT_EQ(f.run(c.src), 1) << c.src;
@@ -247,4 +252,14 @@ TEST(Script, CommandsThatCannotBeCarriedOutNameTheirLine) {
     EXPECT_NE(f.out.str().find("t.sky:2: wait 1: at a frame time of 1e-06 s that is 100000"), std::string::npos) << f.out.str();
     EXPECT_NE(f.out.str().find("frames; a wait runs at most 216000"), std::string::npos) << f.out.str();
     EXPECT_NEAR(static_cast<double>(f.world.time().frameCount), 20000.0, 1.0);  // the first wait ran, the second did not
+}
+
+// A text that is not UTF-8 (a profile age seeded as "\xc3") once aborted a dump with an uncaught
+// JSON error: it is written with replacement characters instead.
+TEST(Script, DumpWritesTextThatIsNotUtf8) {
+    Fixture f;
+    f.world.find("/Thing")->getComponent<Counter>()->label = "age \xc3";
+    f.world.find("/Thing/Box/Label")->getComponent<sky::Text>()->text = "\xff\xfe";
+    EXPECT_EQ(f.run("dump /Thing\ndump\nexpect /Thing Counter.label != x\n"), 0) << f.out.str();
+    EXPECT_NE(f.out.str().find("\"age \xef\xbf\xbd\""), std::string::npos) << f.out.str();
 }

@@ -37,11 +37,7 @@ struct GameScene : ::testing::Test {
     sky::LogCapture log;
 
     GameScene() {
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::AnimationSystem>(world));
-        content::registerScenes(world);
+        content::setUpGameWorld(world);
         world.loadSceneNow(content::kGameScene);
         world.frame(1.0f / 60.0f);
     }

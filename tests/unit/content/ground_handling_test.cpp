@@ -28,11 +28,7 @@ struct Rolling {
     AeroplaneController* ac = nullptr;
 
     explicit Rolling(int index, glm::vec3 moveBy = glm::vec3(0.0f)) {
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::AnimationSystem>(world));
-        content::registerScenes(world);
+        content::setUpGameWorld(world);
         world.loadSceneNow(content::kGameScene);
         std::string why;
         EXPECT_TRUE(content::startFreeFlight(world, index, why)) << why;

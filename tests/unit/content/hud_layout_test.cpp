@@ -227,11 +227,7 @@ std::vector<std::string> problemsOf(const View& view, bool leftHanded = false) {
     sky::World world{sky::WorldConfig{dir.path()}};
     if (leftHanded) world.prefs().setInt(PlayerSettings::kLeftHanded, 1);
     world.prefs().setInt(content::kHouseAdsKey, 1);  // the banners are laid out with the rest
-    sky::enablePhysics(world);
-    world.addSystem(std::make_unique<sky::UiSystem>(world));
-    world.addSystem(std::make_unique<sky::AudioSystem>(world));
-    world.addSystem(std::make_unique<sky::AnimationSystem>(world));
-    content::registerScenes(world);
+    content::setUpGameWorld(world);
     world.loadSceneNow(content::kGameScene);
     // Banners come up at once, as they do once loaded in play.
     if (sky::Object* ads = world.find("/AdsController"))

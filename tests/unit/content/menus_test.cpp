@@ -2,6 +2,7 @@
 // locks, buying a character, the pause, the three reloads and what survives them, the loading
 // screen during a reload, and the content the menu code indexes.
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <climits>
 #include <functional>
@@ -38,17 +39,8 @@ struct Menus : ::testing::Test {
     sky::World world{sky::WorldConfig{dir.path()}};
 
     Menus() {
-        MenuScript::shouldRestart = false;
-        MenuScript::modeNum = 0;
-        MenuScript::levelNum = 0;
-        MenuScript::WheatherNum = 0;
-        MenuScript::replayStoryLevel = -1;
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::AnimationSystem>(world));
         world.input().screenSize = {1280.0f, 720.0f};
-        content::registerScenes(world);
+        content::setUpGameWorld(world);
     }
     /// The game scene as met after the profile pages (confirmed earlier in the run).
     void openGameScene() {
@@ -339,8 +331,34 @@ TEST_F(Menus, FreeFlightRewardShowsRoundedAndCreditsRoundedUp) {
     EXPECT_EQ(prefs().getInt("TotalCoins"), 12513);
     EXPECT_EQ(ms().totalCoinsText1->text, "12,513");
     EXPECT_TRUE(ms().flightRewardUI->activeSelf());
-    ms().showFreeFlightReward(-50.0f, 0.0f);
-    EXPECT_EQ(prefs().getInt("TotalCoins"), 12513) << "a reward never takes coins";
+}
+
+// A reward past what a balance holds (a distance of 1e20 once showed "x9999999980506447872" and
+// credited 0 through an undefined cast) is shown and credited clamped; none takes coins away.
+TEST_F(Menus, FreeFlightRewardIsClampedToWhatABalanceHolds) {
+    struct Case {
+        float reward;
+        int before;
+        const char* shown;
+        int after;
+    };
+    const Case cases[] = {
+        {1e20f, 12500, "x2147483647", 2147483647},
+        {1e20f, 0, "x2147483647", 2147483647},
+        {2.2e9f, 5, "x2147483647", 2147483647},
+        {-50.0f, 12500, "x0", 12500},
+        {std::numeric_limits<float>::quiet_NaN(), 12500, "x0", 12500},
+        {std::numeric_limits<float>::infinity(), 12500, "x0", 12500},
+        {10.0f, -40, "x10", 0},
+    };
+    openGameScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reward);
+        prefs().setInt("TotalCoins", c.before);
+        ms().showFreeFlightReward(c.reward, 1.0f);
+        EXPECT_EQ(ms().freeFlightReward->text, c.shown);
+        EXPECT_EQ(prefs().getInt("TotalCoins"), c.after);
+    }
 }
 
 TEST_F(Menus, UnknownButtonNamesAndCharactersChangeNothing) {

@@ -19,11 +19,7 @@ struct PlaneHudScene : ::testing::Test {
     skytest::ScratchDir dir;
     sky::World world{sky::WorldConfig{dir.path()}};
     PlaneHudScene() {
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::AnimationSystem>(world));
-        content::registerScenes(world);
+        content::setUpGameWorld(world);
         world.loadSceneNow(content::kGameScene);
     }
     void fly(int plane) {

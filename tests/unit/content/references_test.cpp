@@ -23,11 +23,7 @@ struct SceneWorld {
     sky::World world{sky::WorldConfig{dir.path()}};
 
     explicit SceneWorld(int scene) {
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::AnimationSystem>(world));
-        content::registerScenes(world);
+        content::setUpGameWorld(world);
         world.loadSceneNow(scene);
         world.frame(1.0f / 60.0f);
     }

@@ -21,10 +21,7 @@ struct Settings : ::testing::Test {
     sky::World world{sky::WorldConfig{dir.path()}};
     sky::LogCapture log;
     void load() {
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        content::registerScenes(world);
+        content::setUpGameWorld(world);
         world.loadSceneNow(content::kGameScene);
         world.frame(1.0f / 60.0f);
     }

@@ -26,15 +26,11 @@ struct WeatherScene : ::testing::Test {
     sky::LogCapture log;
 
     WeatherScene() {
-        sky::enablePhysics(world);
-        world.addSystem(std::make_unique<sky::UiSystem>(world));
-        world.addSystem(std::make_unique<sky::AudioSystem>(world));
-        world.addSystem(std::make_unique<sky::RenderSystem>(world));
-        content::registerScenes(world);
+        content::setUpGameWorld(world, {.render = true});
         world.loadSceneNow(content::kGameScene);
         world.frame(1.0f / 60.0f);
     }
-    ~WeatherScene() override { MenuScript::WheatherNum = 0; }
+    ~WeatherScene() override { MenuScript::resetChoices(); }
     TorvelWheatherSystem& tws() { return *world.find("/TorvelWheatherSystem")->getComponent<TorvelWheatherSystem>(); }
 };
 

@@ -236,6 +236,38 @@ TEST(Car, GasBrakeSteerAndTheStopCommand) {
     EXPECT_LT(std::abs(drive->forwardSpeed()), 0.2f);
 }
 
+// A car on its roof or side once stayed there for good (no pedal moves it): at rest and tipped
+// for a few seconds while driven, it is put back on its wheels, nose the way it pointed.
+TEST(Car, OnItsRoofOrSideItIsPutBackOnItsWheels) {
+    struct Case {
+        const char* name;
+        glm::vec3 euler;  // degrees
+    };
+    const Case cases[] = {{"roof", {0, 40, 180}}, {"side", {0, 40, 90}}, {"nose down", {90, 40, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Car car;
+        auto* body = car.car.getComponent<sky::RigidBody>();
+        body->setPosition({0, 2.0f, 0});
+        body->setRotation(glm::quat(glm::radians(c.euler)));
+        car.controls.press("Gas");
+        car.run(1.5f);
+        EXPECT_TRUE(car.drive->tipped());
+        car.run(car.drive->rightAfterSeconds);
+        EXPECT_FALSE(car.drive->tipped());
+        EXPECT_GT(glm::dot(car.car.transform().up(), glm::vec3(0, 1, 0)), 0.95f);
+        // It drives off again, and stays on its wheels.
+        const glm::vec3 before = car.car.transform().position();
+        car.run(2.0f);
+        EXPECT_GT(glm::distance(car.car.transform().position(), before), 2.0f);
+        EXPECT_FALSE(car.drive->tipped());
+    }
+    // Upright on a slope short of the tipped angle, nothing happens.
+    Car level;
+    level.run(5.0f);
+    EXPECT_FALSE(level.drive->tipped());
+}
+
 TEST(Car, TheFollowCameraSitsBehindAndLooksAtIt) {
     Car c;
     auto& car = c.car;

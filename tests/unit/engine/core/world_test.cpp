@@ -332,3 +332,40 @@ TEST(World, RandomIsReproducible) {
     }
     EXPECT_EQ(a.range(5, 5), 5);
 }
+
+// A stale pose's subtree is not walked again, yet every pose below a move still reads a new
+// version and every watcher below it is told, also after the subtree changes parents.
+TEST(World, MovesReachVersionsAndWatchersBelowAStaleSubtree) {
+    struct Count : TransformWatcher {
+        int moves = 0;
+        void transformMoved(Object&) override { ++moves; }
+    } watched;
+    World w;
+    Object& a = w.createObject("A");
+    Object& b = w.createObject("B", &a);
+    Object& c = w.createObject("C", &b);
+    c.transform().setWatcher(&watched);
+    c.transform().setLocalScale({2, 2, 2});
+    std::uint64_t seen = c.transform().version();
+    for (int i = 1; i <= 3; ++i) {  // nobody reads C's pose in between: it stays stale
+        a.transform().setPosition({float(i), 0, 0});
+        EXPECT_GT(c.transform().version(), seen);
+        seen = c.transform().version();
+    }
+    EXPECT_EQ(watched.moves, 4);
+    EXPECT_NEAR(c.transform().position().x, 3.0f, 1e-6f);
+    // Moved under a parent with a smaller count, the version still grows; the watcher goes along.
+    Object& d = w.createObject("D");
+    b.setParent(&d, true);
+    EXPECT_GT(c.transform().version(), seen);
+    seen = c.transform().version();
+    a.transform().setPosition({0, 5, 0});
+    EXPECT_EQ(c.transform().version(), seen);  // no longer below A
+    const int before = watched.moves;
+    d.transform().setPosition({0, 0, 7});
+    EXPECT_EQ(watched.moves, before + 1);
+    EXPECT_NEAR(c.transform().position().z, 7.0f, 1e-5f);
+    c.transform().setWatcher(nullptr);
+    d.transform().setPosition({0, 0, 8});
+    EXPECT_EQ(watched.moves, before + 1);
+}

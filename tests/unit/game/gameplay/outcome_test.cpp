@@ -123,6 +123,41 @@ TEST_F(Outcome, HugeRewardsAreClampedBeforeTheyBecomeIntegers) {
     }
 }
 
+// A script-set level index outside the table once saved "TotalCoins" -9000 and an "OnGoingLevel"
+// of 2147483647: what a completion computes is clamped to its range before it is saved, and a
+// stored value the completion does not move is not rewritten.
+TEST_F(Outcome, ScriptSetLevelsSaveOnlyValuesInRange) {
+    struct Case {
+        int levelNum;
+        int starsBefore;  // levelCompStarsEarned as a script left it
+        int coinsBefore, onGoingBefore;
+        int coinsAfter, onGoingAfter;
+    };
+    const Case cases[] = {
+        {2147483647, 0, 5, 4, 2147483647, 4},
+        {-7, 0, 5, 4, 5, 4},
+        {-7, 0, -100, -3, -100, -3},  // out-of-range stored values the completion does not move stay
+        {3, 0, -10000, 2, 0, 4},      // a real reward on a balance below 0 ends in range
+    };
+    sky::LogCapture log;  // SaveData refuses the slots outside the table in a line each
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levelNum);
+        prefs().setInt(ProgressKeys::TotalCoins, c.coinsBefore);
+        prefs().setInt(ProgressKeys::OnGoingLevel, c.onGoingBefore);
+        gm.levelNum = c.levelNum;
+        gm.levelCompStarsEarned = c.starsBefore;
+        gm.doorsClosed = gm.fastenSeatBelt = gm.lightsOn = true;
+        gm.CalculateLevelCompStats();
+        EXPECT_EQ(prefs().getInt(ProgressKeys::TotalCoins), c.coinsAfter);
+        EXPECT_EQ(prefs().getInt(ProgressKeys::OnGoingLevel), c.onGoingAfter);
+    }
+    // Stars a script pushed past three are saved as three.
+    gm.levelNum = 2;
+    gm.levelCompStarsEarned = 7;
+    gm.CalculateLevelCompStats();
+    EXPECT_EQ(best().Load(2), 3);
+}
+
 TEST_F(Outcome, CrashThenLandingCompletionIsRefusedAndTheCrashPanelFollows) {
     gm.LevelGotFailed = true;  // set at the explosion
     gm.LevelComplete();

@@ -73,6 +73,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Level 5 entered with "SmallLevels" at 0 opens level 6, not just level 1.
         FinishCase{5, 0.0f, 10.0f, 1, false, false, false, 0, "6\n0 knts\n1\n10s\nBeginner", "3000\n0\n20\n990\n50", 4010, 6}));
 
+// A script-set quick level index outside the table: the sums never overflow, "SmallLevels"
+// stays within 0 to 10 and the balance within 0 to 2,147,483,647.
+TEST_F(QuickFinish, ScriptSetLevelsSaveOnlyValuesInRange) {
+    struct Case {
+        int level;
+        int coinsBefore, progressBefore;
+        int coinsAfter, progressAfter;
+    };
+    const Case cases[] = {
+        {2147483647, 100, 3, 2147483647, 10},
+        {-7, 100, 3, 100, 3},
+        {-7, -50, -2, -50, -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        gm.levelNum = c.level;
+        flewAt(0.0f);
+        gm.smalllevelCompTime = 2000.0f;
+        gm.checkPointsCollectedSmallLevels = 0;
+        gm.doorsClosed = gm.fastenSeatBelt = gm.lightsOn = false;
+        prefs().setInt("TotalCoins", c.coinsBefore);
+        prefs().setInt("SmallLevels", c.progressBefore);
+        gm.CalculateSmallLevelCompStats();
+        EXPECT_EQ(prefs().getInt("TotalCoins"), c.coinsAfter);
+        EXPECT_EQ(prefs().getInt("SmallLevels"), c.progressAfter);
+    }
+}
+
 TEST_F(QuickFinish, ACrashOnTheFinishLineCompletesNothing) {
     for (auto crash : {&GameManager::jetDestroyed, &GameManager::LevelGotFailed}) {
         AdsWorld fresh{buildOutcomeScene};

@@ -31,7 +31,7 @@ struct Loading : ::testing::Test {
         menu.fakeLoading = fake;
     }};
 
-    Loading() { MenuScript::shouldRestart = false; }
+    Loading() { MenuScript::resetChoices(); }
     MenuScript& menu() { return *MenuScript::instance; }
     sky::Object& screen() { return *menu().loadingScreen; }
     LoadingScreen& ls() { return *screen().getComponent<LoadingScreen>(); }

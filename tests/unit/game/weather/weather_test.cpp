@@ -64,7 +64,7 @@ struct Weather : ::testing::Test {
     sky::Button& cloudyOverlay = *tws.WatchAdCloudyBtn;
     sky::Button& nightOverlay = *tws.WatchAdNightBtn;
 
-    ~Weather() override { MenuScript::WheatherNum = 0; }
+    ~Weather() override { MenuScript::resetChoices(); }
     // Runs the rewarded ad to its end (the house ad grants the reward then).
     void watchAd() { s.runUntil([&] { return !s.net().fullScreenShowing(); }); }
 };
