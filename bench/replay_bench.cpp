@@ -19,14 +19,19 @@ namespace {
 
 constexpr int kRaceLevel = 9;
 
-// Enters the race and lets the pilot fly it for `seconds`; false when it did not start.
+// Enters the race and lets the pilot fly it for `seconds`, or (0) until its run is recorded;
+// false when it did not start.
 bool race(sky::World& w, double seconds) {
     app::Options o;
     o.headless = true;
     o.start = "quick " + std::to_string(kRaceLevel);
     if (!app::startGame(w, o).empty()) return false;
     w.addSystem(std::make_unique<app::Autopilot>(w)).engage("course", nullptr);
-    for (int i = 0; i < int(seconds * 60.0); ++i) w.frame(bench::kFrame);
+    const auto* recorder = w.system<app::RunRecorder>();
+    for (int i = 0; i < 60 * (seconds > 0.0 ? int(seconds) : 400); ++i) {
+        w.frame(bench::kFrame);
+        if (seconds <= 0.0 && i > 0 && recorder && !recorder->recording()) break;
+    }
     return true;
 }
 
@@ -44,7 +49,7 @@ void BM_RecorderFrame(benchmark::State& state) {
     for (int i = 0; i < kFrames; ++i) w.frame(bench::kFrame);
     const double frameNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / kFrames;
     sky::Joystick* stick = w.findComponent<sky::Joystick>();
-    sky::AutomationEvent e{sky::AutomationEvent::Kind::Stick, stick ? &stick->object() : nullptr, 0.1f, -0.2f};
+    sky::AutomationEvent e{sky::AutomationEvent::Kind::Stick, stick ? &stick->object() : nullptr, 0.1f, -0.2f, {}};
     const auto m0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         recorder->beginFrame();
@@ -64,7 +69,7 @@ void BM_ReplayFrame(benchmark::State& state) {
     std::optional<replay::RunRecording> run;
     {
         bench::GameWorld g("replay-source");
-        if (!race(*g.world, 90.0)) {
+        if (!race(*g.world, 0.0)) {
             state.SkipWithError("the race did not start");
             return;
         }
