@@ -2,6 +2,7 @@
 
 #include "app/replay/run_recorder.h"
 #include "engine/core/from_chars.h"
+#include "engine/core/log.h"
 
 #include <charconv>
 #include <functional>
@@ -151,6 +152,7 @@ std::string startGame(sky::World& world, const Options& options) {
     if (AdsController::Instance) AdsController::Instance->IsFromSplash = false;
     world.frame(options.frameTime);  // the scene's first frame: the menu is up
     if (!MenuScript::instance || !GameManager::instance) return "--start: the game scene has no menu or GameManager";
+    sky::logDebug("first frame of the game scene");  // the cold-start benchmark waits for this line
     if (options.start == "free-flight") {
         std::string why;
         if (!content::startFreeFlight(world, options.plane, why)) return "--start free-flight: " + why;

@@ -31,10 +31,11 @@ const Target kTargets[] = {
     {"scene 1 reload", "BM_ReloadGameScene", "", 5.0, true, "ms"},
     {"physics / raw Bullet", "BM_PhysicsOverhead", "ratio", 1.1, true, "x"},
     {"airport frame, software GL", "BM_AirportGlFrame/real_time", "fps", 120.0, false, "fps"},
+    {"  high quality (shadows, smoothed edges)", "BM_AirportGlFrameHigh/real_time", "fps", 60.0, false, "fps"},
     {"  at night in the rain", "BM_AirportGlFrameNightRain/real_time", "fps", 0.0, false, "fps"},
     {"  floor: clear and swap", "BM_ClearAndSwap/real_time", "fps", 0.0, false, "fps"},
-    {"cold start, window", "BM_ColdStartWindowed/real_time", "", 300.0, true, "ms"},
-    {"cold start, headless", "BM_ColdStartHeadless/real_time", "", 30.0, true, "ms"},
+    {"cold start, exec to first frame, window", "BM_ColdStartExecToFirstFrameWindow/manual_time", "", 200.0, true, "ms"},
+    {"cold start, exec to game scene, headless", "BM_ColdStartExecToGameSceneHeadless/manual_time", "", 30.0, true, "ms"},
     {"story playthrough, CPU", "BM_StoryPlaythrough", "", 30000.0, true, "ms"},
     {"mix 32 positional sources", "BM_Mix32Sources", "", 0.0, true, "ms"},
     {"  plain software mixer", "BM_Mix32SourcesSoftware", "", 0.0, true, "ms"},
@@ -70,29 +71,30 @@ public:
             for (const auto& suffix : {"/repeats:5", "/iterations:5", "/iterations:2", "/iterations:1"})
                 for (std::size_t at; (at = name.find(suffix)) != std::string::npos;) name.erase(at, std::char_traits<char>::length(suffix));
             if (!median && figures.count(name + "|")) continue;
-            // Wall time where the benchmark asks for it (frames on screen, process starts); this
+            // Wall time where the benchmark asks for it (frames on screen, process starts, timed by
+            // the benchmark itself); this
             // thread's CPU time otherwise, which a shared machine's load disturbs less.
-            const bool wall = name.find("/real_time") != std::string::npos;
+            const bool wall = name.find("/real_time") != std::string::npos || name.find("/manual_time") != std::string::npos;
             figures[name + "|"] = toMs(wall ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime(), r.time_unit);
             for (const auto& [key, c] : r.counters) figures[name + "|" + key] = c.value;
         }
     }
 
     void printTable() const {
-        std::printf("\n%-28s %12s %12s %8s\n", "figure", "measured", "target", "ratio");
+        std::printf("\n%-44s %12s %12s %8s\n", "figure", "measured", "target", "ratio");
         for (const Target& t : kTargets) {
             const auto it = figures.find(std::string(t.benchmark) + "|" + t.counter);
             if (it == figures.end()) {
-                std::printf("%-28s %12s\n", t.figure, "not run");
+                std::printf("%-44s %12s\n", t.figure, "not run");
                 continue;
             }
             const double v = it->second;
             if (t.target <= 0.0) {
-                std::printf("%-28s %9.3g %-3s\n", t.figure, v, t.unit);
+                std::printf("%-44s %9.3g %-3s\n", t.figure, v, t.unit);
                 continue;
             }
             const double ratio = t.atMost ? v / t.target : t.target / v;
-            std::printf("%-28s %9.3g %-3s %s%7.3g %-3s %7.2f%s\n", t.figure, v, t.unit, t.atMost ? "<=" : ">=", t.target, t.unit,
+            std::printf("%-44s %9.3g %-3s %s%7.3g %-3s %7.2f%s\n", t.figure, v, t.unit, t.atMost ? "<=" : ">=", t.target, t.unit,
                         ratio, ratio <= 1.0 ? "" : "  (missed)");
         }
         std::printf("(ratio = figure / target, or target / figure for an 'at least'; 1 or less meets it)\n");

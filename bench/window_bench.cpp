@@ -1,7 +1,6 @@
 // Costs that need a display (run under xvfb-run for Mesa's software rasteriser): whole frames of
 // the airport at 1280x720 through the GL backend beside the floor of an empty clear-and-swap on the
-// same window, and the cold start to the first frame in a window. The headless start-to-quit of
-// the real binary needs no display.
+// same window (the cold starts are in cold_start_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -39,9 +38,10 @@ double processCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-// The free flight's first view: the plane on the runway, the airport around it, the HUD on top;
-// `weather` sets the look before the first frame.
-void airportFrames(benchmark::State& state, const std::function<void(sky::World&)>& weather) {
+// The free flight's first view: the plane on the runway, the airport around it, the HUD on top,
+// at graphics level `quality`; `weather` sets the look before the first frame.
+void airportFrames(benchmark::State& state, const std::function<void(sky::World&)>& weather,
+                   sky::GraphicsQuality quality = sky::GraphicsQuality::Low) {
     auto window = bench::openWindow(state);
     if (!window) return;
     bench::GameWorld g("gl");
@@ -56,6 +56,7 @@ void airportFrames(benchmark::State& state, const std::function<void(sky::World&
         return;
     }
     if (weather) weather(w);
+    rs->autoQuality = quality;  // the settings' Auto (their default) follows it
     for (int i = 0; i < 30; ++i) {  // the plane settles, glyphs and meshes reach the GPU, rain fills the view
         w.frame(bench::kFrame);
         window->swap();
@@ -80,6 +81,10 @@ void airportFrames(benchmark::State& state, const std::function<void(sky::World&
 
 void BM_AirportGlFrame(benchmark::State& state) { airportFrames(state, {}); }
 BENCHMARK(BM_AirportGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
+
+// The same view at High: the sun's depth map, the shadowed surfaces, the edge smoothing, the clouds.
+void BM_AirportGlFrameHigh(benchmark::State& state) { airportFrames(state, {}, sky::GraphicsQuality::High); }
+BENCHMARK(BM_AirportGlFrameHigh)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
 
 // The same view at night in the rain: the night sky and lamps, snow and rain falling together.
 void BM_AirportGlFrameNightRain(benchmark::State& state) {
@@ -110,52 +115,5 @@ void BM_ClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measured);
 
-// From nothing to the first frame on screen: the world and its scenes, the window and its GL
-// context, the shaders, the game scene and one rendered frame (what a player waits through).
-void BM_ColdStartWindowed(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run -a");
-        return;
-    }
-    for (auto _ : state) {
-        bench::GameWorld g("cold");
-        app::DesktopOptions d;
-        d.audio = false;
-        d.maxFrames = 1;
-        d.onStart = [](sky::World& w) {
-            app::Options o;
-            o.start = "free-flight";
-            (void)app::startGame(w, o);
-        };
-        if (app::runDesktop(*g.world, d) != 0) state.SkipWithError("the window did not open");
-    }
-}
-BENCHMARK(BM_ColdStartWindowed)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measuredFew);
-
-// The real binary, headless: process start, the game scene, a script that quits at once.
-void BM_ColdStartHeadless(benchmark::State& state) {
-    const auto exe = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "skyport";
-    const auto dir = std::filesystem::temp_directory_path() / ("skyport-bench-start-" + std::to_string(::getpid()));
-    const auto script = dir / "quit.sky";
-    std::filesystem::create_directories(dir);
-    { std::FILE* f = std::fopen(script.c_str(), "w"); std::fputs("quit\n", f); std::fclose(f); }
-    const std::string exeS = exe.string(), scriptS = script.string(), dirS = dir.string();
-    for (auto _ : state) {
-        char* argv[] = {const_cast<char*>(exeS.c_str()), const_cast<char*>("--script"), const_cast<char*>(scriptS.c_str()),
-                        const_cast<char*>("--data-dir"), const_cast<char*>(dirS.c_str()), nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, exeS.c_str(), &fa, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("skyport --script quit did not run");
-        posix_spawn_file_actions_destroy(&fa);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-}
-BENCHMARK(BM_ColdStartHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::measuredFew);
 
 }  // namespace

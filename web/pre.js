@@ -161,7 +161,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (on) { input.value = sentinel; input.focus({ preventScroll: true }); }
     else input.blur();
   };
-  window.addEventListener('DOMContentLoaded', function () {
+  // The page's script loads async, often after DOMContentLoaded: the field is there already.
+  (function watchTextField() {
     var input = document.getElementById('text');
     if (!input) return;
     // Text and backspaces reach the game once, through the input event, never also as SDL's keys.
@@ -172,7 +173,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (typed) Module.ccall('skyport_type', null, ['string'], [typed]);
       input.value = sentinel;
     });
-  });
+  })();
 
   // A script named on the command line is fetched from the page's folder first.
   function fetchScript() {

@@ -24,6 +24,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autopilot/screen_view.h"
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
 
@@ -104,6 +105,9 @@ public:
     float courseClimb = 20.0f;        // course: climb or descent asked for at most (m/s)
     float raceSpeed = 190.0f;         // player: speed while a rival is ahead on a course
     float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
+    float extendSeconds = 6.0f;       // player: flown on at most this long to make room for a turn
+    float ringSearchSeconds = 20.0f;  // player: no ring found in this long, the course's finish is flown at
+    float starReach = 500.0f;         // player: a star ahead nearer than this is flown through
     float engineProbeSeconds = 1.5f;  // player: the throttle is opened this long to see whether the engine runs
     float escortJump = 50.0f;         // player: a guide line's end moving farther in a frame has jumped
     float ringMargin = 4.0f;          // player: rings of a story level flown this much over take-off speed
@@ -162,6 +166,12 @@ private:
     void flyPlayer(const Plane& p);
     // The stick and throttle asked for, moved on the controls the screen shows.
     void hands(PlayerState& s);
+    // One tap at a time on a control shown; true when it was tapped.
+    bool playerTap(PlayerState& s, const ScreenView::Widget& w, const std::string& what);
+    // The start card, the checklist, the engine, the take-off run; true while they take the frame.
+    bool playerOnGround(PlayerState& s, const ScreenView& v, const Plane& p);
+    // In the air: what to fly at (ring, gate, guide line's end, escort, star) and how.
+    void playerFly(PlayerState& s, const ScreenView& v, const Plane& p, float cruise);
     // Follows a guide line's end that moves (an escort); false while it does not. With a landing
     // zone in sight it keeps at least take-off speed.
     bool followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -64,7 +65,11 @@ struct Autopilot::PlayerState : ModeState {
     float liftOffSpeed = 0.0f;       // learned at the lift-off
     float groundAltitude = -1.0f;    // the altitude readout standing on the ground (none: in the air)
     float turnSide = 1.0f;           // the way the plane last turned (1 right, -1 left)
+    bool racing = false;             // a rival plane has been seen ahead on the course
+    std::vector<glm::vec3> planesBefore;  // where other planes were drawn the frame before
     bool extending = false;          // too close to turn onto the aim: flying on to make room
+    double extendingSince = 0.0;
+    float turnRate = 15.0f;          // degrees a second the plane turns at, learnt in its turns
     // A moving guide line's end is an escort: its course smoothed over the weave, and its pace.
     glm::vec3 escortCourse{0.0f}, escortVelocity{0.0f}, guideBefore{0.0f};
     double guideBeforeAt = -1.0;
@@ -85,6 +90,12 @@ struct Autopilot::PlayerState : ModeState {
     std::string typing;              // ... and as it is being typed
     double typingSince = 0.0;
     glm::vec3 ringAt{0.0f}, ringAxis{0.0f};  // the last ring or gate aimed at, and its axis
+    double seenAt = -1e9;                    // ... when it was last in view
+    glm::vec3 guideLast{0.0f};               // the guide line's end the frame before
+    double guideMovedAt = 0.0;               // ... when it last moved
+    bool starChosen = false;                 // flying at a star, this one
+    glm::vec3 starAt{0.0f};
+    double lookingSince = -1.0;              // looking round for the next ring since (-1: not)
 };
 
 void Autopilot::hands(PlayerState& s) {
@@ -139,7 +150,13 @@ void Autopilot::flyPlayer(const Plane&) {
     // The plane's motion, measured from its picture over about a tenth of a second.
     const double dt = v.time - s.lastAt;
     if (dt >= 0.1 || s.lastAt < 0.0) {
-        if (s.lastAt >= 0.0 && dt > 0.0) s.velocity = (v.self->position - s.last) / static_cast<float>(dt);
+        if (s.lastAt >= 0.0 && dt > 0.0) {
+            const glm::vec3 was = s.velocity;
+            s.velocity = (v.self->position - s.last) / static_cast<float>(dt);
+            // How fast the plane turns with the stick well over: its own turn, learnt.
+            if (std::abs(stickX_) > 0.4f && flat(was) > 10.0f && flat(s.velocity) > 10.0f)
+                s.turnRate = std::max(s.turnRate * 0.999f, std::abs(turn(bearing(was), bearing(s.velocity))) / static_cast<float>(dt));
+        }
         s.last = v.self->position;
         s.lastAt = v.time;
     }
@@ -158,22 +175,51 @@ void Autopilot::flyPlayer(const Plane&) {
     p.onGround = p.height <= s.groundAltitude + 1.5f;
     p.takeOff = s.liftOffSpeed > 0.0f ? s.liftOffSpeed : 30.0f;
 
-    const auto tap = [&](const ScreenView::Widget& w, const std::string& what) {
-        if (v.time < s.nextTap) return false;
-        s.nextTap = v.time + 0.15;
-        if (!s.screen.tap(w).empty()) return false;
-        event("player: " + what);
-        return true;
+    if (playerOnGround(s, v, p)) return;
+    // The gear goes up once clear of the ground, and down when the landing asks for it.
+    if (v.saying("landing gears On")) s.gearDown = true;
+    const auto gearButton = [&](const char* label) -> const ScreenView::Widget* {
+        for (const auto& w : v.widgets)
+            if (!w.control && w.text == label)
+                if (const auto* b = v.widget(w.path.substr(0, w.path.rfind('/'))); b && b->control) return b;
+        return nullptr;
     };
+    // The button reads the gear's state; a tap changes it.
+    if (const auto* b = gearButton(s.gearDown ? "GEAR UP" : "GEAR DOWN"); b && p.height > gearUpHeight)
+        playerTap(s, *b, s.gearDown ? "gear down" : "gear up");
+    const float cruise = std::max(p.takeOff * cruiseFactor, p.takeOff + 8.0f);
+    if (s.step == PlayerState::Step::Climbing) {
+        hold(p, s.runwayHeading, safeHeight, cruise, 10.0f);
+        // Clear of the ground the plane turns to what it flies at, climbing on (gently while low).
+        if (p.height > gearUpHeight) {
+            s.step = PlayerState::Step::Flying;
+            setPhase(Phase::Cruising);
+        }
+        hands(s);
+        return;
+    }
 
+    playerFly(s, v, p, cruise);
+}
+
+bool Autopilot::playerTap(PlayerState& s, const ScreenView::Widget& w, const std::string& what) {
+    const double now = s.screen.view().time;
+    if (now < s.nextTap) return false;
+    s.nextTap = now + 0.15;
+    if (!s.screen.tap(w).empty()) return false;
+    event("player: " + what);
+    return true;
+}
+
+bool Autopilot::playerOnGround(PlayerState& s, const ScreenView& v, const Plane& p) {
     // On the ground before the take-off: the start card, the checklist, the engine. A plane
     // held in the air is let go with the throttle and flown from where it hangs.
     if (s.step == PlayerState::Step::Reading) {
         stickX_ = stickY_ = throttle_ = 0.0f;
         s.runwayHeading = p.heading;
         if (const auto* play = v.widget("StartInstructionPanel/PlayBtn")) {
-            tap(*play, "start card closed");
-            return;
+            playerTap(s, *play, "start card closed");
+            return true;
         }
         for (const auto& row : kChecklist) {
             const auto* value = v.widget(fmt::format("/Checklist/{}/Value", row.row));
@@ -182,11 +228,11 @@ void Autopilot::flyPlayer(const Plane&) {
                 if (!sw) break;
                 const auto* button = v.widget(fmt::format("/Checklist/{}/{}", row.row, sw));
                 if (button && button->control) {
-                    if (tap(*button, fmt::format("checklist {} {}", row.row, sw))) return;
+                    if (playerTap(s, *button, fmt::format("checklist {} {}", row.row, sw))) return true;
                 }
             }
         }
-        if (v.time < s.nextTap) return;
+        if (v.time < s.nextTap) return true;
         if (!p.onGround) {
             s.step = PlayerState::Step::Flying;
             setPhase(Phase::Cruising);
@@ -216,7 +262,7 @@ void Autopilot::flyPlayer(const Plane&) {
             throttle_ = probing ? 1.0f : 0.0f;
             if (!probing && !s.engineHeld && button && button->control) s.engineHeld = s.screen.press(*button).empty();
             hands(s);
-            return;
+            return true;
         }
     }
     if (s.step == PlayerState::Step::Rolling) {
@@ -232,33 +278,13 @@ void Autopilot::flyPlayer(const Plane&) {
         }
         if (s.step == PlayerState::Step::Rolling) {
             hands(s);
-            return;
+            return true;
         }
     }
-    // The gear goes up once clear of the ground.
-    // The gear goes up once clear of the ground, and down when the landing asks for it.
-    if (v.saying("landing gears On")) s.gearDown = true;
-    const auto gearButton = [&](const char* label) -> const ScreenView::Widget* {
-        for (const auto& w : v.widgets)
-            if (!w.control && w.text == label)
-                if (const auto* b = v.widget(w.path.substr(0, w.path.rfind('/'))); b && b->control) return b;
-        return nullptr;
-    };
-    // The button reads the gear's state; a tap changes it.
-    if (const auto* b = gearButton(s.gearDown ? "GEAR UP" : "GEAR DOWN"); b && p.height > gearUpHeight)
-        tap(*b, s.gearDown ? "gear down" : "gear up");
-    const float cruise = std::max(p.takeOff * cruiseFactor, p.takeOff + 8.0f);
-    if (s.step == PlayerState::Step::Climbing) {
-        hold(p, s.runwayHeading, safeHeight, cruise, 10.0f);
-        // Clear of the ground the plane turns to what it flies at, climbing on (gently while low).
-        if (p.height > gearUpHeight) {
-            s.step = PlayerState::Step::Flying;
-            setPhase(Phase::Cruising);
-        }
-        hands(s);
-        return;
-    }
+    return false;
+}
 
+void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, float cruise) {
     // Told to wait for the runway: circle where the word came, until the tower clears it.
     if (!s.waiting && !s.cleared && (v.saying("not free") || v.saying("Waiting for authorization"))) {
         s.waiting = true;
@@ -295,17 +321,56 @@ void Autopilot::flyPlayer(const Plane&) {
             aim = glm::vec3(v.guideEnd->x, p.position.y - p.height + safeHeight, v.guideEnd->z);
             what = "guide line's end";
         }
-    } else if (const auto* t = nearestTo(p.position, {"Ring", "Finish"}, 1e9f)) {
-        // A course without a guide line: its next ring is the one drawn ahead (or on the map).
-        aim = t->position;
-        through = t->facing;
-        what = t->look;
     } else {
-        for (const auto& m : v.markers)
-            if (!aim || flat(m.position - p.position) < flat(*aim - p.position)) {
-                aim = m.position;
-                what = "map marker";
-            }
+        // A course without a guide line: its next ring is the one drawn (one at a time); the
+        // finish, always drawn, once the last ring pointed at it or no ring shows any more.
+        const ScreenView::Thing* t = nearestTo(p.position, {"Ring"}, 1e9f);
+        const ScreenView::Thing* finish = nearestTo(p.position, {"Finish"}, 1e9f);
+        if (t) s.lookingSince = -1.0;
+        const glm::vec3 axis{s.ringAxis.x, 0.0f, s.ringAxis.z};
+        const bool pointed = finish && (flat(axis) < 0.5f || glm::dot(glm::normalize(axis), glm::normalize(glm::vec3(finish->position.x - s.ringAt.x, 0.0f, finish->position.z - s.ringAt.z))) > 0.25f);
+        const bool lost = s.lookingSince >= 0.0 && v.time - s.lookingSince > ringSearchSeconds;
+        if (!t && finish && (pointed || lost)) t = finish;
+        if (t) {
+            aim = t->position;
+            through = t->facing;
+            what = t->look;
+            s.seenAt = v.time;
+        } else if (v.time - s.seenAt < 4.0 && flat(s.ringAt - p.position) > 40.0f && s.lastAim != "way the last ring faced") {
+            // Just out of view (the turn swung it aside): still where it was.
+            aim = s.ringAt;
+            through = s.ringAxis;
+            what = s.lastAim;
+        } else {
+            for (const auto& m : v.markers)
+                if (m.sprite == "ring" && (!aim || flat(m.position - p.position) < flat(*aim - p.position))) {
+                    aim = m.position;
+                    what = "map marker";
+                }
+        }
+    }
+    // A star drawn near the way, ahead and before what is flown at, is worth the detour: not
+    // while the guide line's end moves (an escort to keep), nor between rings (flown in order).
+    // Once chosen it is flown at until taken (it goes) or passed.
+    if (v.guideEnd) {
+        if (flat(*v.guideEnd - s.guideLast) > 0.5f) s.guideMovedAt = v.time;
+        s.guideLast = *v.guideEnd;
+    }
+    const bool starFree = v.guideEnd && what != "Ring" && v.time - s.guideMovedAt > 3.0;
+    const ScreenView::Thing* star = nullptr;
+    for (const ScreenView::Thing* t : starFree ? v.seen("Star") : std::vector<const ScreenView::Thing*>{}) {
+        const glm::vec3 to = t->position - p.position;
+        const bool chosen = s.starChosen && glm::distance(t->position, s.starAt) < 5.0f;
+        const bool worth = flat(to) < starReach && std::abs(turn(p.track, bearing(to))) < 60.0f && aim &&
+                           flat(to) < flat(*aim - p.position) - 100.0f;
+        if ((chosen && glm::dot(to, s.velocity) > 0.0f) || (!s.starChosen && worth)) star = t;
+    }
+    s.starChosen = star != nullptr;
+    if (star) {
+        s.starAt = star->position;
+        aim = star->position;
+        through = glm::vec3(0.0f);
+        what = "Star";
     }
     if (aim && glm::length(through) > 0.5f) {
         s.ringAxis = through;
@@ -315,7 +380,10 @@ void Autopilot::flyPlayer(const Plane&) {
         // Out of sight, the next ring lies the way the last one faced; nothing there yet, the
         // plane circles and looks round. Either way clear of the hills.
         const glm::vec3 ahead = s.ringAt + s.ringAxis * 600.0f;
-        if (s.lastAim != "way the last ring faced") event("player: looking for the next ring");
+        if (s.lastAim != "way the last ring faced") {
+            event("player: looking for the next ring");
+            s.lookingSince = v.time;
+        }
         s.lastAim = "way the last ring faced";
         const bool there = flat(ahead - p.position) < 200.0f;
         hold(p, there ? p.track + 40.0f : bearing(ahead - p.position), safeHeight, cruise, maxBank);
@@ -368,24 +436,39 @@ void Autopilot::flyPlayer(const Plane&) {
     }
     float speed = cruise;
     if (!v.guideEnd) {
-        // A course: quick, and quicker while a rival plane is nearer the next ring than this one.
-        speed = courseSpeed + 30.0f;
+        // A course: quick, and from the first sight of a rival plane nearer the next ring than
+        // this one, a race flown at full speed.
+        // A plane that stands where one stood the frame before is parked, not racing.
         const float mine = glm::distance(p.position, *aim);
-        for (const ScreenView::Thing* t : v.seen("PlanePaint"))
-            if (glm::distance(t->position, *aim) < mine - 20.0f && glm::distance(t->position, p.position) < 1500.0f) speed = raceSpeed;
+        std::vector<glm::vec3> planes;
+        for (const ScreenView::Thing* t : v.seen("PlanePaint")) {
+            planes.push_back(t->position);
+            const bool still = std::any_of(s.planesBefore.begin(), s.planesBefore.end(),
+                                           [&](glm::vec3 q) { return glm::distance(q, t->position) < 0.2f; });
+            if (!s.racing && !still && !s.planesBefore.empty() && glm::distance(t->position, *aim) < mine - 20.0f &&
+                glm::distance(t->position, p.position) < 1500.0f) {
+                s.racing = true;
+                event("player: a rival is ahead: racing");
+            }
+        }
+        s.planesBefore = std::move(planes);
+        speed = s.racing ? raceSpeed : courseSpeed + 30.0f;
     } else if (what == "Ring") {
         speed = p.takeOff + ringMargin;  // slow, for the tightest turns between rings
     }
     if (zoneInSight) speed = std::max(speed, p.takeOff + 3.0f);
     const glm::vec3 go = point - p.position;
     const float b = flat(go) > 1.0f ? bearing(go) : p.track;
-    // Too near to turn onto it: fly on to make room, then come round.
-    const float radius = std::max(p.speed, 1.0f) * std::max(p.speed, 1.0f) / (9.8f * std::tan(glm::radians(maxBank)));
-    if (!s.extending && flat(go) < 1.5f * radius && std::abs(turn(p.track, b)) > 75.0f) {
+    // Too near to turn onto it: fly on to make room (for a few seconds at most), then come round.
+    // The turn's size is the plane's own, as learnt from its turns so far.
+    const float radius = std::max(p.speed, 1.0f) / glm::radians(s.turnRate);
+    if (!s.extending && flat(go) < 1.2f * radius && std::abs(turn(p.track, b)) > 75.0f) {
         s.extending = true;
+        s.extendingSince = v.time;
         event("player: too close to turn: flying on to come round");
     }
-    if (s.extending && (flat(go) > 3.0f * radius || std::abs(turn(p.track, b)) < 30.0f)) s.extending = false;
+    if (s.extending && (flat(go) > 2.2f * radius || std::abs(turn(p.track, b)) < 30.0f || v.time - s.extendingSince > extendSeconds))
+        s.extending = false;
     const float heading = s.extending ? p.track : leadHeading(s.turnSide, p.track, b);
     const float timeToGo = std::max(flat(go) / std::max(p.speed, 1.0f), 1.0f);
     const float climb = v.guideEnd ? 8.0f : 12.0f;

@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 #endif
 
+#include "app/desktop/auto_quality.h"
 #include "app/desktop/device_input.h"
 #include "app/quit_signal.h"
 #include "app/web/page_hooks.h"
@@ -46,8 +47,11 @@ struct FrameLoop {
     int result = 0;
     // A page's GL context can be taken away (a phone sending the page to the background) and given
     // back empty: every GPU copy is then made again by a fresh backend.
-    bool contextLost = false;
     bool contextRestored = false;
+    // In play the graphics level Auto follows the frame rate; a picture is drawn at one level on
+    // every machine.
+    AutoQuality autoQuality;
+    bool judging = options.screenshot.empty() && options.fixedFrameTime <= 0.0f;
 
     /// Runs one frame; false once the loop is over (the window closed, the screenshot taken, ...).
     bool step();
@@ -98,6 +102,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     if (options.onStart) options.onStart(world);
 
     const bool shooting = !options.screenshot.empty();
+    rs->autoQuality = sky::GraphicsQuality::High;  // Auto starts at High (and stays there for a picture)
     if (options.drive) {
         int result = options.drive(world);
         if (shooting) {
@@ -118,9 +123,8 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 #ifdef __EMSCRIPTEN__
     // Saying the loss is handled (true) is what lets the browser give the context back.
     emscripten_set_webglcontextlost_callback(
-        "#canvas", &loop, EM_TRUE, [](int, const void*, void* arg) {
+        "#canvas", nullptr, EM_TRUE, [](int, const void*, void*) {
             sky::logInfo("the GL context was lost; the game goes on and draws again once it is back");
-            static_cast<FrameLoop*>(arg)->contextLost = true;
             return EM_TRUE;
         });
     emscripten_set_webglcontextrestored_callback(
@@ -146,7 +150,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
 
 bool FrameLoop::step() {
     if (contextRestored) {
-        contextRestored = contextLost = false;
+        contextRestored = false;
         auto fresh = GlRenderBackend::create(window.isEs());
         if (!fresh) {
             std::cerr << "skyport: the renderer's shaders cannot be built again after the GL context came back\n";
@@ -184,6 +188,7 @@ bool FrameLoop::step() {
     const float real = std::min(0.1f, std::chrono::duration<float>(now - last).count());
     last = now;
     stats.addFrame(real);
+    if (judging && rs.quality == sky::GraphicsQuality::Auto) rs.autoQuality = autoQuality.addFrame(real);
     const float dt = fixed > 0.0f ? fixed : real;
     devices.endFrame(world.input(), dt);
     world.input().screenSize = glm::vec2(drawable);
@@ -205,7 +210,7 @@ bool FrameLoop::step() {
         return false;
     }
     window.swap();
-    ++frame;
+    if (++frame == 1) sky::logDebug("first frame presented");  // the cold-start benchmark waits for this line
     return options.maxFrames <= 0 || frame < options.maxFrames;
 }
 

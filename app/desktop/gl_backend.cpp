@@ -169,8 +169,12 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& px, int size) {
     return out;
 }
 
-// The texture unit the baked noise stays bound to; the others bind unit 0.
+// The texture units the baked noise and the sun's depth map stay bound to; the others bind unit 0.
 constexpr int kNoiseUnit = 1;
+constexpr int kShadowUnit = 2;
+// How far (metres, along the light) a surface must lie behind the nearest one to read as shadowed:
+// the casters' back faces go into the map, so this only keeps their own far sides clean.
+constexpr float kShadowBiasMetres = 0.2f;
 
 // The strength of a material's highlight at its peak, as a fraction of the light.
 float specularK(const Material& m) { return m.glossiness() * (0.12f + (1.0f - 0.12f) * m.metallic()); }
@@ -179,15 +183,18 @@ constexpr float kFaintSpecular = 0.01f;
 
 // The variant of the surface program a material is drawn with on a mesh (see gl_shaders.h);
 // `flatMesh` says every triangle of the mesh has one normal.
-int meshVariant(const Material& m, bool fog, bool light, bool flatMesh) {
+// `flatMesh` says every triangle of the mesh has one normal; `shadow` that the sun's depth map is read.
+int meshVariant(const Material& m, bool fog, bool light, bool flatMesh, bool shadow) {
     const bool lit = m.shader == ShaderKind::Standard;
     return static_cast<int>(m.texture) | (lit ? 16 : 0) | (fog ? 32 : 0) | (light ? 64 : 0) |
-           (lit && flatMesh && !m.doubleSided ? 128 : 0) | (lit && specularK(m) >= kFaintSpecular ? 256 : 0);
+           (lit && flatMesh && !m.doubleSided ? 128 : 0) | (lit && specularK(m) >= kFaintSpecular ? 256 : 0) |
+           (lit && light && shadow ? 512 : 0);
 }
 std::string meshDefines(int key) {
     return "#define TEX_KIND " + std::to_string(key & 15) + "\n#define LIT " + std::to_string((key >> 4) & 1) +
            "\n#define FOG " + std::to_string((key >> 5) & 1) + "\n#define LIGHT " + std::to_string((key >> 6) & 1) +
-           "\n#define FLAT " + std::to_string((key >> 7) & 1) + "\n#define SPECULAR " + std::to_string((key >> 8) & 1) + "\n";
+           "\n#define FLAT " + std::to_string((key >> 7) & 1) + "\n#define SPECULAR " + std::to_string((key >> 8) & 1) +
+           "\n#define SHADOW " + std::to_string((key >> 9) & 1) + "\n";
 }
 
 // Whether each triangle of the mesh has the same normal at its three corners.
@@ -222,10 +229,55 @@ void setBlend(BlendMode b) {
 
 }  // namespace
 
+// The screen's picture off screen at High (a colour texture and a depth buffer), smoothed into the
+// window by the edge pass. Multisampling would cost a software rasteriser its work four times over.
+struct SceneTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    glm::ivec2 size{0};
+    void release() {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+        size = glm::ivec2(0);
+    }
+    // Made again when the screen's size changes; false when the driver cannot draw into it.
+    bool ensure(glm::ivec2 want) {
+        if (fbo && size == want) return true;
+        release();
+        size = want;
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, want.x, want.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, want.x, want.y);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ok;
+    }
+};
+
 struct GlRenderBackend::Impl {
     bool es = false;
     std::unordered_map<int, Program> meshPrograms, skyPrograms;  // by variant, linked when first used
-    Program particle, line, worldText;
+    Program particle, line, worldText, shadowDepth;
+    // High quality: the screen's passes draw into `scene`, smoothed into the window by `edges`.
+    SceneTarget scene;
+    Program edges;
+    bool sceneFailed = false;  // said once; frames are then drawn straight to the window
+    GLuint screenFbo = 0;     // where this frame's screen passes draw
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    const ShadowView* shadow = nullptr;  // this frame's, while its casters' pass draws
     Program ui[3];  // by UI_KIND: shapes, glyphs, images
     int drawList = 0;
     GLuint emptyVao = 0;
@@ -252,8 +304,11 @@ struct GlRenderBackend::Impl {
         for (auto* variants : {&meshPrograms, &skyPrograms})
             for (auto& [key, p] : *variants)
                 if (p.id) glDeleteProgram(p.id);
-        for (Program* p : {&particle, &line, &ui[0], &ui[1], &ui[2], &worldText})
+        for (Program* p : {&particle, &line, &ui[0], &ui[1], &ui[2], &worldText, &shadowDepth, &edges})
             if (p->id) glDeleteProgram(p->id);
+        scene.release();
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTex);
         GLuint vaos[] = {emptyVao, particleVao, lineVao, uiVao, textVao};
         glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
         GLuint bufs[] = {instanceVbo, particleCornerVbo, particleVbo, lineVbo, uiVbo, uiIbo, textVbo};
@@ -272,6 +327,7 @@ struct GlRenderBackend::Impl {
         } else if (fresh) {
             glUseProgram(it->second.id);
             glUniform1i(it->second.u("uNoise"), kNoiseUnit);
+            if (surface && (key & 512)) glUniform1i(it->second.u("uShadowMap"), kShadowUnit);
         }
         return it->second.id ? &it->second : nullptr;
     }
@@ -280,8 +336,10 @@ struct GlRenderBackend::Impl {
         es = gles;
         // The plainest and the fullest variants, so a shader that does not build fails here.
         const Material lit("Lit", glm::vec4(1.0f));
-        if (!variant(meshPrograms, 0, true) || !variant(meshPrograms, meshVariant(lit, true, true, false), true) ||
-            !variant(meshPrograms, meshVariant(lit, true, true, true), true) ||
+        if (!variant(meshPrograms, 0, true) || !variant(meshPrograms, meshVariant(lit, true, true, false, true), true) ||
+            !variant(meshPrograms, meshVariant(lit, true, true, true, true), true) ||
+            !link(shadowDepth, es, shaders::kShadowVs, shaders::kShadowFs, "shadow depth") ||
+            !link(edges, es, shaders::kEdgeVs, shaders::kEdgeFs, "edge smoothing") ||
             !variant(skyPrograms, 0, false) || !variant(skyPrograms, 7, false) ||
             !link(particle, es, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
             !link(line, es, shaders::kLineVs, shaders::kLineFs, "line") ||
@@ -525,6 +583,7 @@ struct GlRenderBackend::Impl {
         ++drawList;
         const glm::mat4 vp = pass.projection * pass.view;
         const bool fog = env.fog && pass.fog;
+        const bool shadowed = shadow != nullptr;
         // Each variant in use gets the list's shared uniforms once, when first switched to.
         auto use = [&](Program& p) {
             glUseProgram(p.id);
@@ -538,6 +597,15 @@ struct GlRenderBackend::Impl {
             glUniform1f(p.u("uTime"), env.time);
             glUniform3fv(p.u("uFogColor"), 1, &env.fogColor.x);
             glUniform1f(p.u("uFogK"), env.fogDensity * env.fogDensity / 0.6931472f);
+            if (shadowed) {
+                glUniformMatrix4fv(p.u("uShadowMatrix"), 1, GL_FALSE, &shadow->viewProj[0][0]);
+                // Clip-space z per metre along the light is the length of the matrix's z row; the
+                // map's depth runs over half as much.
+                const glm::mat4& m = shadow->viewProj;
+                const float perMetre = 0.5f * glm::length(glm::vec3(m[0][2], m[1][2], m[2][2]));
+                glUniform1f(p.u("uShadowBias"), kShadowBiasMetres * perMetre);
+                glUniform1f(p.u("uShadowNormalOffset"), 1.5f * 2.0f * shadow->halfWidth / float(shadow->size));
+            }
         };
 
         const bool merge = &list == &pass.opaque;
@@ -552,7 +620,7 @@ struct GlRenderBackend::Impl {
                    list[i + n].submesh == d.submesh)
                 ++n;
             GpuMesh& g = gpuMesh(*d.mesh);
-            const int key = meshVariant(*d.material, fog, env.hasLight, g.flat);
+            const int key = meshVariant(*d.material, fog, env.hasLight, g.flat, shadowed);
             if (d.material != current || key != currentKey) {
                 current = d.material;
                 currentKey = key;
@@ -578,6 +646,82 @@ struct GlRenderBackend::Impl {
         }
         glEnable(GL_CULL_FACE);
         setBlend(BlendMode::Opaque);
+    }
+
+    // The depth map texture (re-made when its size changes); false when it cannot be drawn into.
+    bool ensureShadowMap(int size) {
+        if (shadowFbo && shadowSize == size) return true;
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTex);
+        shadowSize = size;
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) logError("the sun's {}x{} depth map cannot be drawn into; no shadows", size, size);
+        return ok;
+    }
+
+    // The casters drawn from the sun into its depth map. Their faces turned toward the sun are
+    // culled: the map holds their far sides, so a lit surface never shadows itself, and the ground
+    // (a surface facing the sun) costs nothing here.
+    bool drawShadowMap(const ShadowView& s) {
+        if (!ensureShadowMap(s.size)) return false;
+        instances.clear();
+        for (const DrawItem& d : s.casters) instances.push_back(d.model);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        if (!instances.empty())
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(glm::mat4)), instances.data(), GL_STREAM_DRAW);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, s.size, s.size);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(shadowDepth.id);
+        glUniformMatrix4fv(shadowDepth.u("uViewProj"), 1, GL_FALSE, &s.viewProj[0][0]);
+        setBlend(BlendMode::Opaque);
+        glCullFace(GL_FRONT);
+        const auto& list = s.casters;
+        for (std::size_t i = 0; i < list.size();) {
+            const DrawItem& d = list[i];
+            std::size_t n = 1;
+            while (i + n < list.size() && list[i + n].mesh == d.mesh && list[i + n].submesh == d.submesh &&
+                   list[i + n].material->doubleSided == d.material->doubleSided)
+                ++n;
+            if (d.material->doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            GpuMesh& g = gpuMesh(*d.mesh);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            for (int k = 0; k < 4; ++k)
+                glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                      reinterpret_cast<void*>(i * sizeof(glm::mat4) + std::size_t(k) * 16));
+            const Submesh& sub = d.mesh->submeshes()[d.submesh];
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(std::uintptr_t(sub.firstIndex) * 4), GLsizei(n));
+            ++stats.drawCalls;
+            stats.triangles += int(sub.indexCount / 3 * n);
+            i += n;
+        }
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+        return true;
     }
 
     void drawLines(const CameraPass& pass, const RenderFrame& f) {
@@ -695,10 +839,11 @@ struct GlRenderBackend::Impl {
         setBlend(BlendMode::Opaque);
     }
 
-    void drawPass(const CameraPass& pass, const RenderFrame& f) {
+    void drawPass(const CameraPass& pass, const RenderFrame& f, bool receives) {
         if (pass.viewport.z <= 0 || pass.viewport.w <= 0) return;
-        GLuint fbo = 0;
-        if (pass.target) fbo = gpuTarget(*pass.target).fbo;
+        shadow = receives && drawShadowMap(f.shadow) ? &f.shadow : nullptr;
+        uploadInstances(pass);
+        const GLuint fbo = pass.target ? gpuTarget(*pass.target).fbo : screenFbo;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
         glEnable(GL_SCISSOR_TEST);
@@ -718,7 +863,6 @@ struct GlRenderBackend::Impl {
             case CameraClear::Nothing:
                 break;
         }
-        uploadInstances(pass);
         drawItems(pass, f.env, pass.opaque, 0);
         // Only the pixels no opaque surface covers run the sky's shader.
         if (pass.clear == CameraClear::Skybox) drawSky(pass, f.env);
@@ -727,6 +871,40 @@ struct GlRenderBackend::Impl {
         drawParticles(pass, f);
         drawWorldText(pass, f);
         glDisable(GL_SCISSOR_TEST);
+        shadow = nullptr;
+    }
+
+    // At High the screen's passes draw into the scene texture; false draws straight to the window.
+    bool beginScene(glm::ivec2 screen) {
+        if (sceneFailed) return false;
+        if (!scene.ensure(screen)) {
+            logError("a {}x{} picture cannot be drawn off screen; edges stay jagged", screen.x, screen.y);
+            sceneFailed = true;
+            scene.release();
+            return false;
+        }
+        return true;
+    }
+
+    // The scene texture into the window with its edges smoothed, before the 2D layer goes on top.
+    void smoothIntoWindow() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, scene.size.x, scene.size.y);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        setBlend(BlendMode::Opaque);
+        glUseProgram(edges.id);
+        const glm::vec2 texel = 1.0f / glm::vec2(scene.size);
+        glUniform2fv(edges.u("uTexel"), 1, &texel.x);
+        glUniform1i(edges.u("uScene"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
     }
 
     void drawUi(const DrawList2D& list, glm::ivec2 screen) {
@@ -798,23 +976,28 @@ void GlRenderBackend::draw(const RenderFrame& f) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the engine's triangles wind clockwise as seen from their front
 
+    const bool offScreen = f.quality == GraphicsQuality::High && m.beginScene(f.screen);
+    m.screenFbo = offScreen ? m.scene.fbo : 0;
     bool screenDrawn = false;
-    for (const CameraPass& p : f.passes) {
+    for (std::size_t i = 0; i < f.passes.size(); ++i) {
+        const CameraPass& p = f.passes[i];
         if (!p.target && !screenDrawn) {
             // Whatever no screen camera covers stays black, not last frame's picture.
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, m.screenFbo);
             glDisable(GL_SCISSOR_TEST);
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             screenDrawn = true;
         }
-        m.drawPass(p, f);
+        m.drawPass(p, f, f.shadow.on && f.shadow.receivers == int(i));
     }
     if (!screenDrawn) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.screenFbo);
+        glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    if (offScreen) m.smoothIntoWindow();
     m.drawUi(f.ui, f.screen);
     stats_ = m.stats;
 }

@@ -9,7 +9,9 @@ namespace app::shaders {
 
 /// The first lines of every shader: version and, on ES, default precision.
 inline const char* glslPrefix(bool es) {
-    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    // ES gives a shadow sampler no default precision.
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+              : "#version 330 core\n";
 }
 
 // Value noise shared by the surface and sky programs. One octave is cheap enough to compute per
@@ -62,7 +64,16 @@ uniform vec3 uAmbient;
 uniform float uAmbientK;
 uniform float uDiffuseK;
 flat out vec3 vFlatNormal;
-flat out vec3 vLit;
+flat out vec3 vAmbientLit;
+flat out vec3 vSunLit;
+#endif
+#if SHADOW == 1
+// World space to the sun's depth map: x, y its texture coordinates, z the depth there.
+uniform mat4 uShadowMatrix;
+// The point read is moved off the surface along its normal, by about a texel of the map: a face
+// turned half away from the sun then never reads its own depth as a shadow.
+uniform float uShadowNormalOffset;
+out vec3 vShadow;
 #endif
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
@@ -76,8 +87,11 @@ void main() {
 #if FLAT == 1
     vec3 n = normalize(vNormal);
     vFlatNormal = n;
-    vLit = uAmbient * ((0.8 + 0.2 * n.y) * uAmbientK);
-    if (LIGHT == 1) vLit += uLightColor * (max(dot(n, -uLightDir), 0.0) * uDiffuseK);
+    vAmbientLit = uAmbient * ((0.8 + 0.2 * n.y) * uAmbientK);
+    vSunLit = LIGHT == 1 ? uLightColor * (max(dot(n, -uLightDir), 0.0) * uDiffuseK) : vec3(0.0);
+#endif
+#if SHADOW == 1
+    vShadow = (uShadowMatrix * vec4(w.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
 #endif
     gl_Position = uViewProj * w;
 }
@@ -97,11 +111,28 @@ uniform float uAmbientK;
 uniform float uDiffuseK;
 uniform float uSpecE;
 uniform float uSpecK;
-// TEX_KIND, LIT, LIGHT, FOG, FLAT and SPECULAR are defined per variant; SPECULAR is off for materials
-// whose highlight is too faint to see.
+// TEX_KIND, LIT, LIGHT, FOG, FLAT, SPECULAR and SHADOW are defined per variant; SPECULAR is off for
+// materials whose highlight is too faint to see, SHADOW on where the frame has the sun's depth map.
 #if FLAT == 1
 flat in vec3 vFlatNormal;
-flat in vec3 vLit;
+flat in vec3 vAmbientLit;
+flat in vec3 vSunLit;
+#endif
+#if SHADOW == 1
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowBias;
+// 1 in sunlight, 0 in the sun's shadow: one filtered comparison (the hardware blends the four
+// texels around, so an edge is soft over a texel), faded out toward the edge of the map's box and
+// lit beyond it.
+float sunLight() {
+    vec2 e = abs(vShadow.xy - 0.5) * 2.0;
+    float fade = smoothstep(0.8, 1.0, max(e.x, e.y));
+    if (fade >= 1.0 || vShadow.z >= 1.0) return 1.0;
+    return mix(texture(uShadowMap, vec3(vShadow.xy, vShadow.z - uShadowBias)), 1.0, fade);
+}
+#else
+float sunLight() { return 1.0; }
 #endif
 uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
@@ -145,14 +176,15 @@ void main() {
     float eye2 = dot(toEye, toEye);
     if (LIT == 1) {
         vec3 l = -uLightDir;
+        float sun = sunLight();
 #if FLAT == 1
         vec3 n = vFlatNormal;  // flat meshes are one-sided
-        vec3 lit = vLit;
+        vec3 lit = vAmbientLit + vSunLit * sun;
 #else
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 lit = uAmbient * ((0.8 + 0.2 * n.y) * uAmbientK);
-        if (LIGHT == 1) lit += uLightColor * (max(dot(n, l), 0.0) * uDiffuseK);
+        if (LIGHT == 1) lit += uLightColor * (max(dot(n, l), 0.0) * uDiffuseK * sun);
 #endif
         vec3 specular = vec3(0.0);
         if (LIGHT == 1 && SPECULAR == 1) {
@@ -160,7 +192,7 @@ void main() {
             // Schlick's stand-in for pow(x, e): one division where pow costs a log and an exp.
             float x = max(dot(n, h), 0.0);
             float s = x / (uSpecE - uSpecE * x + x) * uSpecK * step(0.0001, dot(n, l));
-            specular = uLightColor * s * mix(vec3(1.0), base.rgb, uMetallic);
+            specular = uLightColor * (s * sun) * mix(vec3(1.0), base.rgb, uMetallic);
         }
         col = col * lit + specular;
     }
@@ -170,6 +202,66 @@ void main() {
         col = mix(uFogColor, col, exp2(-uFogK * eye2));
     }
     fragColor = vec4(col, base.a);
+}
+)";
+
+// The sun's depth map: positions only, nothing shaded.
+inline constexpr const char* kShadowVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 aM0;
+layout(location = 5) in vec4 aM1;
+layout(location = 6) in vec4 aM2;
+layout(location = 7) in vec4 aM3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0)); }
+)";
+inline constexpr const char* kShadowFs = R"(
+void main() {}
+)";
+
+// Edge smoothing at High: the scene's picture drawn into the window, each pixel on a contrasty edge
+// blended along the edge (found from the brightness of its four diagonal neighbours), the rest
+// copied: five texture reads a pixel, four more on an edge, where multisampling would shade and
+// store four samples of every pixel.
+inline constexpr const char* kEdgeVs = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+inline constexpr const char* kEdgeFs = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    // Unfiltered reads of the pixel and its four diagonal neighbours find the edges.
+    ivec2 q = ivec2(gl_FragCoord.xy);
+    ivec2 top = textureSize(uScene, 0) - 1;
+    vec3 centre = texelFetch(uScene, q, 0).rgb;
+    float nw = luma(texelFetch(uScene, clamp(q + ivec2(-1, -1), ivec2(0), top), 0).rgb);
+    float ne = luma(texelFetch(uScene, clamp(q + ivec2(1, -1), ivec2(0), top), 0).rgb);
+    float sw = luma(texelFetch(uScene, clamp(q + ivec2(-1, 1), ivec2(0), top), 0).rgb);
+    float se = luma(texelFetch(uScene, clamp(q + ivec2(1, 1), ivec2(0), top), 0).rgb);
+    float m = luma(centre);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    // Flat areas keep their own pixel (most of the screen: the reads below are skipped there).
+    if (hi - lo < max(0.04, hi * 0.12)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    // Across the edge the brightness changes most; along it, least: blend along it.
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 a = 0.5 * (textureLod(uScene, vUv - dir * (1.0 / 6.0), 0.0).rgb + textureLod(uScene, vUv + dir * (1.0 / 6.0), 0.0).rgb);
+    vec3 b = a * 0.5 + 0.25 * (textureLod(uScene, vUv - dir * 0.5, 0.0).rgb + textureLod(uScene, vUv + dir * 0.5, 0.0).rgb);
+    float lb = luma(b);
+    fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
 )";
 

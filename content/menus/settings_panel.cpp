@@ -41,8 +41,16 @@ constexpr Row kRows[] = {
     {PlayerSettings::kEffectsVolume, "Effects volume", 0, 100, 100, false},
     {PlayerSettings::kVoicesVolume, "Voices volume", 0, 100, 100, false},
 };
+// The graphics quality: a button in the title's line stepping through its levels (two columns of
+// rows are all the smallest page holds between the banners).
+constexpr int kGraphicsDefault = 0;
+const std::vector<std::string> kGraphicsChoices{"Graphics: Auto", "Graphics: Low", "Graphics: High"};
 constexpr int kLeftColumnRows = 5;
 constexpr float kRowHeight = 74.0f;  // a 72-unit control and a little air
+// The first row's centre and the bottom buttons' from the card's bottom edge: the rows sit between
+// the graphics button (a 72-unit control at the card's top edge) and those buttons.
+constexpr float kFirstRowY = 151.0f;
+constexpr float kBottomButtonsY = 37.0f;
 constexpr float kCurveExponent = 3.0f;  // the softest stick response
 // The thumb controls grow and shrink with the HUD scale; for a left hand the whole flight HUD
 // swaps sides, so the stick and the throttle change hands and nothing lands on anything else.
@@ -126,7 +134,7 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         const bool left = i < kLeftColumnRows;
         // The columns keep two ems apart, so a left value never reads into a right caption.
         const float x = left ? -245.0f : 245.0f;
-        const float y = 160.0f - kRowHeight * float(left ? i : i - kLeftColumnRows);
+        const float y = kFirstRowY - kRowHeight * float(left ? i : i - kLeftColumnRows);
         const std::string name(r.key.substr(r.key.find('.') + 1));
         sky::Object& row = node(card, name, {0.5f, 0.5f}, {440, kRowHeight - 2}, {x, y});
         label(node(row, "Caption", {0.0f, 0.5f}, {180, 66}, {90, 0}), r.caption, 24.0f, sky::TextAnchor::MiddleLeft);
@@ -154,9 +162,26 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
         }
         ps.settings.push_back(std::move(s));
     }
-    sky::Object& reset = node(card, "ResetBtn", {0.0f, 0.0f}, {260, 72}, {150, 46});
+    {
+        PlayerSettings::Setting g;
+        g.key = std::string(PlayerSettings::kGraphics);
+        g.maxValue = int(kGraphicsChoices.size()) - 1;
+        g.defaultValue = kGraphicsDefault;
+        g.choices = kGraphicsChoices;
+        sky::Object& b = node(card, "Graphics", {1.0f, 1.0f}, {228, 72}, {-126, -36});
+        g.stepper = menuButton(b, kGraphicsChoices[0], 24.0f, false);
+        g.readout = b.find("Text")->getComponent<sky::Text>();
+        const int index = int(ps.settings.size());
+        g.stepper->onClick.listen([target = sky::Ref<PlayerSettings>(ps), index] {
+            if (!target) return;
+            const auto& row = target->settings[std::size_t(index)];
+            target->SetValue(index, row.value >= row.maxValue ? row.minValue : row.value + 1);
+        });
+        ps.settings.push_back(std::move(g));
+    }
+    sky::Object& reset = node(card, "ResetBtn", {0.0f, 0.0f}, {260, 72}, {150, kBottomButtonsY});
     menuButton(reset, "Reset to defaults", 28.0f, false).onClick.bind(ps, "ResetToDefaults");
-    sky::Object& close = node(card, "CloseBtn", {1.0f, 0.0f}, {260, 72}, {-150, 46});
+    sky::Object& close = node(card, "CloseBtn", {1.0f, 0.0f}, {260, 72}, {-150, kBottomButtonsY});
     sky::Button& done = menuButton(close, "Done", 30.0f, false, kAccent);
     done.onClick.listen([p = sky::Ref<sky::Object>(panel)] {
         if (p) p->setActive(false);

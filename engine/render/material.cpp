@@ -55,7 +55,8 @@ SkyParams Material::skyPreset(SkyKind kind) {
     SkyParams s;
     switch (kind) {
         case SkyKind::Day:
-            break;  // the defaults are the clear day
+            s.fairClouds = 0.42f;  // otherwise the defaults are the clear day
+            break;
         case SkyKind::Cloudy:
             s.zenith = {0.42f, 0.47f, 0.54f, 1.0f};
             s.horizon = {0.66f, 0.69f, 0.72f, 1.0f};

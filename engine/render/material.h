@@ -38,6 +38,9 @@ struct SkyParams {
     float stars = 0.0f;
     /// 0..1: cloud cover.
     float clouds = 0.0f;
+    /// 0..1: the cover drawn at High graphics quality when it is more (the clear day's fair-weather
+    /// clouds; Low keeps the plain sky).
+    float fairClouds = 0.0f;
     /// Sun disc brightness (0 hides it); the disc sits opposite the light's direction.
     float sun = 1.0f;
     /// Ambient light and fog colour this sky implies (used when the settings follow the sky).

@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
 
 namespace sky {
 
@@ -103,9 +104,26 @@ struct Environment {
     float time = 0.0f;
 };
 
+/// The sun's depth map, when the frame has one: `casters` (opaque surfaces the camera of pass
+/// `receivers` may see and whose bounds reach into the box, sorted by mesh) are drawn from the sun
+/// into it, and that pass's lit surfaces read it.
+struct ShadowView {
+    bool on = false;
+    int receivers = -1;  // index into RenderFrame::passes
+    std::vector<DrawItem> casters;
+    /// World space to the light's clip space (an orthographic box along the light).
+    glm::mat4 viewProj{1.0f};
+    /// The box's half width in metres (shadows fade out toward its edge) and the map's size in texels.
+    float halfWidth = 0.0f;
+    int size = 2048;
+};
+
 struct RenderFrame {
     /// Screen size in pixels.
     glm::ivec2 screen{1280, 720};
+    /// The level this frame is drawn at (never Auto).
+    GraphicsQuality quality = GraphicsQuality::Low;
+    ShadowView shadow;
     Environment env;
     /// Passes in drawing order: render-texture cameras first, then the screen's by depth.
     std::vector<CameraPass> passes;

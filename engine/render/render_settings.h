@@ -6,6 +6,11 @@
 
 namespace sky {
 
+/// How much the renderer draws. Low: the plain look at the least cost. High: the sun's shadows,
+/// multisampled edges and the clouded day sky. Auto: the runner picks (high where it holds the
+/// frame rate).
+enum class GraphicsQuality { Auto, Low, High };
+
 struct RenderSettings {
     /// The sky material (a Sky-shader material; null draws the day preset).
     MaterialPtr skybox;

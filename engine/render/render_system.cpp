@@ -254,15 +254,17 @@ const RenderFrame& RenderSystem::collect() {
     const auto t0 = Clock::now();
     RenderFrame& f = frame_;
     f.screen = glm::ivec2(glm::max(world_.input().screenSize, glm::vec2(1.0f)));
-    collectEnvironment(f.env);
     // Scenes come and go with their meshes and materials: the batch numbering starts again rather
     // than keep every pair ever seen.
     if (batchIds_.size() > 4 * meshes_.size() + 1024) {
         batchIds_.clear();
         ++batchGeneration_;
     }
+    f.quality = effectiveQuality();
+    collectEnvironment(f.env);
     collectUi(f);  // first: it says which cameras' textures are shown
     collectPasses(f);
+    collectShadow(f);
     collectLines(f);
     collectParticles(f);
     collectWorldText(f);
@@ -286,6 +288,65 @@ void RenderSystem::collectEnvironment(Environment& env) const {
     env.fog = settings.fog;
     env.fogDensity = settings.followSky ? env.sky.fogDensity : settings.fogDensity;
     env.time = static_cast<float>(world_.time().time);
+    if (frame_.quality == GraphicsQuality::High) env.sky.clouds = std::max(env.sky.clouds, env.sky.fairClouds);
+}
+
+GraphicsQuality RenderSystem::effectiveQuality() const {
+    const GraphicsQuality q = quality != GraphicsQuality::Auto ? quality : autoQuality;
+    return q == GraphicsQuality::High ? q : GraphicsQuality::Low;
+}
+
+// At High the sun casts shadows over a box around what the main camera looks at, from every opaque
+// renderer that camera's layers show whose bounds reach into the box (seen by the camera or not).
+// The box's centre snaps to whole texels of the map, so shadows do not crawl as the camera moves.
+void RenderSystem::collectShadow(RenderFrame& f) {
+    ShadowView& s = f.shadow;
+    s.on = false;
+    s.receivers = -1;
+    s.casters.clear();
+    const Light* light = sun();
+    const Camera* main = mainCamera();
+    if (f.quality != GraphicsQuality::High || !light || !main || shadowHalfWidth <= 0.0f || shadowMapSize <= 0) return;
+    for (std::size_t i = 0; i < f.passes.size(); ++i)
+        if (f.passes[i].camera == main && !f.passes[i].target) s.receivers = static_cast<int>(i);
+    if (s.receivers < 0) return;
+    const CameraPass& pass = f.passes[std::size_t(s.receivers)];
+    const glm::vec3 dir = glm::normalize(f.env.lightDirection);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 ahead = main->transform().forward();
+    const glm::vec3 centre = pass.position + glm::normalize(glm::vec3(ahead.x, 0.0f, ahead.z) + glm::vec3(0.0f, 1e-4f, 0.0f)) * shadowAhead;
+    // Left-handed, as the cameras' views are, so triangles wind the same way in the map.
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+    glm::vec4 c = view * glm::vec4(centre, 1.0f);
+    const float texel = 2.0f * shadowHalfWidth / float(shadowMapSize);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Deep enough for a tall hill or a plane far above the box's centre to cast into it.
+    const float depth = shadowHalfWidth + 800.0f;
+    const glm::mat4 proj = glm::orthoLH_NO(c.x - shadowHalfWidth, c.x + shadowHalfWidth, c.y - shadowHalfWidth,
+                                           c.y + shadowHalfWidth, c.z - depth, c.z + depth);
+    s.on = true;
+    s.viewProj = proj * view;
+    s.halfWidth = shadowHalfWidth;
+    s.size = shadowMapSize;
+    const Frustum box(s.viewProj);
+    for (MeshRenderer* mr : meshes_) {
+        const Mesh* mesh = mr->mesh.get();
+        if (!mesh || mesh->indices().empty() || !seesLayer(main->cullingMask, mr->object().layer) || !box.intersects(mr->worldBounds()))
+            continue;
+        const auto subs = mesh->submeshes();
+        const auto& mats = mr->sharedMaterials;
+        for (std::uint32_t i = 0; i < subs.size(); ++i) {
+            const Material* mat = mats.empty() ? nullptr : mats[std::min<std::size_t>(i, mats.size() - 1)].get();
+            if (!mat) mat = &defaultMaterial();
+            if (subs[i].indexCount == 0 || mat->blend != BlendMode::Opaque) continue;
+            s.casters.push_back(DrawItem{mesh, mat, mr->transform().localToWorld(), i, 0.0f});
+        }
+    }
+    // Runs of one mesh and submesh become one instanced draw.
+    std::sort(s.casters.begin(), s.casters.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.submesh != b.submesh ? a.submesh < b.submesh : a.material->doubleSided < b.material->doubleSided;
+    });
 }
 
 // Cameras: render textures first (their images are shown by the screen's passes), then by depth.

@@ -54,6 +54,18 @@ public:
     RenderSettings settings;
     /// The faces text is drawn with.
     FontSet fonts;
+    /// The graphics level the player chose; Auto follows `autoQuality`, which the runner sets: from
+    /// the frame rate it sees in play, fixed for screenshots, tests and headless runs (so their
+    /// pictures are the same on every machine).
+    GraphicsQuality quality = GraphicsQuality::Auto;
+    GraphicsQuality autoQuality = GraphicsQuality::Low;
+    /// The level frames are drawn at now (never Auto).
+    GraphicsQuality effectiveQuality() const;
+    /// The sun's shadow box at High: its half width (metres) and how far ahead of the camera its
+    /// centre lies; the depth map's size (texels).
+    float shadowHalfWidth = 70.0f;
+    float shadowAhead = 45.0f;
+    int shadowMapSize = 2048;
 
     RenderBackend& backend() { return *backend_; }
     /// Swaps the backend (null puts back a NullRenderBackend).
@@ -122,6 +134,7 @@ private:
     template <class T> void addTo(std::vector<T*>& list, T& item);
     template <class T> void removeFrom(std::vector<T*>& list, T& item);
     void collectEnvironment(Environment& env) const;
+    void collectShadow(RenderFrame& f);
     void collectPasses(RenderFrame& f);
     void collectPass(CameraPass& pass, const Camera& cam);
     void collectLines(RenderFrame& f) const;

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/joystick.h"
@@ -107,7 +108,10 @@ void PlayerSettings::ResetToDefaults() {
 void PlayerSettings::showOnPanel(const Setting& s) {
     if (auto* sl = s.slider.get()) sl->setValueWithoutNotify(float(s.value));
     if (auto* t = s.toggle.get()) t->setIsOnWithoutNotify(s.value != 0);
-    if (auto* r = s.readout.get()) r->text = s.toggle ? (s.value != 0 ? "On" : "Off") : std::to_string(s.value) + s.unit;
+    if (auto* r = s.readout.get())
+        r->text = s.toggle                                                  ? (s.value != 0 ? "On" : "Off")
+                  : s.value >= 0 && std::size_t(s.value) < s.choices.size() ? s.choices[std::size_t(s.value)]
+                                                                            : std::to_string(s.value) + s.unit;
 }
 
 void PlayerSettings::layOut() {
@@ -153,6 +157,10 @@ void PlayerSettings::Apply() {
         audio->voicesVolume = float(value(kVoicesVolume)) / 100.0f;
     }
     if (auto* c = camera.get()) c->chaseSelected = value(kCamera) != 0;
+    if (auto* rs = world().system<sky::RenderSystem>(); rs && find(kGraphics)) {
+        constexpr sky::GraphicsQuality levels[] = {sky::GraphicsQuality::Auto, sky::GraphicsQuality::Low, sky::GraphicsQuality::High};
+        rs->quality = levels[std::clamp(value(kGraphics), 0, 2)];
+    }
 }
 
 PlayerSettings::Setting* PlayerSettings::find(std::string_view key) {

@@ -1,6 +1,6 @@
 #pragma once
 // The player's own settings: stick response, inverted pitch, dead zone, left-handed layout, HUD
-// scale, flight camera and the three volumes. Each is one row of `settings` (set in content: its
+// scale, flight camera, the three volumes and the graphics quality. Each is one row of `settings` (set in content: its
 // preference key, range and default) kept in a key of its own under "Settings.", saved the moment
 // it changes and applied at once. A stored value that is not a whole number in the row's range
 // reads as the default, said in one log line.
@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 
 namespace sky {
+class Button;
 class Canvas;
 class Joystick;
 class RectTransform;
@@ -36,7 +37,11 @@ public:
     static constexpr std::string_view kMusicVolume = "Settings.MusicVolume";      // %
     static constexpr std::string_view kEffectsVolume = "Settings.EffectsVolume";  // %
     static constexpr std::string_view kVoicesVolume = "Settings.VoicesVolume";    // %
+<<<<<<< HEAD
     static constexpr std::string_view kGhost = "Settings.Ghost";                  // 0 / 1: race the best run's ghost
+=======
+    static constexpr std::string_view kGraphics = "Settings.Graphics";            // 0 auto, 1 low, 2 high
+>>>>>>> main
 
     /// One setting and the panel's widgets that show it.
     struct Setting {
@@ -49,6 +54,8 @@ public:
         sky::Ref<sky::Toggle> toggle;   // a switch row
         sky::Ref<sky::Text> readout;    // the value shown ("On" / "Off" for a switch)
         std::string unit = "%";         // appended to a slider's readout
+        sky::Ref<sky::Button> stepper;  // or a button stepping through named values
+        std::vector<std::string> choices;  // named steps: the readout is its value's name
     };
     std::vector<Setting> settings;
 

@@ -120,7 +120,7 @@ bool StarRecordFile::write(const std::filesystem::path& dataDir, std::span<const
     const StarRecord current = read(dataDir);
     if (current.state == StarRecord::State::Unreadable) reportBad(dataDir, current);
     if (writesOff_) {
-        sky::logError("{} not saved: it could not be read in this run, so it is not written over", path.string());
+        sky::logError("{} not saved: it could not be read or kept aside in this run, so it is not written over", path.string());
         return false;
     }
     if (current.state == StarRecord::State::Undecodable || current.state == StarRecord::State::OtherClass) {

@@ -72,6 +72,6 @@ private:
     std::string fileName_;
     std::string className_;
     std::string reported_;  // why the file was last said to be bad (each reason is said once)
-    bool writesOff_ = false;  // the file could not be read or moved aside: never written this run
+    bool writesOff_ = false;  // the file could not be read or kept aside: never written this run
     bool arrayRead_ = false;  // the store's working array holds what the file held
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/saturate.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/byte_codec.h"
 #include "game/replay/BuildId.h"
@@ -19,7 +20,7 @@ constexpr std::uintmax_t kMaxGhostBytes = 64 + kMaxGhostSamples * 28 + 16;
 bool GhostTrack::pose(float t, glm::vec3& position, glm::quat& rotation) const {
     if (positions.empty() || !(t >= 0.0f) || t > duration() || interval <= 0.0f) return false;
     const float at = t / interval;
-    const std::size_t i = std::min(static_cast<std::size_t>(at), positions.size() - 1);
+    const std::size_t i = std::min(sky::saturateCast<std::size_t>(at), positions.size() - 1);
     const std::size_t j = std::min(i + 1, positions.size() - 1);
     const float f = at - float(i);
     position = glm::mix(positions[i], positions[j], f);

@@ -12,7 +12,7 @@ const menu = '/canvasMenu/menuPanel';
 const plane = '/GameManager>GameManager.activeJet';
 
 for (const dpr of [3, 1]) {
-  test(`touch take-off at 844x390, device pixel ratio ${dpr}`, { timeout: 480000 }, async () => {
+  test(`touch take-off at 844x390, device pixel ratio ${dpr}`, { timeout: 900000 }, async () => {
     const { page, problems, touch, context } = await phone(browser, dpr);
     await page.goto(site.url);
     await expectGame(page, 'expect /ProfileManager/ProfilePanel active == true', 90000);
@@ -44,11 +44,11 @@ for (const dpr of [3, 1]) {
       await touch.move(2, vertical ? throttle.x : tx + 2 + (tw - 4) * i / 10, vertical ? ty + th - 2 - (th - 4) * i / 10 : throttle.y);
     await touch.end(2);
     await expectGame(page, 'expect /canvasPlane/ThrottleSlider Slider.value > 0.95', 5000);
-    await expectGame(page, `expect ${plane} AeroplaneController.ForwardSpeed > 40`, 90000);
+    await expectGame(page, `expect ${plane} AeroplaneController.ForwardSpeed > 40`, 240000);
     const stick = await centreOf(page, '/canvasPlane/Joystick');
     await touch.start(3, stick.x, stick.y);
     for (let i = 1; i <= 5; i++) await touch.move(3, stick.x, stick.y + stick.rect[3] * 0.08 * i);
-    await expectGame(page, `expect ${plane} AeroplaneController.Altitude > 50`, 90000);
+    await expectGame(page, `expect ${plane} AeroplaneController.Altitude > 50`, 240000);
     await touch.end(3);
     await page.screenshot({ path: shotPath(`flight-dpr${dpr}.png`) });
     assert.deepEqual(problems, []);

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, phone, until, expectGame, dist } from './harness.mjs';
+import { launch, phone, until, expectGame, tapWidget, dist } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 let browser;
@@ -95,6 +95,26 @@ test('a page sent to the background pauses the flight; a phone held upright is a
   assert.equal(await page.isVisible('#turn'), false);
   await page.setViewportSize({ width: 390, height: 844 });
   assert.equal(await page.isVisible('#turn'), true);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("the profile's name field takes a phone keyboard's text and backspace", { timeout: 480000 }, async () => {
+  const site = await siteWith();
+  after(() => site.close());
+  const { context, page, touch, problems } = await phone(browser, 1);
+  await page.goto(site.url);
+  await expectGame(page, 'expect /ProfileManager/ProfilePanel active == true', 90000);
+  const field = '/ProfileManager/ProfilePanel/PlayerName';
+  await tapWidget(page, touch, field);
+  await until(page, () => document.activeElement?.id === 'text' || 'not focused', null, { timeout: 10000, what: 'the keyboard field' });
+  // A phone's keyboard sends text without key events, and its backspace as a deletion.
+  await page.keyboard.insertText('Ann');
+  await expectGame(page, `expect ${field} text == "Ann"`, 10000);
+  await page.keyboard.press('Backspace');
+  await expectGame(page, `expect ${field} text == "An"`, 10000);
+  await page.keyboard.insertText('é');
+  await expectGame(page, `expect ${field} text == "Ané"`, 10000);
   assert.deepEqual(problems, []);
   await context.close();
 });

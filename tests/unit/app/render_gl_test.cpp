@@ -138,6 +138,7 @@ void buildScene(World& w, bool particles, bool perPixel = false) {
     auto* rs = w.system<RenderSystem>();
     rs->settings.skybox = Material::makeSky(SkyKind::Day);
     rs->settings.skybox->sky.clouds = 0.0f;  // a plain gradient to test against
+    rs->settings.skybox->sky.fairClouds = 0.0f;
 
     // The HUD: a text line across the top, a pause button in the top-right corner.
     Object& canvas = w.createObject("Canvas");
@@ -335,4 +336,61 @@ TEST(RenderGl, WorldTextShowsInViewAndHidesBehindTheBox) {
     EXPECT_GT(right, 300) << "the label in view";
     EXPECT_GT(light, 100) << "in its white letters";
     EXPECT_EQ(elsewhere, 0) << "the label behind the box stays hidden";
+}
+
+// The sun's shadow at High: the grass darkens under a wing-sized slab standing over it where the
+// sunlight, traced from the slab down, meets the ground, and nowhere at Low.
+TEST(RenderGl, GroundDarkensUnderAPlaneAtHighQualityOnly) {
+    const GlRun run = runHereOrUnderXvfb();
+    if (run == GlRun::NoXvfb) GTEST_SKIP() << "xvfb-run is not installed (scripts/bootstrap installs it)";
+    if (run == GlRun::Reported) return;
+    skytest::ScratchDir dir;
+    const auto shoot = [&](const char* name, GraphicsQuality q, glm::vec2& shadowAt, glm::vec2& litAt) {
+        World w;
+        w.addSystem(std::make_unique<RenderSystem>(w));
+        Object& cam = w.createObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform().setPosition({0, 6, -14});
+        cam.transform().setRotation(math::fromEuler({25, 0, 0}));
+        Camera& lens = cam.addComponent<Camera>();
+        lens.farClipPlane = 500;
+        Object& sun = w.createObject("Sun");
+        sun.transform().setRotation(math::fromEuler({50, 30, 0}));
+        sun.addComponent<Light>();
+        auto grass = std::make_shared<Material>("Grass", glm::vec4(0.3f, 0.6f, 0.25f, 1));
+        w.createObject("Ground").addComponent<MeshRenderer>(meshes::plane({400, 400}, 4), grass);
+        Object& wing = w.createObject("Wing");
+        const glm::vec3 at{0.0f, 2.0f, 0.0f};
+        wing.transform().setPosition(at);
+        wing.addComponent<MeshRenderer>(meshes::box({8, 0.3f, 2}), std::make_shared<Material>("White", glm::vec4(1)));
+        auto* rs = w.system<RenderSystem>();
+        rs->settings.skybox = Material::makeSky(SkyKind::Day);
+        rs->quality = q;
+        const glm::vec3 d = sun.transform().forward();
+        const glm::vec3 ground = at + d * (at.y / -d.y);
+        const glm::vec3 s = lens.worldToScreenPoint(ground);
+        const glm::vec3 l = lens.worldToScreenPoint(ground + glm::vec3(0, 0, -6));  // nearer, clear of the slab's shadow
+        shadowAt = {s.x / 1280.0f * kW, kH - s.y / 720.0f * kH};
+        litAt = {l.x / 1280.0f * kW, kH - l.y / 720.0f * kH};
+        app::DesktopOptions o;
+        o.window.width = kW;
+        o.window.height = kH;
+        o.window.vsync = false;
+        o.screenshot = (dir / name).string();
+        o.screenshotAt = 0.1f;
+        o.audio = false;
+        EXPECT_EQ(app::runDesktop(w, o), 0);
+        return loadPng(dir / name);
+    };
+    glm::vec2 shadowAt, litAt;
+    const Picture high = shoot("high.png", GraphicsQuality::Auto, shadowAt, litAt);  // a screenshot's Auto is High
+    const Picture low = shoot("low.png", GraphicsQuality::Low, shadowAt, litAt);
+    ASSERT_EQ(high.w, kW);
+    ASSERT_EQ(low.w, kW);
+    const auto sum = [](glm::ivec3 c) { return c.r + c.g + c.b; };
+    const glm::ivec3 shaded = high.at(int(shadowAt.x), int(shadowAt.y)), lit = high.at(int(litAt.x), int(litAt.y));
+    EXPECT_LT(sum(shaded), sum(lit) * 3 / 4) << "the ground under the wing is in its shadow";
+    EXPECT_GT(shaded.g, shaded.r) << "still grass, only darker";
+    const glm::ivec3 flat = low.at(int(shadowAt.x), int(shadowAt.y)), flatLit = low.at(int(litAt.x), int(litAt.y));
+    EXPECT_LT(std::abs(sum(flat) - sum(flatLit)), 12) << "no shadow at Low";
 }

@@ -6,7 +6,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/text.h"
 #include "engine/storage/preference_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -21,7 +24,7 @@ struct Settings : ::testing::Test {
     sky::World world{sky::WorldConfig{dir.path()}};
     sky::LogCapture log;
     void load() {
-        content::setUpGameWorld(world);
+        content::setUpGameWorld(world, {.render = true});
         world.loadSceneNow(content::kGameScene);
         world.frame(1.0f / 60.0f);
     }
@@ -34,7 +37,7 @@ struct Settings : ::testing::Test {
 TEST_F(Settings, RowsHaveTheirOwnKeysAndDefaultsLeaveTheGameAsMade) {
     load();
     ASSERT_TRUE(PlayerSettings::instance);
-    EXPECT_EQ(ps().settings.size(), 10u);
+    EXPECT_EQ(ps().settings.size(), 11u);
     const std::string_view progressKeys[] = {ProgressKeys::TotalCoins, ProgressKeys::Sound, ProgressKeys::OnGoingLevel,
                                              ProgressKeys::SmallLevels, ProgressKeys::PlayerName};
     for (const auto& s : ps().settings) {
@@ -44,7 +47,7 @@ TEST_F(Settings, RowsHaveTheirOwnKeysAndDefaultsLeaveTheGameAsMade) {
         EXPECT_GE(s.defaultValue, s.minValue);
         EXPECT_LE(s.defaultValue, s.maxValue);
         EXPECT_EQ(s.value, s.defaultValue);
-        EXPECT_TRUE(s.slider || s.toggle) << "every row is on the panel";
+        EXPECT_TRUE(s.slider || s.toggle || s.stepper) << "every row is on the panel";
         EXPECT_FALSE(world.prefs().hasKey(s.key)) << "nothing is written until the player changes it";
     }
     // The joystick and the HUD as content made them.
@@ -110,4 +113,29 @@ TEST_F(Settings, TheHudScaleAppliesAsFarAsTheScreenHasRoom) {
         EXPECT_LE(rt->sizeDelta.x, c.high + 0.01f);
     }
     EXPECT_EQ(ps().value(PlayerSettings::kHudScale), 140) << "the setting stays as chosen";
+}
+
+// The graphics button names its level and sets the one the renderer draws at (Auto by default).
+TEST_F(Settings, TheGraphicsRowSetsTheRenderersLevel) {
+    load();
+    auto* rs = world.system<sky::RenderSystem>();
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->quality, sky::GraphicsQuality::Auto);
+    int row = -1;
+    for (std::size_t i = 0; i < ps().settings.size(); ++i)
+        if (ps().settings[i].key == PlayerSettings::kGraphics) row = int(i);
+    ASSERT_GE(row, 0);
+    const struct {
+        int value;
+        sky::GraphicsQuality level;
+        const char* shown;
+    } steps[] = {{1, sky::GraphicsQuality::Low, "Graphics: Low"}, {2, sky::GraphicsQuality::High, "Graphics: High"},
+                 {0, sky::GraphicsQuality::Auto, "Graphics: Auto"}};
+    // Each tap of the button steps to the next level, round to the first.
+    for (const auto& s : steps) {
+        ps().settings[std::size_t(row)].stepper->onClick.invoke();
+        EXPECT_EQ(rs->quality, s.level) << s.shown;
+        EXPECT_EQ(ps().settings[std::size_t(row)].readout->text, s.shown);
+        EXPECT_EQ(world.prefs().getInt(PlayerSettings::kGraphics, -1), s.value);
+    }
 }

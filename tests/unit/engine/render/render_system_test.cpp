@@ -325,3 +325,38 @@ TEST(RenderSystem, GpuCopiesGoWithTheMeshOrTargetTheyCopy) {
     s.frame();
     EXPECT_EQ(gpu.freed, 2);  // that frame, not some frames later
 }
+
+// The graphics level: the player's choice over the runner's Auto pick; at High the frame carries the
+// sun's box around the main camera's view (what stands ahead of the camera falls inside it) and the
+// day's fair-weather clouds; at Low, neither.
+TEST(RenderSystem, HighQualityBringsTheSunsShadowBoxAndClouds) {
+    Scene s;
+    s.camera("Main Camera", {0, 2, 0});
+    s.boxAt({0, 1, 20});
+    s.w.createObject("Sun").addComponent<Light>().transform().setRotation(math::fromEuler({50, -30, 0}));
+    s.rs.settings.skybox = Material::makeSky(SkyKind::Day);
+
+    const struct {
+        GraphicsQuality chosen, autoPick, drawn;
+    } levels[] = {
+        {GraphicsQuality::Auto, GraphicsQuality::Low, GraphicsQuality::Low},
+        {GraphicsQuality::Auto, GraphicsQuality::High, GraphicsQuality::High},
+        {GraphicsQuality::Low, GraphicsQuality::High, GraphicsQuality::Low},
+        {GraphicsQuality::High, GraphicsQuality::Low, GraphicsQuality::High},
+    };
+    for (const auto& l : levels) {
+        s.rs.quality = l.chosen;
+        s.rs.autoQuality = l.autoPick;
+        s.frame();
+        const RenderFrame& f = s.rs.lastFrame();
+        EXPECT_EQ(f.quality, l.drawn);
+        const bool high = l.drawn == GraphicsQuality::High;
+        EXPECT_EQ(f.shadow.on, high);
+        EXPECT_EQ(f.env.sky.clouds > 0.0f, high) << "the plain day sky at Low";
+        if (!high) continue;
+        ASSERT_EQ(f.shadow.receivers, 0);
+        EXPECT_EQ(f.shadow.casters.size(), 1u) << "the box ahead";
+        const glm::vec4 p = f.shadow.viewProj * glm::vec4(0, 0, 20, 1);
+        EXPECT_LT(std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}), 1.0f) << "the ground ahead is in the box";
+    }
+}
