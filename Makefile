@@ -72,6 +72,10 @@ bench-web: web build-release
 play-web: web
 	@node tests/web/serve.mjs build/web/dist $(or $(PORT),8080)
 
+# One picture of every level at its telling moment into docs/levels/ (the README's contact sheet).
+gallery: build-release
+	@./scripts/gallery build/release
+
 # Installs the game, its desktop file and icons under PREFIX; uninstall removes what it installed.
 install: build-release
 	@cmake --install build/release --prefix "$(PREFIX)"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/airport/world_bounds.h"
 #include "content/airport/airport.h"
 #include "content/airport/airport_layout.h"
 #include "content/audio/mix_tuning.h"
@@ -41,6 +42,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/aircraft/JoystickManager.h"
+#include "game/cameras/CameraMultiTarget.h"
 #include "game/gameplay/GameManager.h"
 #include "game/replay/GhostPlane.h"
 #include "game/menus/MenuScript.h"
@@ -186,6 +188,7 @@ void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows)
     placeProgressStores(world);
     placeAdsController(world);
     sky::Object& airport = buildAirport(world);
+    buildWorldBounds(world);
     sky::Object& orbit = buildOrbitCamRig(world);
 
     MenuScript& menu = placeMenuScript(world);
@@ -196,6 +199,7 @@ void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows)
     gmObject.addComponent<sky::AudioSource>();
     auto& gm = gmObject.addComponent<GameManager>();
     gm.oribitCam = &orbit;
+    gm.orbitFraming = orbit.child(0)->getComponent<CameraMultiTarget>();
     gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
     placeSunAndView(world, gm);
     TorvelWheatherSystem& weather = buildWeather(world, airport);

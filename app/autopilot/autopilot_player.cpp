@@ -1,10 +1,10 @@
 // The player mode: a story or quick level flown from the screen alone, as a person plays it. Each
 // frame it reads the screen view (screen_view.h) and nothing else: it closes the start card, works
-// the checklist rows that read "No", holds the engine button until its countdown goes, rolls with
-// the stick back until the plane lifts, and then flies at what it sees: the ring or the approach
-// gate nearest the guide line's end, else the guide line's end itself, else the course's drawn
-// ring; a runway it is told to wait for is circled until the tower clears it. It learns the
-// take-off speed at the lift-off and keeps above it on a landing approach.
+// the checklist rows that read "No", tries the throttle and else holds the engine button until its
+// countdown goes, rolls with the stick back until the plane lifts (learning the take-off speed),
+// and then flies at what it sees: the ring or the approach gate nearest the guide line's end, else
+// that end itself (an escort when it moves), else a course's drawn ring, with a star ahead on the
+// way taken on the side; a runway it is told to wait for is circled until the tower clears it.
 #include <algorithm>
 #include <cmath>
 #include <optional>

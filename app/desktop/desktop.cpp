@@ -30,6 +30,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The state of the frame loop between frames.
+// The window's picture as a PNG; false after saying why it could not be written.
+bool saveScreenshot(const std::string& file, GlRenderBackend& gl, glm::ivec2 drawable) {
+    std::string error;
+    if (writePng(file, drawable.x, drawable.y, gl.readPixels(drawable.x, drawable.y), error)) return true;
+    std::cerr << "skyport: " << error << "\n";
+    return false;
+}
+
 struct FrameLoop {
     sky::World& world;
     const DesktopOptions& options;
@@ -105,13 +113,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     rs->autoQuality = sky::GraphicsQuality::High;  // Auto starts at High (and stays there for a picture)
     if (options.drive) {
         int result = options.drive(world);
-        if (shooting) {
-            const glm::ivec2 drawable = window->drawableSize();
-            if (!writePng(options.screenshot, drawable.x, drawable.y, gl->readPixels(drawable.x, drawable.y), error)) {
-                std::cerr << "skyport: " << error << "\n";
-                result = 1;
-            }
-        }
+        if (shooting && !saveScreenshot(options.screenshot, *gl, window->drawableSize())) result = 1;
         rs->setBackend(nullptr);
         if (audio) audio->setDevice(nullptr);
         return result;
@@ -201,12 +203,7 @@ bool FrameLoop::step() {
     notePageFrame(std::chrono::duration<float, std::milli>(Clock::now() - work).count());
 
     if (!options.screenshot.empty() && world.time().time + 1e-6 >= options.screenshotAt) {
-        const auto px = gl->readPixels(drawable.x, drawable.y);
-        std::string error;
-        if (!writePng(options.screenshot, drawable.x, drawable.y, px, error)) {
-            std::cerr << "skyport: " << error << "\n";
-            result = 1;
-        }
+        if (!saveScreenshot(options.screenshot, *gl, drawable)) result = 1;
         return false;
     }
     window.swap();

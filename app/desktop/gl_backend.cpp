@@ -348,6 +348,8 @@ struct GlRenderBackend::Impl {
             !link(ui[2], es, shaders::kUiVs, shaders::kUiFs, "ui", "#define UI_KIND 2\n") ||
             !link(worldText, es, shaders::kWorldTextVs, shaders::kWorldTextFs, "world text"))
             return false;
+        glUseProgram(particle.id);
+        glUniform1i(particle.u("uNoise"), kNoiseUnit);
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceVbo);
 
@@ -770,6 +772,11 @@ struct GlRenderBackend::Impl {
         glUniformMatrix4fv(particle.u("uView"), 1, GL_FALSE, &pass.view[0][0]);
         glUniformMatrix4fv(particle.u("uProj"), 1, GL_FALSE, &pass.projection[0][0]);
         setFog(particle, f.env, pass);
+        const glm::vec3 lightView = glm::mat3(pass.view) * (f.env.hasLight ? f.env.lightDirection : glm::vec3(0.0f, -1.0f, 0.0f));
+        const glm::vec3 sunColor = f.env.hasLight ? f.env.lightColor : glm::vec3(0.0f);
+        glUniform3fv(particle.u("uLightView"), 1, &lightView.x);
+        glUniform3fv(particle.u("uLightColor"), 1, &sunColor.x);
+        glUniform3fv(particle.u("uAmbient"), 1, &f.env.ambient.x);
         glBindVertexArray(particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.particles.size() * sizeof(ParticleInstance)), f.particles.data(), GL_STREAM_DRAW);
@@ -780,6 +787,7 @@ struct GlRenderBackend::Impl {
             glUniform1i(particle.u("uLook"), static_cast<int>(b.look));
             glUniform1i(particle.u("uStreak"), b.look == ParticleLook::Streak ? 1 : 0);
             glUniform1i(particle.u("uAdditive"), b.blend == BlendMode::Additive ? 1 : 0);
+            glUniform1i(particle.u("uLit"), b.lit ? 1 : 0);
             for (int k = 0; k < 3; ++k)
                 glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                                       reinterpret_cast<void*>(std::size_t(b.first) * sizeof(ParticleInstance) + std::size_t(k) * 16));

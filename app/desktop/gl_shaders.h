@@ -341,8 +341,10 @@ uniform int uStreak;
 out vec2 vUv;
 out vec4 vColor;
 out float vDist;
+out vec2 vGrain;  // where in the noise this particle's puff is read: its own, turning with its spin
 void main() {
     vec4 c = uView * vec4(aPosSize.xyz, 1.0);
+    vGrain = vec2(cos(aAxisRot.w), sin(aAxisRot.w)) * 3.0 + fract(aPosSize.w * 7.31) * 11.0;
     vec4 p = c;
     if (uStreak == 1) {
         vec4 a = uView * vec4(aPosSize.xyz - aAxisRot.xyz * 0.5, 1.0);
@@ -368,22 +370,38 @@ inline constexpr const char* kParticleFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vDist;
+in vec2 vGrain;
 layout(location = 0) out vec4 fragColor;
 uniform int uLook;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uAdditive;
+// A lit batch is shaded as a ball of soft stuff: the sun on its near side (in view space), the
+// ambient light all round; `uLightView` is the light's direction in view space.
+uniform int uLit;
+uniform vec3 uLightView;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 void main() {
     vec2 q = vUv * 2.0 - 1.0;
     float r = length(q);
     float a = 1.0;
-    if (uLook == 0) a = smoothstep(1.0, 0.0, r);
+    if (uLook == 0) {
+        // A puff, not a disc: its edge and its body broken up by the noise.
+        float n = fbm(q * 1.3 + vGrain);
+        a = smoothstep(1.0, 0.25, r + (n - 0.5) * 0.6) * (0.65 + 0.7 * n);
+    }
     else if (uLook == 2) a = min(1.0, pow(clamp(1.0 - r, 0.0, 1.0), 1.5) * 1.6);
     else if (uLook == 3) a = smoothstep(1.0, 0.0, abs(q.x));
     vec4 c = vColor;
-    c.a *= a;
+    c.a *= clamp(a, 0.0, 1.0);
     if (c.a < 0.003) discard;
+    if (uLit == 1) {
+        vec3 n = vec3(q, sqrt(max(1.0 - r * r, 0.0)) + 0.35);
+        float sun = max(dot(normalize(n), -uLightView), 0.0);
+        c.rgb *= uAmbient * 1.1 + uLightColor * (0.25 + 0.75 * sun) * 0.8;
+    }
     float f = distanceFog(uFog, uFogDensity, vDist);
     if (uAdditive == 1) c.rgb *= f;
     else c.rgb = mix(uFogColor, c.rgb, f);

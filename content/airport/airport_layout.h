@@ -90,13 +90,23 @@ struct AirportLayout {
     /// The beach east of the land slopes from the grass down to beachDrop below it over beachWidth.
     float beachWidth = 80.0f;
     float beachDrop = 4.0f;
-    /// The sea: its surface height and how far it reaches from the origin each way.
+    /// The sea: its surface height and how far it reaches from the origin each way (well past the
+    /// flying area's edge, so a plane turned back there never sees the end of it).
     float seaLevel = -1.0f;
-    float seaHalfSize = 8000.0f;
+    float seaHalfSize = 20000.0f;
     float seaDepth = 10.0f;
     /// The water trigger (pilot and car) reaches from below the surface to this height.
     float waterTriggerTop = -0.3f;
     float waterTriggerBottom = -6.0f;
+
+    // ---- the flying area ------------------------------------------------------------------------
+    /// Metres across the ground from the runway's middle: past the first the player is told to
+    /// turn back, past the second the plane is swung round (at least `boundaryTurnRate` degrees a
+    /// second, faster for a fast plane so it never turns wider than `boundaryWidestTurn` metres).
+    float boundaryWarn = 6000.0f;
+    float boundaryTurn = 7000.0f;
+    float boundaryTurnRate = 25.0f;
+    float boundaryWidestTurn = 800.0f;
 
     // ---- obstacles -------------------------------------------------------------------------------
     std::array<BuildingSpot, 3> hangars{{
@@ -126,9 +136,11 @@ struct AirportLayout {
     glm::vec2 windsockAt{-80.0f, -800.0f};
     float windsockHeight = 8.0f;
     /// Trees: groups of `treesPerGroup` around each centre (x, z), within treeSpread.
-    std::array<glm::vec2, 5> treeGroups{{{-520.0f, -100.0f}, {-520.0f, 200.0f}, {-800.0f, 0.0f},
-                                         {-900.0f, -600.0f}, {-900.0f, 650.0f}}};
-    int treesPerGroup = 7;
+    std::array<glm::vec2, 12> treeGroups{{{-520.0f, -100.0f}, {-520.0f, 200.0f}, {-800.0f, 0.0f},
+                                          {-900.0f, -600.0f}, {-900.0f, 650.0f}, {-1200.0f, -200.0f},
+                                          {-1250.0f, 350.0f}, {-1700.0f, -1000.0f}, {-1750.0f, 1000.0f},
+                                          {-1100.0f, -1700.0f}, {-1150.0f, 1800.0f}, {-1800.0f, 0.0f}}};
+    int treesPerGroup = 9;
     float treeSpread = 60.0f;
     float treeHeight = 11.0f;
     /// Hills near the island's edges. No hill's foot comes within 600 m of the runway's extended

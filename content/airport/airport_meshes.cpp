@@ -131,23 +131,23 @@ sky::MeshPtr landBlock(glm::vec2 size, float depth, glm::vec4 color) {
 }
 
 sky::MeshPtr hill(float radius, float height, std::uint32_t seed, TerrainShape& shape) {
-    constexpr int kRings = 4;
-    constexpr int kSegments = 11;
-    const glm::vec4 low = rgb(0.27f, 0.43f, 0.18f), high = rgb(0.52f, 0.48f, 0.4f);
+    constexpr int kRings = 9;
+    constexpr int kSegments = 24;
+    const glm::vec4 low = rgb(0.27f, 0.43f, 0.18f), high = rgb(0.45f, 0.5f, 0.3f), rock = rgb(0.5f, 0.47f, 0.42f);
     std::vector<sky::Vertex> verts;
-    auto add = [&](glm::vec3 p) {
-        const float t = std::clamp(p.y / std::max(height, 1.0f), 0.0f, 1.0f);
-        verts.push_back({p, kUp, {p.x, p.z}, glm::mix(low, high, t * t)});
-    };
+    auto add = [&](glm::vec3 p) { verts.push_back({p, kUp, {p.x, p.z}, low}); };
     add({0.0f, height, 0.0f});
     for (int k = 1; k <= kRings; ++k) {
         const float f = static_cast<float>(k) / kRings;
         for (int s = 0; s < kSegments; ++s) {
-            const float a = (s + 0.35f * hash01(seed, k, s)) / kSegments * glm::two_pi<float>();
-            const float r = radius * f * (k == kRings ? 1.0f : 0.9f + 0.2f * hash01(seed, s, k + 17));
+            const float a = (s + 0.3f * hash01(seed, k, s)) / kSegments * glm::two_pi<float>();
+            // Lobes round the foot (two waves of the seed's phase, only ever drawing it in: a hill
+            // never reaches past its radius) and a little roughness.
+            const float lobe = 0.9f + 0.06f * std::sin(2.0f * a + 6.0f * hash01(seed, 1, 1)) + 0.04f * std::sin(3.0f * a + 6.0f * hash01(seed, 2, 2));
+            const float r = radius * f * lobe * (k == kRings ? 1.0f : 0.94f + 0.12f * hash01(seed, s, k + 17));
             // A rounded profile, roughened on the slopes; the outer ring sinks below the grass.
             const float y = k == kRings ? -1.0f
-                                        : height * std::pow(1.0f - f * f, 1.2f) * (0.85f + 0.3f * hash01(seed, k + 5, s));
+                                        : height * std::pow(1.0f - f * f, 1.2f) * (0.9f + 0.2f * hash01(seed, k + 5, s));
             add({r * std::cos(a), y, r * std::sin(a)});
         }
     }
@@ -164,7 +164,23 @@ sky::MeshPtr hill(float radius, float height, std::uint32_t seed, TerrainShape& 
     shape.vertices.clear();
     for (const sky::Vertex& v : verts) shape.vertices.push_back(v.position);
     shape.indices = idx;
-    return meshes::flatShaded(*sky::Mesh::make("Hill", std::move(verts), std::move(idx)));
+    // Normals shared by the corners (the slopes shade smoothly), and colour by height and slope:
+    // grass at the foot, paler toward the top, bare rock where it is steep.
+    std::vector<glm::vec3> normals(verts.size(), glm::vec3(0.0f));
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const glm::vec3 p0 = verts[idx[i]].position, p1 = verts[idx[i + 1]].position, p2 = verts[idx[i + 2]].position;
+        const glm::vec3 n = glm::cross(p2 - p0, p1 - p0);  // clockwise from the front, as the engine winds
+        for (int c = 0; c < 3; ++c) normals[idx[i + c]] += n;
+    }
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+        sky::Vertex& v = verts[i];
+        v.normal = glm::length(normals[i]) > 0.0f ? glm::normalize(normals[i]) : kUp;
+        if (v.normal.y < 0.0f) v.normal = -v.normal;
+        const float t = std::clamp(v.position.y / std::max(height, 1.0f), 0.0f, 1.0f);
+        const float steep = std::clamp((0.93f - v.normal.y) * 4.0f, 0.0f, 1.0f);
+        v.color = glm::mix(glm::mix(low, high, t), rock, steep * (0.4f + 0.6f * t));
+    }
+    return sky::Mesh::make("Hill", std::move(verts), std::move(idx));
 }
 
 sky::MeshPtr hangar(glm::vec3 size) {

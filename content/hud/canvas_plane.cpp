@@ -104,19 +104,9 @@ sky::Button& quietButton(sky::Object& o, const std::string& caption, float fontS
     return b;
 }
 
-}  // namespace
-
-sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu, JoystickManager& joysticks) {
+// Stick, throttle, engine, gear, brake, map and exit: the controls that fly the plane.
+void buildFlightControls(sky::Object& canvas, GameManager& gm, JoystickManager& joysticks, PlaneHud& hud) {
     const HudLayout& L = kHudLayout;
-    registerHudSprites(world);
-    sky::Object& canvas = world.createObject("canvasPlane");
-    auto& canvasComp = canvas.addComponent<sky::Canvas>();
-    canvasComp.sortOrder = 1;
-    canvasComp.minDpPerUnit = L.minDpPerUnit;
-    canvasComp.useSafeArea = true;  // every control inside the safe area, anchored to its corner
-    canvasComp.safeMargin = L.margin;
-    canvas.addComponent<sky::AudioSource>();  // where the HUD's button clicks sound
-
     // Stick, bottom left.
     sky::Object& stick = corner(canvas, "Joystick", kBottomLeft, {L.stick, L.stick}, {0, 0});
     image(stick, {1, 1, 1, 0.18f}, kCircle);
@@ -199,6 +189,21 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     button(exitBtn, "EXIT PLANE", 18).onClick.bind(gm, "ExitFromPlane");
     exitBtn.setActive(false);
 
+    hud.flightControls = {&stick, &throttle, &engine, &brake, &gearOn, &gearOff};
+    gm.objectsToHide = {&stick, &throttle, &engine, &brake};
+    gm.engImg = &engImg;
+    gm.holdForImg = &hold;
+    gm.enginebtnDownText = &countdown;
+    gm.gearOnBtn = &gearOn;
+    gm.gearOffBtn = &gearOff;
+    gm.EnterExitAeroplaneBtn = &exitBtn;
+    joysticks.variableJoyStick = &joy;
+    joysticks.throttleSlider = &slider;
+}
+
+// The checklist with its switches, the mission's task line under it, and the tab it folds into.
+void buildChecklist(sky::Object& canvas, GameManager& gm, PlaneHud& hud) {
+    const HudLayout& L = kHudLayout;
     // Checklist, top left: a row per item, each row's button beside its state; three lamp
     // switches count the lights up, "Off" counts them down. It folds to a tab once done.
     const float rowW = L.checklistWidth - 2 * L.pad;
@@ -271,21 +276,27 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     image(node(tab, "Done", {1.0f, 1.0f}, {14, 14}, {-16, -14}), {0.2f, 0.9f, 0.3f, 1.0f}, kCircle).raycastTarget = false;
     tab.setActive(false);
 
+    hud.checklist = &checklist;
+    hud.checklistTab = &tab;
+    hud.checklistSwitches = std::move(switches);
+    tabBtn.onClick.bind(hud, "OpenChecklist");
+    gm.objectsToHide.emplace_back(checklist);
+    gm.seatBeltText = texts[0];
+    gm.doorsText = texts[1];
+    gm.lightsOnText = texts[2];
+    gm.missionTasks = &tasks;
+    gm.starCollectedText = &starLine;
+}
+
+// The speed and height readouts, and the timed levels' clock under them.
+void buildReadouts(sky::Object& canvas, GameManager& gm, MenuScript& menu) {
+    const HudLayout& L = kHudLayout;
     // Readouts, top right beside the map button.
     sky::Object& readouts = corner(canvas, "Readouts", kTopRight, L.readouts, {-(L.button.x + L.gap), 0});
     image(readouts, kPanel, kHudPanel).raycastTarget = false;
     const glm::vec2 half{L.readouts.x * 0.5f - 10, L.readouts.y};
     auto& speed = label(node(readouts, "SpeedText", {0.25f, 0.5f}, half, {0, 0}), "0 KM/H", 24);
     auto& altitude = label(node(readouts, "AltitudeText", {0.75f, 0.5f}, half, {0, 0}), "0 m", 24);
-
-    // What the HUD shows follows what the plane can do.
-    auto& hud = canvas.addComponent<PlaneHud>();
-    hud.flightControls = {&stick, &throttle, &engine, &brake, &gearOn, &gearOff};
-    hud.checklist = &checklist;
-    hud.checklistTab = &tab;
-    hud.checklistSwitches = std::move(switches);
-    hud.fixedGearCaption = "FIXED GEAR";
-    tabBtn.onClick.bind(hud, "OpenChecklist");
 
     // The timed story levels' clock, under the readouts: below the tower badge, above the
     // instruction line; shown by the level's set-up.
@@ -294,6 +305,13 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     auto& remaining = label(filled(timer, "RemainingTimeText"), "00:00", 24);
     timer.setActive(false);
 
+    gm.SpeedText = &speed;
+    gm.RemainingTimeText = &remaining;
+    menu.alitiudeText = &altitude;
+}
+
+void buildStartCard(sky::Object& canvas, GameManager& gm, PlaneHud& hud) {
+    const HudLayout& L = kHudLayout;
     // The start instructions of a mission, typed out on a card over the dimmed HUD until "Play"
     // closes them. The card is opaque: the plane must not show through the text.
     sky::Object& start = filled(canvas, "StartInstructionPanel", -L.backdropBleed);
@@ -309,29 +327,32 @@ sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu,
     hud.startCardPlay = startPlay;
     start.setActive(false);
 
-    canvas.setActive(false);
-
-    // Wiring into the controllers.
-    gm.canvasPlane = &canvas;
-    gm.engImg = &engImg;
-    gm.holdForImg = &hold;
-    gm.enginebtnDownText = &countdown;
-    gm.gearOnBtn = &gearOn;
-    gm.gearOffBtn = &gearOff;
-    gm.EnterExitAeroplaneBtn = &exitBtn;
-    gm.seatBeltText = texts[0];
-    gm.doorsText = texts[1];
-    gm.lightsOnText = texts[2];
-    gm.missionTasks = &tasks;
-    gm.starCollectedText = &starLine;
-    gm.objectsToHide = {&stick, &throttle, &engine, &brake, &checklist};
-    gm.SpeedText = &speed;
-    gm.RemainingTimeText = &remaining;
     gm.StartIntructionPanel = &start;
     gm.StartIntructionText = &startText;
-    menu.alitiudeText = &altitude;
-    joysticks.variableJoyStick = &joy;
-    joysticks.throttleSlider = &slider;
+}
+
+}  // namespace
+
+sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu, JoystickManager& joysticks) {
+    const HudLayout& L = kHudLayout;
+    registerHudSprites(world);
+    sky::Object& canvas = world.createObject("canvasPlane");
+    auto& canvasComp = canvas.addComponent<sky::Canvas>();
+    canvasComp.sortOrder = 1;
+    canvasComp.minDpPerUnit = L.minDpPerUnit;
+    canvasComp.useSafeArea = true;  // every control inside the safe area, anchored to its corner
+    canvasComp.safeMargin = L.margin;
+    canvas.addComponent<sky::AudioSource>();  // where the HUD's button clicks sound
+    // What the HUD shows follows what the plane can do.
+    auto& hud = canvas.addComponent<PlaneHud>();
+    hud.fixedGearCaption = "FIXED GEAR";
+
+    buildFlightControls(canvas, gm, joysticks, hud);
+    buildChecklist(canvas, gm, hud);
+    buildReadouts(canvas, gm, menu);
+    buildStartCard(canvas, gm, hud);
+    canvas.setActive(false);
+    gm.canvasPlane = &canvas;
     return canvas;
 }
 

@@ -82,10 +82,10 @@ void buildCharacterChooser(sky::Object& chooser, sky::Object& mainCard, sky::Obj
         auto& btn = b.addComponent<sky::Button>();
         btn.clickVolume = 0.0f;
         btn.onClick.bind(ms, "CharacterSelection", i);
-        sky::Object& highlight = filled(b, "Highlight");  // child 0
+        sky::Object& highlight = filled(b, "Highlight");
         image(highlight, {kAccent.r, kAccent.g, kAccent.b, 0.45f}, kRounded).raycastTarget = false;
         highlight.setActive(i == 0);
-        sky::Object& lock = node(b, "Lock", {1.0f, 0.5f}, {44, 44}, {-40, 0});  // child 1
+        sky::Object& lock = node(b, "Lock", {1.0f, 0.5f}, {44, 44}, {-40, 0});
         iconImage(lock, "lock", kGold);
         sky::Object& swatch = node(b, "Suit", {0.0f, 0.5f}, {64, 64}, {52, 0});
         image(swatch, {row.suit.r, row.suit.g, row.suit.b, 1.0f}, "circle").raycastTarget = false;
@@ -94,6 +94,8 @@ void buildCharacterChooser(sky::Object& chooser, sky::Object& mainCard, sky::Obj
         const std::string price = row.price == 0 ? "Free" : sky::formatN0(row.price) + " coins";
         label(node(b, "Price", {0.0f, 0.5f}, {240, 34}, {215, -22}), price, 22.0f, sky::TextAnchor::MiddleLeft, kGold);
         ms.characterBtns.emplace_back(b);
+        ms.characterHighlights.emplace_back(highlight);
+        ms.characterLocks.emplace_back(lock);
         ms.charPrices.push_back(row.price);
     }
     sky::Object& next = node(chooser, "menuPlayBtn", {1.0f, 0.0f}, {260, 84}, {-190, 120});
@@ -157,6 +159,7 @@ void buildLevelPanel(sky::Object& panel, MenuScript& ms) {
         sky::Object& lock = node(b, "Lock", {0.5f, 0.0f}, {36, 36}, {0, 24});                      // child 1
         iconImage(lock, "lock", kGold);
         ms.levels.emplace_back(b);
+        ms.levelLocks.emplace_back(lock);
     }
     backButton(panel).getComponent<sky::Button>()->onClick.bind(ms, "OnUiBtnClick", std::string("BackLevelSelection"));
 }

@@ -99,6 +99,10 @@ sky::Template finishTemplate() {
     });
 }
 
+namespace {
+
+// The way a ring at `at` faces when the course comes from `from` and goes on to `to`: the bisector
+// of its turn, so it is met as squarely as it is left.
 glm::vec3 ringFacing(glm::vec3 from, glm::vec3 at, glm::vec3 to) {
     const auto unit = [](glm::vec3 v) {
         const float l = glm::length(v);
@@ -110,6 +114,8 @@ glm::vec3 ringFacing(glm::vec3 from, glm::vec3 at, glm::vec3 to) {
     if (mid != glm::vec3(0.0f)) return mid;
     return in != glm::vec3(0.0f) ? in : (out != glm::vec3(0.0f) ? out : glm::vec3(0, 0, 1));
 }
+
+}  // namespace
 
 sky::Object& buildRingCourse(sky::World& world, sky::Object* parent, const std::string& name,
                              std::span<const glm::vec3> positions, RingKind kind, glm::vec3 from, std::optional<glm::vec3> then) {

@@ -33,9 +33,6 @@ enum class RingKind { Story, Quick, TimeCheck };
 sky::Template ringTemplate(RingKind kind, bool last = false);
 /// A quick level's finish line (tag "FinishPoint").
 sky::Template finishTemplate();
-/// The way a ring at `at` faces when the course comes from `from` and goes on to `to`: the
-/// bisector of its turn, so it is met as squarely as it is left.
-glm::vec3 ringFacing(glm::vec3 from, glm::vec3 at, glm::vec3 to);
 /// A course of rings named Ring0.. under a new object `name` below `parent`, entered from `from`
 /// and left toward `then` (straight on when there is none), each facing the bisector of its turn.
 /// Story rings are all shown; of quick rings only the first is.

@@ -71,7 +71,7 @@ void buildSelectionPanel(sky::Object& canvas, GameManager& gm, MenuScript& ms) {
     sky::Object& back = captionButton(bar, "BackBtn", "Back", "left", {0.0f, 0.0f}, {180, 72}, {130, 58}, kButton);
     back.getComponent<sky::Button>()->onClick.bind(gm, "ClosePlaneSelection");
     back.getComponent<sky::Button>()->isBack = true;
-    // Child 2, its child 0: one entry per plane (child 1 the marker, child 2 the lock icon).
+    // One entry per plane: its marker and lock icon are GameManager's planeMarkers and planeLocks.
     // From the top left down to the back button, on the smallest page too.
     sky::Object& list = node(panel, "List", {0.0f, 1.0f}, {300, 430}, {190, -225});
     sky::Object& content = filled(list, "Content");
@@ -82,16 +82,18 @@ void buildSelectionPanel(sky::Object& canvas, GameManager& gm, MenuScript& ms) {
         btn.clickVolume = 0.0f;
         btn.onClick.bind(gm, "PlaneSelection", i);
         // The names and prices keep clear of the selection marker on their left.
-        sky::Object& name = node(e, "Name", {0.0f, 0.5f}, {196, 40}, {134, 12});  // child 0
+        sky::Object& name = node(e, "Name", {0.0f, 0.5f}, {196, 40}, {134, 12});
         label(name, std::string(planeTunings()[static_cast<std::size_t>(i)].name), 26.0f, sky::TextAnchor::MiddleLeft);
-        sky::Object& marker = node(e, "Marker", {0.0f, 0.5f}, {14, 60}, {14, 0});  // child 1
+        sky::Object& marker = node(e, "Marker", {0.0f, 0.5f}, {14, 60}, {14, 0});
         image(marker, kWhite, kPill).raycastTarget = false;
-        sky::Object& lock = node(e, "Lock", {1.0f, 0.5f}, {40, 40}, {-32, 0});  // child 2
+        sky::Object& lock = node(e, "Lock", {1.0f, 0.5f}, {40, 40}, {-32, 0});
         iconImage(lock, "lock", kGold);
         const int price = kPlaneShop[static_cast<std::size_t>(i)].price;
         label(node(e, "Price", {0.0f, 0.5f}, {196, 30}, {134, -22}), price == 0 ? "Free" : sky::formatN0(price) + " coins", 20.0f,
               sky::TextAnchor::MiddleLeft, kGold);
         gm.planesBtns.emplace_back(e);
+        gm.planeLocks.emplace_back(lock);
+        gm.planeMarkers.emplace_back(marker.getComponent<sky::Image>());
         ms.jetPrices.push_back(price);
     }
     gm.planesPanel = panel;

@@ -83,9 +83,30 @@ sky::MeshPtr propeller(const std::string& name, float radius, int blades, glm::v
 }
 
 sky::MeshPtr propellerDisc(const std::string& name, float radius) {
-    sky::MeshBuilder b;
-    b.add(*sky::meshes::cylinder(radius, 0.02f, 16, glm::vec4(0.85f, 0.85f, 0.85f, 1.0f)));
-    return b.build(name);
+    // Rings of a flat disc in the propeller's plane (y up its axis), their alpha the share of a
+    // turn the blades cover there: the hub shows through, the outer blade reads as a blur and its
+    // tips as a faint bright rim.
+    constexpr int kSegments = 28;
+    struct Ring {
+        float r, alpha, shade;
+    };
+    constexpr Ring kRings[] = {{0.0f, 0.0f, 0.8f}, {0.16f, 0.1f, 0.75f}, {0.55f, 0.26f, 0.7f}, {0.9f, 0.3f, 0.8f},
+                               {0.96f, 0.42f, 0.95f}, {1.0f, 0.0f, 0.95f}};
+    constexpr int kRingCount = int(std::size(kRings));
+    std::vector<sky::Vertex> v;
+    for (const Ring& ring : kRings)
+        for (int s = 0; s < kSegments; ++s) {
+            const float a = glm::two_pi<float>() * float(s) / float(kSegments);
+            const glm::vec3 p(std::cos(a) * ring.r * radius, 0.0f, std::sin(a) * ring.r * radius);
+            v.push_back({p, glm::vec3(0, 1, 0), glm::vec2(0.5f + p.x, 0.5f + p.z), glm::vec4(glm::vec3(ring.shade), ring.alpha)});
+        }
+    std::vector<std::uint32_t> idx;
+    for (int k = 0; k + 1 < kRingCount; ++k)
+        for (int s = 0; s < kSegments; ++s) {
+            const auto at = [&](int ring, int seg) { return std::uint32_t(ring * kSegments + (seg % kSegments)); };
+            idx.insert(idx.end(), {at(k, s), at(k, s + 1), at(k + 1, s + 1), at(k, s), at(k + 1, s + 1), at(k + 1, s)});
+        }
+    return sky::Mesh::make(name, std::move(v), std::move(idx));
 }
 
 sky::MeshPtr blob(const std::string& name, glm::vec3 radii, glm::vec3 center, glm::vec4 color) {

@@ -72,7 +72,7 @@ Materials makeMaterials() {
     m.glass = std::make_shared<sky::Material>("Canopy", glm::vec4(0.8f, 0.9f, 1.0f, 1.0f));
     m.glass->setFloat("_Metallic", 0.6f);
     m.glass->setFloat("_Glossiness", 0.9f);
-    m.blur = std::make_shared<sky::Material>("PropellerBlur", glm::vec4(0.8f, 0.8f, 0.8f, 0.3f));
+    m.blur = std::make_shared<sky::Material>("PropellerBlur", glm::vec4(1.0f));  // the disc's alpha is in its corners
     m.blur->blend = sky::BlendMode::Transparent;
     m.blur->doubleSided = true;
     const glm::vec4 lampColours[3] = {{1.0f, 0.15f, 0.1f, 1.0f}, {0.1f, 1.0f, 0.2f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
@@ -458,17 +458,23 @@ sky::Template explosionTemplate() {
         fl.gravityModifier = -0.3f;
         fl.shape = sky::EmitShape::Sphere;
         fl.radius = 2.0f;
+        fl.lit = false;  // flames glow of themselves
+        f.lit = false;
+        ball.lit = false;
         sky::Object& smoke = child(root, "Smoke");
         smoke.transform().setLocalPosition({0.0f, -3.0f, 0.0f});
         auto& s = smoke.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Smoke);
-        s.startColor = {0.08f, 0.08f, 0.08f, 0.85f};
-        s.endColor = {0.3f, 0.3f, 0.3f, 0.0f};
+        // Dark where it leaves the fire, greyer and thinner as it climbs and spreads; the wind of
+        // its own heat carries it up.
+        s.startColor = {0.12f, 0.11f, 0.1f, 0.8f};
+        s.endColor = {0.45f, 0.45f, 0.46f, 0.0f};
         s.looping = true;
-        s.emissionRate = 18.0f;
-        s.startSize = {1.2f, 2.2f};
-        s.endSizeScale = 4.0f;
-        s.startLifetime = {4.0f, 6.0f};
-        s.startSpeed = {2.0f, 4.0f};
+        s.emissionRate = 14.0f;
+        s.startSize = {1.5f, 2.5f};
+        s.endSizeScale = 5.0f;
+        s.startLifetime = {5.0f, 7.0f};
+        s.startSpeed = {3.0f, 5.0f};
+        s.gravityModifier = -0.04f;
         s.maxParticles = 200;
         auto& shake = root.addComponent<sky::CameraShake>();
         shake.amplitude = 0.7f;
@@ -504,6 +510,22 @@ sky::Template splashTemplate() {
         fo.gravityModifier = 0.6f;
         fo.drag = 0.8f;
         fo.bursts = {{0.0f, 80}};
+        // Fine spray flung wide and high, drifting down as a mist.
+        sky::Object& spray = child(root, "Spray");
+        auto& sp = spray.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Splash);
+        sp.looping = false;
+        sp.direction = {0.0f, 0.0f, 1.0f};
+        sp.coneAngle = 55.0f;
+        sp.radius = 2.5f;
+        sp.startSpeed = {6.0f, 14.0f};
+        sp.startSize = {0.15f, 0.35f};
+        sp.startLifetime = {1.0f, 2.0f};
+        sp.startColor = {0.95f, 0.98f, 1.0f, 0.8f};
+        sp.gravityModifier = 0.7f;
+        sp.drag = 1.2f;
+        sp.look = sky::ParticleLook::Streak;
+        sp.bursts = {{0.0f, 120}, {0.1f, 60}};
+        sp.maxParticles = 300;
     });
 }
 

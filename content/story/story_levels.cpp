@@ -194,173 +194,240 @@ sky::Object& buildMarker(sky::World& world, sky::Object* parent, int i, const St
     return marker;
 }
 
+// The roots every level's parts go under.
+struct StoryLevelParents {
+    sky::Object* root;
+    sky::Object* markers;
+    sky::Object* zones;
+    sky::Object* paths;
+    sky::Object* objects;
+};
+
+StoryLevelParents storyLevelParents(sky::World& world) {
+    sky::Object& root = world.createObject("StoryLevels");
+    return {&root, &world.createObject("Missions", &root),
+            &world.createObject("LandingZones"),  // at the origin: local is world
+            &world.createObject("LandingPaths", &root), &world.createObject("LevelObjects", &root)};
+}
+
+// The start: the parked plane facing north, its marker, where the pilot stands.
+void buildStart(sky::World& world, GameManager& gm, const StoryLevelParents& parents, int i, const StoryLevel& row) {
+    const StoryLooks& k = kStoryLooks;
+    sky::Object& root = *parents.root;
+    sky::Object& markers = *parents.markers;
+    const float rest = planeRestHeight(kParkedPlane);
+    sky::Object& parked = world.instantiate(parkedPlaneTemplate(kParkedPlane), ground(row.start, rest), glm::quat(1, 0, 0, 0), &root);
+    parked.name = fmt::format("ParkedPlane{}", i);
+    gm.levelStartGO.emplace_back(buildMarker(world, &markers, i, row, parked));
+    sky::Object& pilotSpot = world.createObject(fmt::format("PilotSpot{}", i), &root);
+    pilotSpot.transform().setPositionAndRotation(ground(row.start + k.pilotFromPlane), facing(90.0f));
+    gm.playerPosNearLevels.emplace_back(pilotSpot);
+}
+
+// The landing zone: its paint (or the runway level's busy and cleared looks), trigger, gate and
+// map marker.
+void buildZone(sky::World& world, GameManager& gm, sky::Object& zones, const sky::MeshPtr& zoneMesh, int i, const StoryLevel& row) {
+    sky::Object& zone = world.createObject(fmt::format("LevelEnd{}", i), &zones);
+    zone.transform().setPosition(ground(row.zone));
+    const bool walkOff = row.passengers != Passengers::None;
+    if (row.runwayPlane) {
+        // Busy: red and sounding until the runway is clear; then child 0, green, shows.
+        sky::Object& cleared = world.createObject("Cleared", &zone);
+        cleared.addComponent<sky::MeshRenderer>(zoneMesh, glowing("ZoneClear", kZoneColour, true));
+        cleared.setActive(false);
+        auto& busy = zone.addComponent<sky::MeshRenderer>(zoneMesh, glowing("ZoneBusy", kBusyColour, true));
+        busy.setEnabled(false);
+        auto& siren = zone.addComponent<sky::AudioSource>();
+        siren.clip = stockSound("beep");
+        siren.loop = true;
+        placeSound(siren, kSirenRange);
+    } else {
+        sky::Object& paint = world.createObject("Paint", &zone);
+        paint.addComponent<sky::MeshRenderer>(zoneMesh, glowing("Zone", kZoneColour, true));
+    }
+    // On the runway level the gate shows with the clearance (the zone's first child).
+    fitZone(world, zone, row.approachHeading, walkOff, row.runwayPlane ? zone.child(0) : nullptr);
+    auto& mark = addMapMarker(zone, MapMarkerKind::LandingZone, gm);
+    if (row.waterLanding || row.rescue != Rescue::None) mark.setEnabled(false);  // the set-up shows it
+    zone.setActive(false);
+    gm.levelEndPos.emplace_back(zone);
+}
+
+// The landing path: onto the zone, or onto the water after the gear failure.
+void buildLandingPath(sky::World& world, GameManager& gm, sky::Object& paths, int i, const StoryLevel& row) {
+    const float rest = planeRestHeight(kParkedPlane);
+    glm::vec3 end = ground(row.zone);
+    float endY = rest;
+    if (row.waterLanding && gm.level5WaterComp) {
+        sky::Object& water = *gm.level5WaterComp;
+        fitZone(world, water, row.approachHeading, false);
+        end = water.transform().position();
+        endY = end.y + 0.5f;
+        end.y = 0.0f;
+    }
+    const std::vector<glm::vec3> landing = landingPath(end, row.approachHeading, endY);
+    gm.path.emplace_back(buildPath(world, &paths, fmt::format("LandingPath{}", i), landing).getComponent<sky::Spline>());
+}
+
+// What the level does, from its row; its objects are added by the parts below.
+StoryLevelRules rulesOf(const StoryLevel& row) {
+    StoryLevelRules rules;
+    rules.gearFailureSeconds = row.waterLanding ? row.gearFailureSeconds : 0.0f;
+    rules.planesNotOffered = row.planesNotOffered;
+    rules.rescue = row.rescue == Rescue::Man ? RescueTarget::Man
+                 : row.rescue == Rescue::CrashedPlane ? RescueTarget::CrashedPlane : RescueTarget::None;
+    rules.tutorial = !row.instructions.empty();
+    rules.timeLimit = row.timeLimit;
+    rules.timeLimitField = row.fields.timeLimit;
+    return rules;
+}
+
+// One level's own objects under construction, each off until the mission's set-up.
+struct LevelBuild {
+    sky::World& world;
+    GameManager& gm;
+    int index;
+    const StoryLevel& row;
+    StoryLevelRules& rules;
+    sky::Object& level;  // their parent
+    // Each object is the rules' own and, when the row names a field for it, that field's too.
+    void hold(StoryObject& slot, sky::Ref<sky::Object> GameManager::*field, sky::Object& o) const {
+        slot.own = o;
+        slot.field = field;
+        if (field) gm.*field = o;
+    }
+};
+
+// The level's star follows the stars already there; its sibling index is its slot.
+void buildStar(const LevelBuild& b) {
+    GameManager& gm = b.gm;
+    if (!gm.StarsInEnv) return;
+    const int slot = static_cast<int>(gm.StarsInEnv->childCount());
+    if (slot < kEnvironmentStarSlots) {
+        b.world.instantiate(starTemplate(), b.row.star, glm::quat(1, 0, 0, 0), gm.StarsInEnv.get()).name = fmt::format("Star{}", slot);
+        b.rules.starSlot = slot;
+    } else {
+        sky::logError("story level {}: no slot left in the shared record for its star", b.index);
+    }
+}
+
+// Passengers walk to the plane's door on the ground and board there.
+void buildPassengers(const LevelBuild& b) {
+    const StoryLooks& k = kStoryLooks;
+    const StoryLevel& row = b.row;
+    sky::World& world = b.world;
+    const glm::vec3 boarding = ground(row.start) - glm::vec3(k.passengerFromPlane, 0, 0);
+    sky::Object& door = world.createObject("Door", &b.level);
+    door.transform().setPosition(ground(row.start) - glm::vec3(k.doorFromPlane, 0, 0));
+    if (row.passengers == Passengers::One) {
+        b.hold(b.rules.passenger, row.fields.passenger, startPassenger(world, &b.level, "Passenger", boarding, door));
+    } else if (row.passengers == Passengers::Group) {
+        sky::Object& group = world.createObject("President", &b.level);
+        group.transform().setPosition(boarding);
+        group.addComponent<TranslateObject>(kObjectiveLooks.passengerSpeed).target = door;
+        group.addComponent<MovePathScript>().speed = kObjectiveLooks.passengerSpeed;
+        for (int m = 0; m < 3; ++m) {
+            sky::Object& member = world.instantiate(passengerTemplate(), boarding + glm::vec3(0, 0, (m - 1) * 1.2f), glm::quat(1, 0, 0, 0), &group);
+            member.name = fmt::format("Guest{}", m);
+            if (auto* own = member.getComponent<MovePathScript>()) own->setEnabled(false);  // the group walks
+            member.transform().setLocalPosition({0, 0, (m - 1) * 1.2f});
+        }
+        b.hold(b.rules.passenger, row.fields.passenger, group);
+        b.rules.passengerGroup = true;
+    }
+}
+
+void buildRings(const LevelBuild& b) {
+    if (b.row.rings.empty()) return;
+    sky::Object& rings = buildRingCourse(b.world, &b.level, "Rings", b.row.rings, RingKind::Story, ground(b.row.start), ground(b.row.zone));
+    for (const auto& r : rings.children()) addMapMarker(*r, MapMarkerKind::Ring, b.gm);
+    rings.setActive(false);
+    b.hold(b.rules.rings, b.row.fields.rings, rings);
+}
+
+void buildEscort(const LevelBuild& b) {
+    if (b.row.escortRoute.empty()) return;
+    const StoryLooks& k = kStoryLooks;
+    const glm::vec3 stand = ground(b.row.start + glm::vec2(k.escortAside, k.escortAhead), planeRestHeight(kEscortPlane));
+    sky::Object& course = buildPath(b.world, &b.level, "EscortPath", escortCourse(stand, b.row.escortRoute));
+    sky::Object& jet = buildEscortJet(b.world, &b.level, "EscortJet", kEscortPlane, course);
+    addMapMarker(jet, MapMarkerKind::Plane, b.gm);
+    jet.setActive(false);
+    b.hold(b.rules.escort, b.row.fields.escort, jet);
+}
+
+void buildPackage(const LevelBuild& b) {
+    if (!b.row.package) return;
+    sky::Object& crate = b.world.createObject("Package", &b.level);
+    crate.transform().setPosition(ground(b.row.start) + glm::vec3(-5.0f, 0.5f, -6.0f));
+    crate.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(1.0f), kWhite),
+                                          std::make_shared<sky::Material>("Crate", glm::vec4(0.55f, 0.4f, 0.2f, 1.0f)));
+    b.hold(b.rules.hiddenAtSetup, b.row.fields.package, crate);
+}
+
+// The runway level: a plane on the landing runway, and traffic circling overhead.
+void buildRunwayTraffic(const LevelBuild& b) {
+    if (!b.row.runwayPlane) return;
+    const StoryLooks& k = kStoryLooks;
+    sky::World& world = b.world;
+    const glm::vec3 at = ground(b.row.zone, planeRestHeight(kRunwayPlane));
+    const glm::vec3 off[] = {at, at + glm::vec3(60, 0, 0), at + glm::vec3(140, 0, 20), at + glm::vec3(k.runwayPlaneClearRun, 0, 50)};
+    sky::Object& taxi = buildPath(world, &b.level, "RunwayPlanePath", off);
+    b.hold(b.rules.runwayPlane, b.row.fields.runwayPlane, aiPlane(world, &b.level, "RunwayPlane", kRunwayPlane, taxi, 0.0f, sky::PathEnd::Stop));
+    sky::Object& traffic = world.createObject("RoamingPlanes", &b.level);
+    std::vector<glm::vec3> circle;
+    for (int s = 0; s < 12; ++s) {
+        const float a = glm::radians(30.0f * s);
+        circle.push_back({k.roamingRadius * std::sin(a), k.roamingHeight, k.roamingRadius * std::cos(a)});
+    }
+    sky::Object& loop = buildPath(world, &traffic, "TrafficPath", circle, true);
+    for (int n = 0; n < 2; ++n) {
+        sky::Object& plane = aiPlane(world, &traffic, fmt::format("Traffic{}", n), kRoamingPlane, loop, k.roamingSpeed, sky::PathEnd::Loop);
+        plane.getComponent<PathFollower>()->speed = k.roamingSpeed;
+        if (n == 1) plane.transform().setPosition(circle[6]);
+    }
+    traffic.setActive(false);
+    b.hold(b.rules.shownAtSetup.emplace_back(), b.row.fields.traffic, traffic);
+}
+
+// What waits at a rescue level's zone: the man, or the crashed plane.
+void buildRescue(const LevelBuild& b) {
+    const StoryLevel& row = b.row;
+    if (row.rescue == Rescue::None) return;
+    const bool man = row.rescue == Rescue::Man;
+    sky::Object& target = man ? b.world.instantiate(passengerTemplate(), ground(row.zone) + glm::vec3(12, 0, 35), glm::quat(1, 0, 0, 0), &b.level)
+                              : b.world.instantiate(planeDummyTemplate(kCrashedPlane), ground(row.zone) + glm::vec3(-30, 1, 35),
+                                                    sky::math::fromEuler({8, 130, 25}), &b.level);
+    target.name = man ? "Man" : "Crashed";
+    addMapMarker(target, man ? MapMarkerKind::Person : MapMarkerKind::CrashSite, b.gm);
+    target.setActive(false);
+    b.hold(b.rules.shownAtSetup.emplace_back(), row.fields.rescue, target);
+}
+
+// The named time-limit field holds the row's limit (a script may change it before the flight).
+void nameTimeLimit(const LevelBuild& b) {
+    if (b.row.fields.timeLimit) b.gm.*b.row.fields.timeLimit = b.row.timeLimit;
+}
+
+// A level's objects, part by part: a new kind of level object is one function and one entry.
+constexpr void (*kLevelParts[])(const LevelBuild&) = {buildStar, buildPassengers, buildRings, buildEscort, buildPackage,
+                                                     buildRunwayTraffic, buildRescue, nameTimeLimit};
+
 }  // namespace
 
 void buildStoryLevels(sky::World& world, GameManager& gm, const std::vector<StoryLevel>& rows) {
-    const StoryLooks& k = kStoryLooks;
-    sky::Object& root = world.createObject("StoryLevels");
-    sky::Object& markers = world.createObject("Missions", &root);
-    sky::Object& zones = world.createObject("LandingZones");  // at the origin: local is world
-    sky::Object& paths = world.createObject("LandingPaths", &root);
-    sky::Object& objects = world.createObject("LevelObjects", &root);
+    const StoryLevelParents parents = storyLevelParents(world);
     auto& stats = gm.object().addComponent<PlaneLandingStats>();
-    const float rest = planeRestHeight(kParkedPlane);
-    const sky::MeshPtr zoneMesh = sharedMesh(&sky::meshes::cylinder, k.zoneRingRadius, 0.3f, 32, kWhite, false);
-
+    const sky::MeshPtr zoneMesh = sharedMesh(&sky::meshes::cylinder, kStoryLooks.zoneRingRadius, 0.3f, 32, kWhite, false);
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const StoryLevel& row = rows[static_cast<std::size_t>(i)];
         stats.landingStats.push_back({row.paddingDownVal, row.camPos1, row.camPos2});
-
-        // The start: the parked plane facing north, its marker, where the pilot stands.
-        sky::Object& parked = world.instantiate(parkedPlaneTemplate(kParkedPlane), ground(row.start, rest), glm::quat(1, 0, 0, 0), &root);
-        parked.name = fmt::format("ParkedPlane{}", i);
-        gm.levelStartGO.emplace_back(buildMarker(world, &markers, i, row, parked));
-        sky::Object& pilotSpot = world.createObject(fmt::format("PilotSpot{}", i), &root);
-        pilotSpot.transform().setPositionAndRotation(ground(row.start + k.pilotFromPlane), facing(90.0f));
-        gm.playerPosNearLevels.emplace_back(pilotSpot);
-
-        // The landing zone.
-        sky::Object& zone = world.createObject(fmt::format("LevelEnd{}", i), &zones);
-        zone.transform().setPosition(ground(row.zone));
-        const bool walkOff = row.passengers != Passengers::None;
-        if (row.runwayPlane) {
-            // Busy: red and sounding until the runway is clear; then child 0, green, shows.
-            sky::Object& cleared = world.createObject("Cleared", &zone);
-            cleared.addComponent<sky::MeshRenderer>(zoneMesh, glowing("ZoneClear", kZoneColour, true));
-            cleared.setActive(false);
-            auto& busy = zone.addComponent<sky::MeshRenderer>(zoneMesh, glowing("ZoneBusy", kBusyColour, true));
-            busy.setEnabled(false);
-            auto& siren = zone.addComponent<sky::AudioSource>();
-            siren.clip = stockSound("beep");
-            siren.loop = true;
-            placeSound(siren, kSirenRange);
-        } else {
-            sky::Object& paint = world.createObject("Paint", &zone);
-            paint.addComponent<sky::MeshRenderer>(zoneMesh, glowing("Zone", kZoneColour, true));
-        }
-        // On the runway level the gate shows with the clearance (the zone's first child).
-        fitZone(world, zone, row.approachHeading, walkOff, row.runwayPlane ? zone.child(0) : nullptr);
-        auto& mark = addMapMarker(zone, MapMarkerKind::LandingZone, gm);
-        if (row.waterLanding || row.rescue != Rescue::None) mark.setEnabled(false);  // the set-up shows it
-        zone.setActive(false);
-        gm.levelEndPos.emplace_back(zone);
-
-        // The landing path: onto the zone, or onto the water after the gear failure.
-        glm::vec3 end = ground(row.zone);
-        float endY = rest;
-        if (row.waterLanding && gm.level5WaterComp) {
-            sky::Object& water = *gm.level5WaterComp;
-            fitZone(world, water, row.approachHeading, false);
-            end = water.transform().position();
-            endY = end.y + 0.5f;
-            end.y = 0.0f;
-        }
-        const std::vector<glm::vec3> landing = landingPath(end, row.approachHeading, endY);
-        gm.path.emplace_back(buildPath(world, &paths, fmt::format("LandingPath{}", i), landing).getComponent<sky::Spline>());
-
-        // The level's own objects, each off until the mission's set-up.
-        StoryLevelRules& rules = gm.storyLevelRules.emplace_back();
-        rules.gearFailureSeconds = row.waterLanding ? row.gearFailureSeconds : 0.0f;
-        rules.planesNotOffered = row.planesNotOffered;
-        rules.rescue = row.rescue == Rescue::Man ? RescueTarget::Man
-                     : row.rescue == Rescue::CrashedPlane ? RescueTarget::CrashedPlane : RescueTarget::None;
-        rules.tutorial = !row.instructions.empty();
-        if (gm.StarsInEnv) {
-            // The level's star follows the stars already there; its sibling index is its slot.
-            const int slot = static_cast<int>(gm.StarsInEnv->childCount());
-            if (slot < kEnvironmentStarSlots) {
-                world.instantiate(starTemplate(), row.star, glm::quat(1, 0, 0, 0), gm.StarsInEnv.get()).name = fmt::format("Star{}", slot);
-                rules.starSlot = slot;
-            } else {
-                sky::logError("story level {}: no slot left in the shared record for its star", i);
-            }
-        }
-        // Each object is the rules' own and, when the row names a field for it, that field's too.
-        const auto hold = [&gm](StoryObject& slot, sky::Ref<sky::Object> GameManager::*field, sky::Object& o) {
-            slot.own = o;
-            slot.field = field;
-            if (field) gm.*field = o;
-        };
-        const StoryLevel::Fields& named = row.fields;
-        sky::Object& level = world.createObject(fmt::format("Level{}", i), &objects);
-        const glm::vec3 boarding = ground(row.start) - glm::vec3(k.passengerFromPlane, 0, 0);
-        // Passengers walk to the plane's door on the ground and board there.
-        sky::Object& door = world.createObject("Door", &level);
-        door.transform().setPosition(ground(row.start) - glm::vec3(k.doorFromPlane, 0, 0));
-        if (row.passengers == Passengers::One) {
-            hold(rules.passenger, named.passenger, startPassenger(world, &level, "Passenger", boarding, door));
-        } else if (row.passengers == Passengers::Group) {
-            sky::Object& group = world.createObject("President", &level);
-            group.transform().setPosition(boarding);
-            group.addComponent<TranslateObject>(kObjectiveLooks.passengerSpeed).target = door;
-            group.addComponent<MovePathScript>().speed = kObjectiveLooks.passengerSpeed;
-            for (int m = 0; m < 3; ++m) {
-                sky::Object& member = world.instantiate(passengerTemplate(), boarding + glm::vec3(0, 0, (m - 1) * 1.2f), glm::quat(1, 0, 0, 0), &group);
-                member.name = fmt::format("Guest{}", m);
-                if (auto* own = member.getComponent<MovePathScript>()) own->setEnabled(false);  // the group walks
-                member.transform().setLocalPosition({0, 0, (m - 1) * 1.2f});
-            }
-            hold(rules.passenger, named.passenger, group);
-            rules.passengerGroup = true;
-        }
-        if (!row.rings.empty()) {
-            sky::Object& rings = buildRingCourse(world, &level, "Rings", row.rings, RingKind::Story, ground(row.start), ground(row.zone));
-            for (const auto& r : rings.children()) addMapMarker(*r, MapMarkerKind::Ring, gm);
-            rings.setActive(false);
-            hold(rules.rings, named.rings, rings);
-        }
-        if (!row.escortRoute.empty()) {
-            const glm::vec3 stand = ground(row.start + glm::vec2(k.escortAside, k.escortAhead), planeRestHeight(kEscortPlane));
-            sky::Object& course = buildPath(world, &level, "EscortPath", escortCourse(stand, row.escortRoute));
-            sky::Object& jet = buildEscortJet(world, &level, "EscortJet", kEscortPlane, course);
-            addMapMarker(jet, MapMarkerKind::Plane, gm);
-            jet.setActive(false);
-            hold(rules.escort, named.escort, jet);
-        }
-        if (row.package) {
-            sky::Object& crate = world.createObject("Package", &level);
-            crate.transform().setPosition(ground(row.start) + glm::vec3(-5.0f, 0.5f, -6.0f));
-            crate.addComponent<sky::MeshRenderer>(sharedMesh(&sky::meshes::box, glm::vec3(1.0f), kWhite),
-                                                  std::make_shared<sky::Material>("Crate", glm::vec4(0.55f, 0.4f, 0.2f, 1.0f)));
-            hold(rules.hiddenAtSetup, named.package, crate);
-        }
-        if (row.runwayPlane) {
-            const glm::vec3 at = ground(row.zone, planeRestHeight(kRunwayPlane));
-            const glm::vec3 off[] = {at, at + glm::vec3(60, 0, 0), at + glm::vec3(140, 0, 20), at + glm::vec3(k.runwayPlaneClearRun, 0, 50)};
-            sky::Object& taxi = buildPath(world, &level, "RunwayPlanePath", off);
-            hold(rules.runwayPlane, named.runwayPlane, aiPlane(world, &level, "RunwayPlane", kRunwayPlane, taxi, 0.0f, sky::PathEnd::Stop));
-            sky::Object& traffic = world.createObject("RoamingPlanes", &level);
-            std::vector<glm::vec3> circle;
-            for (int s = 0; s < 12; ++s) {
-                const float a = glm::radians(30.0f * s);
-                circle.push_back({k.roamingRadius * std::sin(a), k.roamingHeight, k.roamingRadius * std::cos(a)});
-            }
-            sky::Object& loop = buildPath(world, &traffic, "TrafficPath", circle, true);
-            for (int n = 0; n < 2; ++n) {
-                sky::Object& plane = aiPlane(world, &traffic, fmt::format("Traffic{}", n), kRoamingPlane, loop, k.roamingSpeed, sky::PathEnd::Loop);
-                plane.getComponent<PathFollower>()->speed = k.roamingSpeed;
-                if (n == 1) plane.transform().setPosition(circle[6]);
-            }
-            traffic.setActive(false);
-            hold(rules.shownAtSetup.emplace_back(), named.traffic, traffic);
-        }
-        if (row.rescue == Rescue::Man) {
-            sky::Object& man = world.instantiate(passengerTemplate(), ground(row.zone) + glm::vec3(12, 0, 35), glm::quat(1, 0, 0, 0), &level);
-            man.name = "Man";
-            addMapMarker(man, MapMarkerKind::Person, gm);
-            man.setActive(false);
-            hold(rules.shownAtSetup.emplace_back(), named.rescue, man);
-        } else if (row.rescue == Rescue::CrashedPlane) {
-            sky::Object& wreck = world.instantiate(planeDummyTemplate(kCrashedPlane), ground(row.zone) + glm::vec3(-30, 1, 35),
-                                                   sky::math::fromEuler({8, 130, 25}), &level);
-            wreck.name = "Crashed";
-            addMapMarker(wreck, MapMarkerKind::CrashSite, gm);
-            wreck.setActive(false);
-            hold(rules.shownAtSetup.emplace_back(), named.rescue, wreck);
-        }
-        rules.timeLimit = row.timeLimit;
-        rules.timeLimitField = named.timeLimit;
-        if (named.timeLimit) gm.*named.timeLimit = row.timeLimit;
+        buildStart(world, gm, parents, i, row);
+        buildZone(world, gm, *parents.zones, zoneMesh, i, row);
+        buildLandingPath(world, gm, *parents.paths, i, row);
+        const LevelBuild level{world, gm, i, row, gm.storyLevelRules.emplace_back(rulesOf(row)),
+                               world.createObject(fmt::format("Level{}", i), parents.objects)};
+        for (void (*part)(const LevelBuild&) : kLevelParts) part(level);
     }
 }
 

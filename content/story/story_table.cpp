@@ -45,7 +45,7 @@ const std::vector<StoryLevel>& storyLevels() {
         {.task = "Follow the jet with the package",
          .start = {196, 60}, .zone = {-1500, 900}, .approachHeading = -90, .star = {-80, 170, 1080},
          .paddingDownVal = 8, .camPos1 = 25, .camPos2 = 145,
-         .escortRoute = {{150, 90, 1000}, {-300, 120, 1150}, {-700, 150, 950}}, .package = true,
+         .escortRoute = {{120, 90, 900}, {-50, 105, 1150}, {-350, 125, 1200}, {-700, 150, 950}}, .package = true,
          .fields = {.escort = &GameManager::level7F16Jet, .package = &GameManager::level7Package}},
         {.task = "Fly the ring course, then land",
          .start = {222, 120}, .zone = {-1500, 2100}, .approachHeading = -45, .star = {-275, 125, 1725},

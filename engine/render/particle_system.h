@@ -89,6 +89,9 @@ public:
     BlendMode blend = BlendMode::Transparent;
     /// Streak length as seconds of travel (Streak look).
     float streakSeconds = 0.05f;
+    /// Shaded by the sun and the ambient light as a soft ball (smoke, spray); off for what glows
+    /// of itself (fire, sparks). Additive particles are never shaded.
+    bool lit = true;
 
     /// Sets every field to a ready-made look.
     void applyPreset(ParticlePreset p);

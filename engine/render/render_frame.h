@@ -73,6 +73,7 @@ struct ParticleBatch {
     std::uint32_t count = 0;
     ParticleLook look = ParticleLook::Soft;
     BlendMode blend = BlendMode::Transparent;
+    bool lit = true;
     int layer = 0;
 };
 

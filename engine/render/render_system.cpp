@@ -407,6 +407,7 @@ void RenderSystem::collectParticles(RenderFrame& f) const {
         b.first = static_cast<std::uint32_t>(f.particles.size());
         b.look = ps->look;
         b.blend = ps->blend;
+        b.lit = ps->lit && ps->blend != BlendMode::Additive;
         b.layer = ps->object().layer;
         const glm::mat4& m = ps->transform().localToWorld();
         for (const Particle& p : ps->particles_) {

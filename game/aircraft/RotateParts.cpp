@@ -107,8 +107,7 @@ void RotateParts::throwPilot() {
         body.addForce(glm::vec3(0.0f, 0.0f, ragDollExplosionForce), sky::ForceMode::Impulse);
     }
     // The framing camera holds its last view of the wreck.
-    if (gm->oribitCam && gm->oribitCam->childCount() > 0)
-        if (auto* cam = gm->oribitCam->child(0)->getComponent<CameraMultiTarget>()) cam->_targets = nullptr;
+    if (gm->orbitFraming) gm->orbitFraming->_targets = nullptr;
 }
 
 void RotateParts::breakModel() {

@@ -20,6 +20,7 @@ class Text;
 class Animator;
 class CutScenePlayer;
 }  // namespace sky
+class CameraMultiTarget;
 
 class GameManager : public sky::Component {
     SKY_COMPONENT(GameManager)
@@ -72,6 +73,8 @@ public:
     sky::Ref<sky::Object> playerControls;
     sky::Ref<sky::Object> PlayerCam;
     sky::Ref<sky::Object> oribitCam;
+    /// The framing camera of oribitCam (on its child "Camera"): what the flight and landing shots frame.
+    sky::Ref<CameraMultiTarget> orbitFraming;
     sky::Ref<sky::Object> dummyPlaneCam;
     sky::Ref<sky::Object> canvasUI;
     sky::Ref<sky::Object> canvasPlane;
@@ -368,6 +371,10 @@ public:
     sky::Ref<sky::Text> SpeedText;
     std::vector<sky::Ref<sky::Object>> Planes;
     std::vector<sky::Ref<sky::Object>> planesBtns;
+    /// Parallel to planesBtns: each entry's lock icon (hidden once the plane is owned) and its
+    /// selection marker.
+    std::vector<sky::Ref<sky::Object>> planeLocks;
+    std::vector<sky::Ref<sky::Image>> planeMarkers;
     std::vector<sky::Ref<sky::Object>> activePlaneLights;
     sky::Ref<sky::Text> totalStarsCollectedText1;
     sky::Ref<sky::Text> totalStarsCollectedText2;

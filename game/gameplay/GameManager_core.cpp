@@ -53,10 +53,8 @@ void GameManager::onStart() {
     totalStars = StarsInEnv ? static_cast<int>(StarsInEnv->childCount()) : 0;
     updateStarsText();
     if (MenuScript* ms = MenuScript::instance.get()) ms->updateTotalCoinsText();
-    for (std::size_t i = 0; i < Planes.size() && i < planesBtns.size(); ++i) {
-        if (prefs.getString("Jet" + std::to_string(i)) == "Unlocked" && planesBtns[i] && planesBtns[i]->childCount() > 2)
-            planesBtns[i]->child(2)->setActive(false);
-    }
+    for (std::size_t i = 0; i < Planes.size() && i < planeLocks.size(); ++i)
+        if (prefs.getString("Jet" + std::to_string(i)) == "Unlocked" && planeLocks[i]) planeLocks[i]->setActive(false);
     AnalyticsEvents::SendEvent(world(), AnalyticsEvents::UserEnteredGamePlay);
 }
 
@@ -162,11 +160,10 @@ void GameManager::PlaneActivation(int num, sky::Ref<sky::Object> pos, bool hasCu
     if (!hasCutScene) {
         if (oribitCam) {
             oribitCam->setActive(true);
-            if (oribitCam->childCount() > 0)
-                if (auto* cam = oribitCam->child(0)->getComponent<CameraMultiTarget>()) {
-                    if (cam->Targets.empty()) cam->Targets.resize(1);
-                    cam->Targets[0] = &plane;
-                }
+            if (CameraMultiTarget* cam = orbitFraming.get()) {
+                if (cam->Targets.empty()) cam->Targets.resize(1);
+                cam->Targets[0] = &plane;
+            }
         }
         if (canvasPlane) canvasPlane->setActive(true);
     }
@@ -175,8 +172,7 @@ void GameManager::PlaneActivation(int num, sky::Ref<sky::Object> pos, bool hasCu
 }
 
 void GameManager::DelayForCam() {
-    if (oribitCam && oribitCam->childCount() > 0)
-        if (auto* cam = oribitCam->child(0)->getComponent<CameraMultiTarget>()) cam->LerpCamExternally = true;
+    if (orbitFraming) orbitFraming->LerpCamExternally = true;
 }
 
 void GameManager::describe(sky::Describer& d) {
@@ -224,6 +220,7 @@ void GameManager::describeCore(sky::Describer& d) {
     d.field("charIndex", charIndex);
     SKY_REF(d, Player);
     SKY_REF(d, oribitCam);
+    SKY_REF(d, orbitFraming);
     SKY_REF(d, canvasPlane);
     SKY_REF(d, EnterExitAeroplaneBtn);
     SKY_REF(d, holdForImg);

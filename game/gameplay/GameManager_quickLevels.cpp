@@ -38,13 +38,9 @@ constexpr const char* kStartInstruction =
     "turbulence.Use the call button for assistance when needed.";
 constexpr const char* kHandThrottle = "handThrottle";
 
-CameraMultiTarget* framing(const sky::Ref<sky::Object>& orbit) {
-    if (!orbit || orbit->childCount() == 0) return nullptr;
-    return orbit->child(0)->getComponent<CameraMultiTarget>();
-}
 
-void clearFramingTarget(const sky::Ref<sky::Object>& orbit) {
-    if (CameraMultiTarget* cam = framing(orbit); cam && !cam->Targets.empty()) cam->Targets[0] = nullptr;
+void clearFramingTarget(CameraMultiTarget* cam) {
+    if (cam && !cam->Targets.empty()) cam->Targets[0] = nullptr;
 }
 
 sky::Object* childAt(sky::Object* o, int i) {
@@ -177,7 +173,7 @@ void GameManager::CutSceneFinished(sky::CutScenePlayer& obj) {
     obj.object().setActive(false);
     if (oribitCam) {
         oribitCam->setActive(true);
-        if (CameraMultiTarget* cam = framing(oribitCam); cam && planeNum >= 0 && planeNum < static_cast<int>(Planes.size())) {
+        if (CameraMultiTarget* cam = orbitFraming.get(); cam && planeNum >= 0 && planeNum < static_cast<int>(Planes.size())) {
             if (cam->Targets.empty()) cam->Targets.resize(1);
             cam->Targets[0] = Planes[planeNum];
         }
@@ -240,7 +236,7 @@ void GameManager::ThrottleValue(float val) {
 }
 
 void GameManager::raceLost() {
-    clearFramingTarget(oribitCam);
+    clearFramingTarget(orbitFraming.get());
     LevelFailedWithDelay("Opponent Has Won The Race! Try Again", quick::kRaceLostDelay);
 }
 
@@ -260,16 +256,16 @@ void GameManager::LevelCompleteSmallLevelsMode() {
     }
     levelFinished = true;
     CalculateSmallLevelCompStats();
-    if (oribitCam && oribitCam->childCount() > 0)
-        if (sky::Object* confetti = oribitCam->child(0)->find("Confetti")) confetti->setActive(true);
+    if (orbitFraming)
+        if (sky::Object* confetti = orbitFraming->object().find("Confetti")) confetti->setActive(true);
     if (quick::rules(levelNum).landing) {
         timeDelayToShowPanel = quick::kPanelDelayAfterLanding;
         spawnDummyPlaneForLanding = true;
         setActive(activeJet, false);
-        if (oribitCam && oribitCam->childCount() > 0)
-            if (auto* cam = oribitCam->child(0)->getComponent<sky::Camera>()) cam->fieldOfView = quick::kLandingFieldOfView;
+        if (orbitFraming)
+            if (auto* cam = orbitFraming->getComponent<sky::Camera>()) cam->fieldOfView = quick::kLandingFieldOfView;
     } else {
-        clearFramingTarget(oribitCam);
+        clearFramingTarget(orbitFraming.get());
         timeDelayToShowPanel = quick::kPanelDelay;
     }
     setActive(PrelevelComplete, true);

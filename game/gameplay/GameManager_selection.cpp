@@ -95,16 +95,8 @@ void GameManager::showShopButtons(int num) {
 }
 
 void GameManager::markEntry(int num) {
-    sky::Object* list = planesPanel && planesPanel->childCount() > 2 && planesPanel->child(2)->childCount() > 0
-                            ? planesPanel->child(2)->child(0)
-                            : nullptr;
-    if (!list) return;
-    for (std::size_t i = 0; i < list->childCount(); ++i) {
-        sky::Object* entry = list->child(i);
-        if (entry->childCount() < 2) continue;
-        if (auto* marker = entry->child(1)->getComponent<sky::Image>())
-            marker->color = static_cast<int>(i) == num ? kEntryChosen : kEntryMarker;
-    }
+    for (std::size_t i = 0; i < planeMarkers.size(); ++i)
+        if (planeMarkers[i]) planeMarkers[i]->color = static_cast<int>(i) == num ? kEntryChosen : kEntryMarker;
 }
 
 void GameManager::aimSelectionCam(bool adjust) {
@@ -220,8 +212,7 @@ void GameManager::showUnlocked(int num) {
         setActive(ms->jetRewardedBtn, false);
         setActive(ms->jetPlayBtn, true);
     }
-    if (num >= 0 && num < static_cast<int>(planesBtns.size()) && planesBtns[num] && planesBtns[num]->childCount() > 2)
-        planesBtns[num]->child(2)->setActive(false);
+    if (num >= 0 && num < static_cast<int>(planeLocks.size())) setActive(planeLocks[static_cast<std::size_t>(num)], false);
 }
 
 void GameManager::jetUnlock() {
@@ -268,8 +259,7 @@ void GameManager::grantPlane(int num) {
     prefs.save();
     // The buttons show the plane on show: only when that is the one granted do they change.
     if (num == planeNum) showUnlocked(num);
-    else if (num >= 0 && num < static_cast<int>(planesBtns.size()) && planesBtns[num] && planesBtns[num]->childCount() > 2)
-        planesBtns[num]->child(2)->setActive(false);
+    else if (num >= 0 && num < static_cast<int>(planeLocks.size())) setActive(planeLocks[static_cast<std::size_t>(num)], false);
 }
 
 void GameManager::ClosePlaneSelection() {
@@ -354,6 +344,8 @@ void GameManager::describeSelection(sky::Describer& d) {
     d.field("dummyPlane", dummyPlane);
     d.field("tempPlane", tempPlane);
     SKY_REF(d, planesBtns);
+    SKY_REF(d, planeLocks);
+    SKY_REF(d, planeMarkers);
     SKY_REF(d, levelStartGO);
     d.field("playerAnimator", playerAnimator);
     d.op("SelectCharacter", &GameManager::SelectCharacter);

@@ -60,10 +60,6 @@ void pinGuidance(GameManager& gm, sky::Object* target) {
     objectives::pointGuidanceAt(target);
 }
 
-CameraMultiTarget* framingCamera(const sky::Ref<sky::Object>& orbit) {
-    if (!orbit || orbit->childCount() == 0) return nullptr;
-    return orbit->child(0)->getComponent<CameraMultiTarget>();
-}
 
 }  // namespace
 
@@ -131,7 +127,7 @@ sky::Sequence GameManager::LevelTime(float levelTime) {
     }
     if (RemainingTimeText) RemainingTimeText->text = "00:00";
     if (levelFinished) co_return;
-    if (CameraMultiTarget* cam = framingCamera(oribitCam); cam && !cam->Targets.empty()) cam->Targets[0] = nullptr;
+    if (CameraMultiTarget* cam = orbitFraming.get(); cam && !cam->Targets.empty()) cam->Targets[0] = nullptr;
     if (MenuScript* ms = MenuScript::instance.get(); ms && ms->loseSound)
         if (auto* audio = getComponent<sky::AudioSource>()) audio->playOneShot(ms->loseSound);
     LevelGotFailed = true;
@@ -211,7 +207,7 @@ void GameManager::storyFrame(float dt) {
     copy.setActive(false);
     ReadyAiPlane(copy, route, landingCopySpeed);
     copy.tag = "Player";
-    CameraMultiTarget* cam = framingCamera(oribitCam);
+    CameraMultiTarget* cam = orbitFraming.get();
     if (cam && copy.childCount() > 0) {
         if (cam->Targets.empty()) cam->Targets.resize(1);
         cam->Targets[0] = copy.child(0);

@@ -1,8 +1,8 @@
 #pragma once
 // What one story level does beyond its start, landing zone and landing path: content fills one
 // per row of the story table (GameManager::storyLevelRules), and every behaviour that differs by
-// level reads it, never the level's index. The level's objects are named by the GameManager field
-// that holds them, so scripts and the reference check keep seeing them under their own names.
+// level reads it, never the level's index. Each of the level's objects is its own reference and,
+// where the row names one, also a GameManager field, so scripts keep reaching it by that name.
 #include <vector>
 
 #include "engine/core/object.h"

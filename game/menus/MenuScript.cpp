@@ -32,7 +32,7 @@ void MenuScript::unlockQuickLevelButtons() {
     for (std::size_t i = 0; i < n; ++i) {
         if (!levels[i]) continue;
         if (auto* b = levels[i]->getComponent<sky::Button>()) b->interactable = true;
-        if (levels[i]->childCount() > 1) levels[i]->child(1)->setActive(false);  // the lock icon
+        if (i < levelLocks.size() && levelLocks[i]) levelLocks[i]->setActive(false);
     }
 }
 
@@ -51,10 +51,9 @@ void MenuScript::onStart() {
     setAudioPaused(off);
 
     auto& prefs = world().prefs();
-    for (std::size_t i = 0; i < charactersReal.size() && i < characterBtns.size(); ++i)
-        if (prefs.getString(ProgressKeys::Char(static_cast<int>(i))) == ProgressKeys::Unlocked && characterBtns[i] &&
-            characterBtns[i]->childCount() > 1)
-            characterBtns[i]->child(1)->setActive(false);
+    for (std::size_t i = 0; i < charactersReal.size() && i < characterLocks.size(); ++i)
+        if (prefs.getString(ProgressKeys::Char(static_cast<int>(i))) == ProgressKeys::Unlocked && characterLocks[i])
+            characterLocks[i]->setActive(false);
 
     if (shouldRestart) {
         shouldRestart = false;
@@ -132,6 +131,8 @@ void MenuScript::describe(sky::Describer& d) {
     SKY_REF(d, fakeLoading);
     SKY_REF(d, loadingScreen);
     SKY_REF(d, characterBtns);
+    SKY_REF(d, characterHighlights);
+    SKY_REF(d, characterLocks);
     SKY_REF(d, charactersReal);
     SKY_REF(d, menuPlayBtn);
     SKY_REF(d, charLockBtn);
@@ -139,6 +140,7 @@ void MenuScript::describe(sky::Describer& d) {
     d.field("charPrices", charPrices);
     SKY_REF(d, notEnoughCoinsPanel);
     SKY_REF(d, levels);
+    SKY_REF(d, levelLocks);
     SKY_REF(d, soundOnImg);
     SKY_REF(d, soundOffImg);
     SKY_REF(d, totalCoinsText1);

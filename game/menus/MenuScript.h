@@ -50,8 +50,10 @@ public:
     sky::Ref<sky::Object> WheatherSlectionPanel;
     sky::Ref<sky::Object> fakeLoading;
     sky::Ref<sky::Object> loadingScreen;
-    /// One per character: child 0 the selection highlight, child 1 the lock icon.
+    /// One per character, and parallel to it each one's selection highlight and lock icon.
     std::vector<sky::Ref<sky::Object>> characterBtns;
+    std::vector<sky::Ref<sky::Object>> characterHighlights;
+    std::vector<sky::Ref<sky::Object>> characterLocks;
     /// The showroom's models, parallel to characterBtns; their parent is the showroom.
     std::vector<sky::Ref<sky::Object>> charactersReal;
     sky::Ref<sky::Object> menuPlayBtn;
@@ -59,9 +61,10 @@ public:
     sky::Ref<sky::Text> charLockPriceText;
     std::vector<int> charPrices;
     sky::Ref<sky::Object> notEnoughCoinsPanel;
-    /// The quick-level buttons, by quick-level number (each carries a Button; child 1 is its lock
-    /// icon, hidden when the level opens).
+    /// The quick-level buttons, by quick-level number (each carries a Button), and parallel to
+    /// them their lock icons, hidden when the level opens.
     std::vector<sky::Ref<sky::Object>> levels;
+    std::vector<sky::Ref<sky::Object>> levelLocks;
     /// The on and off icons of every sound button, parallel.
     std::vector<sky::Ref<sky::Object>> soundOnImg;
     std::vector<sky::Ref<sky::Object>> soundOffImg;

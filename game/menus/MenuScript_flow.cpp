@@ -189,10 +189,10 @@ void MenuScript::CharacterSelection(int num) {
     }
     charNum = num;
     for (std::size_t i = 0; i < characterBtns.size(); ++i) {
-        if (characterBtns[i] && characterBtns[i]->childCount() > 0) characterBtns[i]->child(0)->setActive(false);
+        if (i < characterHighlights.size()) setActive(characterHighlights[i], false);
         if (i < charactersReal.size()) setActive(charactersReal[i], false);
     }
-    if (characterBtns[num] && characterBtns[num]->childCount() > 0) characterBtns[num]->child(0)->setActive(true);
+    if (num < static_cast<int>(characterHighlights.size())) setActive(characterHighlights[num], true);
     if (num < static_cast<int>(charactersReal.size())) setActive(charactersReal[num], true);
     click();
     if (world().prefs().getString(ProgressKeys::Char(num)) == ProgressKeys::Unlocked) {
@@ -223,9 +223,7 @@ void MenuScript::characterUnlock() {
     prefs.setString(ProgressKeys::Char(charNum), std::string(ProgressKeys::Unlocked));
     setActive(charLockBtn, false);
     setActive(menuPlayBtn, true);
-    if (charNum < static_cast<int>(characterBtns.size()) && characterBtns[charNum] &&
-        characterBtns[charNum]->childCount() > 1)
-        characterBtns[charNum]->child(1)->setActive(false);
+    if (charNum < static_cast<int>(characterLocks.size())) setActive(characterLocks[charNum], false);
     click();
 }
 

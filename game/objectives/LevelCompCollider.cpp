@@ -31,10 +31,7 @@ void playHand(GameManager& gm, std::string_view state) {
     if (auto* anim = gm.tutorialHand->getComponent<sky::Animator>()) anim->play(state);
 }
 
-CameraMultiTarget* framingCamera(GameManager& gm) {
-    if (!gm.oribitCam || gm.oribitCam->childCount() == 0) return nullptr;
-    return gm.oribitCam->child(0)->getComponent<CameraMultiTarget>();
-}
+CameraMultiTarget* framingCamera(GameManager& gm) { return gm.orbitFraming.get(); }
 
 }  // namespace
 
@@ -56,8 +53,10 @@ void LevelCompCollider::approachCheck() {
     const auto* ac = gm->activeJet->getComponent<AeroplaneController>();
     const auto* rules = gm->activeJet->getComponent<Collission>();
     const float speed = ac ? ac->airPlaneSpeed() : 0.0f;
-    // A ring course warns at its last ring, the runway level with its own episode.
-    if (d < kWarnDistance && rules && speed >= static_cast<float>(rules->takeOffSpeed) && !level.rings && !level.runwayPlane) {
+    // A ring course warns at its last ring, the runway level with its own episode. On the take-off
+    // run past a zone near the runway the plane is fast but not landing: the warning waits for the air.
+    if (d < kWarnDistance && rules && gm->inAir && speed >= static_cast<float>(rules->takeOffSpeed) && !level.rings &&
+        !level.runwayPlane) {
         if (level.rescue == RescueTarget::Man)
             showInstruction("Reduce your speed to land, And Land Near The Man",
                             "<color=orange>Reduce</color> your speed to land, And Land <color=orange>Near</color> The <color=orange>Man</color>");

@@ -55,9 +55,7 @@ void guideToZone(sky::Object& zone) {
 
 void clearFramingTarget() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->oribitCam || gm->oribitCam->childCount() == 0) return;
-    if (auto* cam = gm->oribitCam->child(0)->getComponent<CameraMultiTarget>(); cam && !cam->Targets.empty())
-        cam->Targets[0] = nullptr;
+    if (CameraMultiTarget* cam = gm ? gm->orbitFraming.get() : nullptr; cam && !cam->Targets.empty()) cam->Targets[0] = nullptr;
 }
 
 void contentErrorOnce(bool& flag, const sky::Object& where, std::string_view why) {

@@ -172,6 +172,10 @@ TEST_F(AirportTest, RaysFindGroundOnLandAndWaterAtSea) {
     sky::RaycastHit hit;
     ASSERT_EQ(tagBelow({2000, 2, 500}, &hit), "Water");
     EXPECT_NEAR(hit.point.y, a.seaLevel, 1e-3f);
+    // The sea reaches far past the flying area's edge on every side.
+    for (const glm::vec3 far : {glm::vec3(a.boundaryTurn + 3000, 100, 0), glm::vec3(0, 100, -a.boundaryTurn - 3000),
+                                glm::vec3(-a.boundaryTurn - 3000, 100, a.boundaryTurn)})
+        EXPECT_EQ(tagBelow(far), "Water");
 
     // The take-off path is clear: nothing above the runway, low and high, along its whole length.
     for (float h : {2.0f, 10.0f, 40.0f})

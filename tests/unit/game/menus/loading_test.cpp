@@ -72,10 +72,11 @@ TEST_F(Loading, EveryActivationCountsFromOneAndTheCountWaitsInGameTime) {
 
 TEST_F(Loading, WithLoadSceneSetItReloadsTheSceneAndStartsNoLevel) {
     ls().loadScene = true;
-    const MenuScript* old = &menu();
+    // A handle, not an address: the new menu may be built where the old one was.
+    const sky::Ref<MenuScript> old = MenuScript::instance;
     screen().setActive(true);
-    w.runUntil([&] { return MenuScript::instance != old; });
-    ASSERT_NE(MenuScript::instance, old) << "the scene was loaded again";
+    w.runUntil([&] { return !old && MenuScript::instance; });
+    ASSERT_TRUE(!old && MenuScript::instance) << "the scene was loaded again";
     EXPECT_FALSE(menu().pauseBtn->activeSelf());
 }
 

@@ -140,6 +140,7 @@ private:
         auto& rig = w.createObject("oribitCam");
         framing = &w.createObject("Camera", &rig).addComponent<CameraMultiTarget>();
         gm->oribitCam = rig;
+        gm->orbitFraming = framing;
 
         plane = &w.createObject("Plane");
         plane->tag = "Player";

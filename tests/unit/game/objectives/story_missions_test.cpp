@@ -185,8 +185,13 @@ TEST_F(Zone, WarnsOnceWhenNearAndFastWithTheLevelsText) {
         s.gm->tyresClosed = c.gearUp;
         planeAt(2000.0f - 1100.0f, 30.0f);
         EXPECT_EQ(typingOf(s).story, "") << "exactly 1100 away is not near (level " << c.level << ")";
+        s.gm->inAir = true;
         planeAt(1000.0f, 20.0f);
         EXPECT_EQ(typingOf(s).story, "") << "too slow (level " << c.level << ")";
+        s.gm->inAir = false;
+        planeAt(1000.0f, 25.0f);
+        EXPECT_EQ(typingOf(s).story, "") << "on the take-off run, not landing (level " << c.level << ")";
+        s.gm->inAir = true;
         planeAt(1000.0f, 25.0f);
         EXPECT_EQ(typingOf(s).story, c.text) << "level " << c.level;
         EXPECT_EQ(zone->showSpeedReduceWarning, *c.text != '\0');
