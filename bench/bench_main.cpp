@@ -26,6 +26,8 @@ struct Target {
 const Target kTargets[] = {
     {"headless game frame", "BM_FlightFrame/0", "", 0.017, true, "ms"},
     {"headless race frame, 3 racers", "BM_QuickRaceFrame/iterations:300", "", 0.017, true, "ms"},
+    {"  recording it, share of it", "BM_RecorderFrame/iterations:3000", "share_of_frame_pct", 1.0, true, "%"},
+    {"  replaying it", "BM_ReplayFrame/iterations:300", "", 0.017, true, "ms"},
     {"scene 1 reload", "BM_ReloadGameScene", "", 5.0, true, "ms"},
     {"physics / raw Bullet", "BM_PhysicsOverhead", "ratio", 1.1, true, "x"},
     {"airport frame, software GL", "BM_AirportGlFrame/real_time", "fps", 120.0, false, "fps"},

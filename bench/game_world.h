@@ -20,13 +20,15 @@ struct GameWorld {
     std::filesystem::path dir;
     std::unique_ptr<sky::World> world;
 
-    explicit GameWorld(const std::string& tag) {
+    /// `record`: the game keeps its runs, as it does in play (a replay does not).
+    explicit GameWorld(const std::string& tag, bool record = true) {
         static int serial = 0;
         dir = std::filesystem::temp_directory_path() / fmt::format("skyport-bench-{}-{}-{}", tag, ::getpid(), ++serial);
         std::filesystem::create_directories(dir);
         app::Options o;
         o.headless = true;
         o.dataDir = dir;
+        o.record = record;
         world = app::makeGameWorld(o);
     }
     ~GameWorld() {

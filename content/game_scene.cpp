@@ -44,6 +44,7 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/gameplay/GameManager.h"
+#include "game/replay/GhostPlane.h"
 #include "game/menus/MenuScript.h"
 #include "game/weather/TorvelWheatherSystem.h"
 
@@ -216,12 +217,15 @@ void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows)
     buildFlightCameraControls(world, gm, hud);
     addNarration(world, menu, gm);
     const OutcomePanels outcome = buildOutcomePanels(world, gm);
+    auto& ghost = world.createObject("GhostPlane").addComponent<GhostPlane>();
+    ghost.resultText = outcome.ghostResultText;
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
     buildPlaneSelection(world, gm, menu);
     placeParkedPlanes(world);
     buildCar(world, gm, kCarParking, kCarParkingYaw);
     addCameraChoiceToPause(world, menu);
+    addGhostSwitchToPause(menu, ghost);
     hookWeather(world, menu, weather);
     placeProfile(world);
     placeObjectives(world, gm, storyRows);

@@ -10,7 +10,7 @@
 #include "app/game_app.h"
 #include "app/headless.h"
 #include "app/quit_signal.h"
-#include "app/replay/build_id.h"
+#include "game/replay/BuildId.h"
 #include "app/replay/free_camera.h"
 #include "app/replay/run_replayer.h"
 #include "app/script/runner.h"
@@ -81,9 +81,9 @@ int runReplayCommand(Options options, std::ostream& out) {
     };
     const auto run = replay::readRun(options.replayFile, why);
     if (!run) return refuse(why);
-    if (run->gameVersion != gameVersion())
-        return refuse("recorded by skyport " + run->gameVersion + "; this is skyport " + gameVersion());
-    if (run->contentHash != contentHash())
+    if (run->gameVersion != replay::gameVersion())
+        return refuse("recorded by skyport " + run->gameVersion + "; this is skyport " + replay::gameVersion());
+    if (run->contentHash != replay::contentHash())
         return refuse("recorded by another build of skyport " + run->gameVersion + " (its courses, planes or physics differ)");
     if (why = checkStart(*run); !why.empty()) return refuse(why);
     std::optional<LoadedScript> script;

@@ -1,6 +1,6 @@
 #include "app/replay/run_recorder.h"
 
-#include "app/replay/build_id.h"
+#include "game/replay/BuildId.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/preference_store.h"
@@ -49,8 +49,8 @@ void RunRecorder::begin() {
     std::vector<std::string> targets = std::move(run_.targets);
     run_ = {};
     run_.targets = std::move(targets);
-    run_.gameVersion = gameVersion();
-    run_.contentHash = contentHash();
+    run_.gameVersion = replay::gameVersion();
+    run_.contentHash = replay::contentHash();
     const GameManager* gm = GameManager::instance.get();
     run_.start = start.empty() ? replay::currentStart() : start;
     run_.plane = start.empty() && gm ? gm->activePlaneNum : plane;
@@ -68,6 +68,10 @@ void RunRecorder::begin() {
     broken_ = false;
     recording_ = true;
     watch_.begin(world_);
+    ghost_ = {};
+    ghost_.positions.reserve(kReservedFrames / 6);
+    ghost_.rotations.reserve(kReservedFrames / 6);
+    startTime_ = world_.time().time;
 }
 
 void RunRecorder::beginFrame() {
@@ -102,17 +106,30 @@ void RunRecorder::beginFrame() {
 
 void RunRecorder::render() {
     inFrame_ = false;
-    if (recording_ && watch_.frameEnd(world_, run_.stateHashes, run_.hashInterval)) finish();
+    if (!recording_) return;
+    // The ghost's path: the plane's pose every interval of game time (the last one held while
+    // it is gone, as after the finish).
+    const GameManager* gm = GameManager::instance.get();
+    const sky::Object* jet = gm ? gm->activeJet.get() : nullptr;
+    const double t = world_.time().time - startTime_;
+    while (ghost_.positions.size() < replay::kMaxGhostSamples && t >= ghost_.interval * double(ghost_.positions.size())) {
+        const bool seen = jet && jet->activeInHierarchy();
+        if (!seen && ghost_.positions.empty()) break;
+        ghost_.positions.push_back(seen ? jet->transform().position() : ghost_.positions.back());
+        ghost_.rotations.push_back(seen ? jet->transform().rotation() : ghost_.rotations.back());
+    }
+    if (watch_.frameEnd(world_, run_.stateHashes, run_.hashInterval)) finish();
 }
 
 void RunRecorder::finish() {
     recording_ = false;
     ended_ = GameManager::instance.get();
     run_.outcome = watch_.outcome();
+    if (const GameManager* gm = GameManager::instance.get()) ghost_.plane = gm->activePlaneNum;
     std::string why;
     if (broken_) why = "the run is too long, or moved too many controls in a frame, to keep";
     else if (!world_.canSave()) why = world_.noSavingBecause();
-    else if (!replay::keepRun(world_.dataDir(), run_, why)) sky::logWarning("recording not kept: {}", why);
+    else if (!replay::keepRun(world_.dataDir(), run_, why, std::nullopt, &ghost_)) sky::logWarning("recording not kept: {}", why);
     if (onKept) onKept(run_, why);
     run_.targets.clear();
     targetObjects_.clear();

@@ -8,6 +8,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
+#include "game/replay/GhostTrack.h"
 #include "game/replay/RunRecording.h"
 #include "game/replay/RunWatch.h"
 
@@ -49,6 +50,8 @@ private:
     bool broken_ = false;         // too long, or a frame with too many events: not kept
     replay::RunRecording run_;
     replay::RunWatch watch_;
+    replay::GhostTrack ghost_;  // the plane's path, kept with a best run for its ghost
+    double startTime_ = 0.0;
     std::vector<sky::Ref<sky::Object>> targetObjects_;
     std::vector<replay::RunEvent> early_;  // events before the frame now starting
     std::string scratch_;                  // this frame's input state

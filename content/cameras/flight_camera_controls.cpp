@@ -12,6 +12,7 @@
 #include "game/cameras/ChaseCamSwitch.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/MenuScript.h"
+#include "game/replay/GhostPlane.h"
 
 namespace content {
 
@@ -70,6 +71,20 @@ void addCameraChoiceToPause(sky::World& world, const MenuScript& menu) {
     ui::image(button, ui::kButton, "panel");
     button.addComponent<sky::Button>().onClick.bind(*choice, "SwitchCamera");
     ui::image(ui::node(button, "Icon", {0.5f, 0.5f}, {44, 44}), ui::kWhite, "icon/plane").raycastTarget = false;
+}
+
+void addGhostSwitchToPause(const MenuScript& menu, GhostPlane& ghost) {
+    sky::Object* card = menu.pausePanel ? menu.pausePanel->find("Card") : nullptr;
+    if (!card) return;
+    // In the top corner above the sound button: the best run's ghost on or off.
+    sky::Object& button = ui::node(*card, "GhostBtn", {1.0f, 1.0f}, {76, 76}, {-70, -55});
+    ui::image(button, ui::kButton, "panel");
+    button.addComponent<sky::Button>().onClick.bind(ghost, "SwitchGhost");
+    // A small plane over its name, so it does not read as the camera button's plane.
+    auto& icon = ui::image(ui::node(button, "Icon", {0.5f, 0.5f}, {30, 30}, {0, 12}), ui::kWhite, "icon/plane");
+    icon.raycastTarget = false;
+    ui::label(ui::node(button, "Caption", {0.5f, 0.5f}, {72, 26}, {0, -20}), "Ghost", 18.0f).raycastTarget = false;
+    ghost.switchIcon = icon;
 }
 
 }  // namespace content

@@ -7,6 +7,8 @@
 class GameManager;
 class MenuScript;
 
+class GhostPlane;
+
 namespace content {
 
 /// Builds the root "chaseCam" (ChaseCamSwitch; its child "Camera" carries AirCraftCam), and puts
@@ -15,5 +17,7 @@ sky::Object& buildFlightCameraControls(sky::World& world, GameManager& gm, sky::
 
 /// Puts the same choice on the pause panel's card (under its sound button), once the menus exist.
 void addCameraChoiceToPause(sky::World& world, const MenuScript& menu);
+/// The pause panel's switch of the best run's ghost (in its card's top corner).
+void addGhostSwitchToPause(const MenuScript& menu, GhostPlane& ghost);
 
 }  // namespace content

@@ -63,7 +63,8 @@ void buildPause(sky::World& world, MenuScript& ms) {
     // stand right of it (addWeatherLookButtons), and the banners at the top and the bottom edges
     // clear it on the smallest page.
     sky::Object& c = roundedCard(panel, "Card", {0.5f, 0.5f}, {560, 410}, {-90, 0});
-    label(node(c, "Title", {0.5f, 1.0f}, {500, 70}, {0, -55}), "Paused", 52.0f);
+    // The title leaves the card's top corners to the ghost switch (addGhostSwitchToPause).
+    label(node(c, "Title", {0.5f, 1.0f}, {320, 70}, {0, -55}), "Paused", 52.0f);
     struct Row {
         const char* name;
         const char* caption;

@@ -107,6 +107,7 @@ OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
     label(node(reward, "Caption", {0.0f, 0.5f}, {300, 48}, {150, 0}), "Reward", 36.0f, sky::TextAnchor::MiddleLeft);
     gm.smallLevelRewardText = label(node(reward, "Value", {1.0f, 0.5f}, {300, 48}, {-150, 0}), "x0", 36.0f,
                                     sky::TextAnchor::MiddleRight, kGold);
+    out.ghostResultText = label(node(quick, "GhostRow", {0.5f, 1.0f}, {600, 36}, {0, -318}), "", 26.0f);
     quick.setActive(false);
 
     // The buttons belong to the panel (child 2), under both layouts' cards.

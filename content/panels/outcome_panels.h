@@ -29,6 +29,8 @@ struct OutcomePanels {
     /// The two columns of the quick-level result table (counts, rewards), for the quick levels.
     sky::Ref<sky::Text> smallLevelStatsCountText;
     sky::Ref<sky::Text> smallLevelStatsRewardText;
+    /// The quick levels' line on the best run's ghost ("1.2 s ahead of your best run").
+    sky::Ref<sky::Text> ghostResultText;
 };
 
 /// Builds the root "canvasOutcome" with the level-end panels (all hidden) and sets the outcome's

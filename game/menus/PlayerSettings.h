@@ -38,6 +38,7 @@ public:
     static constexpr std::string_view kEffectsVolume = "Settings.EffectsVolume";  // %
     static constexpr std::string_view kVoicesVolume = "Settings.VoicesVolume";    // %
     static constexpr std::string_view kGraphics = "Settings.Graphics";            // 0 auto, 1 low, 2 high
+    static constexpr std::string_view kGhost = "Settings.Ghost";                  // 0 / 1: race the best run's ghost
 
     /// One setting and the panel's widgets that show it.
     struct Setting {

@@ -16,6 +16,8 @@ constexpr std::size_t kMaxInputBytes = 64u << 10;
 constexpr std::uint32_t kMaxHashInterval = 1u << 20;
 using Kind = sky::AutomationEvent::Kind;
 
+}  // namespace
+
 std::uint32_t crc32(std::string_view bytes) {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -30,6 +32,8 @@ std::uint32_t crc32(std::string_view bytes) {
     for (const char ch : bytes) c = table[(c ^ static_cast<std::uint8_t>(ch)) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 // The last slider value and stick deflection written: events store their bits XOR these, so a
 // hand that moves a little each frame costs a byte or two.

@@ -94,6 +94,9 @@ std::optional<RunRecording> decodeRunPayload(std::string_view payload, std::stri
 /// Bytes of the header before the payload.
 inline constexpr std::size_t kRunHeaderBytes = 24;
 
+/// CRC-32 (the zlib polynomial) of `bytes`: the checksum of the game's own replay files.
+std::uint32_t crc32(std::string_view bytes);
+
 /// "finished in 41.3 s, 12 rings, 6180 coins" or "failed (You Crashed) after 9.0 s, 2 rings, 0 coins".
 std::string describeOutcome(const RunOutcome& o);
 /// True when `a` is a better run of a level than `b`: finished beats failed, then the shorter time.

@@ -32,7 +32,7 @@ int quickLevelOf(const std::string& start) {
 }
 
 bool keepRun(const std::filesystem::path& dataDir, const RunRecording& run, std::string& why,
-             std::optional<sky::WriteFault> fault) {
+             std::optional<sky::WriteFault> fault, const GhostTrack* ghost) {
     if (!sky::createFolder(dataDir / kReplayFolder, why)) return false;
     const std::string bytes = encodeRun(run);
     if (auto r = sky::writeFileAtomic(lastRunPath(dataDir), bytes); !r) return why = r.error, false;
@@ -45,6 +45,12 @@ bool keepRun(const std::filesystem::path& dataDir, const RunRecording& run, std:
     if (kept && kept->contentHash == run.contentHash && kept->gameVersion == run.gameVersion &&
         !betterRun(run.outcome, kept->outcome))
         return true;
+    if (ghost) {
+        GhostTrack named = *ghost;
+        named.runHash = runFileHash(bytes);
+        named.finishTime = run.outcome.time;
+        if (auto r = sky::writeFileAtomic(ghostPath(dataDir, level), encodeGhost(named)); !r) return why = r.error, false;
+    }
     if (auto r = sky::writeFileAtomic(best, bytes, fault); !r) return why = r.error, false;
     return true;
 }

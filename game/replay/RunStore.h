@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/storage/atomic_file.h"
+#include "game/replay/GhostTrack.h"
 #include "game/replay/RunRecording.h"
 
 namespace replay {
@@ -27,8 +28,10 @@ int quickLevelOf(const std::string& start);
 
 /// Keeps `run` as the last run and, for a finished quick level, as its best run when it beats the one kept
 /// (one that cannot be read, or was made by another build, is beaten by any). `fault` is the test
-/// seam of the best run's write. False and `why` on a failed write (the older file then untouched).
+/// seam of the best run's write. A new best run's `ghost` (when given) is written first, naming
+/// it: until the run itself is in place it names no run there, and is not shown. False and `why`
+/// on a failed write (the older file then untouched).
 bool keepRun(const std::filesystem::path& dataDir, const RunRecording& run, std::string& why,
-             std::optional<sky::WriteFault> fault = std::nullopt);
+             std::optional<sky::WriteFault> fault = std::nullopt, const GhostTrack* ghost = nullptr);
 
 }  // namespace replay

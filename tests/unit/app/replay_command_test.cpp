@@ -8,7 +8,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/game_app.h"
-#include "app/replay/build_id.h"
+#include "game/replay/BuildId.h"
 #include "app/replay/replay_command.h"
 #include "engine/storage/atomic_file.h"
 #include "game/gameplay/GameManager.h"
@@ -73,8 +73,8 @@ TEST(ReplayCommand, ReplaysTheBotsWinWithoutWritingTheDataFolderAndAScriptLooksO
 TEST(ReplayCommand, RecordingsThisBuildCannotReplayAreRefusedWithOneLine) {
     skytest::ScratchDir dir;
     replay::RunRecording good;
-    good.gameVersion = app::gameVersion();
-    good.contentHash = app::contentHash();
+    good.gameVersion = replay::gameVersion();
+    good.contentHash = replay::contentHash();
     good.start = "quick 2";
     good.inputs = {""};
     auto variant = [&](auto change) {

@@ -1,10 +1,10 @@
-#include "app/replay/build_id.h"
+#include "game/replay/BuildId.h"
 
 #include "content_hash.h"
 
-namespace app {
+namespace replay {
 
 std::string gameVersion() { return SKYPORT_VERSION; }
 std::string contentHash() { return kContentHash; }
 
-}  // namespace app
+}  // namespace replay

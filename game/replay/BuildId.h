@@ -3,9 +3,9 @@
 // sources its simulation is built from (a replay needs both to match).
 #include <string>
 
-namespace app {
+namespace replay {
 
 std::string gameVersion();
 std::string contentHash();
 
-}  // namespace app
+}  // namespace replay
