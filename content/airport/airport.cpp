@@ -234,9 +234,10 @@ void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& 
     sky::Object& sea = place(world, root, "Sea", {0.0f, a.seaLevel, 0.0f}, 0.0f, "Water");
     show(sea, sharedMesh(&sky::meshes::plane, glm::vec2(2.0f * s), 16, glm::vec4(1.0f), glm::vec2(2.0f * s / 40.0f)),
          {mats.water});
-    sea.addComponent<sky::BoxCollider>(glm::vec3(2.0f * s, a.seaDepth, 2.0f * s), glm::vec3(0.0f, -a.seaDepth * 0.5f, 0.0f));
 
-    // Trigger volumes over the water, around the island (the pilot and the car react to these).
+    // The water around the island, solid (planes crash and splash on it) with a trigger volume over
+    // it (the pilot and the car react to that); nothing of the sea lies under the island, so a
+    // sensor pushed into the ground never reads as water.
     const float waterline = a.landEast + a.beachWidth * (-a.seaLevel / a.beachDrop);  // where the beach meets the sea
     const float y0 = a.waterTriggerBottom, y1 = a.waterTriggerTop;
     struct Zone {
@@ -250,6 +251,8 @@ void buildLandAndSea(sky::World& world, sky::Object& root, const AirportLayout& 
         {"WaterTriggerSouth", a.landWest, waterline, -s, -a.landHalfDepth},
     };
     for (const Zone& z : zones) {
+        const glm::vec3 size{z.x1 - z.x0, a.seaDepth, z.z1 - z.z0};
+        sea.addComponent<sky::BoxCollider>(size, glm::vec3(0.5f * (z.x0 + z.x1), -a.seaDepth * 0.5f, 0.5f * (z.z0 + z.z1)));
         sky::Object& t = place(world, sea, z.name, {0.5f * (z.x0 + z.x1), 0.5f * (y0 + y1), 0.5f * (z.z0 + z.z1)}, 0.0f, "Water");
         t.layer = sky::kIgnoreRaycastLayer;
         t.addComponent<sky::BoxCollider>(glm::vec3(z.x1 - z.x0, y1 - y0, z.z1 - z.z0)).isTrigger = true;

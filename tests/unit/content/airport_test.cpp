@@ -69,7 +69,7 @@ TEST_F(AirportTest, BuildsCleanlyWithTheNamedPartsAndTheirTags) {
         if (o.tag == "Untagged") ++obstacles;
     }
     EXPECT_EQ(seen, (std::set<std::string>{"Ground", "Water", "Untagged"}));
-    EXPECT_EQ(at("Sea").getComponentsInChildren<sky::Collider>().size(), 5u);  // the surface and 4 triggers
+    EXPECT_EQ(at("Sea").getComponentsInChildren<sky::Collider>().size(), 8u);  // 4 solid zones round the island, 4 triggers over them
     for (const char* p : {"Buildings/Hangar0", "Buildings/Hangar1", "Buildings/Hangar2", "Buildings/ControlTower",
                           "Buildings/Terminal", "Buildings/FuelTank0", "Buildings/House0", "Buildings/Windsock", "Hills/Hill0",
                           "Trees/Tree0"}) {
@@ -172,6 +172,9 @@ TEST_F(AirportTest, RaysFindGroundOnLandAndWaterAtSea) {
     sky::RaycastHit hit;
     ASSERT_EQ(tagBelow({2000, 2, 500}, &hit), "Water");
     EXPECT_NEAR(hit.point.y, a.seaLevel, 1e-3f);
+    // Under the island there is no sea: something pushed into the ground never finds water.
+    for (const glm::vec3 under : {glm::vec3(-204, -2, -197), glm::vec3(0, -3, 0), glm::vec3(150, -2, 1500)})
+        EXPECT_NE(tagBelow(under), "Water") << under.x << "," << under.z;
     // The sea reaches far past the flying area's edge on every side.
     for (const glm::vec3 far : {glm::vec3(a.boundaryTurn + 3000, 100, 0), glm::vec3(0, 100, -a.boundaryTurn - 3000),
                                 glm::vec3(-a.boundaryTurn - 3000, 100, a.boundaryTurn)})
