@@ -217,8 +217,4 @@ void SpatialMixer::render(std::span<float> out) {
 #endif
 }
 
-std::size_t SpatialMixer::liveVoices() const {
-    return std::size_t(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.voice != 0; }));
-}
-
 }  // namespace sky

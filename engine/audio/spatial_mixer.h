@@ -76,9 +76,6 @@ public:
     /// `out.size() / 2` stereo frames into `out`, interleaved.
     void render(std::span<float> out);
 
-    /// Voices OpenAL is playing or holding now.
-    std::size_t liveVoices() const;
-
 private:
     SpatialMixer() = default;
     struct Slot {
