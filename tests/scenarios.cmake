@@ -27,9 +27,7 @@ endforeach()
 # Every story level flown with every other plane it offers (level 4 offers neither 1 nor 2), one
 # scenario a row made from one template; each takes about a second of CPU. Label story-table.
 # Each row is flown by the mission pilot and by the player pilot (which sees only the screen;
-# with plane 0 too, which story-level-N.sky flies for the mission pilot). The player pilot does
-# not yet keep the escort of levels 2 and 6 in range with planes 3 and 4, the fastest (it
-# follows the guide line's end, which weaves with the jet).
+# with plane 0 too, which story-level-N.sky flies for the mission pilot).
 set(story_table ${CMAKE_CURRENT_BINARY_DIR}/story-table)
 function(add_table_scenario name)
   add_test(NAME scenario/${name}
@@ -41,8 +39,7 @@ endfunction()
 foreach(MODE mission player)
   foreach(LEVEL RANGE 9)
     foreach(PLANE RANGE 4)
-      if((LEVEL EQUAL 4 AND PLANE GREATER 0 AND PLANE LESS 3) OR (MODE STREQUAL mission AND PLANE EQUAL 0) OR
-         (MODE STREQUAL player AND PLANE GREATER 2 AND (LEVEL EQUAL 2 OR LEVEL EQUAL 6)))
+      if((LEVEL EQUAL 4 AND PLANE GREATER 0 AND PLANE LESS 3) OR (MODE STREQUAL mission AND PLANE EQUAL 0))
         continue()
       endif()
       math(EXPR COINS "(${LEVEL} + 1) * 3000")

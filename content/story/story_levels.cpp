@@ -134,22 +134,23 @@ sky::Object& aiPlane(sky::World& world, sky::Object* parent, const std::string& 
 }
 
 // The escort's course: a take-off run and climb-out north from its stand, then through the row's
-// points, weaving either side of the straight line so that the jet's speed along the weave is
+// legs, each weaving either side of its straight line so that the jet's speed along the weave is
 // about the speed the player makes good.
-std::vector<glm::vec3> escortCourse(glm::vec3 stand, const std::vector<glm::vec3>& route) {
+std::vector<glm::vec3> escortCourse(glm::vec3 stand, const std::vector<EscortLeg>& route) {
     const StoryLooks& k = kStoryLooks;
     std::vector<glm::vec3> pts{stand, stand + glm::vec3(0, 0, 0.4f * k.escortClimbOut),
                                stand + glm::vec3(0, 20, k.escortClimbOut)};
     glm::vec3 from = pts.back();
     float side = 1.0f;
-    for (const glm::vec3& to : route) {
+    for (const EscortLeg& leg : route) {
+        const glm::vec3 to = leg.to;
         const glm::vec3 d = to - from;
         const float flat = glm::length(glm::vec2(d.x, d.z));
         const glm::vec3 right = glm::normalize(glm::vec3(d.z, 0.0f, -d.x));
-        const int halves = std::max(1, sky::saturateCast<int>(flat / (k.escortWavelength * 0.5f)));
+        const int halves = std::max(1, sky::saturateCast<int>(flat / (leg.wavelength * 0.5f)));
         for (int h = 0; h < halves; ++h) {
             const float t = (h + 0.5f) / static_cast<float>(halves);
-            pts.push_back(from + d * t + right * (side * k.escortWeave));
+            pts.push_back(from + d * t + right * (side * leg.weave));
             side = -side;
         }
         pts.push_back(to);

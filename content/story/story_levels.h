@@ -20,6 +20,15 @@ enum class Passengers { None, One, Group };
 /// What waits at the landing zone of a rescue level.
 enum class Rescue { None, Man, CrashedPlane };
 
+/// A leg of the escort jet's course: to `to`, weaving `weave` metres each side of the straight
+/// line, a full swing every `wavelength` metres (a wider, tighter weave: less headway for the same
+/// speed, so a plane that has just lifted off keeps up).
+struct EscortLeg {
+    glm::vec3 to;
+    float weave = 70.0f;
+    float wavelength = 200.0f;
+};
+
 struct StoryLevel {
     std::string task;           // the marker's label when the pilot is near
     glm::vec2 start;            // the parked plane (x, z), facing north; the pilot stands beside it
@@ -31,7 +40,7 @@ struct StoryLevel {
     float paddingDownVal, camPos1, camPos2;  // the landing shot (PlaneLandingStats row)
     Passengers passengers = Passengers::None;
     std::vector<glm::vec3> rings{};      // the ring course, in order (world positions)
-    std::vector<glm::vec3> escortRoute{};  // the escort jet's course after its climb-out
+    std::vector<EscortLeg> escortRoute{};  // the escort jet's course after its climb-out
     bool package = false;                // a crate beside the plane, loaded at the start
     bool runwayPlane = false;            // a plane on the landing runway, and traffic overhead
     bool waterLanding = false;           // the gear fails: the landing path ends on the water zone
@@ -73,11 +82,10 @@ struct StoryLooks {
     float gateBar = 3.0f;              // the gate's drawn frame: bars this thick, round its trigger
     float approachLength = 700.0f;     // the landing path starts this far before the zone ...
     float approachHeight = 80.0f;      // ... this high
-    float escortAhead = 120.0f;        // the escort stands this far ahead of the plane ...
+    float escortAhead = 200.0f;        // the escort stands this far ahead of the plane (it takes
+                                       // off as the plane passes, near its own lift-off) ...
     float escortAside = 20.0f;         // ... and this far east of its line
     float escortClimbOut = 300.0f;     // its take-off run and climb to the course
-    float escortWeave = 70.0f;         // the course swings this far each side, so the jet's
-    float escortWavelength = 200.0f;   // 54 u/s makes about the player's cruise along it
     float runwayPlaneClearRun = 220.0f; // how far the runway plane rolls off
     float roamingRadius = 900.0f;      // traffic circling the airport
     float roamingHeight = 300.0f;

@@ -24,7 +24,9 @@ const std::vector<StoryLevel>& storyLevels() {
          .start = {92, -180}, .zone = {-500, 2300}, .approachHeading = 0, .star = {-80, 170, 1400},
          .paddingDownVal = 8, .camPos1 = 20, .camPos2 = 140,
          .passengers = Passengers::Group,
-         .escortRoute = {{80, 90, 1200}, {-250, 120, 1600}, {-500, 150, 1850}},
+         // A wide weave first, while the plane climbs out; then along the take-off line and west.
+         .escortRoute = {{{100, 60, 800}, 90, 220}, {{80, 90, 1200}, 60, 240}, {{-250, 120, 1600}, 60, 240},
+                         {{-500, 150, 1850}, 60, 240}},
          .fields = {.passenger = &GameManager::level3President, .escort = &GameManager::level3F16Jet}},
         {.task = "Fly through every ring, then land",
          .start = {118, -120}, .zone = {-1150, 1950}, .approachHeading = -45, .star = {-90, 125, 1250},
@@ -45,7 +47,9 @@ const std::vector<StoryLevel>& storyLevels() {
         {.task = "Follow the jet with the package",
          .start = {196, 60}, .zone = {-1500, 900}, .approachHeading = -90, .star = {-80, 170, 1080},
          .paddingDownVal = 8, .camPos1 = 25, .camPos2 = 145,
-         .escortRoute = {{120, 90, 900}, {-50, 105, 1150}, {-350, 125, 1200}, {-700, 150, 950}}, .package = true,
+         // A tight weave first, while the plane climbs out; then west in gentle steps.
+         .escortRoute = {{{100, 80, 850}, 80, 180}, {{-150, 100, 1100}}, {{-450, 125, 1150}}, {{-800, 150, 1000}}},
+         .package = true,
          .fields = {.escort = &GameManager::level7F16Jet, .package = &GameManager::level7Package}},
         {.task = "Fly the ring course, then land",
          .start = {222, 120}, .zone = {-1500, 2100}, .approachHeading = -45, .star = {-275, 125, 1725},
