@@ -146,12 +146,14 @@ public:
     void describeOutcome(sky::Describer& d);
 
     sky::Ref<sky::Object> levelCompletePanel;  // child 0: story layout, child 1: quick-level layout
+    sky::Ref<sky::Object> levelCompStoryLayout, levelCompQuickLayout;  // those two layouts
     sky::Ref<sky::Object> levelFailedPanel;
     sky::Ref<sky::Text> levelFailedReasonText;
     sky::Ref<sky::Text> levelCompCheckListText;
     sky::Ref<sky::Text> levelCompGetStarText;
     sky::Ref<sky::Text> levelCompCoinsText;
     sky::Ref<sky::Object> levelCompStars;  // three star images as children 0, 1, 2
+    std::vector<sky::Ref<sky::Image>> levelCompStarImages;  // those images, first star first
     sky::Ref<sky::Text> smallLevelRewardText;
     sky::Ref<sky::Text> starCollectedText;  // the mission star line of the task list ("1/1" once taken)
     sky::Ref<sky::Object> PrelevelComplete;  // the short completion banner before the quick-level panel
