@@ -17,7 +17,9 @@
 // so a new mode is one row and one state. It is a world system, so its hands move at the start of
 // every frame.
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -168,10 +170,30 @@ private:
     void hands(PlayerState& s);
     // One tap at a time on a control shown; true when it was tapped.
     bool playerTap(PlayerState& s, const ScreenView::Widget& w, const std::string& what);
+    // The outcome card: reported, and the mode ends; false while none shows.
+    bool playerOutcome(const ScreenView& v);
+    // The instruction line, reported once typed out.
+    void playerReads(PlayerState& s, const ScreenView& v);
+    // The plane as the screen shows it: where it is drawn, its motion, the HUD's readouts.
+    Plane playerPlane(PlayerState& s, const ScreenView& v);
+    void playerGear(PlayerState& s, const ScreenView& v, const Plane& p);
     // The start card, the checklist, the engine, the take-off run; true while they take the frame.
     bool playerOnGround(PlayerState& s, const ScreenView& v, const Plane& p);
+    bool playerReady(PlayerState& s, const ScreenView& v, const Plane& p);
+    bool playerEngine(PlayerState& s, const ScreenView& v, const Plane& p);
+    bool playerRoll(PlayerState& s, const Plane& p);
     // In the air: what to fly at (ring, gate, guide line's end, escort, star) and how.
+    struct PlayerAim;
     void playerFly(PlayerState& s, const ScreenView& v, const Plane& p, float cruise);
+    void playerTower(PlayerState& s, const ScreenView& v, const Plane& p);
+    PlayerAim guidedAim(const ScreenView& v, const Plane& p) const;
+    PlayerAim courseAim(PlayerState& s, const ScreenView& v, const Plane& p) const;
+    static const ScreenView::Thing* nearestSeen(const ScreenView& v, glm::vec3 at, std::initializer_list<const char*> looks, float within);
+    void playerStar(PlayerState& s, const ScreenView& v, const Plane& p, PlayerAim& aim) const;
+    void lookForRing(PlayerState& s, const ScreenView& v, const Plane& p, float cruise);
+    void circleForRunway(PlayerState& s, const Plane& p, std::optional<glm::vec3> zone, float cruise);
+    float playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, glm::vec3 aim);
+    void flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, float cruise, bool zoneInSight);
     // Follows a guide line's end that moves (an escort); false while it does not. With a landing
     // zone in sight it keeps at least take-off speed.
     bool followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight);

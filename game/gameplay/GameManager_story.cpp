@@ -16,6 +16,7 @@
 #include "game/cameras/FollowPlayerCustomMap.h"
 #include "game/characters/ShowInstruction.h"
 #include "game/characters/TypingEffect.h"
+#include "game/gameplay/CourseParts.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/gameplay_util.h"
 #include "game/menus/MenuScript.h"
@@ -185,14 +186,13 @@ void GameManager::storyFrame(float dt) {
         return;
     }
     sky::Ref<sky::Spline> route;
-    // A course's landing shot is its own (row 0 on its "LandingPath"), not a story level's row.
+    // A course's landing shot is its own (row 0, beside its landing path), not a story level's row.
     PlaneLandingStats* shots = getComponent<PlaneLandingStats>();
     int shotRow = onGoingLevel;
     if (isSmallLevelsMode) {
-        sky::Object* course = currentCourse();
-        sky::Object* p = course ? course->find("LandingPath") : nullptr;
-        if (p) route = p->getComponent<sky::Spline>();
-        shots = p ? p->getComponent<PlaneLandingStats>() : nullptr;
+        const CourseParts* course = courseParts();
+        if (course) route = course->landingPath;
+        shots = route ? route->object().getComponent<PlaneLandingStats>() : nullptr;
         shotRow = 0;
     } else if (onGoingLevel >= 0 && onGoingLevel < static_cast<int>(path.size())) {
         route = path[onGoingLevel];
