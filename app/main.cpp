@@ -11,6 +11,7 @@
 #include "app/progress_command.h"
 #include "app/quit_signal.h"
 #include "app/replay/replay_command.h"
+#include "app/startup_clock.h"
 #include "content/free_flight.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_dir.h"
@@ -77,6 +78,7 @@ int runInWindow(sky::World& world, const app::Options& options, const std::optio
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::startStartupClock();
     std::string error;
     auto options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
 
     app::installQuitSignals();
     auto world = app::makeGameWorld(*options);
+    app::startupStep("game world set up");
     // A second game on the same data folder: the first keeps it. Headless runs (bots, tests)
     // stop here rather than lose their saves; a window plays on without saving. The world has
     // said why in one line.

@@ -12,6 +12,7 @@
 #include "app/desktop/auto_quality.h"
 #include "app/desktop/device_input.h"
 #include "app/quit_signal.h"
+#include "app/startup_clock.h"
 #include "app/web/page_hooks.h"
 #include "app/desktop/gl_backend.h"
 #include "app/desktop/screenshot.h"
@@ -77,7 +78,9 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
         std::cerr << "skyport: " << error << "\n";
         return 1;
     }
+    startupStep("window open");
     auto backend = GlRenderBackend::create(window->isEs());
+    startupStep("renderer ready");
     if (!backend) {
         std::cerr << "skyport: the renderer's shaders cannot be built on this GL driver\n";
         return 1;
@@ -98,6 +101,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
         else sky::logWarning("{}; playing silently", error);
     }
 
+    startupStep("sound device open");
     StatsOverlay stats;
     stats.visible = options.showStats;
     DeviceInput devices(world.dataDir() / kPadMappingFile);
@@ -108,6 +112,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     world.input().screenSize = glm::vec2(window->drawableSize());
     world.input().pixelsPerDp = float(window->drawableSize().y) / float(window->windowSize().y);
     if (options.onStart) options.onStart(world);
+    startupStep("game started");
 
     const bool shooting = !options.screenshot.empty();
     rs->autoQuality = sky::GraphicsQuality::High;  // Auto starts at High (and stays there for a picture)
@@ -207,7 +212,7 @@ bool FrameLoop::step() {
         return false;
     }
     window.swap();
-    if (++frame == 1) sky::logDebug("first frame presented");  // the cold-start benchmark waits for this line
+    if (++frame == 1) startupStep("first frame presented");  // the cold-start benchmark waits for this line
     return options.maxFrames <= 0 || frame < options.maxFrames;
 }
 
