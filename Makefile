@@ -58,8 +58,9 @@ web:
 		-DSKYPORT_WEB_PREFIX="$$prefix" "-DCMAKE_CROSSCOMPILING_EMULATOR=$(WEB_NODE)" >/dev/null && \
 	$(WEB_ENV) cmake --build build/web -j $(JOBS)
 
-# The browser build's tests: the scenario suite under node, then the page in headless Chromium.
-test-web: web
+# The browser build's tests: the scenario suite under node, then the page in headless Chromium (the
+# saves test reads what the page stored with the desktop game).
+test-web: web build-release
 	@ctest --test-dir build/web -j $(JOBS) --output-on-failure
 
 # The browser build's figures beside the native software renderer's (Mesa under Xvfb).
