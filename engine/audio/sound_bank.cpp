@@ -59,6 +59,11 @@ AudioClipPtr synthesiseStockSound(std::string_view name) {
     return recipe();
 }
 
+void renderStockSounds() {
+    for (const std::string& name : stockSoundNames())
+        if (const AudioClipPtr clip = makeStockSound(name)) (void)clip->samples();
+}
+
 AudioClipPtr makeStockSound(std::string_view name) {
     Bank& b = bank();
     {

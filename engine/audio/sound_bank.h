@@ -22,6 +22,9 @@ std::vector<std::string> stockSoundNames();
 /// The stock sound `name`, made on its first request and shared from then on (its samples are
 /// rendered when first wanted); nullptr and one log line for an unknown name.
 AudioClipPtr makeStockSound(std::string_view name);
+/// Renders the samples of every registered stock sound now (a thread that readies them before
+/// they are first heard).
+void renderStockSounds();
 /// Synthesises the stock sound `name` afresh (what makeStockSound does once per name).
 AudioClipPtr synthesiseStockSound(std::string_view name);
 

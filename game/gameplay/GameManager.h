@@ -243,6 +243,9 @@ public:
     void openPlaneSelection();
     /// The cockpit checklist back to "No" and "0/1"; the mission task list shown or not.
     void resetChecklist(bool tasksShown);
+    /// The environment stars not yet taken: during a mission only the level's own (another's
+    /// would count as its third), else all.
+    void showStars(bool mission);
     void showUnlocked(int num);
     /// Stores plane `num` as owned (saved at once) and shows it so when it is the plane on show.
     void grantPlane(int num);

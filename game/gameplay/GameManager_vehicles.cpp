@@ -153,6 +153,7 @@ void GameManager::ExitFromPlane() {
     setActive(playerControls, true);
     setActive(canvasPlane, false);
     isMissionFlight = false;
+    showStars(false);
     if (levelNum >= 0 && levelNum < static_cast<int>(levelStartGO.size()) && levelStartGO[levelNum]) {
         sky::Object& marker = *levelStartGO[levelNum];
         for (std::size_t i = 0; i < marker.childCount(); ++i) marker.child(i)->setActive(true);
