@@ -13,6 +13,7 @@
 #include "engine/storage/preference_store.h"
 #include "engine/ui/text.h"
 #include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/PlaneParts.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/characters/TypingEffect.h"
@@ -92,7 +93,8 @@ void GameManager::ActivePlaneForSmallLevel() {
     sky::Object& plane = *activeJet;
     if (auto* ac = plane.getComponent<AeroplaneController>()) ac->m_MaxEnginePower *= rules.powerFactor;
     activePlayer = activeJet;
-    sky::Object* holder = plane.find("Parent");
+    const PlaneParts* planeParts = plane.getComponent<PlaneParts>();
+    sky::Object* holder = planeParts ? planeParts->holder.get() : nullptr;
     if (holder) jetChildPos = holder->transform().localPosition();
 
     sky::CutScenePlayer* player = parts->cutScene.get();
@@ -116,7 +118,7 @@ void GameManager::ActivePlaneForSmallLevel() {
             engine->speed = quick::kHeldPropellerSpeed;
             engine->startRotation = true;
         }
-        if (sky::Object* lights = plane.find("Lights"); lights && holder) lights->setParent(holder);
+        if (sky::Object* lights = planeParts ? planeParts->lights.get() : nullptr; lights && holder) lights->setParent(holder);
         if (!player && animator) animator->setLayerWeight(1, 1.0f);
         if (auto* rb = plane.getComponent<sky::RigidBody>()) rb->constraints = sky::Freeze::Position;
         if (rules.racerSpeed > 0.0f) spawnRacers(*parts);
@@ -227,7 +229,8 @@ void GameManager::ThrottleValue(float val) {
         rb->constraints = sky::Freeze::None;
         rb->wakeUp();
     }
-    if (sky::Object* holder = plane.find("Parent")) holder->transform().setLocalPosition(jetChildPos);
+    if (const PlaneParts* parts = plane.getComponent<PlaneParts>(); parts && parts->holder)
+        parts->holder->transform().setLocalPosition(jetChildPos);
     for (const auto& racer : opponentPlane)
         if (auto* f = racer ? racer->getComponent<PathFollower>() : nullptr) f->speed = rules.racerSpeed;
 }
@@ -253,8 +256,7 @@ void GameManager::LevelCompleteSmallLevelsMode() {
     }
     levelFinished = true;
     CalculateSmallLevelCompStats();
-    if (orbitFraming)
-        if (sky::Object* confetti = orbitFraming->object().find("Confetti")) confetti->setActive(true);
+    setActive(orbitConfetti, true);
     if (quick::rules(levelNum).landing) {
         timeDelayToShowPanel = quick::kPanelDelayAfterLanding;
         spawnDummyPlaneForLanding = true;
