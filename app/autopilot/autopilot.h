@@ -109,7 +109,10 @@ public:
     float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
     float extendSeconds = 6.0f;       // player: flown on at most this long to make room for a turn
     float ringSearchSeconds = 20.0f;  // player: no ring found in this long, the course's finish is flown at
-    float starReach = 500.0f;         // player: a star ahead nearer than this is flown through
+    float starReach = 500.0f;         // player: a star ahead nearer than this is flown through,
+    float starAside = 60.0f;          // ... between rings when this near the line to the next ring
+    float starBeforeRing = 120.0f;    // ... and at least this far before it
+    float escortLetGo = 220.0f;       // player: a star is given up when the escort is this far ahead
     float engineProbeSeconds = 1.5f;  // player: the throttle is opened this long to see whether the engine runs
     float escortJump = 50.0f;         // player: a guide line's end moving farther in a frame has jumped
     float ringMargin = 4.0f;          // player: rings of a story level flown this much over take-off speed
@@ -189,14 +192,18 @@ private:
     PlayerAim guidedAim(const ScreenView& v, const Plane& p) const;
     PlayerAim courseAim(PlayerState& s, const ScreenView& v, const Plane& p) const;
     static const ScreenView::Thing* nearestSeen(const ScreenView& v, glm::vec3 at, std::initializer_list<const char*> looks, float within);
-    void playerStar(PlayerState& s, const ScreenView& v, const Plane& p, PlayerAim& aim) const;
+    // A star ahead near the way (behind an escort, between rings, before a still aim) takes the aim.
+    void playerStar(PlayerState& s, const ScreenView& v, const Plane& p, PlayerAim& aim, bool escort) const;
+    bool starOnTheWay(const PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, bool escort, glm::vec3 to) const;
     void lookForRing(PlayerState& s, const ScreenView& v, const Plane& p, float cruise);
     void circleForRunway(PlayerState& s, const Plane& p, std::optional<glm::vec3> zone, float cruise);
     float playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, glm::vec3 aim);
     void flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, float cruise, bool zoneInSight);
-    // Follows a guide line's end that moves (an escort); false while it does not. With a landing
-    // zone in sight it keeps at least take-off speed.
-    bool followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight);
+    // A guide line's end that moves is an escort: its smoothed course and pace, updated; false
+    // while it does not move. playerEscort flies behind it (with a landing zone in sight at least
+    // at take-off speed).
+    bool trackEscort(PlayerState& s, glm::vec3 end);
+    void playerEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight);
     // The mission mode (autopilot_mission.cpp).
     std::string beginMission(const Plane& p);
     void flyMission(const Plane& p);

@@ -103,6 +103,7 @@ struct Autopilot::PlayerAim {
     std::optional<glm::vec3> at;
     glm::vec3 through{0.0f};
     std::string what;
+    float speed = 0.0f;  // flown at this speed (0: as what it is asks)
 };
 
 void Autopilot::hands(PlayerState& s) {
@@ -313,7 +314,11 @@ bool Autopilot::playerRoll(PlayerState& s, const Plane& p) {
 void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, float cruise) {
     playerTower(s, v, p);
     PlayerAim aim = v.guideEnd ? guidedAim(v, p) : courseAim(s, v, p);
-    playerStar(s, v, p, aim);
+    // A guide line's end that moves is an escort to follow.
+    const bool guided = v.guideEnd && aim.what == "guide line's end";
+    if (!guided) s.escortKnown = false;
+    const bool escort = guided && trackEscort(s, *v.guideEnd);
+    playerStar(s, v, p, aim, escort);
     if (aim.at && glm::length(aim.through) > 0.5f) {
         s.ringAxis = aim.through;
         s.ringAt = *aim.at;
@@ -322,7 +327,7 @@ void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, f
         lookForRing(s, v, p, cruise);
         return;
     }
-    if (aim.what != s.lastAim && !s.escorting) {
+    if (aim.what != s.lastAim && !(s.escorting && escort && aim.what != "Star")) {
         s.lastAim = aim.what;
         event("player: heading for the " + aim.what);
     }
@@ -338,14 +343,10 @@ void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, f
     // Near a landing zone drawn on the ground the plane must be as fast as a take-off for the
     // zone to ask for the landing.
     const bool zoneInSight = !v.seen("Zone").empty() || !v.seen("WaterZone").empty() || !v.seen("ZoneClear").empty();
-    // A guide line's end that moves is an escort to follow.
-    if (v.guideEnd && aim.what == "guide line's end") {
-        if (followingEscort(s, p, *v.guideEnd, cruise, zoneInSight)) {
-            hands(s);
-            return;
-        }
-    } else {
-        s.escortKnown = false;
+    if (escort && aim.what != "Star") {
+        playerEscort(s, p, *v.guideEnd, cruise, zoneInSight);
+        hands(s);
+        return;
     }
     s.escorting = false;
     flyAtAim(s, v, p, aim, cruise, zoneInSight);
@@ -409,28 +410,53 @@ const ScreenView::Thing* Autopilot::nearestSeen(const ScreenView& v, glm::vec3 a
     return best;
 }
 
-void Autopilot::playerStar(PlayerState& s, const ScreenView& v, const Plane& p, PlayerAim& aim) const {
-    // A star drawn near the way, ahead and before what is flown at, is worth the detour: not
-    // while the guide line's end moves (an escort to keep), nor between rings (flown in order).
-    // Once chosen it is flown at until taken (it goes) or passed.
+void Autopilot::playerStar(PlayerState& s, const ScreenView& v, const Plane& p, PlayerAim& aim, bool escort) const {
+    // A star drawn ahead near the way is worth the detour; once chosen it is flown at until
+    // taken (it goes) or passed.
     if (v.guideEnd) {
         if (flat(*v.guideEnd - s.guideLast) > 0.5f) s.guideMovedAt = v.time;
         s.guideLast = *v.guideEnd;
     }
-    const bool starFree = v.guideEnd && aim.what != "Ring" && v.time - s.guideMovedAt > 3.0;
     const ScreenView::Thing* star = nullptr;
-    for (const ScreenView::Thing* t : starFree ? v.seen("Star") : std::vector<const ScreenView::Thing*>{}) {
+    for (const ScreenView::Thing* t : v.guideEnd ? v.seen("Star") : std::vector<const ScreenView::Thing*>{}) {
         const glm::vec3 to = t->position - p.position;
         const bool chosen = s.starChosen && glm::distance(t->position, s.starAt) < 5.0f;
-        const bool worth = flat(to) < starReach && std::abs(turn(p.track, bearing(to))) < 60.0f && aim.at &&
-                           flat(to) < flat(*aim.at - p.position) - 100.0f;
-        if ((chosen && glm::dot(to, s.velocity) > 0.0f) || (!s.starChosen && worth)) star = t;
+        // Behind an escort it is given up once the jet draws too far ahead.
+        const bool keep = glm::dot(to, s.velocity) > 0.0f && !(escort && flat(*v.guideEnd - p.position) > escortLetGo);
+        if ((chosen && keep) || (!s.starChosen && starOnTheWay(s, v, p, aim, escort, to))) star = t;
     }
     s.starChosen = star != nullptr;
     if (star) {
         s.starAt = star->position;
-        aim = {star->position, glm::vec3(0.0f), "Star"};
+        // Behind an escort, at the pace that keeps the jet where it is followed.
+        const float pace = flat(s.escortVelocity);
+        const float gap = escort ? flat(*v.guideEnd - p.position) - escortGap : 0.0f;
+        aim = {star->position, glm::vec3(0.0f), "Star",
+               escort ? std::clamp(pace + gap * escortCatchUp, std::max(minimumApproach + 2.0f, pace), pace + escortCatchUpMost) : 0.0f};
     }
+}
+
+bool Autopilot::starOnTheWay(const PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, bool escort, glm::vec3 to) const {
+    if (!aim.at || flat(to) > starReach || std::abs(turn(p.track, bearing(to))) > 60.0f) return false;
+    if (escort) {
+        // Behind an escort: one ahead by its way, while the jet is near enough to keep in range.
+        const float pace = std::max(flat(s.escortVelocity), 1.0f);
+        const glm::vec2 way = glm::vec2(s.escortVelocity.x, s.escortVelocity.z) / pace;
+        const float aside = std::abs(way.x * to.z - way.y * to.x);
+        return glm::dot(glm::vec2(to.x, to.z), way) > 0.0f && aside < starAside && v.guideEnd &&
+               flat(*v.guideEnd - p.position) < escortLetGo;
+    }
+    const glm::vec3 toAim = *aim.at - p.position;
+    if (aim.what == "Ring") {
+        // Between rings (flown in order): one by the line to the next ring, well before it, so
+        // that the ring is still met square after it.
+        const glm::vec2 line = glm::vec2(toAim.x, toAim.z) / std::max(flat(toAim), 1.0f);
+        const float along = glm::dot(glm::vec2(to.x, to.z), line);
+        const float aside = std::abs(line.x * to.z - line.y * to.x);
+        return along > 0.0f && along < flat(toAim) - starBeforeRing && aside < starAside;
+    }
+    // A still guide line's end: one well before what is flown at.
+    return v.time - s.guideMovedAt > 3.0 && flat(to) < flat(toAim) - 100.0f;
 }
 
 void Autopilot::lookForRing(PlayerState& s, const ScreenView& v, const Plane& p, float cruise) {
@@ -491,6 +517,7 @@ void Autopilot::flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, co
     float speed = cruise;
     if (!v.guideEnd) speed = playerCourseSpeed(s, v, p, *aim.at);
     else if (aim.what == "Ring") speed = p.takeOff + ringMargin;  // slow, for the tightest turns between rings
+    if (aim.speed > 0.0f) speed = aim.speed;
     if (zoneInSight) speed = std::max(speed, p.takeOff + 3.0f);
     const glm::vec3 go = point - p.position;
     const float b = flat(go) > 1.0f ? bearing(go) : p.track;
@@ -506,17 +533,16 @@ void Autopilot::flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, co
         s.extending = false;
     const float heading = s.extending ? p.track : leadHeading(s.turnSide, p.track, b);
     const float timeToGo = std::max(flat(go) / std::max(p.speed, 1.0f), 1.0f);
-    const float climb = v.guideEnd ? 8.0f : 12.0f;
+    const float climb = v.guideEnd && aim.what != "Star" ? 8.0f : 12.0f;  // a star is small: met at its height
     float vs = std::clamp(go.y / timeToGo, -climb, climb);
     if (p.height < 25.0f) vs = std::max(vs, 2.0f);  // never settle onto the ground
     holdTrack(p, heading, vs, speed, p.height < 40.0f ? 15.0f : maxBank);
     hands(s);
 }
 
-bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight) {
+bool Autopilot::trackEscort(PlayerState& s, glm::vec3 end) {
     // The guide line's end on an escort weaves with it; its course without the weave, smoothed
-    // over a few seconds, is followed at the pace it moves (as the mission mode does with the
-    // same numbers). A plane too fast for that pace weaves across its way to bleed it.
+    // over a few seconds, and its pace. False while it is no escort (still, or just jumped).
     const double now = s.screen.view().time;
     const float dt = s.guideBeforeAt < 0.0 ? 0.0f : static_cast<float>(now - s.guideBeforeAt);
     const glm::vec3 moved = dt > 0.0f ? (end - s.guideBefore) / dt : glm::vec3(0.0f);
@@ -533,8 +559,14 @@ bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, f
     const float blend = std::min(1.0f, dt / escortSmoothing);
     s.escortCourse += (end - s.escortCourse) * blend;
     s.escortVelocity += (glm::vec3(moved.x, 0.0f, moved.z) - s.escortVelocity) * blend;
+    return flat(s.escortVelocity) >= 3.0f;  // a still end is a place, not an escort
+}
+
+void Autopilot::playerEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight) {
+    // The smoothed course is followed at the pace it moves (as the mission mode does with the
+    // same numbers). A plane too fast for that pace weaves across its way to bleed it.
+    const double now = s.screen.view().time;
     const float pace = flat(s.escortVelocity);
-    if (pace < 3.0f) return false;  // a still end is a place, not an escort
     const glm::vec3 mean = s.escortCourse + s.escortVelocity * escortSmoothing;
     const glm::vec3 to = mean - p.position;
     const glm::vec2 way = glm::vec2(s.escortVelocity.x, s.escortVelocity.z) / pace;
@@ -560,7 +592,6 @@ bool Autopilot::followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, f
     holdTrack(p, heading, vs, speed, p.height < kGentleHeight ? 25.0f : escortBank);
     if (!s.escorting) event(fmt::format("player: following the escort ({:.0f} m/s)", pace));
     s.escorting = true;
-    return true;
 }
 
 }  // namespace app

@@ -76,6 +76,8 @@ public:
     sky::Ref<sky::Object> oribitCam;
     /// The framing camera of oribitCam (on its child "Camera"): what the flight and landing shots frame.
     sky::Ref<CameraMultiTarget> orbitFraming;
+    /// The confetti under it, started when a quick level is completed.
+    sky::Ref<sky::Object> orbitConfetti;
     sky::Ref<sky::Object> dummyPlaneCam;
     sky::Ref<sky::Object> canvasUI;
     sky::Ref<sky::Object> canvasPlane;
@@ -241,6 +243,9 @@ public:
     void openPlaneSelection();
     /// The cockpit checklist back to "No" and "0/1"; the mission task list shown or not.
     void resetChecklist(bool tasksShown);
+    /// The environment stars not yet taken: during a mission only the level's own (another's
+    /// would count as its third), else all.
+    void showStars(bool mission);
     void showUnlocked(int num);
     /// Stores plane `num` as owned (saved at once) and shows it so when it is the plane on show.
     void grantPlane(int num);
