@@ -43,7 +43,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/aircraft/JoystickManager.h"
-#include "game/cameras/CameraMultiTarget.h"
 #include "game/gameplay/GameManager.h"
 #include "game/replay/GhostPlane.h"
 #include "game/menus/MenuScript.h"
@@ -193,8 +192,7 @@ void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows)
     sky::Object& gmObject = world.createObject("GameManager");
     gmObject.addComponent<sky::AudioSource>();
     auto& gm = gmObject.addComponent<GameManager>();
-    gm.oribitCam = &orbit;
-    gm.orbitFraming = orbit.child(0)->getComponent<CameraMultiTarget>();
+    wireOrbitCam(gm, orbit);
     gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
     placeSunAndView(world, gm);
     TorvelWheatherSystem& weather = buildWeather(world, airport);
