@@ -42,20 +42,20 @@ foreach(MODE mission player)
       if((LEVEL EQUAL 4 AND PLANE GREATER 0 AND PLANE LESS 3) OR (MODE STREQUAL mission AND PLANE EQUAL 0))
         continue()
       endif()
-      math(EXPR COINS "(${LEVEL} + 1) * 3000")
       math(EXPR NEXT "${LEVEL} + 1")
       if(NEXT GREATER 9)
         set(NEXT 9)  # the last level stays the one offered
       endif()
       # The mission pilot earns the checklist's and the landing's stars; the player pilot also
-      # takes a star it sees near its way (on some levels the test course's), for a third star
-      # and its coins.
+      # takes the level's own star, which it meets on its way, for the third star and its coins.
       if(MODE STREQUAL mission)
         set(name story-level-${LEVEL}-plane-${PLANE}.sky)
-        set(REWARD_OP ==)
+        set(STARS 2)
+        math(EXPR COINS "(${LEVEL} + 1) * 3000")
       else()
         set(name player-story-${LEVEL}-plane-${PLANE}.sky)
-        set(REWARD_OP >=)
+        set(STARS 3)
+        math(EXPR COINS "(${LEVEL} + 1) * 4500")
       endif()
       configure_file(${SKYPORT_TESTS_DIR}/scenarios/story-table/story-plane.sky.in ${story_table}/${name} @ONLY)
       add_table_scenario(${name})

@@ -27,6 +27,7 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/AeroplaneUserControl4Axis.h"
 #include "game/aircraft/GroundHandling.h"
+#include "game/aircraft/PlaneParts.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/aircraft/RotatePropeller.h"
@@ -172,7 +173,7 @@ void addBody(sky::Object& root, const PlaneTuning& t, const PlaneModel& pm) {
 }
 
 // Navigation lights, switched from the cockpit.
-void addLights(sky::Object& root, const PlaneModel& pm, const Materials& mats) {
+sky::Object& addLights(sky::Object& root, const PlaneModel& pm, const Materials& mats) {
     sky::Object& lights = child(root, "Lights");
     const char* lampNames[3] = {"LightLeft", "LightRight", "LightTail"};
     for (int i = 0; i < 3; ++i) {
@@ -180,6 +181,7 @@ void addLights(sky::Object& root, const PlaneModel& pm, const Materials& mats) {
         meshOn(lamp, sharedMesh(&shapes::blob, lampNames[i], glm::vec3(0.13f), glm::vec3(0.0f), glm::vec4(1.0f)), mats.lamp[i]);
         lamp.setActive(false);
     }
+    return lights;
 }
 
 // What the flight model switches on and off: wingtip trails, the running engine's exhaust and the
@@ -347,8 +349,11 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
     colliders.tag = "PlaneColliders";
     for (const auto& b : pm.colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
 
-    addLights(root, pm, mats);  // 2
-    child(root, "Parent");
+    auto& parts = root.addComponent<PlaneParts>();
+    parts.model = model;
+    parts.colliders = colliders;
+    parts.lights = addLights(root, pm, mats);  // 2
+    parts.holder = child(root, "Parent");
     sky::Object& probe = child(root, "GroundRayCaster", pm.groundProbe);
     sky::Object& spawn = child(root, "PlayerSpawnPos", pm.pilotSpawn);
     const PlaneEffects fx = addEffects(root, pm);
@@ -391,6 +396,11 @@ sky::Template planeDummyTemplate(int index) {
         for (float side : {-1.0f, 1.0f})
             meshOn(child(cones, side < 0 ? "ConeLeft" : "ConeRight", {side * (pm.wingtips[1].x + 0.5f), -pm.restHeight + 0.35f, pm.wingtips[1].z}),
                    sharedMesh(&sky::meshes::cone, 0.22f, 0.7f, 8, glm::vec4(1.0f, 0.45f, 0.05f, 1.0f)), mats.paint);
+        auto& parts = root.addComponent<PlaneModelParts>();
+        parts.model = model;
+        parts.flying = flying;
+        parts.parked = parked;
+        parts.parkedProps = {chocks, cones};
         addAiBody(root, index);
         // The engine heard from an AI plane in flight (started by what flies it, silent parked).
         auto& hum = root.addComponent<sky::AudioSource>();

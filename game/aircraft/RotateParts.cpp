@@ -12,6 +12,7 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/AeroplaneUserControl4Axis.h"
 #include "game/aircraft/JoystickManager.h"
+#include "game/aircraft/PlaneParts.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/gameplay/GameManager.h"
@@ -111,9 +112,9 @@ void RotateParts::throwPilot() {
 }
 
 void RotateParts::breakModel() {
-    if (object().childCount() == 0) return;
-    sky::Object* model = object().child(0);
-    for (const auto& piece : model->children()) {
+    const PlaneParts* plane = getComponent<PlaneParts>();
+    if (!plane || !plane->model) return;
+    for (const auto& piece : plane->model->children()) {
         // The debris collides as the hull of what it shows.
         std::vector<glm::vec3> hull;
         if (const auto* mr = piece->getComponent<sky::MeshRenderer>(); mr && mr->mesh)
@@ -140,7 +141,7 @@ void RotateParts::ExplodeTheJet() {
     if (gm) gm->LevelGotFailed = true;
     jetExploded = true;
 
-    if (sky::Object* colliders = object().find("Colliders")) colliders->setActive(false);
+    if (const PlaneParts* parts = getComponent<PlaneParts>(); parts && parts->colliders) parts->colliders->setActive(false);
     throwPilot();
     if (gm && gm->jetExplosion)
         world().instantiate(gm->jetExplosion, transform().position() + glm::vec3(0.0f, 5.0f, 0.0f),
@@ -166,9 +167,7 @@ void RotateParts::ExplodeTheJet() {
 
     invoke("delayForLevelFailed", kFailDelay);
 
-    sky::Object* lights = object().find("Lights");
-    if (!lights) lights = object().find("Parent/Lights");
-    if (lights) lights->setActive(false);
+    if (const PlaneParts* parts = getComponent<PlaneParts>(); parts && parts->lights) parts->lights->setActive(false);
 }
 
 void RotateParts::delayForLevelFailed() {

@@ -30,6 +30,7 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/AeroplaneUserControl4Axis.h"
 #include "game/aircraft/JoystickManager.h"
+#include "game/aircraft/PlaneParts.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/gameplay/GameManager.h"
@@ -182,6 +183,10 @@ private:
         colliders.addComponent<sky::BoxCollider>(glm::vec3(1, 1, 4));
         auto& lights = w.createObject("Lights", plane);
         for (int i = 0; i < 3; ++i) w.createObject("Light" + std::to_string(i), &lights);
+        auto& planeParts = plane->addComponent<PlaneParts>();
+        planeParts.model = model;
+        planeParts.colliders = colliders;
+        planeParts.lights = lights;
         auto& probe = w.createObject("GroundRayCaster", plane);
         probe.transform().setLocalPosition({0, -0.45f, 0});
         auto& spawn = w.createObject("PlayerSpawnPos", plane);
