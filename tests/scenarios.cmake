@@ -57,6 +57,15 @@ foreach(MODE mission player)
         set(STARS 3)
         math(EXPR COINS "(${LEVEL} + 1) * 4500")
       endif()
+      # On the escort levels both pilots keep the jet within 260 m of the plane (a fifth of the
+      # 320 m range to spare) through the climb-out and the first legs, where the range is widest;
+      # the landing zone takes the guidance over later.
+      set(ESCORT_CHECKS "")
+      if(LEVEL EQUAL 2 OR LEVEL EQUAL 6)
+        foreach(step RANGE 1 90)
+          string(APPEND ESCORT_CHECKS "wait 0.5\nexpect /StoryLevels/LevelObjects/Level${LEVEL}/EscortJet DistanceChecker.dis <= 260\n")
+        endforeach()
+      endif()
       configure_file(${SKYPORT_TESTS_DIR}/scenarios/story-table/story-plane.sky.in ${story_table}/${name} @ONLY)
       add_table_scenario(${name})
     endforeach()

@@ -21,10 +21,12 @@ const std::vector<StoryLevel>& storyLevels() {
          .passengers = Passengers::One,
          .fields = {.passenger = &GameManager::level2businessMan}},
         {.task = "Follow the jet and bring the president home",
-         .start = {92, -180}, .zone = {-500, 2300}, .approachHeading = 0, .star = {96, 90, 720},
+         .start = {92, -180}, .zone = {-500, 2300}, .approachHeading = 0, .star = {-60, 95, 1350},
          .paddingDownVal = 8, .camPos1 = 20, .camPos2 = 140,
          .passengers = Passengers::Group,
          // A wide weave first, while the plane climbs out; then along the take-off line and west.
+         // The star waits on its course where the landing zone takes the guidance over: one
+         // sooner draws a fast plane past the jet.
          .escortRoute = {{{100, 60, 800}, 90, 220}, {{80, 90, 1200}, 60, 240}, {{-250, 120, 1600}, 60, 240},
                          {{-500, 150, 1850}, 60, 240}},
          .fields = {.passenger = &GameManager::level3President, .escort = &GameManager::level3F16Jet}},
@@ -45,9 +47,10 @@ const std::vector<StoryLevel>& storyLevels() {
          .fields = {.passenger = &GameManager::level6businessMan, .runwayPlane = &GameManager::level6RunwayPlane,
                     .traffic = &GameManager::level6RoamingPlanes}},
         {.task = "Follow the jet with the package",
-         .start = {196, 60}, .zone = {-1500, 900}, .approachHeading = -90, .star = {144, 90, 795},
+         .start = {196, 60}, .zone = {-1500, 900}, .approachHeading = -90, .star = {-500, 120, 1130},
          .paddingDownVal = 8, .camPos1 = 25, .camPos2 = 145,
-         // A tight weave first, while the plane climbs out; then west in gentle steps.
+         // A tight weave first, while the plane climbs out; then west in gentle steps (the star
+         // where the landing zone takes over, as on level 2).
          .escortRoute = {{{100, 80, 850}, 80, 180}, {{-150, 100, 1100}}, {{-450, 125, 1150}}, {{-800, 150, 1000}}},
          .package = true,
          .fields = {.escort = &GameManager::level7F16Jet, .package = &GameManager::level7Package}},
