@@ -218,7 +218,9 @@ bool FrameLoop::step() {
         return false;
     }
     window.swap();
-    if (++frame == 1) startupStep("first frame presented");  // the cold-start benchmark waits for this line
+    if (++frame == 1)
+        startupStep(fmt::format("first frame presented (collected in {:.1f} ms, drawn in {:.1f})", rs.stats().collectMs,
+                                rs.stats().backendMs));  // the cold-start benchmark waits for this line
     return options.maxFrames <= 0 || frame < options.maxFrames;
 }
 
