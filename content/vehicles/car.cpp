@@ -115,15 +115,17 @@ sky::MeshPtr carDoor() {
 }
 
 // Looks: body, cabin, glass, bumpers; the driver's door turns about its front edge.
-void addCarLooks(sky::World& world, sky::Object& car, const sky::MaterialPtr& paint) {
+// Returns the ground marker shown while the car is free.
+sky::Object& addCarLooks(sky::World& world, sky::Object& car, const sky::MaterialPtr& paint) {
     const CarTuning& t = kCarTuning;
     const float floor = carFloor();
     meshOn(at(world, car, "Body", glm::vec3(0.0f)), sharedMesh(&carBody), paint);
     sky::Object& door = at(world, car, "Door", {-t.size.x * 0.5f - 0.02f, floor, 0.45f});
     meshOn(door, sharedMesh(&carDoor), paint);
     car.addComponent<sky::Animator>(doorAnimations());
-    meshOn(at(world, car, "GlowCircle", {-t.size.x * 0.5f - 0.9f, 0.03f, 0.0f}),
-           sharedMesh(&sky::meshes::cylinder, 0.8f, 0.02f, 24, glm::vec4(0.2f, 1.0f, 0.45f, 0.8f), false), paint);
+    sky::Object& glow = at(world, car, "GlowCircle", {-t.size.x * 0.5f - 0.9f, 0.03f, 0.0f});
+    meshOn(glow, sharedMesh(&sky::meshes::cylinder, 0.8f, 0.02f, 24, glm::vec4(0.2f, 1.0f, 0.45f, 0.8f), false), paint);
+    return glow;
 }
 
 // Physics: a box body on four wheels, a water sensor two levels down, the drive (parked).
@@ -168,7 +170,7 @@ void addCarPhysics(sky::World& world, sky::Object& car, GameManager& gm, const s
 
 // Boarding: the door point outside the driver's door, a seat per character, the steering
 // wheels and the grips of the hands, and the walk around the car to the door.
-void addBoarding(sky::World& world, sky::Object& car, GameManager& gm, const sky::MaterialPtr& paint) {
+CarDisCheck& addBoarding(sky::World& world, sky::Object& car, GameManager& gm, const sky::MaterialPtr& paint) {
     const CarTuning& t = kCarTuning;
     const float floor = carFloor();
     const float side = -t.size.x * 0.5f;
@@ -199,6 +201,7 @@ void addBoarding(sky::World& world, sky::Object& car, GameManager& gm, const sky
     mover.destination = stand;
     mover.speed = t.walkSpeed;
     dis.wayPoints = walk;
+    return dis;
 }
 
 // The camera rig that follows the car.
@@ -223,9 +226,9 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
     auto paint = std::make_shared<sky::Material>("CarPaint");
     sky::Object& car = world.createObject("AirportCar");
     car.transform().setPositionAndRotation(where, glm::quat(glm::radians(glm::vec3(0.0f, yaw, 0.0f))));
-    addCarLooks(world, car, paint);
+    sky::Object& glow = addCarLooks(world, car, paint);
     addCarPhysics(world, car, gm, paint);
-    addBoarding(world, car, gm, paint);
+    addBoarding(world, car, gm, paint).glowCircle = glow;
     buildCarCamera(world, car, gm);
     return car;
 }

@@ -76,6 +76,8 @@ public:
     sky::Ref<sky::Object> oribitCam;
     /// The framing camera of oribitCam (on its child "Camera"): what the flight and landing shots frame.
     sky::Ref<CameraMultiTarget> orbitFraming;
+    /// The confetti under it, started when a quick level is completed.
+    sky::Ref<sky::Object> orbitConfetti;
     sky::Ref<sky::Object> dummyPlaneCam;
     sky::Ref<sky::Object> canvasUI;
     sky::Ref<sky::Object> canvasPlane;

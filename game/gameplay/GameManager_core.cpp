@@ -225,6 +225,7 @@ void GameManager::describeCore(sky::Describer& d) {
     SKY_REF(d, Player);
     SKY_REF(d, oribitCam);
     SKY_REF(d, orbitFraming);
+    SKY_REF(d, orbitConfetti);
     SKY_REF(d, canvasPlane);
     SKY_REF(d, EnterExitAeroplaneBtn);
     SKY_REF(d, holdForImg);

@@ -256,8 +256,7 @@ void GameManager::LevelCompleteSmallLevelsMode() {
     }
     levelFinished = true;
     CalculateSmallLevelCompStats();
-    if (orbitFraming)
-        if (sky::Object* confetti = orbitFraming->object().find("Confetti")) confetti->setActive(true);
+    setActive(orbitConfetti, true);
     if (quick::rules(levelNum).landing) {
         timeDelayToShowPanel = quick::kPanelDelayAfterLanding;
         spawnDummyPlaneForLanding = true;
