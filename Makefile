@@ -67,7 +67,7 @@ test-web: web build-release
 bench-web: web build-release
 	@xvfb-run -a -s "-screen 0 1920x1080x24" node tests/web/bench.mjs
 	@xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/bench/skyport_bench \
-		--benchmark_filter='BM_AirportGlFrame/|BM_ColdStartWindowed' $(ARGS)
+		--benchmark_filter='BM_AirportGlFrame(OnRunway|InFlight)/|BM_ColdStartExecToFirstFrameWindow' $(ARGS)
 
 # Serves build/web/dist on 127.0.0.1 and prints the address.
 play-web: web

@@ -635,7 +635,16 @@ void PhysicsWorld::syncTransforms() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         RigidBody& b = *bodies_[i];
         applySettings(b);
-        if (b.transform().version() != b.syncedVersion_) teleport(b);
+        const bool moved = b.transform().version() != b.syncedVersion_;
+        if (moved) teleport(b);
+        if (b.appliedKinematic_) {
+            // A kinematic body only moves when code moves it (its Bullet velocity stays zero): left
+            // where it is, it sleeps as a static collider does, and Bullet skips its bounds and its
+            // kinematic bookkeeping; moved, it is awake for good again.
+            btRigidBody* rb = b.bt();
+            if (moved) rb->forceActivationState(DISABLE_DEACTIVATION);
+            else if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ISLAND_SLEEPING);
+        }
         for (Collider* c : b.shapes_) sync(c);
         for (Collider* c : b.triggers_) sync(c);
         if (b.compoundDirty_) rebuildCompound(b);
