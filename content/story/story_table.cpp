@@ -47,7 +47,7 @@ const std::vector<StoryLevel>& storyLevels() {
          .fields = {.passenger = &GameManager::level6businessMan, .runwayPlane = &GameManager::level6RunwayPlane,
                     .traffic = &GameManager::level6RoamingPlanes}},
         {.task = "Follow the jet with the package",
-         .start = {196, 60}, .zone = {-1500, 900}, .approachHeading = -90, .star = {-500, 120, 1130},
+         .start = {196, 60}, .zone = {-1500, 900}, .approachHeading = -90, .star = {-450, 115, 1150},
          .paddingDownVal = 8, .camPos1 = 25, .camPos2 = 145,
          // A tight weave first, while the plane climbs out; then west in gentle steps (the star
          // where the landing zone takes over, as on level 2).
