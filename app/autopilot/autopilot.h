@@ -199,7 +199,7 @@ private:
     bool starOnTheWay(const PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, bool escort, glm::vec3 to) const;
     void lookForRing(PlayerState& s, const Plane& p, float cruise);
     void circleForRunway(PlayerState& s, const Plane& p, std::optional<glm::vec3> zone, float cruise);
-    float playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, glm::vec3 aim);
+    float playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim);
     void flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, float cruise, bool zoneInSight);
     // A guide line's end that moves is an escort: its smoothed course and pace, updated; false
     // while it does not move. playerEscort flies behind it (with a landing zone in sight at least

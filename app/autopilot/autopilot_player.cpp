@@ -480,10 +480,11 @@ void Autopilot::circleForRunway(PlayerState& s, const Plane& p, std::optional<gl
     hands(s);
 }
 
-float Autopilot::playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, glm::vec3 aim) {
+float Autopilot::playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& target) {
     // A course: from the first sight of a rival plane nearer the next ring than this one, a
     // race flown at full speed. A plane slower than a racer (parked, or traffic round the
     // airport) is no rival.
+    const glm::vec3 aim = *target.at;
     const float mine = glm::distance(p.position, aim);
     const float dt = static_cast<float>(v.time - s.planesBeforeAt);
     std::vector<glm::vec3> planes;
@@ -503,8 +504,9 @@ float Autopilot::playerCourseSpeed(PlayerState& s, const ScreenView& v, const Pl
     s.planesBeforeAt = v.time;
     if (s.racing) return raceSpeed;
     // The leg from the last ring to this one: the next is likely as near, and may lie well off
-    // to the side, so the leg is flown slowly enough to turn a right angle in its length.
-    if (glm::distance(aim, s.legTo) > 30.0f) {
+    // to the side, so the leg is flown slowly enough to turn a right angle in its length. (A
+    // ring known from the map alone is not yet where it is drawn: the leg waits for the sight.)
+    if (target.what != "map marker" && glm::distance(aim, s.legTo) > 30.0f) {
         s.legLength = s.legKnown ? glm::distance(aim, s.legTo) : 1e9f;
         s.legTo = aim;
         s.legKnown = true;
@@ -528,7 +530,7 @@ void Autopilot::flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, co
         point -= axis * std::min(0.35f * flat(to), 300.0f);
     }
     float speed = cruise;
-    if (!v.guideEnd) speed = playerCourseSpeed(s, v, p, *aim.at);
+    if (!v.guideEnd) speed = playerCourseSpeed(s, v, p, aim);
     else if (aim.what == "Ring") speed = p.takeOff + ringMargin;  // slow, for the tightest turns between rings
     if (aim.speed > 0.0f) speed = aim.speed;
     if (zoneInSight) speed = std::max(speed, p.takeOff + 3.0f);
