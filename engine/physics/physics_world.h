@@ -28,6 +28,8 @@ class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
+class btTransform;
+class btVector3;
 
 namespace sky {
 
