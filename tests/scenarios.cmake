@@ -67,10 +67,8 @@ foreach(MODE mission player)
 endforeach()
 
 # The ten quick levels flown by the player pilot: each course row (quick-course-N.sky) with the
-# course pilot swapped for it, the same outcome and reward checked. The player pilot does not yet
-# find the next ring in time on the figure of eight (5) and the hill circuit (7): on both the next
-# ring is often outside the chase camera's view as the last one is passed.
-foreach(LEVEL 0 1 2 3 4 6 8 9)
+# course pilot swapped for it, the same outcome and reward checked.
+foreach(LEVEL RANGE 9)
   set(row_file ${SKYPORT_TESTS_DIR}/scenarios/quick-course-${LEVEL}.sky)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${row_file})
   file(READ ${row_file} row)

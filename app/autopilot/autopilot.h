@@ -106,9 +106,12 @@ public:
     float courseTurnAccel = 14.0f;    // course: sideways acceleration a gate's turn is flown at (m/s^2)
     float courseClimb = 20.0f;        // course: climb or descent asked for at most (m/s)
     float raceSpeed = 190.0f;         // player: speed while a rival is ahead on a course
+    float rivalSpeed = 60.0f;         // player: a plane seen moving faster than this on a course is a rival
     float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
     float extendSeconds = 6.0f;       // player: flown on at most this long to make room for a turn
     float ringSearchSeconds = 20.0f;  // player: no ring found in this long, the course's finish is flown at
+    float coursePaceFactor = 2.0f;    // player: a course without a rival or a clock at most this times take-off speed
+    float timerMargin = 4.0f;         // player: a timed course's ring is made with this many seconds left
     float starReach = 500.0f;         // player: a star ahead nearer than this is flown through,
     float starAside = 60.0f;          // ... between rings when this near the line to the next ring
     float starBeforeRing = 120.0f;    // ... and at least this far before it

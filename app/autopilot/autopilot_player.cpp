@@ -66,9 +66,14 @@ struct Autopilot::PlayerState : ModeState {
     float groundAltitude = -1.0f;    // the altitude readout standing on the ground (none: in the air)
     float turnSide = 1.0f;           // the way the plane last turned (1 right, -1 left)
     bool racing = false;             // a rival plane has been seen ahead on the course
-    std::vector<glm::vec3> planesBefore;  // where other planes were drawn the frame before
+    std::vector<glm::vec3> planesBefore;  // where other planes were drawn the frame before, and when
+    double planesBeforeAt = 0.0;
     bool extending = false;          // too close to turn onto the aim: flying on to make room
     double extendingSince = 0.0;
+    glm::vec3 extendingFor{0.0f};    // ... to come round to this
+    glm::vec3 legTo{0.0f};           // a course's ring flown at, and how far it is from the one before
+    float legLength = 1e9f;
+    bool legKnown = false;
     float turnRate = 15.0f;          // degrees a second the plane turns at, learnt in its turns
     // A moving guide line's end is an escort: its course smoothed over the weave, and its pace.
     glm::vec3 escortCourse{0.0f}, escortVelocity{0.0f}, guideBefore{0.0f};
@@ -374,28 +379,24 @@ Autopilot::PlayerAim Autopilot::guidedAim(const ScreenView& v, const Plane& p) c
 }
 
 Autopilot::PlayerAim Autopilot::courseAim(PlayerState& s, const ScreenView& v, const Plane& p) const {
-    // A course without a guide line: its next ring is the one drawn (one at a time); the
-    // finish, always drawn, once the last ring pointed at it or no ring shows any more.
-    const ScreenView::Thing* t = nearestSeen(v, p.position, {"Ring"}, 1e9f);
-    const ScreenView::Thing* finish = nearestSeen(v, p.position, {"Finish"}, 1e9f);
-    if (t) s.lookingSince = -1.0;
-    const glm::vec3 axis{s.ringAxis.x, 0.0f, s.ringAxis.z};
-    const bool pointed = finish && (flat(axis) < 0.5f || glm::dot(glm::normalize(axis), glm::normalize(glm::vec3(finish->position.x - s.ringAt.x, 0.0f, finish->position.z - s.ringAt.z))) > 0.25f);
-    const bool lost = s.lookingSince >= 0.0 && v.time - s.lookingSince > ringSearchSeconds;
-    if (!t && finish && (pointed || lost)) t = finish;
-    if (t) {
-        s.seenAt = v.time;
-        return {t->position, t->facing, t->look};
-    }
-    if (v.time - s.seenAt < 4.0 && flat(s.ringAt - p.position) > 40.0f && s.lastAim != "way the last ring faced")
-        return {s.ringAt, s.ringAxis, s.lastAim};  // just out of view (the turn swung it aside): still where it was
-    PlayerAim aim;
-    for (const auto& m : v.markers)
-        if (m.sprite == "ring" && (!aim.at || flat(m.position - p.position) < flat(*aim.at - p.position))) {
-            aim.at = m.position;
-            aim.what = "map marker";
-        }
-    return aim;
+    // A course without a guide line: its next ring is the one drawn (one at a time), else where
+    // the minimap shows it (on its rim when far: that way, at the plane's height); once no ring
+    // shows, the finish, drawn or on the map.
+    (void)s;
+    if (const ScreenView::Thing* t = nearestSeen(v, p.position, {"Ring"}, 1e9f)) return {t->position, t->facing, t->look};
+    const auto onMap = [&](const char* sprite) -> const ScreenView::Marker* {
+        const ScreenView::Marker* best = nullptr;
+        for (const auto& m : v.markers)
+            if (m.sprite == sprite && (!best || flat(m.position - p.position) < flat(best->position - p.position))) best = &m;
+        return best;
+    };
+    const auto marked = [&](const ScreenView::Marker& m) {
+        return PlayerAim{m.onRim ? glm::vec3(m.position.x, p.position.y, m.position.z) : m.position, glm::vec3(0.0f), "map marker"};
+    };
+    if (const auto* m = onMap("ring")) return marked(*m);
+    if (const ScreenView::Thing* finish = nearestSeen(v, p.position, {"Finish"}, 1e9f)) return {finish->position, finish->facing, finish->look};
+    if (const auto* m = onMap("icon/trophy")) return marked(*m);
+    return {};
 }
 
 const ScreenView::Thing* Autopilot::nearestSeen(const ScreenView& v, glm::vec3 at, std::initializer_list<const char*> looks, float within) {
@@ -485,23 +486,40 @@ void Autopilot::circleForRunway(PlayerState& s, const Plane& p, std::optional<gl
 }
 
 float Autopilot::playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, glm::vec3 aim) {
-    // A course: quick, and from the first sight of a rival plane nearer the next ring than
-    // this one, a race flown at full speed. A plane that stands where one stood the frame
-    // before is parked, not racing.
+    // A course: from the first sight of a rival plane nearer the next ring than this one, a
+    // race flown at full speed. A plane slower than a racer (parked, or traffic round the
+    // airport) is no rival.
     const float mine = glm::distance(p.position, aim);
+    const float dt = static_cast<float>(v.time - s.planesBeforeAt);
     std::vector<glm::vec3> planes;
     for (const ScreenView::Thing* t : v.seen("PlanePaint")) {
         planes.push_back(t->position);
-        const bool still = std::any_of(s.planesBefore.begin(), s.planesBefore.end(),
-                                       [&](glm::vec3 q) { return glm::distance(q, t->position) < 0.2f; });
-        if (!s.racing && !still && !s.planesBefore.empty() && glm::distance(t->position, aim) < mine - 20.0f &&
-            glm::distance(t->position, p.position) < 1500.0f) {
+        float moved = 1e9f;
+        for (glm::vec3 q : s.planesBefore) moved = std::min(moved, glm::distance(q, t->position));
+        // ... nor one on the ground (the ground is the plane's height below it, as the readout tells).
+        const bool flying = t->position.y > p.position.y - p.height + kGentleHeight;
+        const bool racer = flying && !s.planesBefore.empty() && dt > 0.0f && moved / dt > rivalSpeed;
+        if (!s.racing && racer && glm::distance(t->position, aim) < mine - 20.0f && glm::distance(t->position, p.position) < 1500.0f) {
             s.racing = true;
             event("player: a rival is ahead: racing");
         }
     }
     s.planesBefore = std::move(planes);
-    return s.racing ? raceSpeed : courseSpeed + 30.0f;
+    s.planesBeforeAt = v.time;
+    if (s.racing) return raceSpeed;
+    // The leg from the last ring to this one: the next is likely as near, and may lie well off
+    // to the side, so the leg is flown slowly enough to turn a right angle in its length.
+    if (glm::distance(aim, s.legTo) > 30.0f) {
+        s.legLength = s.legKnown ? glm::distance(aim, s.legTo) : 1e9f;
+        s.legTo = aim;
+        s.legKnown = true;
+    }
+    const float legPace = std::max(0.4f * glm::radians(s.turnRate) * s.legLength, p.takeOff + ringMargin);
+    // Against the clock: fast enough to make the ring with time to spare, and no faster (the
+    // slower, the tighter the turn onto the ring after).
+    if (v.timer && *v.timer > timerMargin)
+        return std::clamp(glm::distance(p.position, aim) / (*v.timer - timerMargin), p.takeOff * cruiseFactor, courseSpeed + 30.0f);
+    return std::min({courseSpeed + 30.0f, coursePaceFactor * p.takeOff, legPace});
 }
 
 void Autopilot::flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, float cruise, bool zoneInSight) {
@@ -521,22 +539,32 @@ void Autopilot::flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, co
     if (zoneInSight) speed = std::max(speed, p.takeOff + 3.0f);
     const glm::vec3 go = point - p.position;
     const float b = flat(go) > 1.0f ? bearing(go) : p.track;
+    if (!v.guideEnd) {
+        // A course's next ring off to the side: slow enough for the plane's own turn (as learnt)
+        // to bring it round onto the ring, with room to spare.
+        const float off = std::sin(glm::radians(std::min(std::abs(turn(p.track, b)), 90.0f)));
+        if (off > 0.1f) speed = std::clamp(0.8f * glm::radians(s.turnRate) * flat(go) / (2.0f * off), p.takeOff + ringMargin, speed);
+    }
     // Too near to turn onto it: fly on to make room (for a few seconds at most), then come round.
     // The turn's size is the plane's own, as learnt from its turns so far.
     const float radius = std::max(p.speed, 1.0f) / glm::radians(s.turnRate);
     if (!s.extending && flat(go) < 1.2f * radius && std::abs(turn(p.track, b)) > 75.0f) {
         s.extending = true;
         s.extendingSince = v.time;
+        s.extendingFor = *aim.at;
         event("player: too close to turn: flying on to come round");
     }
-    if (s.extending && (flat(go) > 2.2f * radius || std::abs(turn(p.track, b)) < 30.0f || v.time - s.extendingSince > extendSeconds))
+    // Done with room enough, nearly turned onto it, after a while, or for something else now
+    // (a ring just passed is drawn behind for a moment before the next shows).
+    if (s.extending && (flat(go) > 2.2f * radius || std::abs(turn(p.track, b)) < 30.0f || v.time - s.extendingSince > extendSeconds ||
+                        flat(*aim.at - s.extendingFor) > 30.0f))
         s.extending = false;
     const float heading = s.extending ? p.track : leadHeading(s.turnSide, p.track, b);
     const float timeToGo = std::max(flat(go) / std::max(p.speed, 1.0f), 1.0f);
     const float climb = v.guideEnd && aim.what != "Star" ? 8.0f : 12.0f;  // a star is small: met at its height
     float vs = std::clamp(go.y / timeToGo, -climb, climb);
     if (p.height < 25.0f) vs = std::max(vs, 2.0f);  // never settle onto the ground
-    holdTrack(p, heading, vs, speed, p.height < 40.0f ? 15.0f : maxBank);
+    holdTrack(p, heading, vs, speed, p.height < kGentleHeight ? 15.0f : maxBank);
     hands(s);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/hud/canvas_plane.h"
 #include "content/menus/menu_parts.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/slider.h"
@@ -60,6 +61,14 @@ constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", 
 // chosen scale applies whole: a small phone's 456 holds the HUD at 100 %, a 720-unit window's 696
 // at 140 %.
 constexpr float kHudBaseHeight = 456.0f, kHudFullHeight = 696.0f;
+// Across, the HUD's bottom row (stick, the engine's block and the instruction line between them)
+// keeps its own size on the smallest landscape screen and grows to 140 % where it has the room.
+constexpr float kHudLargest = 1.4f;
+constexpr float bottomRow(float k) {
+    const HudLayout& L = kHudLayout;
+    return k * (L.stick + L.throttle.x + L.gap + L.engine + L.gap + L.wideButton.x) + L.instructionBox.x + 2 * L.gap;
+}
+constexpr float kHudBaseWidth = bottomRow(1.0f), kHudFullWidth = bottomRow(kHudLargest);
 constexpr const char* kWidenedWidgets[] = {"ThrottleSlider"};
 constexpr const char* kHandedOnFootAndCar[] = {"/canvasPlayer/playerControls/Joystick", "/canvasPlayer/EnterExitBtn",
                                                "/canvasCar/Steering", "/canvasCar/Brake", "/canvasCar/Gas"};
@@ -109,7 +118,11 @@ void wireHud(sky::World& world, const MenuScript& ms, sky::Object& hud, PlayerSe
     // The pause button, the minimap and the instruction line sit on canvases of their own.
     if (sky::Object* pause = ms.pauseBtn.get()) ps.handed.emplace_back(pause->getComponent<sky::RectTransform>());
     if (sky::Object* map = world.find("/map/MiniMap")) ps.handed.emplace_back(map->getComponent<sky::RectTransform>());
-    if (sky::Object* box = world.find("/canvasShared/InstructionBox")) ps.handed.emplace_back(box->getComponent<sky::RectTransform>());
+    if (sky::Object* box = world.find("/canvasShared/InstructionBox")) {
+        ps.handed.emplace_back(box->getComponent<sky::RectTransform>());
+        ps.carried.emplace_back(box->getComponent<sky::RectTransform>());  // in the middle of the gap the scale leaves
+    }
+    placePortraitHud(world, ps);
     // On foot and in the car the thumbs change hands too: the walking stick and the car button,
     // the car's steering pair and its pedals.
     for (const char* path : kHandedOnFootAndCar)
@@ -235,6 +248,8 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     ps.maxCurveExponent = kCurveExponent;
     ps.hudBaseHeight = kHudBaseHeight;
     ps.hudFullHeight = kHudFullHeight;
+    ps.hudBaseWidth = kHudBaseWidth;
+    ps.hudFullWidth = kHudFullWidth;
     wireHud(world, ms, hud, ps);
     addGearButtons(ms, buildPanel(world, ps));
     followCameraButtons(world, ps);

@@ -1,6 +1,7 @@
 #include "content/planes/planes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -62,8 +63,18 @@ constexpr float kWheelDampingRatio = 0.8f;
 
 struct Materials {
     sky::MaterialPtr paint, glass, blur;
-    sky::MaterialPtr lamp[3];
 };
+
+// The navigation lamps: red left, green right, white tail, lit whatever the light.
+std::array<sky::MaterialPtr, 3> lampMaterials() {
+    const glm::vec4 lampColours[3] = {{1.0f, 0.15f, 0.1f, 1.0f}, {0.1f, 1.0f, 0.2f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    std::array<sky::MaterialPtr, 3> lamps;
+    for (int i = 0; i < 3; ++i) {
+        lamps[i] = std::make_shared<sky::Material>("Lamp", lampColours[i], sky::ShaderKind::Unlit);
+        lamps[i]->emission = lampColours[i];
+    }
+    return lamps;
+}
 
 Materials makeMaterials() {
     Materials m;
@@ -76,11 +87,6 @@ Materials makeMaterials() {
     m.blur = std::make_shared<sky::Material>("PropellerBlur", glm::vec4(1.0f));  // the disc's alpha is in its corners
     m.blur->blend = sky::BlendMode::Transparent;
     m.blur->doubleSided = true;
-    const glm::vec4 lampColours[3] = {{1.0f, 0.15f, 0.1f, 1.0f}, {0.1f, 1.0f, 0.2f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
-    for (int i = 0; i < 3; ++i) {
-        m.lamp[i] = std::make_shared<sky::Material>("Lamp", lampColours[i], sky::ShaderKind::Unlit);
-        m.lamp[i]->emission = lampColours[i];
-    }
     return m;
 }
 
@@ -173,12 +179,12 @@ void addBody(sky::Object& root, const PlaneTuning& t, const PlaneModel& pm) {
 }
 
 // Navigation lights, switched from the cockpit.
-sky::Object& addLights(sky::Object& root, const PlaneModel& pm, const Materials& mats) {
+sky::Object& addLights(sky::Object& root, const PlaneModel& pm, const std::array<sky::MaterialPtr, 3>& lampLooks) {
     sky::Object& lights = child(root, "Lights");
     const char* lampNames[3] = {"LightLeft", "LightRight", "LightTail"};
     for (int i = 0; i < 3; ++i) {
         sky::Object& lamp = child(lights, lampNames[i], pm.lights[static_cast<std::size_t>(i)]);
-        meshOn(lamp, sharedMesh(&shapes::blob, lampNames[i], glm::vec3(0.13f), glm::vec3(0.0f), glm::vec4(1.0f)), mats.lamp[i]);
+        meshOn(lamp, sharedMesh(&shapes::blob, lampNames[i], glm::vec3(0.13f), glm::vec3(0.0f), glm::vec4(1.0f)), lampLooks[static_cast<std::size_t>(i)]);
         lamp.setActive(false);
     }
     return lights;
@@ -278,9 +284,7 @@ void addWheels(sky::Object& root, const PlaneTuning& t, const PlaneModel& pm) {
     ground.steerHalfSpeed = kGroundSteer.halfSpeed;
 }
 
-void addFlightModel(sky::Object& root, const PlaneTuning& t, sky::Object& probe, sky::Object& spawn,
-                    const PlaneEffects& fx) {
-    auto& ac = root.addComponent<AeroplaneController>();
+void tuneFlightModel(AeroplaneController& ac, const PlaneTuning& t) {
     ac.m_MaxEnginePower = t.maxEnginePower;
     ac.m_RollEffect = t.rollEffect;
     ac.m_PitchEffect = t.pitchEffect;
@@ -289,16 +293,10 @@ void addFlightModel(sky::Object& root, const PlaneTuning& t, sky::Object& probe,
     ac.m_DragIncreaseFactor = t.dragIncrease;
     ac.takeOffSpeed = t.takeOffSpeed;
     ac.speedMulitplier = t.speedMulitplier;
-    ac.groundRayCaster = &probe;
-    ac.playerSpawnPos = &spawn;
-    ac.Trails = fx.trails;
-    ac.engineSmoke = fx.smoke;
-    ac.blackSmoke = fx.black;
 }
 
 // The control surfaces that follow the stick, the gear that folds and the crash's forces.
-void addMovingParts(sky::Object& root, const PlaneTuning& t, const Airframe& air) {
-    auto& parts = root.addComponent<RotateParts>();
+void tuneMovingParts(RotateParts& parts, const PlaneTuning& t, const Airframe& air) {
     parts.verticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::Elevator)];
     parts.leftSideVerticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::AileronLeft)];
     parts.rightSideVerticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::AileronRight)];
@@ -330,6 +328,35 @@ sky::MeshPtr ragdollFigure(glm::vec4 suit) {
 
 float planeRestHeight(int index) { return planeModel(index).restHeight; }
 
+PlaneFittings fitPlane(sky::Object& root, sky::Object& model, const PlaneModel& pm) {
+    // 1: the intact plane's collision boxes.
+    sky::Object& colliders = child(root, "Colliders");
+    colliders.tag = "PlaneColliders";
+    for (const auto& b : pm.colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
+
+    auto& parts = root.addComponent<PlaneParts>();
+    parts.model = model;
+    parts.colliders = colliders;
+    parts.lights = addLights(root, pm, lampMaterials());  // 2
+    parts.holder = child(root, "Parent");
+    sky::Object& probe = child(root, "GroundRayCaster", pm.groundProbe);
+    sky::Object& spawn = child(root, "PlayerSpawnPos", pm.pilotSpawn);
+    const PlaneEffects fx = addEffects(root, pm);
+    return {probe, spawn, *fx.trails, *fx.smoke, *fx.black};
+}
+
+PlaneRig wirePlane(sky::Object& root, const PlaneFittings& f) {
+    auto& ac = root.addComponent<AeroplaneController>();
+    ac.groundRayCaster = f.probe;
+    ac.playerSpawnPos = f.spawn;
+    ac.Trails = f.trails;
+    ac.engineSmoke = f.smoke;
+    ac.blackSmoke = f.black;
+    auto& parts = root.addComponent<RotateParts>();
+    auto& engine = root.addComponent<PropellerManager>();
+    return {ac, parts, engine};
+}
+
 sky::Object& buildFlyablePlane(sky::World& world, int index) {
     const PlaneTuning& t = planeTunings()[static_cast<std::size_t>(index)];
     const PlaneModel& pm = planeModel(index);
@@ -344,27 +371,14 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
     const Airframe air = buildAirframe(model, pm, mats);
     for (const auto& g : pm.gear) meshOn(child(model, g.name, g.pivot), g.mesh, mats.paint);
 
-    // 1: the intact plane's collision boxes.
-    sky::Object& colliders = child(root, "Colliders");
-    colliders.tag = "PlaneColliders";
-    for (const auto& b : pm.colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
-
-    auto& parts = root.addComponent<PlaneParts>();
-    parts.model = model;
-    parts.colliders = colliders;
-    parts.lights = addLights(root, pm, mats);  // 2
-    parts.holder = child(root, "Parent");
-    sky::Object& probe = child(root, "GroundRayCaster", pm.groundProbe);
-    sky::Object& spawn = child(root, "PlayerSpawnPos", pm.pilotSpawn);
-    const PlaneEffects fx = addEffects(root, pm);
+    const PlaneFittings fittings = fitPlane(root, model, pm);
     addWheels(root, t, pm);
-
-    addFlightModel(root, t, probe, spawn, fx);
-    addMovingParts(root, t, air);
-    auto& pmgr = root.addComponent<PropellerManager>();
-    pmgr.propellerNormal = air.propellers;
-    pmgr.propellerBlur = air.blurs;
-    pmgr.isPropellerChild = false;
+    const PlaneRig rig = wirePlane(root, fittings);
+    tuneFlightModel(rig.flight, t);
+    tuneMovingParts(rig.parts, t, air);
+    rig.engine.propellerNormal = air.propellers;
+    rig.engine.propellerBlur = air.blurs;
+    rig.engine.isPropellerChild = false;
     // Every plane eases off a held stick early enough to stop the nose at its limit.
     root.addComponent<AeroplaneUserControl4Axis>().pitchLeadTime = kPitchLeadSeconds;
     addCrashRules(root, t.takeOffSpeed);

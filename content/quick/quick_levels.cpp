@@ -181,13 +181,15 @@ void buildQuickLevels(sky::World& world, GameManager& gm) {
         parts.jetPos = jetPos;
 
         sky::Object& rings = buildRingCourse(world, &course, "Rings", c.rings, rules.timer ? RingKind::TimeCheck : RingKind::Quick, start, c.finish);
-        for (const auto& ring : rings.children()) addMapMarker(*ring, MapMarkerKind::Ring, gm);
+        // The next ring (the only one shown) and the finish stay on the minimap's rim when far
+        // off: after a sharp turn the next ring is often outside the view.
+        for (const auto& ring : rings.children()) addMapMarker(*ring, MapMarkerKind::Ring, gm).pinToRim = true;
         parts.rings = rings;
         const glm::vec3 last = c.rings.empty() ? start : c.rings.back();
         sky::Object& finish = world.instantiate(finishTpl, c.finish, sky::math::lookRotation(c.finish - last), &course);
         finish.name = "Finish";
         parts.finish = finish;
-        addMapMarker(finish, MapMarkerKind::Ring, gm);
+        addMapMarker(finish, MapMarkerKind::Finish, gm).pinToRim = true;
 
         if (rules.racerSpeed > 0.0f) {
             sky::Object& starts = world.createObject("OpponentPos", &course);

@@ -29,6 +29,8 @@ class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
+class btTransform;
+class btVector3;
 
 namespace sky {
 
