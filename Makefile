@@ -65,7 +65,7 @@ test-web: web build-release
 
 # The browser build's figures beside the native software renderer's (Mesa under Xvfb).
 bench-web: web build-release
-	@node tests/web/bench.mjs
+	@xvfb-run -a -s "-screen 0 1920x1080x24" node tests/web/bench.mjs
 	@xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/bench/skyport_bench \
 		--benchmark_filter='BM_AirportGlFrame(OnRunway|InFlight)/|BM_ColdStartExecToFirstFrameWindow' $(ARGS)
 

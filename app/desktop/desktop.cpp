@@ -20,6 +20,7 @@
 #include "app/desktop/sound_device.h"
 #include "engine/audio/audio_system.h"
 #include "app/desktop/stats_overlay.h"
+#include "engine/render/font.h"
 #include "engine/render/render_system.h"
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
@@ -74,6 +75,13 @@ struct FrameLoop {
 }  // namespace
 
 int runDesktop(sky::World& world, const DesktopOptions& options) {
+    // The glyphs of the first screens are rasterised while the window opens.
+    if (auto* rs = world.system<sky::RenderSystem>()) {
+        std::u32string ascii;
+        for (char32_t c = U' '; c <= U'~'; ++c) ascii += c;
+        for (sky::Font* f : {rs->fonts.regular(), rs->fonts.bold()})
+            if (f) f->prepareInBackground(ascii);
+    }
     std::string error;
     auto window = Window::open(options.window, error);
     if (!window) {
@@ -218,7 +226,9 @@ bool FrameLoop::step() {
         return false;
     }
     window.swap();
-    if (++frame == 1) startupStep("first frame presented");  // the cold-start benchmark waits for this line
+    if (++frame == 1)
+        startupStep(fmt::format("first frame presented (collected in {:.1f} ms, drawn in {:.1f})", rs.stats().collectMs,
+                                rs.stats().backendMs));  // the cold-start benchmark waits for this line
     return options.maxFrames <= 0 || frame < options.maxFrames;
 }
 

@@ -186,7 +186,8 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& px, int size) {
     return out;
 }
 
-// The texture units the baked noise and the sun's depth map stay bound to; the others bind unit 0.
+// The texture units the baked noise, the sun's depth map and the instance matrices stay bound to;
+// the others bind unit 0.
 constexpr int kNoiseUnit = 1;
 constexpr int kShadowUnit = 2;
 constexpr int kInstanceUnit = 3;

@@ -61,7 +61,7 @@ SoundDeviceOpener::SoundDeviceOpener() {
 
 SoundDeviceOpener::~SoundDeviceOpener() {
     if (thread_.joinable()) thread_.join();
-    if (taken_) return;
+    if (taken_ && device_) return;  // the device quits the subsystem when it goes
     if (device_) SDL_CloseAudioDevice(device_);
     if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -80,9 +80,9 @@ std::unique_ptr<SoundDevice> SoundDeviceOpener::take(bool wait) {
     if (taken_) return nullptr;
     taken_ = true;
     if (!device_) {
+        // The subsystem stays up until the opener goes: stopping it can take a tenth of a second
+        // (the drivers' device watchers), a hitch in play, unnoticed at the end.
         sky::logWarning("{}; playing silently", error_);
-        if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        started_ = false;
         return nullptr;
     }
     std::unique_ptr<SoundDevice> d(new SoundDevice());  // it quits the subsystem when it goes
