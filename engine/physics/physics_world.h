@@ -21,6 +21,7 @@
 #include "engine/core/system.h"
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
+#include "engine/physics/bullet_fwd.h"
 
 class btCollisionObject;
 class btBroadphaseInterface;
