@@ -58,15 +58,16 @@ web:
 		-DSKYPORT_WEB_PREFIX="$$prefix" "-DCMAKE_CROSSCOMPILING_EMULATOR=$(WEB_NODE)" >/dev/null && \
 	$(WEB_ENV) cmake --build build/web -j $(JOBS)
 
-# The browser build's tests: the scenario suite under node, then the page in headless Chromium.
-test-web: web
+# The browser build's tests: the scenario suite under node, then the page in headless Chromium (the
+# saves test reads what the page stored with the desktop game).
+test-web: web build-release
 	@ctest --test-dir build/web -j $(JOBS) --output-on-failure
 
 # The browser build's figures beside the native software renderer's (Mesa under Xvfb).
 bench-web: web build-release
-	@node tests/web/bench.mjs
+	@xvfb-run -a -s "-screen 0 1920x1080x24" node tests/web/bench.mjs
 	@xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/bench/skyport_bench \
-		--benchmark_filter='BM_AirportGlFrame/|BM_ColdStartWindowed' $(ARGS)
+		--benchmark_filter='BM_AirportGlFrame(OnRunway|InFlight)/|BM_ColdStartExecToFirstFrameWindow' $(ARGS)
 
 # Serves build/web/dist on 127.0.0.1 and prints the address.
 play-web: web

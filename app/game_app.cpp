@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/replay/run_recorder.h"
+#include "app/startup_clock.h"
 #include "engine/core/from_chars.h"
 #include "engine/core/log.h"
 
@@ -148,11 +149,12 @@ std::string startGame(sky::World& world, const Options& options) {
     // The level's place replaces the saved next level for this start; the save is not touched.
     if (story && n >= 0 && n < content::storyLevelCount()) MenuScript::replayStoryLevel = n;
     world.loadSceneNow(content::kGameScene);
+    startupStep("game scene loaded");
     // A shortcut skips the profile pages with the menus.
     if (AdsController::Instance) AdsController::Instance->IsFromSplash = false;
     world.frame(options.frameTime);  // the scene's first frame: the menu is up
     if (!MenuScript::instance || !GameManager::instance) return "--start: the game scene has no menu or GameManager";
-    sky::logDebug("first frame of the game scene");  // the cold-start benchmark waits for this line
+    startupStep("first frame of the game scene");  // the cold-start benchmark waits for this line
     if (options.start == "free-flight") {
         std::string why;
         if (!content::startFreeFlight(world, options.plane, why)) return "--start free-flight: " + why;

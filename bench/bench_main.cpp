@@ -15,31 +15,54 @@
 namespace {
 
 struct Target {
-    const char* figure;
-    const char* benchmark;  // run name, without the aggregate suffix
-    const char* counter;    // "" for the time (milliseconds)
+    std::string figure;
+    std::string benchmark;  // run name, without the aggregate suffix
+    std::string counter;    // "" for the time (milliseconds)
     double target;
     bool atMost;  // false: at least
     const char* unit;
 };
 
+// A headless frame at 1,500 or 2,000 times real time (a 1/60 s frame).
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr double k1500x = kFrameMs / 1500.0, k2000x = kFrameMs / 2000.0;
+
 const Target kTargets[] = {
-    {"headless game frame", "BM_FlightFrame/0", "", 0.017, true, "ms"},
-    {"headless race frame, 3 racers", "BM_QuickRaceFrame/iterations:300", "", 0.017, true, "ms"},
+    {"headless game frame, free flight", "BM_FlightFrame/0", "", k2000x, true, "ms"},
+    {"headless race frame, 3 racers", "BM_QuickRaceFrame/iterations:300", "", k1500x, true, "ms"},
     {"  recording it, share of it", "BM_RecorderFrame/iterations:3000", "share_of_frame_pct", 1.0, true, "%"},
     {"  replaying it", "BM_ReplayFrame/iterations:300", "", 0.017, true, "ms"},
     {"scene 1 reload", "BM_ReloadGameScene", "", 5.0, true, "ms"},
     {"physics / raw Bullet", "BM_PhysicsOverhead", "ratio", 1.1, true, "x"},
-    {"airport frame, software GL", "BM_AirportGlFrame/real_time", "fps", 120.0, false, "fps"},
+    {"  the twins' cars apart at the end, at most", "BM_PhysicsOverhead", "car_gap", 1.0, true, "m"},
+    {"frame, 10 AI planes on paths, 50 markers", "BM_SceneScaling", "frame_ms_10", 0.0, true, "ms"},
+    {"  50 AI planes", "BM_SceneScaling", "frame_ms_50", 0.0, true, "ms"},
+    {"  200 AI planes", "BM_SceneScaling", "frame_ms_200", 0.0, true, "ms"},
+    {"  per AI plane", "BM_SceneScaling", "us_per_plane", 0.0, true, "us"},
+    {"  a plane past 50 / a plane below 50", "BM_SceneScaling", "growth", 1.25, true, "x"},
+    {"airport frame, software GL, in flight, Low", "BM_AirportGlFrameInFlight/real_time", "fps", 120.0, false, "fps"},
+    {"  the same on 2 rasteriser threads", "BM_AirportGlFrameInFlightTwoThreads/manual_time", "fps", 60.0, false, "fps"},
+    {"  on the runway, Low", "BM_AirportGlFrameOnRunway/real_time", "fps", 120.0, false, "fps"},
     {"  high quality (shadows, smoothed edges)", "BM_AirportGlFrameHigh/real_time", "fps", 60.0, false, "fps"},
     {"  at night in the rain", "BM_AirportGlFrameNightRain/real_time", "fps", 0.0, false, "fps"},
     {"  floor: clear and swap", "BM_ClearAndSwap/real_time", "fps", 0.0, false, "fps"},
     {"cold start, exec to first frame, window", "BM_ColdStartExecToFirstFrameWindow/manual_time", "", 200.0, true, "ms"},
     {"cold start, exec to game scene, headless", "BM_ColdStartExecToGameSceneHeadless/manual_time", "", 30.0, true, "ms"},
+    {"window memory after 10 min flown, Low", "BM_WindowMemoryAfterTenMinutesOfFlight", "rss_mb", 150.0, true, "MB"},
     {"story playthrough, CPU", "BM_StoryPlaythrough", "", 30000.0, true, "ms"},
     {"mix 32 positional sources", "BM_Mix32Sources", "", 0.0, true, "ms"},
     {"  plain software mixer", "BM_Mix32SourcesSoftware", "", 0.0, true, "ms"},
 };
+
+// Every level's headless frame, played by the built-in pilot (bench/level_frame_bench.cpp).
+std::vector<Target> targets() {
+    std::vector<Target> all(std::begin(kTargets), std::end(kTargets));
+    for (const char* kind : {"Story", "Quick"})
+        for (int level = 0; level < 10; ++level)
+            all.push_back({std::string("headless frame, ") + (kind[0] == 'S' ? "story" : "quick") + " level " + std::to_string(level),
+                           std::string("BM_") + kind + "LevelFrame/" + std::to_string(level), "frame_ms", k1500x, true, "ms"});
+    return all;
+}
 
 double toMs(double t, benchmark::TimeUnit u) {
     switch (u) {
@@ -82,19 +105,19 @@ public:
 
     void printTable() const {
         std::printf("\n%-44s %12s %12s %8s\n", "figure", "measured", "target", "ratio");
-        for (const Target& t : kTargets) {
-            const auto it = figures.find(std::string(t.benchmark) + "|" + t.counter);
+        for (const Target& t : targets()) {
+            const auto it = figures.find(t.benchmark + "|" + t.counter);
             if (it == figures.end()) {
-                std::printf("%-44s %12s\n", t.figure, "not run");
+                std::printf("%-44s %12s\n", t.figure.c_str(), "not run");
                 continue;
             }
             const double v = it->second;
             if (t.target <= 0.0) {
-                std::printf("%-44s %9.3g %-3s\n", t.figure, v, t.unit);
+                std::printf("%-44s %9.3g %-3s\n", t.figure.c_str(), v, t.unit);
                 continue;
             }
             const double ratio = t.atMost ? v / t.target : t.target / v;
-            std::printf("%-44s %9.3g %-3s %s%7.3g %-3s %7.2f%s\n", t.figure, v, t.unit, t.atMost ? "<=" : ">=", t.target, t.unit,
+            std::printf("%-44s %9.3g %-3s %s%7.3g %-3s %7.2f%s\n", t.figure.c_str(), v, t.unit, t.atMost ? "<=" : ">=", t.target, t.unit,
                         ratio, ratio <= 1.0 ? "" : "  (missed)");
         }
         std::printf("(ratio = figure / target, or target / figure for an 'at least'; 1 or less meets it)\n");

@@ -2,6 +2,7 @@
 // The world the headless game builds (every engine system, the render system with its null
 // backend included), over a throw-away data directory, for the benchmarks of whole frames.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -39,6 +40,15 @@ struct GameWorld {
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 };
+
+/// Frames until `done` holds, at most `seconds` of game time; whether it held.
+inline bool runUntil(sky::World& w, float seconds, const std::function<bool()>& done) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+        if (done()) return true;
+        w.frame(kFrame);
+    }
+    return done();
+}
 
 /// A free flight of `plane` taken off by the built-in pilot and circling the runway; null when
 /// the take-off did not complete (the benchmark then reports an error).

@@ -74,7 +74,7 @@ BENCHMARK(BM_Mix32SourcesSoftware)->Unit(benchmark::kMicrosecond);
 void BM_MakeStockSounds(benchmark::State& state) {
     content::registerStockSounds();
     for (auto _ : state)
-        for (const auto& name : sky::stockSoundNames()) benchmark::DoNotOptimize(sky::synthesiseStockSound(name));
+        for (const auto& name : sky::stockSoundNames()) benchmark::DoNotOptimize(sky::synthesiseStockSound(name)->samples().data());
 }
 BENCHMARK(BM_MakeStockSounds)->Unit(benchmark::kMillisecond);
 

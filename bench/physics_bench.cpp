@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ray_shapes.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/wheel_collider.h"
@@ -257,12 +257,47 @@ struct BulletScene {
         for (auto& o : statics) world.removeCollisionObject(o.get());
     }
 
-    // The nearest hit below a wheel, skipping its own car.
-    struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+    // The nearest hit below a wheel, skipping its own car, found as PhysicsWorld finds it: the
+    // broadphase's candidates, each shape solved in closed form (Bullet's default ray test misreads
+    // the 2 km ground box by centimetres from step to step, and its GJK cast by less but still
+    // enough for the twins' cars to drift metres apart over a run).
+    struct WheelRay : btBroadphaseRayCallback {
+        btVector3 from, dir;
+        btScalar length;
         const btCollisionObject* self;
-        WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* car) : ClosestRayResultCallback(from, to), self(car) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+        btScalar distance = BT_LARGE_FLOAT;
+        btVector3 normal{0, 1, 0};
+        const btCollisionObject* hit = nullptr;
+        WheelRay(const btVector3& a, const btVector3& b, const btCollisionObject* car) : from(a), self(car) {
+            dir = b - a;
+            length = dir.length();
+            dir /= length;
+            for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / dir[i];
+            m_signs[0] = m_rayDirectionInverse[0] < 0;
+            m_signs[1] = m_rayDirectionInverse[1] < 0;
+            m_signs[2] = m_rayDirectionInverse[2] < 0;
+            m_lambda_max = length;
+        }
+        void test(const btCollisionShape* shape, const btTransform& xf, const btCollisionObject* obj) {
+            btScalar t = 0;
+            btVector3 n;
+            if (!sky::detail::rayShape(shape, xf, obj, from, dir, length, t, n) || t >= distance) return;
+            distance = t;
+            normal = n;
+            hit = obj;
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (obj == self) return true;
+            const btCollisionShape* shape = obj->getCollisionShape();
+            if (shape->isCompound()) {
+                const auto* compound = static_cast<const btCompoundShape*>(shape);
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    test(compound->getChildShape(i), obj->getWorldTransform() * compound->getChildTransform(i), obj);
+            } else {
+                test(shape, obj->getWorldTransform(), obj);
+            }
+            return true;
         }
     };
 
@@ -282,17 +317,14 @@ struct BulletScene {
             w.load = w.compression = 0.0f;
             const btVector3 from = xf * w.top, to = from - up * len;
             WheelRay ray(from, to, &car);
-            // Bullet's default cast misreads the 2 km ground box by centimetres from step to step
-            // (its cars bounce on their springs); the GJK cast reads it steadily.
-            ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-            world.rayTest(from, to, ray);
-            if (!ray.hasHit()) continue;
+            broadphase.rayTest(from, to, ray);
+            if (!ray.hit) continue;
             w.grounded = true;
             ++grounded;
-            w.hitDistance = ray.m_closestHitFraction * len;
-            w.point = ray.m_hitPointWorld;
-            w.normal = ray.m_hitNormalWorld.normalized();
-            w.ground = btRigidBody::upcast(ray.m_collisionObject);
+            w.hitDistance = ray.distance;
+            w.point = from + ray.dir * ray.distance;
+            w.normal = ray.normal;
+            w.ground = btRigidBody::upcast(ray.hit);
             if (w.ground && w.ground->getInvMass() == 0.0f) w.ground = nullptr;
             w.compression = std::clamp(len - w.hitDistance, 0.0f, Layout::kSuspension);
         }

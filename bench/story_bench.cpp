@@ -3,8 +3,6 @@
 // reloading the game scene for the next. Reported in CPU time: the whole playthrough.
 #include <benchmark/benchmark.h>
 
-#include <functional>
-
 #include "app/autopilot/autopilot.h"
 #include "bench/game_world.h"
 #include "bench/settings.h"
@@ -13,19 +11,12 @@
 
 namespace {
 
-using bench::kFrame;
+using bench::runUntil;
+using bench::runUntil;
 
 constexpr int kStoryLevels = 10;
 // Game seconds a level may take before the run counts as broken.
 constexpr float kLevelLimit = 600.0f;
-
-bool runUntil(sky::World& w, float seconds, const std::function<bool()>& done) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-        if (done()) return true;
-        w.frame(kFrame);
-    }
-    return done();
-}
 
 std::string playStory(sky::World& w) {
     app::Options o;

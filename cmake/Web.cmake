@@ -74,10 +74,6 @@ function(skyport_web_scenarios)
   set(SKYPORT_SCENARIO_EXE "node;--no-experimental-fetch;${CMAKE_BINARY_DIR}/skyport.js")
   set(SKYPORT_SCENARIO_RUN_DIR ${CMAKE_BINARY_DIR})
   include(${CMAKE_SOURCE_DIR}/tests/scenarios.cmake)
-  # SDL 2.26's web joystick code gives every joystick, the virtual pad too, the browser's standard
-  # mapping (triggers as buttons), so the pad's throttle reads 0 here; the browser test drives a
-  # real page's gamepad instead.
-  set_tests_properties(scenario/pad-takeoff.sky PROPERTIES DISABLED TRUE)
 endfunction()
 
 # The page in headless Chromium (tests/web/*.test.mjs, node's test runner), one test per file;
@@ -88,6 +84,6 @@ function(skyport_web_browser_tests)
     get_filename_component(name ${t} NAME_WE)
     add_test(NAME browser/${name} COMMAND node --test ${t} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
     set_tests_properties(browser/${name} PROPERTIES LABELS browser TIMEOUT 1500 PROCESSORS 2 COST 100
-      ENVIRONMENT "SKYPORT_WEB_DIST=${CMAKE_BINARY_DIR}/dist;SKYPORT_WEB_SHOTS=${CMAKE_BINARY_DIR}/shots")
+      ENVIRONMENT "SKYPORT_WEB_DIST=${CMAKE_BINARY_DIR}/dist;SKYPORT_WEB_SHOTS=${CMAKE_BINARY_DIR}/shots;SKYPORT_NATIVE=${CMAKE_SOURCE_DIR}/build/release/skyport")
   endforeach()
 endfunction()

@@ -23,6 +23,7 @@
 #include "content/pilot/pilot.h"
 #include "content/vehicles/car.h"
 #include "content/panels/outcome_panels.h"
+#include "content/panels/turn_sideways.h"
 #include "content/planes/plane_table.h"
 #include "content/quick/quick_courses.h"
 #include "content/planes/planes.h"
@@ -42,7 +43,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/aircraft/JoystickManager.h"
-#include "game/cameras/CameraMultiTarget.h"
 #include "game/gameplay/GameManager.h"
 #include "game/replay/GhostPlane.h"
 #include "game/menus/MenuScript.h"
@@ -55,12 +55,6 @@ namespace {
 // Where the car stands at the start: on the apron a few steps from where the pilot first stands.
 constexpr glm::vec3 kCarParking{-204.0f, 0.06f, -197.0f};
 constexpr float kCarParkingYaw = 0.0f;
-
-// The shared instruction line's box (canvas units): its top under the open cockpit checklist
-// (220 units and a gap), left of the screen's middle; and its text size.
-constexpr glm::vec2 kInstructionBoxSize{250.0f, 104.0f};
-constexpr glm::vec2 kInstructionBoxOffset{-90.0f, -230.0f};
-constexpr float kInstructionFontSize = 24.0f;
 
 MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& o = world.createObject("MenuScript");
@@ -78,20 +72,20 @@ MenuScript& placeMenuScript(sky::World& world) {
     ms.checkPointSound = stockSound("checkpoint");
     ms.seatBeltDoorSound = stockSound("seatbelt-door");
 
-    // The shared line of instructions (below the cockpit checklist and the readouts, clear of the
-    // minimap) and the control-tower badge, above every HUD.
+    // The shared line of instructions (along the bottom edge, between the thumbs' controls) and
+    // the control-tower badge.
     sky::Object& canvas = world.createObject("canvasShared");
     auto& shared = canvas.addComponent<sky::Canvas>();
-    shared.sortOrder = 5;
+    // Under the plane's HUD (made after it, in the same order): a start card's dimmer covers them.
+    shared.sortOrder = 1;
     shared.minDpPerUnit = 0.75f;  // the same units and safe area as the plane's HUD, which these sit among
     shared.useSafeArea = true;
     shared.safeMargin = 12.0f;
     sky::Object& box = world.createObject("InstructionBox", &canvas);
-    // Under the open checklist, on the stick's side of the middle: above the stick, the exit
-    // button and the engine's hold hint at every HUD size, and above the start card, on the
-    // smallest screens too (the left-handed layout mirrors it with the HUD). Three lines of the
-    // longest message fit.
-    box.addComponent<sky::RectTransform>().place({0.5f, 1.0f}, kInstructionBoxSize, kInstructionBoxOffset, {0.5f, 1.0f});
+    // Along the bottom edge between the stick and the engine's buttons, under the plane (the
+    // left-handed layout mirrors it with the HUD; a portrait screen moves it, see the HUD).
+    // Three lines of the longest message fit.
+    box.addComponent<sky::RectTransform>().place({0.5f, 0.0f}, kHudLayout.instructionBox, instructionBoxOffset(kHudLayout), {0.5f, 0.0f});
     auto& boxImage = box.addComponent<sky::Image>();
     boxImage.sprite = "panel";
     boxImage.color = {0.05f, 0.08f, 0.12f, 0.9f};  // the world barely shows through the text
@@ -99,7 +93,7 @@ MenuScript& placeMenuScript(sky::World& world) {
     sky::Object& ins = world.createObject("InsText", &box);
     ins.addComponent<sky::RectTransform>().stretch(8.0f);
     auto& insText = ins.addComponent<sky::Text>();
-    insText.fontSize = kInstructionFontSize;
+    insText.fontSize = kHudLayout.instructionFont;
     insText.alignment = sky::TextAnchor::MiddleCenter;
     box.setActive(false);
     // The control tower's radio badge (on while the tower talks to the pilot).
@@ -198,8 +192,7 @@ void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows)
     sky::Object& gmObject = world.createObject("GameManager");
     gmObject.addComponent<sky::AudioSource>();
     auto& gm = gmObject.addComponent<GameManager>();
-    gm.oribitCam = &orbit;
-    gm.orbitFraming = orbit.child(0)->getComponent<CameraMultiTarget>();
+    wireOrbitCam(gm, orbit);
     gm.dummyPlaneCam = &buildPlaneSelectionCam(world);
     placeSunAndView(world, gm);
     TorvelWheatherSystem& weather = buildWeather(world, airport);
@@ -233,6 +226,7 @@ void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows)
     // The start card dims every control of the HUD, those other builders added to it too.
     if (gm.StartIntructionPanel) gm.StartIntructionPanel->setSiblingIndex(int(hud.childCount()) - 1);
     buildSettings(world, menu, hud);  // last: the quick levels' hand hint and timer join the HUD it lays out
+    buildTurnSideways(world);
 }
 
 }  // namespace content

@@ -45,20 +45,20 @@ foreach(MODE mission player)
          (MODE STREQUAL player AND PLANE GREATER 2 AND (LEVEL EQUAL 2 OR LEVEL EQUAL 6)))
         continue()
       endif()
-      math(EXPR COINS "(${LEVEL} + 1) * 3000")
       math(EXPR NEXT "${LEVEL} + 1")
       if(NEXT GREATER 9)
         set(NEXT 9)  # the last level stays the one offered
       endif()
       # The mission pilot earns the checklist's and the landing's stars; the player pilot also
-      # takes a star it sees near its way (on some levels the test course's), for a third star
-      # and its coins.
+      # takes the level's own star, which it meets on its way, for the third star and its coins.
       if(MODE STREQUAL mission)
         set(name story-level-${LEVEL}-plane-${PLANE}.sky)
-        set(REWARD_OP ==)
+        set(STARS 2)
+        math(EXPR COINS "(${LEVEL} + 1) * 3000")
       else()
         set(name player-story-${LEVEL}-plane-${PLANE}.sky)
-        set(REWARD_OP >=)
+        set(STARS 3)
+        math(EXPR COINS "(${LEVEL} + 1) * 4500")
       endif()
       configure_file(${SKYPORT_TESTS_DIR}/scenarios/story-table/story-plane.sky.in ${story_table}/${name} @ONLY)
       add_table_scenario(${name})
@@ -67,10 +67,8 @@ foreach(MODE mission player)
 endforeach()
 
 # The ten quick levels flown by the player pilot: each course row (quick-course-N.sky) with the
-# course pilot swapped for it, the same outcome and reward checked. The player pilot does not yet
-# find the next ring in time on the figure of eight (5) and the hill circuit (7): on both the next
-# ring is often outside the chase camera's view as the last one is passed.
-foreach(LEVEL 0 1 2 3 4 6 8 9)
+# course pilot swapped for it, the same outcome and reward checked.
+foreach(LEVEL RANGE 9)
   set(row_file ${SKYPORT_TESTS_DIR}/scenarios/quick-course-${LEVEL}.sky)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${row_file})
   file(READ ${row_file} row)

@@ -16,6 +16,7 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/JoystickManager.h"
 #include "game/aircraft/RotateParts.h"
+#include "game/gameplay/CourseParts.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/SpeedReadout.h"
 #include "engine/ui/joystick.h"
@@ -299,7 +300,7 @@ void Autopilot::flyThrough(const Plane& p) {
 }
 
 std::string Autopilot::beginCourse(const Plane& p) {
-    if (!p.gm->isSmallLevelsMode || !p.gm->currentCourse()) return "course flies a quick level (start one with --start quick N)";
+    if (!p.gm->isSmallLevelsMode || !p.gm->courseParts()) return "course flies a quick level (start one with --start quick N)";
     const quick::LevelRules& rules = quick::rules(p.gm->levelNum);
     beginState<CourseState>().speed = rules.racerSpeed > 0.0f ? rules.racerSpeed * raceMargin
                    : rules.timer          ? timedCourseSpeed
@@ -309,33 +310,33 @@ std::string Autopilot::beginCourse(const Plane& p) {
 }
 
 sky::Object* Autopilot::nextGate(const Plane& p) const {
-    sky::Object* course = p.gm->currentCourse();
+    const CourseParts* course = p.gm->courseParts();
     if (!course) return nullptr;
-    if (sky::Object* rings = course->find("Rings"))
-        for (const auto& r : rings->children())
+    if (course->rings)
+        for (const auto& r : course->rings->children())
             if (r->activeSelf()) return r.get();
-    return course->find("Finish");
+    return course->finish.get();
 }
 
 float Autopilot::cornerSpeed(const Plane& p, const sky::Object& gate) const {
     // The gates in flying order: the one passed last (or the start), this one, the ones after it.
-    const sky::Object* course = p.gm->currentCourse();
+    const CourseParts* course = p.gm->courseParts();
     if (!course) return 1e30f;
     std::vector<glm::vec2> gates;
     const auto flat = [](const sky::Object& o) {
         const glm::vec3 at = o.transform().position();
         return glm::vec2(at.x, at.z);
     };
-    if (const sky::Object* start = course->find("JetPos")) gates.push_back(flat(*start));
+    if (course->jetPos) gates.push_back(flat(*course->jetPos));
     std::size_t current = 0;
-    if (const sky::Object* rings = course->find("Rings"))
-        for (const auto& r : rings->children()) {
+    if (course->rings)
+        for (const auto& r : course->rings->children()) {
             if (r.get() == &gate) current = gates.size();
             gates.push_back(flat(*r));
         }
-    if (const sky::Object* finish = course->find("Finish")) {
-        if (finish == &gate) current = gates.size();
-        gates.push_back(flat(*finish));
+    if (course->finish) {
+        if (course->finish.get() == &gate) current = gates.size();
+        gates.push_back(flat(*course->finish));
     }
     const auto speedFor = [this](float radius) { return std::sqrt(courseTurnAccel * radius); };
     float fastest = 1e30f;

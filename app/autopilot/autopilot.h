@@ -17,7 +17,9 @@
 // so a new mode is one row and one state. It is a world system, so its hands move at the start of
 // every frame.
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -104,10 +106,16 @@ public:
     float courseTurnAccel = 14.0f;    // course: sideways acceleration a gate's turn is flown at (m/s^2)
     float courseClimb = 20.0f;        // course: climb or descent asked for at most (m/s)
     float raceSpeed = 190.0f;         // player: speed while a rival is ahead on a course
+    float rivalSpeed = 60.0f;         // player: a plane seen moving faster than this on a course is a rival
     float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
     float extendSeconds = 6.0f;       // player: flown on at most this long to make room for a turn
     float ringSearchSeconds = 20.0f;  // player: no ring found in this long, the course's finish is flown at
-    float starReach = 500.0f;         // player: a star ahead nearer than this is flown through
+    float coursePaceFactor = 2.0f;    // player: a course without a rival or a clock at most this times take-off speed
+    float timerMargin = 4.0f;         // player: a timed course's ring is made with this many seconds left
+    float starReach = 500.0f;         // player: a star ahead nearer than this is flown through,
+    float starAside = 60.0f;          // ... between rings when this near the line to the next ring
+    float starBeforeRing = 120.0f;    // ... and at least this far before it
+    float escortLetGo = 220.0f;       // player: a star is given up when the escort is this far ahead
     float engineProbeSeconds = 1.5f;  // player: the throttle is opened this long to see whether the engine runs
     float escortJump = 50.0f;         // player: a guide line's end moving farther in a frame has jumped
     float ringMargin = 4.0f;          // player: rings of a story level flown this much over take-off speed
@@ -168,13 +176,37 @@ private:
     void hands(PlayerState& s);
     // One tap at a time on a control shown; true when it was tapped.
     bool playerTap(PlayerState& s, const ScreenView::Widget& w, const std::string& what);
+    // The outcome card: reported, and the mode ends; false while none shows.
+    bool playerOutcome(const ScreenView& v);
+    // The instruction line, reported once typed out.
+    void playerReads(PlayerState& s, const ScreenView& v);
+    // The plane as the screen shows it: where it is drawn, its motion, the HUD's readouts.
+    Plane playerPlane(PlayerState& s, const ScreenView& v);
+    void playerGear(PlayerState& s, const ScreenView& v, const Plane& p);
     // The start card, the checklist, the engine, the take-off run; true while they take the frame.
     bool playerOnGround(PlayerState& s, const ScreenView& v, const Plane& p);
+    bool playerReady(PlayerState& s, const ScreenView& v, const Plane& p);
+    bool playerEngine(PlayerState& s, const ScreenView& v, const Plane& p);
+    bool playerRoll(PlayerState& s, const Plane& p);
     // In the air: what to fly at (ring, gate, guide line's end, escort, star) and how.
+    struct PlayerAim;
     void playerFly(PlayerState& s, const ScreenView& v, const Plane& p, float cruise);
-    // Follows a guide line's end that moves (an escort); false while it does not. With a landing
-    // zone in sight it keeps at least take-off speed.
-    bool followingEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight);
+    void playerTower(PlayerState& s, const ScreenView& v, const Plane& p);
+    PlayerAim guidedAim(const ScreenView& v, const Plane& p) const;
+    PlayerAim courseAim(PlayerState& s, const ScreenView& v, const Plane& p) const;
+    static const ScreenView::Thing* nearestSeen(const ScreenView& v, glm::vec3 at, std::initializer_list<const char*> looks, float within);
+    // A star ahead near the way (behind an escort, between rings, before a still aim) takes the aim.
+    void playerStar(PlayerState& s, const ScreenView& v, const Plane& p, PlayerAim& aim, bool escort) const;
+    bool starOnTheWay(const PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, bool escort, glm::vec3 to) const;
+    void lookForRing(PlayerState& s, const ScreenView& v, const Plane& p, float cruise);
+    void circleForRunway(PlayerState& s, const Plane& p, std::optional<glm::vec3> zone, float cruise);
+    float playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, glm::vec3 aim);
+    void flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, float cruise, bool zoneInSight);
+    // A guide line's end that moves is an escort: its smoothed course and pace, updated; false
+    // while it does not move. playerEscort flies behind it (with a landing zone in sight at least
+    // at take-off speed).
+    bool trackEscort(PlayerState& s, glm::vec3 end);
+    void playerEscort(PlayerState& s, const Plane& p, glm::vec3 end, float cruise, bool zoneInSight);
     // The mission mode (autopilot_mission.cpp).
     std::string beginMission(const Plane& p);
     void flyMission(const Plane& p);

@@ -94,6 +94,7 @@ const ScreenView& ScreenReader::read() {
     v.markers.clear();
     v.speed.reset();
     v.altitude.reset();
+    v.timer.reset();
     v.guideEnd.reset();
     widgetObjects_.clear();
     slider_ = nullptr;
@@ -145,11 +146,20 @@ const ScreenView& ScreenReader::read() {
             if (auto n = leadingNumber(w.text)) v.speed = *n / 8.0f;
         } else if (endsWith(w.path, "/AltitudeText")) {
             v.altitude = leadingNumber(w.text);
+        } else if (endsWith(w.path, "/SmallLevelTimer/Time")) {
+            v.timer = leadingNumber(w.text);
         }
     }
 
     if (const auto* map = world_.findComponent<sky::RadarMinimap>(); map && map->object().activeInHierarchy())
-        for (const sky::MinimapMarker* m : map->shownMarkers()) v.markers.push_back({m->sprite, m->transform().position()});
+        for (const sky::MinimapMarker* m : map->shownMarkers()) {
+            glm::vec3 at = m->transform().position();
+            const glm::vec3 centre = map->player ? map->player->transform().position() : at;
+            const glm::vec2 d(at.x - centre.x, at.z - centre.z);
+            const bool onRim = glm::length(d) > map->radarDistance;
+            if (onRim) at = centre + glm::vec3(d.x, 0.0f, d.y) * (map->radarDistance / glm::length(d));
+            v.markers.push_back({m->sprite, at, onRim});
+        }
     return v;
 }
 

@@ -37,10 +37,12 @@ struct ScreenView {
         std::string text;  // a text widget's words (tags removed); empty for a control
         bool control = false;  // a button that can be pressed now
     };
-    /// A minimap icon: its shape, and where it puts the thing (the map's rim for far ones).
+    /// A minimap icon: its shape, and where it puts the thing: for one on the map's rim (far
+    /// off), the rim's distance that way.
     struct Marker {
         std::string sprite;
         glm::vec3 position{0.0f};
+        bool onRim = false;
     };
 
     double time = 0.0;  // game clock, seconds
@@ -52,6 +54,8 @@ struct ScreenView {
     std::vector<Marker> markers;
     /// HUD readouts: speed as shown divided by its ×8 scale (m/s), height above the ground (m).
     std::optional<float> speed, altitude;
+    /// A timed course's clock: the seconds it shows.
+    std::optional<float> timer;
     /// The guide line's far end on the map (its height is the map's, not the target's).
     std::optional<glm::vec3> guideEnd;
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -12,12 +13,14 @@
 #include "app/desktop/auto_quality.h"
 #include "app/desktop/device_input.h"
 #include "app/quit_signal.h"
+#include "app/startup_clock.h"
 #include "app/web/page_hooks.h"
 #include "app/desktop/gl_backend.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sound_device.h"
 #include "engine/audio/audio_system.h"
 #include "app/desktop/stats_overlay.h"
+#include "engine/render/font.h"
 #include "engine/render/render_system.h"
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
@@ -46,6 +49,7 @@ struct FrameLoop {
     sky::RenderSystem& rs;
     FrameProbe& probe;
     sky::AudioSystem* audio;
+    SoundDeviceOpener* sound;
     StatsOverlay& stats;
     DeviceInput& devices;
     // A screenshot run steps 1/60 s when no step is set, so the picture does not depend on the machine.
@@ -71,13 +75,22 @@ struct FrameLoop {
 }  // namespace
 
 int runDesktop(sky::World& world, const DesktopOptions& options) {
+    // The glyphs of the first screens are rasterised while the window opens.
+    if (auto* rs = world.system<sky::RenderSystem>()) {
+        std::u32string ascii;
+        for (char32_t c = U' '; c <= U'~'; ++c) ascii += c;
+        for (sky::Font* f : {rs->fonts.regular(), rs->fonts.bold()})
+            if (f) f->prepareInBackground(ascii);
+    }
     std::string error;
     auto window = Window::open(options.window, error);
     if (!window) {
         std::cerr << "skyport: " << error << "\n";
         return 1;
     }
+    startupStep("window open");
     auto backend = GlRenderBackend::create(window->isEs());
+    startupStep("renderer ready");
     if (!backend) {
         std::cerr << "skyport: the renderer's shaders cannot be built on this GL driver\n";
         return 1;
@@ -93,10 +106,8 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     FrameProbe& probe = world.addSystem(std::make_unique<FrameProbe>());
 
     sky::AudioSystem* audio = world.system<sky::AudioSystem>();
-    if (audio && options.audio) {
-        if (auto sound = SoundDevice::open(error)) audio->setDevice(std::move(sound));
-        else sky::logWarning("{}; playing silently", error);
-    }
+    std::optional<SoundDeviceOpener> sound;  // taken up by the frame loop once it is open
+    if (audio && options.audio) sound.emplace();
 
     StatsOverlay stats;
     stats.visible = options.showStats;
@@ -107,11 +118,17 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     sky::systemBrowser(world).opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
     world.input().screenSize = glm::vec2(window->drawableSize());
     world.input().pixelsPerDp = float(window->drawableSize().y) / float(window->windowSize().y);
+    // What a start runs before the loop is never on screen: it is not drawn.
+    rs->drawFrames = false;
     if (options.onStart) options.onStart(world);
+    rs->drawFrames = true;
+    startupStep("game started");
 
     const bool shooting = !options.screenshot.empty();
     rs->autoQuality = sky::GraphicsQuality::High;  // Auto starts at High (and stays there for a picture)
     if (options.drive) {
+        if (sound)
+            if (auto d = sound->take(true)) audio->setDevice(std::move(d));
         int result = options.drive(world);
         if (shooting && !saveScreenshot(options.screenshot, *gl, window->drawableSize())) result = 1;
         rs->setBackend(nullptr);
@@ -120,7 +137,7 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     }
     // One frame at a time: the desktop loops over step(), the browser calls it from its animation
     // frames (it must return to the page between frames).
-    FrameLoop loop{world, options, *window, gl, *rs, probe, audio, stats, devices};
+    FrameLoop loop{world, options, *window, gl, *rs, probe, audio, sound ? &*sound : nullptr, stats, devices};
     setPageWorld(&world);
 #ifdef __EMSCRIPTEN__
     // Saying the loss is handled (true) is what lets the browser give the context back.
@@ -163,6 +180,8 @@ bool FrameLoop::step() {
         rs.setBackend(std::move(fresh));  // the old one's objects went with the old context
         sky::logInfo("the GL context is back; meshes, textures and shaders made again");
     }
+    if (sound)
+        if (auto d = sound->take()) audio->setDevice(std::move(d));
     const glm::ivec2 drawable = window.drawableSize();
     const glm::ivec2 size = window.windowSize();
     devices.beginFrame(world.input());
@@ -207,7 +226,9 @@ bool FrameLoop::step() {
         return false;
     }
     window.swap();
-    if (++frame == 1) sky::logDebug("first frame presented");  // the cold-start benchmark waits for this line
+    if (++frame == 1)
+        startupStep(fmt::format("first frame presented (collected in {:.1f} ms, drawn in {:.1f})", rs.stats().collectMs,
+                                rs.stats().backendMs));  // the cold-start benchmark waits for this line
     return options.maxFrames <= 0 || frame < options.maxFrames;
 }
 

@@ -28,9 +28,13 @@ namespace {
 
 using namespace sky;
 
+// Texels in a row of the instance matrices' texture (four a matrix).
+constexpr int kInstanceRow = 1024;
+
 GLuint compile(GLenum kind, bool es, const std::string& defines, const char* body, const char* name) {
-    const std::string src = shaders::glslPrefix(es) + defines + "#define NOISE_CELLS " + std::to_string(kNoiseCells) + "\n" +
-                            shaders::kNoise + shaders::kDistanceFog + body;
+    const std::string src = shaders::glslPrefix(es) + defines + "#define NOISE_CELLS " + std::to_string(kNoiseCells) +
+                            "\n#define INSTANCE_ROW " + std::to_string(kInstanceRow) + "\n" + shaders::kNoise +
+                            shaders::kDistanceFog + (kind == GL_VERTEX_SHADER ? shaders::kInstances : "") + body;
     const char* p = src.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &p, nullptr);
@@ -50,11 +54,24 @@ GLuint compile(GLenum kind, bool es, const std::string& defines, const char* bod
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
+    std::unordered_map<GLint, glm::vec4> values;  // what set() last gave each uniform
     int pass = -1;  // the draw list whose shared uniforms it holds
     GLint u(const char* name) {
         auto it = uniforms.find(name);
         if (it != uniforms.end()) return it->second;
         return uniforms[name] = glGetUniformLocation(id, name);
+    }
+    // A float uniform of `n` (1, 2 or 4) components of the program in use, sent only when it
+    // changes: materials share most values, and every call costs a browser a validation step.
+    void set(const char* name, glm::vec4 v, int n) {
+        const GLint at = u(name);
+        if (at < 0) return;
+        auto [it, fresh] = values.try_emplace(at, v);
+        if (!fresh && it->second == v) return;
+        it->second = v;
+        if (n == 1) glUniform1f(at, v.x);
+        else if (n == 2) glUniform2fv(at, 1, &v.x);
+        else glUniform4fv(at, 1, &v.x);
     }
 };
 
@@ -169,9 +186,11 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& px, int size) {
     return out;
 }
 
-// The texture units the baked noise and the sun's depth map stay bound to; the others bind unit 0.
+// The texture units the baked noise, the sun's depth map and the instance matrices stay bound to;
+// the others bind unit 0.
 constexpr int kNoiseUnit = 1;
 constexpr int kShadowUnit = 2;
+constexpr int kInstanceUnit = 3;
 // How far (metres, along the light) a surface must lie behind the nearest one to read as shadowed:
 // the casters' back faces go into the map, so this only keeps their own far sides clean.
 constexpr float kShadowBiasMetres = 0.2f;
@@ -281,7 +300,8 @@ struct GlRenderBackend::Impl {
     Program ui[3];  // by UI_KIND: shapes, glyphs, images
     int drawList = 0;
     GLuint emptyVao = 0;
-    GLuint instanceVbo = 0;
+    GLuint instanceTex = 0;  // on kInstanceUnit: the matrices of the pass being drawn
+    int instanceRows = 0;
     GLuint particleVao = 0, particleCornerVbo = 0, particleVbo = 0;
     GLuint lineVao = 0, lineVbo = 0;
     GLuint textVao = 0, textVbo = 0;
@@ -311,7 +331,8 @@ struct GlRenderBackend::Impl {
         glDeleteTextures(1, &shadowTex);
         GLuint vaos[] = {emptyVao, particleVao, lineVao, uiVao, textVao};
         glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
-        GLuint bufs[] = {instanceVbo, particleCornerVbo, particleVbo, lineVbo, uiVbo, uiIbo, textVbo};
+        glDeleteTextures(1, &instanceTex);
+        GLuint bufs[] = {particleCornerVbo, particleVbo, lineVbo, uiVbo, uiIbo, textVbo};
         glDeleteBuffers(GLsizei(std::size(bufs)), bufs);
         glDeleteTextures(1, &white);
         glDeleteTextures(1, &noise);
@@ -327,6 +348,7 @@ struct GlRenderBackend::Impl {
         } else if (fresh) {
             glUseProgram(it->second.id);
             glUniform1i(it->second.u("uNoise"), kNoiseUnit);
+            glUniform1i(it->second.u("uInstances"), kInstanceUnit);
             if (surface && (key & 512)) glUniform1i(it->second.u("uShadowMap"), kShadowUnit);
         }
         return it->second.id ? &it->second : nullptr;
@@ -350,8 +372,17 @@ struct GlRenderBackend::Impl {
             return false;
         glUseProgram(particle.id);
         glUniform1i(particle.u("uNoise"), kNoiseUnit);
+        glUseProgram(shadowDepth.id);
+        glUniform1i(shadowDepth.u("uInstances"), kInstanceUnit);
         glGenVertexArrays(1, &emptyVao);
-        glGenBuffers(1, &instanceVbo);
+        glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+        glGenTextures(1, &instanceTex);
+        glBindTexture(GL_TEXTURE_2D, instanceTex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glActiveTexture(GL_TEXTURE0);
 
         // Particles: a unit quad per instance.
         glGenVertexArrays(1, &particleVao);
@@ -461,11 +492,6 @@ struct GlRenderBackend::Impl {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex, color)));
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (int i = 0; i < 4; ++i) {
-            glEnableVertexAttribArray(4 + i);
-            glVertexAttribDivisor(4 + i, 1);
-        }
         glBindVertexArray(0);
         return g;
     }
@@ -551,21 +577,46 @@ struct GlRenderBackend::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    void setMaterial(Program& mesh, const Material& m) {
-        glUniform4fv(mesh.u("uColor"), 1, &m.color.x);
-        glUniform4fv(mesh.u("uEmission"), 1, &m.emission.x);
-        glUniform1f(mesh.u("uMetallic"), m.metallic());
+    // The state drawItems last gave the faces' culling and the blending (unknown at its start): a
+    // run of materials alike in them sets them once.
+    struct FaceState {
+        int cull = -1, blend = -1;
+    };
+
+    void setMaterial(Program& mesh, const Material& m, FaceState& state) {
         const float metal = m.metallic(), gloss = m.glossiness();
-        glUniform1f(mesh.u("uAmbientK"), 1.0f - 0.5f * metal);
-        glUniform1f(mesh.u("uDiffuseK"), 1.0f - 0.6f * metal);
-        glUniform1f(mesh.u("uSpecE"), 8.0f + (160.0f - 8.0f) * gloss);
-        glUniform1f(mesh.u("uSpecK"), specularK(m));
-        glUniform2fv(mesh.u("uTexScale"), 1, &m.textureScale.x);
-        glUniform2fv(mesh.u("uTexOffset"), 1, &m.textureOffset.x);
-        glUniform4fv(mesh.u("uTexColor"), 1, &m.textureColor.x);
-        if (m.doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        setBlend(m.blend);
+        mesh.set("uColor", m.color, 4);
+        mesh.set("uEmission", m.emission, 4);
+        mesh.set("uMetallic", glm::vec4(metal, 0, 0, 0), 1);
+        mesh.set("uLightK", glm::vec4(1.0f - 0.5f * metal, 1.0f - 0.6f * metal, 8.0f + (160.0f - 8.0f) * gloss, specularK(m)), 4);
+        mesh.set("uTexScale", glm::vec4(m.textureScale, 0, 0), 2);
+        mesh.set("uTexOffset", glm::vec4(m.textureOffset, 0, 0), 2);
+        mesh.set("uTexColor", m.textureColor, 4);
+        if (const int cull = m.doubleSided ? 0 : 1; state.cull != cull) {
+            state.cull = cull;
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+        }
+        if (state.blend != int(m.blend)) {
+            state.blend = int(m.blend);
+            setBlend(m.blend);
+        }
+    }
+
+    // `instances` into the instance texture, in whole rows (it grows when they do not fit).
+    void uploadMatrices() {
+        if (instances.empty()) return;
+        constexpr std::size_t perRow = kInstanceRow / 4;
+        const int rows = int((instances.size() + perRow - 1) / perRow);
+        instances.resize(std::size_t(rows) * perRow);
+        glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+        glBindTexture(GL_TEXTURE_2D, instanceTex);
+        if (rows > instanceRows) {
+            instanceRows = std::max(rows, 2 * instanceRows);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kInstanceRow, instanceRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kInstanceRow, rows, GL_RGBA, GL_FLOAT, instances.data());
+        glActiveTexture(GL_TEXTURE0);
     }
 
     // Uploads every instance matrix of the pass (opaque, then transparent) for drawItems.
@@ -573,9 +624,7 @@ struct GlRenderBackend::Impl {
         instances.clear();
         for (const auto* list : {&pass.opaque, &pass.transparent})
             for (const DrawItem& d : *list) instances.push_back(d.model);
-        if (instances.empty()) return;
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(glm::mat4)), instances.data(), GL_STREAM_DRAW);
+        uploadMatrices();
     }
 
     // One list of the pass; `base` is its first instance in the uploaded buffer. Opaque runs of one
@@ -611,6 +660,8 @@ struct GlRenderBackend::Impl {
         };
 
         const bool merge = &list == &pass.opaque;
+        GLuint boundVao = 0;
+        FaceState faces;
         const Material* current = nullptr;
         int currentKey = -1;
         Program* program = nullptr;
@@ -628,17 +679,14 @@ struct GlRenderBackend::Impl {
                 currentKey = key;
                 program = variant(meshPrograms, key, true);
                 if (program && program != inUse) use(*(inUse = program));
-                if (program) setMaterial(*program, *current);
+                if (program) setMaterial(*program, *current, faces);
             }
             if (!program) {
                 i += n;
                 continue;
             }
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-            for (int k = 0; k < 4; ++k)
-                glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                      reinterpret_cast<void*>((base + i) * sizeof(glm::mat4) + std::size_t(k) * 16));
+            if (boundVao != g.vao) glBindVertexArray(boundVao = g.vao);
+            glUniform1i(program->u("uInstanceBase"), GLint(base + i));
             const Submesh& s = d.mesh->submeshes()[d.submesh];
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(std::uintptr_t(s.firstIndex) * 4), GLsizei(n));
@@ -684,9 +732,7 @@ struct GlRenderBackend::Impl {
         if (!ensureShadowMap(s.size)) return false;
         instances.clear();
         for (const DrawItem& d : s.casters) instances.push_back(d.model);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        if (!instances.empty())
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(glm::mat4)), instances.data(), GL_STREAM_DRAW);
+        uploadMatrices();
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, s.size, s.size);
         glDisable(GL_SCISSOR_TEST);
@@ -694,23 +740,25 @@ struct GlRenderBackend::Impl {
         glClear(GL_DEPTH_BUFFER_BIT);
         glUseProgram(shadowDepth.id);
         glUniformMatrix4fv(shadowDepth.u("uViewProj"), 1, GL_FALSE, &s.viewProj[0][0]);
+        const GLint instanceBase = shadowDepth.u("uInstanceBase");
         setBlend(BlendMode::Opaque);
         glCullFace(GL_FRONT);
         const auto& list = s.casters;
+        GLuint boundVao = 0;
+        int cullSet = -1;
         for (std::size_t i = 0; i < list.size();) {
             const DrawItem& d = list[i];
             std::size_t n = 1;
             while (i + n < list.size() && list[i + n].mesh == d.mesh && list[i + n].submesh == d.submesh &&
                    list[i + n].material->doubleSided == d.material->doubleSided)
                 ++n;
-            if (d.material->doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
-            GpuMesh& g = gpuMesh(*d.mesh);
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-            for (int k = 0; k < 4; ++k)
-                glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                      reinterpret_cast<void*>(i * sizeof(glm::mat4) + std::size_t(k) * 16));
+            if (const int cull = d.material->doubleSided ? 0 : 1; cullSet != cull) {
+                cullSet = cull;
+                if (cull) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+            }
+            if (const GLuint vao = gpuMesh(*d.mesh).vao; boundVao != vao) glBindVertexArray(boundVao = vao);
+            glUniform1i(instanceBase, GLint(i));
             const Submesh& sub = d.mesh->submeshes()[d.submesh];
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(std::uintptr_t(sub.firstIndex) * 4), GLsizei(n));

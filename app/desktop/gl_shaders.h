@@ -40,15 +40,30 @@ float distanceFog(int on, float density, float dist) {
 }
 )";
 
+// Every vertex program's: the pass's model matrices, read from a float texture (four texels, the
+// columns, each; INSTANCE_ROW texels to a row) from the draw's first one on. One uniform a draw
+// says where that is: a browser's GL has no base instance, and setting four instance attribute
+// pointers for each draw is what its calls cost most.
+inline constexpr const char* kInstances = R"(
+#ifdef GL_ES
+uniform highp sampler2D uInstances;
+#else
+uniform sampler2D uInstances;
+#endif
+uniform int uInstanceBase;
+mat4 instanceMatrix() {
+    int i = (uInstanceBase + gl_InstanceID) * 4;
+    ivec2 at = ivec2(i % INSTANCE_ROW, i / INSTANCE_ROW);
+    return mat4(texelFetch(uInstances, at, 0), texelFetch(uInstances, at + ivec2(1, 0), 0),
+                texelFetch(uInstances, at + ivec2(2, 0), 0), texelFetch(uInstances, at + ivec2(3, 0), 0));
+}
+)";
+
 inline constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aM0;
-layout(location = 5) in vec4 aM1;
-layout(location = 6) in vec4 aM2;
-layout(location = 7) in vec4 aM3;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -61,8 +76,7 @@ out vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform float uAmbientK;
-uniform float uDiffuseK;
+uniform vec4 uLightK;  // see the surface program
 flat out vec3 vFlatNormal;
 flat out vec3 vAmbientLit;
 flat out vec3 vSunLit;
@@ -76,7 +90,7 @@ uniform float uShadowNormalOffset;
 out vec3 vShadow;
 #endif
 void main() {
-    mat4 m = mat4(aM0, aM1, aM2, aM3);
+    mat4 m = instanceMatrix();
     vec4 w = m * vec4(aPos, 1.0);
     // Inverse-transpose of a rotation-and-scale matrix without inverting it.
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
@@ -87,8 +101,8 @@ void main() {
 #if FLAT == 1
     vec3 n = normalize(vNormal);
     vFlatNormal = n;
-    vAmbientLit = uAmbient * ((0.8 + 0.2 * n.y) * uAmbientK);
-    vSunLit = LIGHT == 1 ? uLightColor * (max(dot(n, -uLightDir), 0.0) * uDiffuseK) : vec3(0.0);
+    vAmbientLit = uAmbient * ((0.8 + 0.2 * n.y) * uLightK.x);
+    vSunLit = LIGHT == 1 ? uLightColor * (max(dot(n, -uLightDir), 0.0) * uLightK.y) : vec3(0.0);
 #endif
 #if SHADOW == 1
     vShadow = (uShadowMatrix * vec4(w.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
@@ -107,10 +121,8 @@ uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform float uMetallic;
 // The material's lighting terms, worked out once per material rather than for every pixel.
-uniform float uAmbientK;
-uniform float uDiffuseK;
-uniform float uSpecE;
-uniform float uSpecK;
+// x ambient, y diffuse factor, z highlight exponent, w highlight strength: one uniform to send.
+uniform vec4 uLightK;
 // TEX_KIND, LIT, LIGHT, FOG, FLAT, SPECULAR and SHADOW are defined per variant; SPECULAR is off for
 // materials whose highlight is too faint to see, SHADOW on where the frame has the sun's depth map.
 #if FLAT == 1
@@ -183,15 +195,15 @@ void main() {
 #else
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        vec3 lit = uAmbient * ((0.8 + 0.2 * n.y) * uAmbientK);
-        if (LIGHT == 1) lit += uLightColor * (max(dot(n, l), 0.0) * uDiffuseK * sun);
+        vec3 lit = uAmbient * ((0.8 + 0.2 * n.y) * uLightK.x);
+        if (LIGHT == 1) lit += uLightColor * (max(dot(n, l), 0.0) * uLightK.y * sun);
 #endif
         vec3 specular = vec3(0.0);
         if (LIGHT == 1 && SPECULAR == 1) {
             vec3 h = normalize(l + toEye * inversesqrt(max(eye2, 1e-12)));
             // Schlick's stand-in for pow(x, e): one division where pow costs a log and an exp.
             float x = max(dot(n, h), 0.0);
-            float s = x / (uSpecE - uSpecE * x + x) * uSpecK * step(0.0001, dot(n, l));
+            float s = x / (uLightK.z - uLightK.z * x + x) * uLightK.w * step(0.0001, dot(n, l));
             specular = uLightColor * (s * sun) * mix(vec3(1.0), base.rgb, uMetallic);
         }
         col = col * lit + specular;
@@ -208,12 +220,8 @@ void main() {
 // The sun's depth map: positions only, nothing shaded.
 inline constexpr const char* kShadowVs = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 4) in vec4 aM0;
-layout(location = 5) in vec4 aM1;
-layout(location = 6) in vec4 aM2;
-layout(location = 7) in vec4 aM3;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0)); }
+void main() { gl_Position = uViewProj * (instanceMatrix() * vec4(aPos, 1.0)); }
 )";
 inline constexpr const char* kShadowFs = R"(
 void main() {}

@@ -71,65 +71,72 @@ void play(RunReplayer& player, float until) {
         player.step();
 }
 
-}  // namespace
+// One refusal line about the recording; the exit status of a refused replay.
+int refuse(std::ostream& out, const Options& options, const std::string& line) {
+    out << "skyport: " << options.replayFile << ": " << line << "\n";
+    return 2;
+}
 
-int runReplayCommand(Options options, std::ostream& out) {
-    std::string why;
-    auto refuse = [&](const std::string& line) {
-        out << "skyport: " << options.replayFile << ": " << line << "\n";
-        return 2;
-    };
-    const auto run = replay::readRun(options.replayFile, why);
-    if (!run) return refuse(why);
-    if (run->gameVersion != replay::gameVersion())
-        return refuse("recorded by skyport " + run->gameVersion + "; this is skyport " + replay::gameVersion());
-    if (run->contentHash != replay::contentHash())
-        return refuse("recorded by another build of skyport " + run->gameVersion + " (its courses, planes or physics differ)");
-    if (why = checkStart(*run); !why.empty()) return refuse(why);
-    std::optional<LoadedScript> script;
-    if (!options.script.empty() && !(script = loadScript(options.script, out))) return 2;
+// "" or why this build cannot replay the recording.
+std::string checkRun(const replay::RunRecording& run) {
+    if (run.gameVersion != replay::gameVersion())
+        return "recorded by skyport " + run.gameVersion + "; this is skyport " + replay::gameVersion();
+    if (run.contentHash != replay::contentHash())
+        return "recorded by another build of skyport " + run.gameVersion + " (its courses, planes or physics differ)";
+    return checkStart(run);
+}
 
-    ScratchFolder scratch;
-    if (scratch.dir.empty()) return refuse("no temporary folder for the replayed game");
+// The game's options for replaying `run`: its start, plane, weather, seed and settings, in its
+// own scratch data folder, recording nothing.
+Options replayOptions(const Options& options, const replay::RunRecording& run, const std::filesystem::path& dataDir) {
     Options o = options;
-    o.dataDir = scratch.dir;
+    o.dataDir = dataDir;
     o.record = false;
-    o.start = run->start;
-    o.plane = run->plane;
-    o.weather = run->weather;
-    o.seed = run->worldSeed;
+    o.start = run.start;
+    o.plane = run.plane;
+    o.weather = run.weather;
+    o.seed = run.worldSeed;
     o.prefs.clear();
-    for (const auto& [key, v] : run->prefs.ints) o.prefs.push_back({key, std::to_string(v), true, v});
-    for (const auto& [key, v] : run->prefs.strings) o.prefs.push_back({key, v, false, 0});
+    for (const auto& [key, v] : run.prefs.ints) o.prefs.push_back({key, std::to_string(v), true, v});
+    for (const auto& [key, v] : run.prefs.strings) o.prefs.push_back({key, v, false, 0});
     // The menus are passed at the run's own frame time, as a headless recording passed them.
-    if (!run->frames.empty()) o.frameTime = std::clamp(run->frames.front().frameTime, kMinFrameTime, kMaxFrameTime);
+    if (!run.frames.empty()) o.frameTime = std::clamp(run.frames.front().frameTime, kMinFrameTime, kMaxFrameTime);
+    return o;
+}
 
-    sky::logDebug("replay: {} frames ({} input states, {} events, {} controls), {} state hashes, start '{}' plane {} weather {}",
-                  run->frames.size(), run->inputs.size(), run->events.size(), run->targets.size(), run->stateHashes.size(),
-                  run->start, run->plane, run->weather);
-    auto world = makeGameWorld(o);
+// A replay under way: the game's options, the script that looks on and, once the game has
+// started, the replayer.
+struct Replay {
+    const replay::RunRecording& run;
+    Options o;
+    std::optional<LoadedScript> script;
+    std::ostream& out;
     RunReplayer* player = nullptr;
-    auto begin = [&](sky::World& w) -> std::string {
-        if (std::string why = startGame(w, o); !why.empty()) return why;
-        player = &w.addSystem(std::make_unique<RunReplayer>(w, *run));
-        return "";
-    };
-    // A script looks on at any moment of the run: its waits play recorded frames.
-    auto scripted = [&](sky::World& w) {
-        ScriptRunner runner(w, o.frameTime, out, uiDrivers(w));
-        runner.frame = [&] { player->step(); };
-        return runner.run(script->commands, script->name);
-    };
-    auto report = [&] {
-        out << "replayed: " << (player->over() ? replay::describeOutcome(player->outcome()) : "undecided when the recording ends") << "\n"
-            << "recorded: " << replay::describeOutcome(run->outcome) << "\n"
-            << verdict(*player, *run) << "\n";
-        return player->over() && player->outcome() == run->outcome ? 0 : 1;
-    };
 
-    if (o.headless) {
-        if (std::string why = begin(*world); !why.empty()) return refuse(why);
-        if (script) return scripted(*world);
+    // Starts the recorded level and the replayer; "" or why it could not start.
+    std::string begin(sky::World& w) {
+        if (std::string why = startGame(w, o); !why.empty()) return why;
+        player = &w.addSystem(std::make_unique<RunReplayer>(w, run));
+        return "";
+    }
+    // A script looks on at any moment of the run: its waits play recorded frames.
+    int scripted(sky::World& w) {
+        ScriptRunner runner(w, o.frameTime, out, uiDrivers(w));
+        runner.frame = [this] { player->step(); };
+        return runner.run(script->commands, script->name);
+    }
+    // What the replay came to beside what was recorded; 0 when they are the same.
+    int report() const {
+        out << "replayed: " << (player->over() ? replay::describeOutcome(player->outcome()) : "undecided when the recording ends") << "\n"
+            << "recorded: " << replay::describeOutcome(run.outcome) << "\n"
+            << verdict(*player, run) << "\n";
+        return player->over() && player->outcome() == run.outcome ? 0 : 1;
+    }
+    int refuse(const std::string& line) const { return app::refuse(out, o, line); }
+
+    int headless(sky::World& world) {
+        if (std::string why = begin(world); !why.empty()) return refuse(why);
+        if (script) return scripted(world);
         play(*player, o.until);
         if (o.until >= 0.0f && !player->over()) {
             out << "stopped " << sky::formatF1(player->seconds()) << " s into the run\n";
@@ -138,48 +145,80 @@ int runReplayCommand(Options options, std::ostream& out) {
         return report();
     }
 
-    DesktopOptions desktop;
-    desktop.screenshot = o.screenshot;
-    desktop.window.width = o.windowWidth;
-    desktop.window.height = o.windowHeight;
-    desktop.window.es = o.gles;
-    std::string failed;
-    if (script || !o.screenshot.empty()) {
-        // Run to the moment and picture it (or run the script, every frame drawn).
+    DesktopOptions desktopOptions() const {
+        DesktopOptions desktop;
+        desktop.screenshot = o.screenshot;
+        desktop.window.width = o.windowWidth;
+        desktop.window.height = o.windowHeight;
+        desktop.window.es = o.gles;
+        return desktop;
+    }
+
+    // Runs to the moment and pictures it (or runs the script, every frame drawn).
+    int picture(sky::World& world) {
+        DesktopOptions desktop = desktopOptions();
+        std::string failed;
         desktop.drive = [&](sky::World& w) {
             if (failed = begin(w); !failed.empty()) return 2;
             if (script) return scripted(w);
             play(*player, o.until);
             return 0;
         };
-        const int rc = runDesktop(*world, desktop);
+        const int rc = runDesktop(world, desktop);
         return failed.empty() ? rc : refuse(failed);
     }
+
     // Watching: Esc pauses, and while paused the camera flies free (arrows/WASD, R/F, mouse).
-    bool paused = false;
-    FreeCamera camera;
-    desktop.onStart = [&](sky::World& w) {
-        if (failed = begin(w); !failed.empty()) sky::logError("{}", failed);
-    };
-    desktop.step = [&](sky::World& w, float dt) {
-        if (!player) return w.frame(dt);
-        if (w.input().actionPressed("Pause")) {
-            paused = !paused;
-            if (paused) camera.take(w);
-            else camera.giveBack();
-        }
-        if (paused) {
-            camera.fly(w.input(), dt);
-            w.input().endFrame();
-            return w.redraw();
-        }
-        if (player->played() || player->over()) return w.redraw();
-        player->step();
-    };
-    const int rc = runDesktop(*world, desktop);
-    if (!failed.empty()) return refuse(failed);
-    if (rc != 0 || !player) return rc;
-    return player->over() ? report() : 0;
+    int watch(sky::World& world) {
+        DesktopOptions desktop = desktopOptions();
+        std::string failed;
+        bool paused = false;
+        FreeCamera camera;
+        desktop.onStart = [&](sky::World& w) {
+            if (failed = begin(w); !failed.empty()) sky::logError("{}", failed);
+        };
+        desktop.step = [&](sky::World& w, float dt) {
+            if (!player) return w.frame(dt);
+            if (w.input().actionPressed("Pause")) {
+                paused = !paused;
+                if (paused) camera.take(w);
+                else camera.giveBack();
+            }
+            if (paused) {
+                camera.fly(w.input(), dt);
+                w.input().endFrame();
+                return w.redraw();
+            }
+            if (player->played() || player->over()) return w.redraw();
+            player->step();
+        };
+        const int rc = runDesktop(world, desktop);
+        if (!failed.empty()) return refuse(failed);
+        if (rc != 0 || !player) return rc;
+        return player->over() ? report() : 0;
+    }
+};
+
+}  // namespace
+
+int runReplayCommand(Options options, std::ostream& out) {
+    std::string why;
+    const auto run = replay::readRun(options.replayFile, why);
+    if (!run) return refuse(out, options, why);
+    if (why = checkRun(*run); !why.empty()) return refuse(out, options, why);
+    std::optional<LoadedScript> script;
+    if (!options.script.empty() && !(script = loadScript(options.script, out))) return 2;
+
+    ScratchFolder scratch;
+    if (scratch.dir.empty()) return refuse(out, options, "no temporary folder for the replayed game");
+    Replay r{*run, replayOptions(options, *run, scratch.dir), std::move(script), out};
+    sky::logDebug("replay: {} frames ({} input states, {} events, {} controls), {} state hashes, start '{}' plane {} weather {}",
+                  run->frames.size(), run->inputs.size(), run->events.size(), run->targets.size(), run->stateHashes.size(),
+                  run->start, run->plane, run->weather);
+    auto world = makeGameWorld(r.o);
+    if (r.o.headless) return r.headless(*world);
+    if (r.script || !r.o.screenshot.empty()) return r.picture(*world);
+    return r.watch(*world);
 }
 
 }  // namespace app

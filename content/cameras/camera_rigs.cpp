@@ -6,6 +6,7 @@
 #include "engine/render/particle_system.h"
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/cameras/CamraRotate.h"
+#include "game/gameplay/GameManager.h"
 
 namespace content {
 
@@ -44,6 +45,13 @@ sky::Object& buildOrbitCamRig(sky::World& world) {
     confetti.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Confetti);
     confetti.setActive(false);
     return rig;
+}
+
+void wireOrbitCam(GameManager& gm, sky::Object& rig) {
+    gm.oribitCam = rig;
+    sky::Object& camObj = *rig.child(0);  // the rig as buildOrbitCamRig lays it out
+    gm.orbitFraming = camObj.getComponent<CameraMultiTarget>();
+    gm.orbitConfetti = camObj.find("Confetti");
 }
 
 sky::Object& buildPlaneSelectionCam(sky::World& world) {

@@ -15,6 +15,7 @@
 namespace sky {
 class Camera;
 }
+class GameManager;
 
 namespace content {
 
@@ -24,6 +25,8 @@ sky::Camera& addViewCamera(sky::Object& o, float fieldOfView, float nearClip, fl
 
 /// Builds the orbit camera rig and returns its root "oribitCam".
 sky::Object& buildOrbitCamRig(sky::World& world);
+/// Points the GameManager at the orbit rig `rig`: oribitCam, its framing camera and confetti.
+void wireOrbitCam(GameManager& gm, sky::Object& rig);
 /// Builds the plane-selection camera and returns it ("dummyPlaneCam").
 sky::Object& buildPlaneSelectionCam(sky::World& world);
 

@@ -40,17 +40,17 @@ sky::Object& buildFlightCameraControls(sky::World& world, GameManager& gm, sky::
     chase.offsetFromWall = t.offsetFromWall;
     camObj.setActive(false);
     choice.chaseCam = &camObj;
+    if (gm.orbitFraming) choice.orbitLens = gm.orbitFraming->object().getComponent<sky::Camera>();
 
     // Behind every control: dragging empty screen swings the orbit camera around the plane.
     sky::Object& drag = ui::filled(canvasPlane, "DragArea");
     drag.setSiblingIndex(0);
     ui::image(drag, kInvisible);
     auto& events = drag.addComponent<sky::PointerEvents>();
-    if (gm.oribitCam && gm.oribitCam->childCount() > 0)
-        if (auto* orbit = gm.oribitCam->child(0)->getComponent<CameraMultiTarget>()) {
-            events.onPointerDownEvent.bind(*orbit, "beginDragUI");
-            events.onPointerUpEvent.bind(*orbit, "endDragUI");
-        }
+    if (CameraMultiTarget* orbit = gm.orbitFraming.get()) {
+        events.onPointerDownEvent.bind(*orbit, "beginDragUI");
+        events.onPointerUpEvent.bind(*orbit, "endDragUI");
+    }
     drag.addComponent<sky::ActionBinding>("Look");  // the gamepad's right stick holds the area
 
     // Under the readouts, left of the minimap: orbit or chase camera.

@@ -18,6 +18,7 @@
 #include "game/aircraft/JoystickManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlaneHud.h"
+#include "game/menus/PlayerSettings.h"
 #include "game/menus/MenuScript.h"
 
 namespace content {
@@ -41,36 +42,6 @@ const sky::Color kEngineOff{1.0f, 0.0f, 0.0f, 1.0f};
 // Corners of the canvas.
 constexpr glm::vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
 
-// Sizes and gaps of the HUD, canvas units. A unit is at least 0.75 dp, so a 64-unit control is a
-// 48 dp touch target on any screen; the layout fits a canvas down to about 850 x 480 units.
-struct HudLayout {
-    float minDpPerUnit = 0.75f;
-    float margin = 12.0f;  // inside the safe area
-    float gap = 10.0f;
-    float pad = 8.0f;
-    float rowGap = 6.0f;
-    float stick = 190.0f;
-    glm::vec2 throttle{80.0f, 240.0f};
-    float engine = 120.0f;
-    glm::vec2 holdFor{120.0f, 96.0f};
-    glm::vec2 button{72.0f, 64.0f};
-    glm::vec2 wideButton{150.0f, 64.0f};
-    glm::vec2 exitButton{150.0f, 64.0f};
-    glm::vec2 readouts{280.0f, 64.0f};
-    glm::vec2 timer{72.0f, 40.0f};       // under the tower badge, as wide
-    // The start card runs along the bottom, under the instruction line on the smallest screen:
-    // the text on its left, "Play" on its right.
-    glm::vec2 startCard{780.0f, 116.0f};
-    glm::vec2 startText{570.0f, 100.0f};
-    glm::vec2 startPlay{160.0f, 64.0f};
-    float startFont = 20.0f;
-    float backdropBleed = 160.0f;  // a dimmer reaches past the safe area to the screen's edges
-    float checklistWidth = 420.0f;
-    float captionWidth = 95.0f;  // "Seat belt" and room to breathe before its state
-    float lampGap = 4.0f;        // between the four lamp switches (each stays a 48 dp target)
-    float valueWidth = 40.0f;
-};
-constexpr HudLayout kHudLayout{};
 
 // A control anchored at a corner of `parent` (its pivot on that corner), moved by `offset`.
 sky::Object& corner(sky::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
@@ -316,7 +287,8 @@ void buildStartCard(sky::Object& canvas, GameManager& gm, PlaneHud& hud) {
     // closes them. The card is opaque: the plane must not show through the text.
     sky::Object& start = filled(canvas, "StartInstructionPanel", -L.backdropBleed);
     image(start, {0.0f, 0.0f, 0.0f, 0.5f});
-    // The card first, the text and the button on it.
+    // The card first, the text and the button on it. It covers the instruction line, which is
+    // drawn under the HUD.
     const float cardMid = L.backdropBleed + L.startCard.y * 0.5f;  // on the safe area's bottom edge
     image(node(start, "Card", {0.5f, 0.0f}, L.startCard, {0, cardMid}), kStartCard, kPanelSprite);
     const float inner = L.startCard.x * 0.5f - 2 * L.pad;  // card middle to the text's and button's outer edges
@@ -332,6 +304,58 @@ void buildStartCard(sky::Object& canvas, GameManager& gm, PlaneHud& hud) {
 }
 
 }  // namespace
+
+glm::vec2 instructionBoxOffset(const HudLayout& L) {
+    const float rightBlock = L.throttle.x + L.gap + L.engine + L.gap + L.wideButton.x;
+    return {(L.stick - rightBlock) * 0.5f, 0.0f};
+}
+
+void placePortraitHud(sky::World& world, PlayerSettings& ps) {
+    const HudLayout& L = kHudLayout;
+    auto place = [&](const char* path, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+        if (sky::Object* o = world.find(path)) ps.portrait.push_back({o->getComponent<sky::RectTransform>(), anchor, pivot, position, size});
+    };
+    // Moved up from where it was built by `lift`, to `x` (same corner, same size).
+    auto lifted = [&](const char* path, float lift, float x) {
+        sky::Object* o = world.find(path);
+        if (!o) return;
+        const auto* rt = o->getComponent<sky::RectTransform>();
+        place(path, rt->anchorMax, rt->pivot, {x, rt->anchoredPosition.y + lift}, rt->sizeDelta);
+    };
+    // Too narrow for the checklist beside the readouts: the readouts stack speed over height,
+    // the minimap stands under them, and the camera button, the tower's badge and the clock join
+    // the right-hand column under the pause and map buttons.
+    const glm::vec2 topRight{1, 1};
+    const float column = L.button.y + L.gap;
+    place("/canvasPlane/CameraButton", topRight, topRight, {0, -2 * column}, L.button);
+    place("/canvasPlane/ControlTower", topRight, topRight, {0, -3 * column}, {L.button.x, L.timer.y});
+    place("/canvasPlane/TimerBox", topRight, topRight, {0, -3 * column - L.timer.y - L.gap}, L.timer);
+    const glm::vec2 stacked = L.portraitReadouts;
+    place("/canvasPlane/Readouts", topRight, topRight, {-(L.button.x + L.gap), 0}, stacked);
+    const glm::vec2 line{stacked.x - 2 * L.pad, stacked.y * 0.5f};
+    place("/canvasPlane/Readouts/SpeedText", {0.5f, 0.75f}, {0.5f, 0.5f}, {0, 0}, line);
+    place("/canvasPlane/Readouts/AltitudeText", {0.5f, 0.25f}, {0.5f, 0.5f}, {0, 0}, line);
+    if (sky::Object* mini = world.find("/map/MiniMap")) {
+        const glm::vec2 size = mini->getComponent<sky::RectTransform>()->sizeDelta;
+        place("/map/MiniMap", topRight, topRight, {-(L.button.x + L.gap), -(stacked.y + L.gap)}, size);
+    }
+    // Too narrow for the stick, the gear column and the engine side by side: the column stands
+    // over the engine, above its hold hint.
+    const float lift = L.engine + L.gap + L.holdFor.y + L.gap;
+    const float overEngine = -(L.throttle.x + L.gap);
+    for (const char* path : {"/canvasPlane/GearOn", "/canvasPlane/GearOff", "/canvasPlane/Brake", "/canvasPlane/ExitButton"})
+        lifted(path, lift, overEngine);
+    place("/canvasShared/InstructionBox", {0, 0}, {0, 0}, {0, L.portraitInstructionLift}, L.portraitInstructionBox);
+    // The start card upright on the bottom edge: its text over "Play".
+    const glm::vec2 card = L.portraitStartCard;
+    const float cardMid = L.backdropBleed + card.y * 0.5f;
+    const glm::vec2 bottom{0.5f, 0.0f}, middle{0.5f, 0.5f};
+    place("/canvasPlane/StartInstructionPanel/Card", bottom, middle, {0, cardMid}, card);
+    place("/canvasPlane/StartInstructionPanel/Text", bottom, middle, {0, cardMid + card.y * 0.5f - L.pad - L.portraitStartText.y * 0.5f},
+          L.portraitStartText);
+    place("/canvasPlane/StartInstructionPanel/PlayBtn", bottom, middle, {0, cardMid - card.y * 0.5f + L.pad + L.startPlay.y * 0.5f},
+          L.startPlay);
+}
 
 sky::Object& buildPlaneHud(sky::World& world, GameManager& gm, MenuScript& menu, JoystickManager& joysticks) {
     const HudLayout& L = kHudLayout;

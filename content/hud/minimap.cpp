@@ -126,6 +126,7 @@ sky::MinimapMarker& addMapMarker(sky::Object& o, MapMarkerKind kind, const GameM
         {"icon/plane", {1.0f, 0.45f, 0.3f, 1.0f}},  // Plane
         {"icon/user", {0.4f, 0.8f, 1.0f, 1.0f}},    // Person
         {"icon/close", {1.0f, 0.3f, 0.25f, 1.0f}},  // CrashSite
+        {"icon/trophy", {1.0f, 1.0f, 1.0f, 1.0f}},  // Finish: a course's finish line
     };
     const Look& look = kLooks[static_cast<int>(kind)];
     auto& m = o.addComponent<sky::MinimapMarker>();

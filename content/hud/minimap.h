@@ -46,7 +46,7 @@ struct MapTuning {
 inline constexpr MapTuning kMapTuning{};
 
 /// What a marker stands for; each has its own shape on the map.
-enum class MapMarkerKind { LandingZone, Ring, Star, Plane, Person, CrashSite };
+enum class MapMarkerKind { LandingZone, Ring, Star, Plane, Person, CrashSite, Finish };
 
 /// Builds the map canvas (root "map", shown while a player moves), the minimap widget
 /// (gm.miniMap), the big map (gm.mapBigBtn, gm.mapOutline), the map cameras (gm.orthoCam1,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/hud/canvas_plane.h"
 #include "content/menus/menu_parts.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/slider.h"
@@ -60,6 +61,14 @@ constexpr const char* kScaledWidgets[] = {"Joystick", "EngineButton", "GearOn", 
 // chosen scale applies whole: a small phone's 456 holds the HUD at 100 %, a 720-unit window's 696
 // at 140 %.
 constexpr float kHudBaseHeight = 456.0f, kHudFullHeight = 696.0f;
+// Across, the HUD's bottom row (stick, the engine's block and the instruction line between them)
+// keeps its own size on the smallest landscape screen and grows to 140 % where it has the room.
+constexpr float kHudLargest = 1.4f;
+constexpr float bottomRow(float k) {
+    const HudLayout& L = kHudLayout;
+    return k * (L.stick + L.throttle.x + L.gap + L.engine + L.gap + L.wideButton.x) + L.instructionBox.x + 2 * L.gap;
+}
+constexpr float kHudBaseWidth = bottomRow(1.0f), kHudFullWidth = bottomRow(kHudLargest);
 constexpr const char* kWidenedWidgets[] = {"ThrottleSlider"};
 constexpr const char* kHandedOnFootAndCar[] = {"/canvasPlayer/playerControls/Joystick", "/canvasPlayer/EnterExitBtn",
                                                "/canvasCar/Steering", "/canvasCar/Brake", "/canvasCar/Gas"};
@@ -95,32 +104,88 @@ sky::Toggle& toggle(sky::Object& o, sky::Ref<sky::Text>& readout) {
     return t;
 }
 
-}  // namespace
-
-void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
-    sky::Object& root = world.createObject("PlayerSettings");
-    auto& ps = root.addComponent<PlayerSettings>();
-    ps.maxCurveExponent = kCurveExponent;
+// The HUD parts the settings change: the stick's curve and dead zone, the widgets that grow with
+// the HUD size, those that change sides for a left hand, and the camera choice.
+void wireHud(sky::World& world, const MenuScript& ms, sky::Object& hud, PlayerSettings& ps) {
     ps.hudCanvas = hud.getComponent<sky::Canvas>();
-    ps.hudBaseHeight = kHudBaseHeight;
-    ps.hudFullHeight = kHudFullHeight;
     if (auto* j = hud.find("Joystick")) ps.stick = j->getComponent<sky::Joystick>();
     for (const char* name : kScaledWidgets)
         if (auto* o = hud.find(name)) ps.scaled.emplace_back(o->getComponent<sky::RectTransform>());
     for (const char* name : kWidenedWidgets)
         if (auto* o = hud.find(name)) ps.widened.emplace_back(o->getComponent<sky::RectTransform>());
-    for (std::size_t i = 0; i < hud.childCount(); ++i)
-        if (auto* rt = hud.child(i)->getComponent<sky::RectTransform>()) ps.handed.emplace_back(rt);
+    for (const auto& child : hud.children())
+        if (auto* rt = child->getComponent<sky::RectTransform>()) ps.handed.emplace_back(rt);
     // The pause button, the minimap and the instruction line sit on canvases of their own.
     if (sky::Object* pause = ms.pauseBtn.get()) ps.handed.emplace_back(pause->getComponent<sky::RectTransform>());
     if (sky::Object* map = world.find("/map/MiniMap")) ps.handed.emplace_back(map->getComponent<sky::RectTransform>());
-    if (sky::Object* box = world.find("/canvasShared/InstructionBox")) ps.handed.emplace_back(box->getComponent<sky::RectTransform>());
+    if (sky::Object* box = world.find("/canvasShared/InstructionBox")) {
+        ps.handed.emplace_back(box->getComponent<sky::RectTransform>());
+        ps.carried.emplace_back(box->getComponent<sky::RectTransform>());  // in the middle of the gap the scale leaves
+    }
+    placePortraitHud(world, ps);
     // On foot and in the car the thumbs change hands too: the walking stick and the car button,
     // the car's steering pair and its pedals.
     for (const char* path : kHandedOnFootAndCar)
         if (sky::Object* o = world.find(path)) ps.handed.emplace_back(o->getComponent<sky::RectTransform>());
     if (sky::Object* chase = world.find("/chaseCam")) ps.camera = chase->getComponent<ChaseCamSwitch>();
+}
 
+// Row i of kRows on the card, in its column, and its setting.
+void addRow(sky::Object& card, PlayerSettings& ps, int i) {
+    const Row& r = kRows[i];
+    const bool left = i < kLeftColumnRows;
+    // The columns keep two ems apart, so a left value never reads into a right caption.
+    const float x = left ? -245.0f : 245.0f;
+    const float y = kFirstRowY - kRowHeight * float(left ? i : i - kLeftColumnRows);
+    const std::string name(r.key.substr(r.key.find('.') + 1));
+    sky::Object& row = node(card, name, {0.5f, 0.5f}, {440, kRowHeight - 2}, {x, y});
+    label(node(row, "Caption", {0.0f, 0.5f}, {180, 66}, {90, 0}), r.caption, 24.0f, sky::TextAnchor::MiddleLeft);
+    PlayerSettings::Setting s;
+    s.key = std::string(r.key);
+    s.minValue = r.minValue;
+    s.maxValue = r.maxValue;
+    s.defaultValue = r.defaultValue;
+    if (r.key == PlayerSettings::kDeadZone && ps.stick) s.defaultValue = int(std::lround(ps.stick->deadZone * 100.0f));
+    const sky::Ref<PlayerSettings> target(ps);
+    if (r.isSwitch) {
+        auto& t = toggle(node(row, "Switch", {1.0f, 0.5f}, {130, 72}, {-65, 0}), s.readout);
+        t.onValueChanged.listen([target, i](bool on) {
+            if (target) target->SetValue(i, on ? 1 : 0);
+        });
+        s.toggle = t;
+    } else {
+        auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {150, 72}, {-165, 0}), r);  // clear of the caption and value by half a handle
+        sl.onValueChanged.listen([target, i](float v) {
+            if (target) target->SetValue(i, sky::saturateCast<int>(v));
+        });
+        s.slider = sl;
+        s.readout = label(node(row, "Value", {1.0f, 0.5f}, {60, 50}, {-30, 0}), "", 24.0f,
+                          sky::TextAnchor::MiddleRight, kMuted);
+    }
+    ps.settings.push_back(std::move(s));
+}
+
+// The graphics quality's button in the title's line, and its setting (after the rows').
+void addGraphicsStepper(sky::Object& card, PlayerSettings& ps) {
+    PlayerSettings::Setting g;
+    g.key = std::string(PlayerSettings::kGraphics);
+    g.maxValue = int(kGraphicsChoices.size()) - 1;
+    g.defaultValue = kGraphicsDefault;
+    g.choices = kGraphicsChoices;
+    sky::Object& b = node(card, "Graphics", {1.0f, 1.0f}, {228, 72}, {-126, -36});
+    g.stepper = menuButton(b, kGraphicsChoices[0], 24.0f, false);
+    g.readout = b.find("Text")->getComponent<sky::Text>();
+    const int index = int(ps.settings.size());
+    g.stepper->onClick.listen([target = sky::Ref<PlayerSettings>(ps), index] {
+        if (!target) return;
+        const auto& row = target->settings[std::size_t(index)];
+        target->SetValue(index, row.value >= row.maxValue ? row.minValue : row.value + 1);
+    });
+    ps.settings.push_back(std::move(g));
+}
+
+// The panel: the title, the rows in two columns, the graphics button, reset and done.
+sky::Object& buildPanel(sky::World& world, PlayerSettings& ps) {
     sky::Object& canvas = pageCanvas(world, "canvasSettings", kSettingsCanvasOrder);
     sky::Object& panel = backdrop(canvas, "settingsPanel");
     // The whole screen, for the smallest page (960x540 units): two columns of rows with big
@@ -129,56 +194,8 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     sky::Object& card = filled(panel, "Card", 10.0f);
     image(card, {kCard.r, kCard.g, kCard.b, 1.0f}, kRounded);
     label(node(card, "Title", {0.0f, 1.0f}, {200, 50}, {120, -35}), "Settings", 42.0f, sky::TextAnchor::MiddleLeft, kGold);
-    for (int i = 0; i < int(std::size(kRows)); ++i) {
-        const Row& r = kRows[i];
-        const bool left = i < kLeftColumnRows;
-        // The columns keep two ems apart, so a left value never reads into a right caption.
-        const float x = left ? -245.0f : 245.0f;
-        const float y = kFirstRowY - kRowHeight * float(left ? i : i - kLeftColumnRows);
-        const std::string name(r.key.substr(r.key.find('.') + 1));
-        sky::Object& row = node(card, name, {0.5f, 0.5f}, {440, kRowHeight - 2}, {x, y});
-        label(node(row, "Caption", {0.0f, 0.5f}, {180, 66}, {90, 0}), r.caption, 24.0f, sky::TextAnchor::MiddleLeft);
-        PlayerSettings::Setting s;
-        s.key = std::string(r.key);
-        s.minValue = r.minValue;
-        s.maxValue = r.maxValue;
-        s.defaultValue = r.defaultValue;
-        if (r.key == PlayerSettings::kDeadZone && ps.stick) s.defaultValue = int(std::lround(ps.stick->deadZone * 100.0f));
-        const sky::Ref<PlayerSettings> target(ps);
-        if (r.isSwitch) {
-            auto& t = toggle(node(row, "Switch", {1.0f, 0.5f}, {130, 72}, {-65, 0}), s.readout);
-            t.onValueChanged.listen([target, i](bool on) {
-                if (target) target->SetValue(i, on ? 1 : 0);
-            });
-            s.toggle = t;
-        } else {
-            auto& sl = slider(node(row, "Slider", {1.0f, 0.5f}, {150, 72}, {-165, 0}), r);  // clear of the caption and value by half a handle
-            sl.onValueChanged.listen([target, i](float v) {
-                if (target) target->SetValue(i, sky::saturateCast<int>(v));
-            });
-            s.slider = sl;
-            s.readout = label(node(row, "Value", {1.0f, 0.5f}, {60, 50}, {-30, 0}), "", 24.0f,
-                              sky::TextAnchor::MiddleRight, kMuted);
-        }
-        ps.settings.push_back(std::move(s));
-    }
-    {
-        PlayerSettings::Setting g;
-        g.key = std::string(PlayerSettings::kGraphics);
-        g.maxValue = int(kGraphicsChoices.size()) - 1;
-        g.defaultValue = kGraphicsDefault;
-        g.choices = kGraphicsChoices;
-        sky::Object& b = node(card, "Graphics", {1.0f, 1.0f}, {228, 72}, {-126, -36});
-        g.stepper = menuButton(b, kGraphicsChoices[0], 24.0f, false);
-        g.readout = b.find("Text")->getComponent<sky::Text>();
-        const int index = int(ps.settings.size());
-        g.stepper->onClick.listen([target = sky::Ref<PlayerSettings>(ps), index] {
-            if (!target) return;
-            const auto& row = target->settings[std::size_t(index)];
-            target->SetValue(index, row.value >= row.maxValue ? row.minValue : row.value + 1);
-        });
-        ps.settings.push_back(std::move(g));
-    }
+    for (int i = 0; i < int(std::size(kRows)); ++i) addRow(card, ps, i);
+    addGraphicsStepper(card, ps);
     sky::Object& reset = node(card, "ResetBtn", {0.0f, 0.0f}, {260, 72}, {150, kBottomButtonsY});
     menuButton(reset, "Reset to defaults", 28.0f, false).onClick.bind(ps, "ResetToDefaults");
     sky::Object& close = node(card, "CloseBtn", {1.0f, 0.0f}, {260, 72}, {-150, kBottomButtonsY});
@@ -188,8 +205,11 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     });
     done.isBack = true;
     panel.setActive(false);
+    return panel;
+}
 
-    // A gear button on the menu and on the pause panel opens it.
+// A gear button on the menu and on the pause panel opens the panel.
+void addGearButtons(const MenuScript& ms, sky::Object& panel) {
     auto gear = [&](sky::Object& parent, glm::vec2 anchor, glm::vec2 offset) {
         sky::Object& b = node(parent, "SettingsBtn", anchor, {76, 76}, offset);
         image(b, kButton, kRounded);
@@ -201,21 +221,38 @@ void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
     if (sky::Object* menu = ms.menuPanel.get()) gear(*menu, {1.0f, 1.0f}, {-150, -48});
     if (sky::Object* pause = ms.pausePanel.get())
         if (sky::Object* c = pause->find("Card")) gear(*c, {1.0f, 0.5f}, {-70, -145});
+}
 
-    // Every button that switches the flight camera also keeps the camera setting in step.
-    if (ChaseCamSwitch* chase = ps.camera.get()) {
-        auto follow = [&](auto& self, sky::Object& o) -> void {
-            if (auto* b = o.getComponent<sky::Button>()) {
-                const auto& bound = b->onClick.bindings();
-                if (std::any_of(bound.begin(), bound.end(), [chase](const sky::OpBinding& k) {
-                        return k.target.get() == chase && k.op == "SwitchCamera";
-                    }))
-                    b->onClick.bind(ps, "CameraSwitched");
-            }
-            for (std::size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
-        };
-        for (sky::Object* r : world.roots()) follow(follow, *r);
-    }
+// Every button that switches the flight camera also keeps the camera setting in step.
+void followCameraButtons(sky::World& world, PlayerSettings& ps) {
+    ChaseCamSwitch* chase = ps.camera.get();
+    if (!chase) return;
+    auto follow = [&](auto& self, sky::Object& o) -> void {
+        if (auto* b = o.getComponent<sky::Button>()) {
+            const auto& bound = b->onClick.bindings();
+            if (std::any_of(bound.begin(), bound.end(), [chase](const sky::OpBinding& k) {
+                    return k.target.get() == chase && k.op == "SwitchCamera";
+                }))
+                b->onClick.bind(ps, "CameraSwitched");
+        }
+        for (const auto& child : o.children()) self(self, *child);
+    };
+    for (sky::Object* r : world.roots()) follow(follow, *r);
+}
+
+}  // namespace
+
+void buildSettings(sky::World& world, MenuScript& ms, sky::Object& hud) {
+    sky::Object& root = world.createObject("PlayerSettings");
+    auto& ps = root.addComponent<PlayerSettings>();
+    ps.maxCurveExponent = kCurveExponent;
+    ps.hudBaseHeight = kHudBaseHeight;
+    ps.hudFullHeight = kHudFullHeight;
+    ps.hudBaseWidth = kHudBaseWidth;
+    ps.hudFullWidth = kHudFullWidth;
+    wireHud(world, ms, hud, ps);
+    addGearButtons(ms, buildPanel(world, ps));
+    followCameraButtons(world, ps);
 }
 
 }  // namespace content

@@ -71,7 +71,9 @@ sky::Object& placeAdsController(sky::World& world) {
     root.addComponent<AnalyticsInitializer>();
 
     sky::Object& canvas = world.createObject("AdsCanvas", &root);
-    canvas.addComponent<sky::Canvas>().sortOrder = kAdsCanvasOrder;
+    auto& adsCanvas = canvas.addComponent<sky::Canvas>();
+    adsCanvas.sortOrder = kAdsCanvasOrder;
+    adsCanvas.fitReference = true;  // scaled as the pages are, so a banner keeps clear of their words upright too
 
     // Banner strips, laid out by the network from each slot's position and size; they and the
     // full-screen placements exist only while the tester's switch has house ads on.

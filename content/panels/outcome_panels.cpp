@@ -85,9 +85,10 @@ OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
     for (int i = 0; i < 3; ++i) {
         const glm::vec2 at{(i - 1) * 96.0f, 0};
         image(node(slots, "Slot" + std::to_string(i + 1), {0.5f, 0.5f}, {76, 76}, at), kStarSlot, "icon/star").raycastTarget = false;
-        image(node(stars, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {76, 76}, at), kGold, "icon/star");
+        gm.levelCompStarImages.emplace_back(image(node(stars, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {76, 76}, at), kGold, "icon/star"));
     }
     gm.levelCompStars = stars;
+    gm.levelCompStoryLayout = story;
     gm.levelCompCheckListText = row(story, "CheckListRow", "Cockpit checklist", -188);
     gm.levelCompGetStarText = row(story, "StarRow", "Mission star", -232);
     gm.levelCompCoinsText = row(story, "CoinsRow", "Coins", -276);
@@ -109,6 +110,7 @@ OutcomePanels buildOutcomePanels(sky::World& world, GameManager& gm) {
                                     sky::TextAnchor::MiddleRight, kGold);
     out.ghostResultText = label(node(quick, "GhostRow", {0.5f, 1.0f}, {600, 36}, {0, -318}), "", 26.0f);
     quick.setActive(false);
+    gm.levelCompQuickLayout = quick;
 
     // The buttons belong to the panel (child 2), under both layouts' cards.
     sky::Object& completeButtons = node(complete, "ButtonsArea", kCenter, kCardSize);

@@ -29,12 +29,13 @@ sky::Object& captionButton(sky::Object& parent, const std::string& name, const s
 }
 
 void buildFreeFlightPanel(sky::Object& canvas, GameManager& gm) {
-    sky::Object& panel = roundedCard(canvas, "freeFlightPanel", {0.5f, 0.0f}, {560, 170}, {0, 110});
-    gm.planeNameText = label(node(panel, "PlaneName", {0.5f, 1.0f}, {520, 50}, {0, -36}), "", 34.0f,
+    // Between the walking stick's corners (either hand's, on a canvas of its own) on the smallest screen.
+    sky::Object& panel = roundedCard(canvas, "freeFlightPanel", {0.5f, 0.0f}, {520, 170}, {0, 110});
+    gm.planeNameText = label(node(panel, "PlaneName", {0.5f, 1.0f}, {480, 50}, {0, -36}), "", 34.0f,
                              sky::TextAnchor::MiddleCenter, kGold);
-    sky::Object& free = captionButton(panel, "FreeFlightBtn", "Free Flight", "plane", {0.5f, 0.0f}, {250, 76}, {-135, 55}, kButton);
+    sky::Object& free = captionButton(panel, "FreeFlightBtn", "Free Flight", "plane", {0.5f, 0.0f}, {240, 76}, {-125, 55}, kButton);
     free.getComponent<sky::Button>()->onClick.bind(gm, "GetUiClick", std::string("FreeFlight"));
-    sky::Object& mission = captionButton(panel, "MissionBtn", "Mission", "trophy", {0.5f, 0.0f}, {250, 76}, {135, 55}, kAccent);
+    sky::Object& mission = captionButton(panel, "MissionBtn", "Mission", "trophy", {0.5f, 0.0f}, {240, 76}, {125, 55}, kAccent);
     auto& missionBtn = *mission.getComponent<sky::Button>();
     missionBtn.onClick.bind(gm, "GetUiClick", std::string("Mission"));
     missionBtn.interactable = false;  // armed near a mission marker

@@ -1,6 +1,7 @@
 #include "content/planes/planes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/AeroplaneUserControl4Axis.h"
 #include "game/aircraft/GroundHandling.h"
+#include "game/aircraft/PlaneParts.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/aircraft/RotateParts.h"
 #include "game/aircraft/RotatePropeller.h"
@@ -63,8 +65,18 @@ constexpr float kWheelDampingRatio = 0.8f;
 
 struct Materials {
     sky::MaterialPtr paint, glass, blur;
-    sky::MaterialPtr lamp[3];
 };
+
+// The navigation lamps: red left, green right, white tail, lit whatever the light.
+std::array<sky::MaterialPtr, 3> lampMaterials() {
+    const glm::vec4 lampColours[3] = {{1.0f, 0.15f, 0.1f, 1.0f}, {0.1f, 1.0f, 0.2f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    std::array<sky::MaterialPtr, 3> lamps;
+    for (int i = 0; i < 3; ++i) {
+        lamps[i] = std::make_shared<sky::Material>("Lamp", lampColours[i], sky::ShaderKind::Unlit);
+        lamps[i]->emission = lampColours[i];
+    }
+    return lamps;
+}
 
 Materials makeMaterials() {
     Materials m;
@@ -77,11 +89,6 @@ Materials makeMaterials() {
     m.blur = std::make_shared<sky::Material>("PropellerBlur", glm::vec4(1.0f));  // the disc's alpha is in its corners
     m.blur->blend = sky::BlendMode::Transparent;
     m.blur->doubleSided = true;
-    const glm::vec4 lampColours[3] = {{1.0f, 0.15f, 0.1f, 1.0f}, {0.1f, 1.0f, 0.2f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
-    for (int i = 0; i < 3; ++i) {
-        m.lamp[i] = std::make_shared<sky::Material>("Lamp", lampColours[i], sky::ShaderKind::Unlit);
-        m.lamp[i]->emission = lampColours[i];
-    }
     return m;
 }
 
@@ -174,14 +181,15 @@ void addBody(sky::Object& root, const PlaneTuning& t, const PlaneModel& pm) {
 }
 
 // Navigation lights, switched from the cockpit.
-void addLights(sky::Object& root, const PlaneModel& pm, const Materials& mats) {
+sky::Object& addLights(sky::Object& root, const PlaneModel& pm, const std::array<sky::MaterialPtr, 3>& lampLooks) {
     sky::Object& lights = child(root, "Lights");
     const char* lampNames[3] = {"LightLeft", "LightRight", "LightTail"};
     for (int i = 0; i < 3; ++i) {
         sky::Object& lamp = child(lights, lampNames[i], pm.lights[static_cast<std::size_t>(i)]);
-        meshOn(lamp, sharedMesh(&shapes::blob, lampNames[i], glm::vec3(0.13f), glm::vec3(0.0f), glm::vec4(1.0f)), mats.lamp[i]);
+        meshOn(lamp, sharedMesh(&shapes::blob, lampNames[i], glm::vec3(0.13f), glm::vec3(0.0f), glm::vec4(1.0f)), lampLooks[static_cast<std::size_t>(i)]);
         lamp.setActive(false);
     }
+    return lights;
 }
 
 // What the flight model switches on and off: wingtip trails, the running engine's exhaust and the
@@ -278,9 +286,7 @@ void addWheels(sky::Object& root, const PlaneTuning& t, const PlaneModel& pm) {
     ground.steerHalfSpeed = kGroundSteer.halfSpeed;
 }
 
-void addFlightModel(sky::Object& root, const PlaneTuning& t, sky::Object& probe, sky::Object& spawn,
-                    const PlaneEffects& fx) {
-    auto& ac = root.addComponent<AeroplaneController>();
+void tuneFlightModel(AeroplaneController& ac, const PlaneTuning& t) {
     ac.m_MaxEnginePower = t.maxEnginePower;
     ac.m_RollEffect = t.rollEffect;
     ac.m_PitchEffect = t.pitchEffect;
@@ -289,16 +295,10 @@ void addFlightModel(sky::Object& root, const PlaneTuning& t, sky::Object& probe,
     ac.m_DragIncreaseFactor = t.dragIncrease;
     ac.takeOffSpeed = t.takeOffSpeed;
     ac.speedMulitplier = t.speedMulitplier;
-    ac.groundRayCaster = &probe;
-    ac.playerSpawnPos = &spawn;
-    ac.Trails = fx.trails;
-    ac.engineSmoke = fx.smoke;
-    ac.blackSmoke = fx.black;
 }
 
 // The control surfaces that follow the stick, the gear that folds and the crash's forces.
-void addMovingParts(sky::Object& root, const PlaneTuning& t, const Airframe& air) {
-    auto& parts = root.addComponent<RotateParts>();
+void tuneMovingParts(RotateParts& parts, const PlaneTuning& t, const Airframe& air) {
     parts.verticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::Elevator)];
     parts.leftSideVerticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::AileronLeft)];
     parts.rightSideVerticalRotatingParts = air.surfaces[static_cast<int>(SurfaceGroup::AileronRight)];
@@ -331,6 +331,35 @@ sky::MeshPtr ragdollFigure(glm::vec4 suit) {
 
 float planeRestHeight(int index) { return planeModel(index).restHeight; }
 
+PlaneFittings fitPlane(sky::Object& root, sky::Object& model, const PlaneModel& pm) {
+    // 1: the intact plane's collision boxes.
+    sky::Object& colliders = child(root, "Colliders");
+    colliders.tag = "PlaneColliders";
+    for (const auto& b : pm.colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
+
+    auto& parts = root.addComponent<PlaneParts>();
+    parts.model = model;
+    parts.colliders = colliders;
+    parts.lights = addLights(root, pm, lampMaterials());  // 2
+    parts.holder = child(root, "Parent");
+    sky::Object& probe = child(root, "GroundRayCaster", pm.groundProbe);
+    sky::Object& spawn = child(root, "PlayerSpawnPos", pm.pilotSpawn);
+    const PlaneEffects fx = addEffects(root, pm);
+    return {probe, spawn, *fx.trails, *fx.smoke, *fx.black};
+}
+
+PlaneRig wirePlane(sky::Object& root, const PlaneFittings& f) {
+    auto& ac = root.addComponent<AeroplaneController>();
+    ac.groundRayCaster = f.probe;
+    ac.playerSpawnPos = f.spawn;
+    ac.Trails = f.trails;
+    ac.engineSmoke = f.smoke;
+    ac.blackSmoke = f.black;
+    auto& parts = root.addComponent<RotateParts>();
+    auto& engine = root.addComponent<PropellerManager>();
+    return {ac, parts, engine};
+}
+
 sky::Object& buildFlyablePlane(sky::World& world, int index) {
     const PlaneTuning& t = planeTunings()[static_cast<std::size_t>(index)];
     const PlaneModel& pm = planeModel(index);
@@ -345,24 +374,14 @@ sky::Object& buildFlyablePlane(sky::World& world, int index) {
     const Airframe air = buildAirframe(model, pm, mats);
     for (const auto& g : pm.gear) meshOn(child(model, g.name, g.pivot), g.mesh, mats.paint);
 
-    // 1: the intact plane's collision boxes.
-    sky::Object& colliders = child(root, "Colliders");
-    colliders.tag = "PlaneColliders";
-    for (const auto& b : pm.colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
-
-    addLights(root, pm, mats);  // 2
-    child(root, "Parent");
-    sky::Object& probe = child(root, "GroundRayCaster", pm.groundProbe);
-    sky::Object& spawn = child(root, "PlayerSpawnPos", pm.pilotSpawn);
-    const PlaneEffects fx = addEffects(root, pm);
+    const PlaneFittings fittings = fitPlane(root, model, pm);
     addWheels(root, t, pm);
-
-    addFlightModel(root, t, probe, spawn, fx);
-    addMovingParts(root, t, air);
-    auto& pmgr = root.addComponent<PropellerManager>();
-    pmgr.propellerNormal = air.propellers;
-    pmgr.propellerBlur = air.blurs;
-    pmgr.isPropellerChild = false;
+    const PlaneRig rig = wirePlane(root, fittings);
+    tuneFlightModel(rig.flight, t);
+    tuneMovingParts(rig.parts, t, air);
+    rig.engine.propellerNormal = air.propellers;
+    rig.engine.propellerBlur = air.blurs;
+    rig.engine.isPropellerChild = false;
     // Every plane eases off a held stick early enough to stop the nose at its limit.
     root.addComponent<AeroplaneUserControl4Axis>().pitchLeadTime = kPitchLeadSeconds;
     addCrashRules(root, t.takeOffSpeed);
@@ -394,6 +413,11 @@ sky::Template planeDummyTemplate(int index) {
         for (float side : {-1.0f, 1.0f})
             meshOn(child(cones, side < 0 ? "ConeLeft" : "ConeRight", {side * (pm.wingtips[1].x + 0.5f), -pm.restHeight + 0.35f, pm.wingtips[1].z}),
                    sharedMesh(&sky::meshes::cone, 0.22f, 0.7f, 8, glm::vec4(1.0f, 0.45f, 0.05f, 1.0f)), mats.paint);
+        auto& parts = root.addComponent<PlaneModelParts>();
+        parts.model = model;
+        parts.flying = flying;
+        parts.parked = parked;
+        parts.parkedProps = {chocks, cones};
         addAiBody(root, index);
         // The engine heard from an AI plane in flight (started by what flies it, silent parked).
         auto& hum = root.addComponent<sky::AudioSource>();
@@ -469,10 +493,10 @@ sky::Template explosionTemplate() {
         auto& s = smoke.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Smoke);
         // Dark where it leaves the fire, greyer and thinner as it climbs and spreads; the wind of
         // its own heat carries it up.
-        s.startColor = {0.12f, 0.11f, 0.1f, 0.8f};
-        s.endColor = {0.45f, 0.45f, 0.46f, 0.0f};
+        s.startColor = {0.2f, 0.185f, 0.17f, 0.62f};
+        s.endColor = {0.62f, 0.62f, 0.64f, 0.0f};
         s.looping = true;
-        s.emissionRate = 14.0f;
+        s.emissionRate = 11.0f;
         s.startSize = {1.5f, 2.5f};
         s.endSizeScale = 5.0f;
         s.startLifetime = {5.0f, 7.0f};

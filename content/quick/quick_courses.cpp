@@ -34,7 +34,7 @@ const std::vector<QuickCourse>& quickCourses() {
           {-1800, 85, 2000}, {-1720, 90, 3000}},
          {-1650, 90, 4000}, {{-35, -600}, {35, -600}, {0, -700}}, {}},
         {"Figure of eight: round the east loop over the north fields, then climbing round the west one",
-         false, {-700, 120, 800}, 9.0f,
+         false, {-948, 120, 1500}, 45.0f,
          {{-524, 120, 1924}, {-100, 120, 2100}, {324, 120, 1924}, {500, 120, 1500}, {324, 120, 1076}, {-100, 120, 900}, {-524, 120, 1076}, {-700, 120, 1500}, {-876, 120, 1924}, {-1300, 133, 2100}, {-1724, 147, 1924}, {-1900, 160, 1500}, {-1724, 173, 1076}, {-1300, 187, 900}, {-876, 200, 1076}},
          {-700, 200, 1500}, {}, {}},
         {"Low pass race: down the length of the runway at 20 m, then up over the northern hills",

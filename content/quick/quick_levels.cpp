@@ -11,6 +11,7 @@
 #include "engine/math/math.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "game/gameplay/CourseParts.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/QuickLevelRules.h"
 #include "game/objectives/PlaneLandingStats.h"
@@ -165,6 +166,7 @@ void buildQuickLevels(sky::World& world, GameManager& gm) {
         const quick::LevelRules& rules = quick::rules(i);
         sky::Object& course = world.createObject(fmt::format("QuickLevel{}", i + 1), &parent);
         course.setActive(false);
+        auto& parts = course.addComponent<CourseParts>();
 
         sky::Object& jetPos = world.createObject("JetPos", &course);
         glm::vec3 start = c.start;
@@ -176,13 +178,18 @@ void buildQuickLevels(sky::World& world, GameManager& gm) {
             }
         }
         jetPos.transform().setPositionAndRotation(start, facing);
+        parts.jetPos = jetPos;
 
         sky::Object& rings = buildRingCourse(world, &course, "Rings", c.rings, rules.timer ? RingKind::TimeCheck : RingKind::Quick, start, c.finish);
-        for (const auto& ring : rings.children()) addMapMarker(*ring, MapMarkerKind::Ring, gm);
+        // The next ring (the only one shown) and the finish stay on the minimap's rim when far
+        // off: after a sharp turn the next ring is often outside the view.
+        for (const auto& ring : rings.children()) addMapMarker(*ring, MapMarkerKind::Ring, gm).pinToRim = true;
+        parts.rings = rings;
         const glm::vec3 last = c.rings.empty() ? start : c.rings.back();
         sky::Object& finish = world.instantiate(finishTpl, c.finish, sky::math::lookRotation(c.finish - last), &course);
         finish.name = "Finish";
-        addMapMarker(finish, MapMarkerKind::Ring, gm);
+        parts.finish = finish;
+        addMapMarker(finish, MapMarkerKind::Finish, gm).pinToRim = true;
 
         if (rules.racerSpeed > 0.0f) {
             sky::Object& starts = world.createObject("OpponentPos", &course);
@@ -190,10 +197,12 @@ void buildQuickLevels(sky::World& world, GameManager& gm) {
             const glm::vec3 fwd = facing * glm::vec3(0, 0, 1), right = facing * glm::vec3(1, 0, 0);
             for (std::size_t j = 0; j < c.racers.size(); ++j) {
                 const glm::vec3 at = start + right * c.racers[j].x + fwd * c.racers[j].y;
-                world.createObject(fmt::format("Opponent{}", j + 1), &starts).transform().setPositionAndRotation(at, facing);
+                sky::Object& racerStart = world.createObject(fmt::format("Opponent{}", j + 1), &starts);
+                racerStart.transform().setPositionAndRotation(at, facing);
+                parts.racerStarts.emplace_back(racerStart);
                 // Lanes alternate left and right of the rings, further out for every pair.
                 const float lane = (j % 2 == 0 ? -1.0f : 1.0f) * k.racerLaneSpread * static_cast<float>(1 + j / 2);
-                buildPath(world, &paths, fmt::format("Path{}", j + 1), racerLine(c, at, lane));
+                parts.racerPaths.emplace_back(buildPath(world, &paths, fmt::format("Path{}", j + 1), racerLine(c, at, lane)).getComponent<sky::Spline>());
             }
         }
 
@@ -203,9 +212,10 @@ void buildQuickLevels(sky::World& world, GameManager& gm) {
                 if (p.y == 0.0f) p.y = planeRestHeight(rules.plane);
             sky::Object& landing = buildPath(world, &course, "LandingPath", path);
             landing.addComponent<PlaneLandingStats>().landingStats.push_back({c.landingPadDown, c.landingYaw, 0.0f});
+            parts.landingPath = landing.getComponent<sky::Spline>();
         }
 
-        if (i < k.cutScenes) buildCutScene(world, scenes, i, start, facing, c);
+        if (i < k.cutScenes) parts.cutScene = buildCutScene(world, scenes, i, start, facing, c).getComponent<sky::CutScenePlayer>();
     }
     gm.smallLevelsParent = parent;
     gm.smallLevelCutScenes = cutScenes;

@@ -114,7 +114,8 @@ void fitZone(sky::World& world, sky::Object& zone, float heading, bool walkOff, 
     const glm::vec3 walk[] = {stop, stop + right * 10.0f, stop + right * 20.0f - d * 8.0f, stop + right * 30.0f - d * 16.0f};
     for (std::size_t i = 0; i < std::size(walk); ++i)
         world.createObject(fmt::format("Waypoint{}", i), &points).transform().setLocalPosition(walk[i]);
-    points.addComponent<EditorPath>().collectPoints();
+    rules.walkOffPath = points.addComponent<EditorPath>();
+    rules.walkOffPath->collectPoints();
 }
 
 // An AI plane standing or flying along `route` (PathFollower off the path's start).

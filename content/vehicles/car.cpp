@@ -114,24 +114,24 @@ sky::MeshPtr carDoor() {
                                  shapes::box("Window", {0.05f, 0.45f, 0.9f}, {0, 0.82f, -0.5f}, kCarGlass)});
 }
 
-}  // namespace
-
-sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float yaw) {
+// Looks: body, cabin, glass, bumpers; the driver's door turns about its front edge.
+// Returns the ground marker shown while the car is free.
+sky::Object& addCarLooks(sky::World& world, sky::Object& car, const sky::MaterialPtr& paint) {
     const CarTuning& t = kCarTuning;
-    auto paint = std::make_shared<sky::Material>("CarPaint");
-    sky::Object& car = world.createObject("AirportCar");
-    car.transform().setPositionAndRotation(where, glm::quat(glm::radians(glm::vec3(0.0f, yaw, 0.0f))));
     const float floor = carFloor();
-
-    // Looks: body, cabin, glass, bumpers; the driver's door turns about its front edge.
     meshOn(at(world, car, "Body", glm::vec3(0.0f)), sharedMesh(&carBody), paint);
     sky::Object& door = at(world, car, "Door", {-t.size.x * 0.5f - 0.02f, floor, 0.45f});
     meshOn(door, sharedMesh(&carDoor), paint);
     car.addComponent<sky::Animator>(doorAnimations());
-    meshOn(at(world, car, "GlowCircle", {-t.size.x * 0.5f - 0.9f, 0.03f, 0.0f}),
-           sharedMesh(&sky::meshes::cylinder, 0.8f, 0.02f, 24, glm::vec4(0.2f, 1.0f, 0.45f, 0.8f), false), paint);
+    sky::Object& glow = at(world, car, "GlowCircle", {-t.size.x * 0.5f - 0.9f, 0.03f, 0.0f});
+    meshOn(glow, sharedMesh(&sky::meshes::cylinder, 0.8f, 0.02f, 24, glm::vec4(0.2f, 1.0f, 0.45f, 0.8f), false), paint);
+    return glow;
+}
 
-    // Physics: a box body on four wheels, a water sensor two levels down.
+// Physics: a box body on four wheels, a water sensor two levels down, the drive (parked).
+void addCarPhysics(sky::World& world, sky::Object& car, GameManager& gm, const sky::MaterialPtr& paint) {
+    const CarTuning& t = kCarTuning;
+    const float floor = carFloor();
     auto& rb = car.addComponent<sky::RigidBody>();
     rb.mass = t.mass;
     rb.angularDrag = 0.8f;
@@ -166,9 +166,13 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
     drive.rightingLift = t.rightingLift;
     drive.controls = buildCarControls(world, gm);
     drive.setEnabled(false);  // parked until a pilot drives it
+}
 
-    // Boarding: the door point outside the driver's door, a seat per character, the steering
-    // wheels and the grips of the hands, and the walk around the car to the door.
+// Boarding: the door point outside the driver's door, a seat per character, the steering
+// wheels and the grips of the hands, and the walk around the car to the door.
+CarDisCheck& addBoarding(sky::World& world, sky::Object& car, GameManager& gm, const sky::MaterialPtr& paint) {
+    const CarTuning& t = kCarTuning;
+    const float floor = carFloor();
     const float side = -t.size.x * 0.5f;
     sky::Object& stand = at(world, car, "StandPoint", {side - 0.55f, 0.0f, 0.0f}, {0, 90, 0});
     sky::Object& wheelAt = at(world, car, "SteeringColumn", {-0.38f, floor + 0.6f, 0.35f}, {-25, 0, 0});
@@ -197,8 +201,12 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
     mover.destination = stand;
     mover.speed = t.walkSpeed;
     dis.wayPoints = walk;
+    return dis;
+}
 
-    // The camera rig that follows the car.
+// The camera rig that follows the car.
+void buildCarCamera(sky::World& world, sky::Object& car, GameManager& gm) {
+    const CarTuning& t = kCarTuning;
     sky::Object& rig = world.createObject("CarCamera");
     auto& follow = rig.addComponent<sky::FollowCamera>();
     follow.target = car;
@@ -210,6 +218,18 @@ sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float
     world.createObject("Effects", &lens);  // child 0: where effects in view are put
     rig.setActive(false);
     gm.carCamRig = rig;
+}
+
+}  // namespace
+
+sky::Object& buildCar(sky::World& world, GameManager& gm, glm::vec3 where, float yaw) {
+    auto paint = std::make_shared<sky::Material>("CarPaint");
+    sky::Object& car = world.createObject("AirportCar");
+    car.transform().setPositionAndRotation(where, glm::quat(glm::radians(glm::vec3(0.0f, yaw, 0.0f))));
+    sky::Object& glow = addCarLooks(world, car, paint);
+    addCarPhysics(world, car, gm, paint);
+    addBoarding(world, car, gm, paint).glowCircle = glow;
+    buildCarCamera(world, car, gm);
     return car;
 }
 

@@ -6,7 +6,7 @@ namespace sky {
 
 bool mixVoice(Voice& v, std::span<float> out, float gain, float pitch) {
     if (!v.active()) return false;
-    const auto& s = v.clip->samples;
+    const auto& s = v.clip->samples();
     const float* src = s.data();
     float* o = out.data();
     const double n = static_cast<double>(s.size());
@@ -48,7 +48,7 @@ bool mixVoice(Voice& v, std::span<float> out, float gain, float pitch) {
 bool advanceVoice(Voice& v, std::size_t frames, float pitch) {
     if (!v.active()) return false;
     if (pitch <= 0.0f) return true;
-    const double n = static_cast<double>(v.clip->samples.size());
+    const double n = static_cast<double>(v.clip->frames());
     v.position += static_cast<double>(pitch) * static_cast<double>(frames);
     if (v.loop) v.position = std::fmod(v.position, n);
     return v.loop || v.position < n;

@@ -21,7 +21,7 @@ struct Voice {
     std::uint32_t id = 0;
 
     /// True while there is something left to play.
-    bool active() const { return clip && !clip->samples.empty() && (loop || position < clip->samples.size()); }
+    bool active() const { return clip && !clip->empty() && (loop || position < clip->frames()); }
 };
 
 /// Adds `voice` into interleaved stereo `out` at `gain` (both channels), reading the clip at

@@ -59,6 +59,11 @@ AudioClipPtr synthesiseStockSound(std::string_view name) {
     return recipe();
 }
 
+void renderStockSounds() {
+    for (const std::string& name : stockSoundNames())
+        if (const AudioClipPtr clip = makeStockSound(name)) (void)clip->samples();
+}
+
 AudioClipPtr makeStockSound(std::string_view name) {
     Bank& b = bank();
     {
@@ -66,9 +71,9 @@ AudioClipPtr makeStockSound(std::string_view name) {
         if (auto it = b.made.find(name); it != b.made.end()) return it->second;
     }
     AudioClipPtr clip = synthesiseStockSound(name);
+    if (!clip) return nullptr;
     const std::lock_guard lock(b.guard);
-    if (clip) b.made.emplace(std::string(name), clip);
-    return clip;
+    return b.made.emplace(std::string(name), std::move(clip)).first->second;  // the first made, when two threads raced
 }
 
 }  // namespace sky

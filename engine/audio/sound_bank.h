@@ -19,9 +19,12 @@ void registerStockSound(std::string name, SoundRecipe recipe);
 /// Names of every registered stock sound, in registration order.
 std::vector<std::string> stockSoundNames();
 
-/// The stock sound `name`, synthesised on its first request (a few milliseconds of work) and
-/// shared from then on; nullptr and one log line for an unknown name.
+/// The stock sound `name`, made on its first request and shared from then on (its samples are
+/// rendered when first wanted); nullptr and one log line for an unknown name.
 AudioClipPtr makeStockSound(std::string_view name);
+/// Renders the samples of every registered stock sound now (a thread that readies them before
+/// they are first heard).
+void renderStockSounds();
 /// Synthesises the stock sound `name` afresh (what makeStockSound does once per name).
 AudioClipPtr synthesiseStockSound(std::string_view name);
 

@@ -126,8 +126,8 @@ unsigned SpatialMixer::bufferFor(const AudioClipPtr& clip) {
     if (it != buffers_.end()) return it->second.id;
     ALuint id = 0;
     alGenBuffers(1, &id);
-    alBufferData(id, AL_FORMAT_MONO_FLOAT32, clip->samples.data(), ALsizei(clip->samples.size() * sizeof(float)),
-                 kAudioSampleRate);
+    const std::vector<float>& samples = clip->samples();
+    alBufferData(id, AL_FORMAT_MONO_FLOAT32, samples.data(), ALsizei(samples.size() * sizeof(float)), kAudioSampleRate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &id);
         return 0;
@@ -174,7 +174,7 @@ void SpatialMixer::beginBlock(const ListenerState& l) {
 }
 
 void SpatialMixer::update(const VoiceState& v) {
-    if (!v.clip || v.clip->samples.empty() || v.id == 0) return;
+    if (!v.clip || v.clip->empty() || v.id == 0) return;
     bool started = false;
     Slot* slot = slotFor(v, started);
     if (!slot) return;
@@ -191,7 +191,7 @@ void SpatialMixer::update(const VoiceState& v) {
     alSourcef(s, AL_MAX_DISTANCE, std::max(p.maxDistance, p.minDistance));
     alSourcef(s, AL_ROLLOFF_FACTOR, p.spatial ? std::max(p.rolloff, 0.0f) : 0.0f);
     if (!started) return;
-    const auto length = double(v.clip->samples.size());
+    const auto length = double(v.clip->frames());
     alSourcei(s, AL_SAMPLE_OFFSET, ALint(std::clamp(v.position, 0.0, length - 1.0)));
     alSourcePlay(s);
 }

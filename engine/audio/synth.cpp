@@ -57,22 +57,22 @@ float Envelope::at(float t, float duration) const {
     return level;
 }
 
-Synth::Synth(float seconds, std::uint32_t seed)
-    : samples_(std::max<std::size_t>(1, static_cast<std::size_t>(std::max(0.0f, seconds) * kAudioSampleRate))),
-      rng_(seed ? seed : 1u) {}
+namespace {
 
-float Synth::random() {
-    // xorshift32: small, fast and the same everywhere.
-    rng_ ^= rng_ << 13;
-    rng_ ^= rng_ >> 17;
-    rng_ ^= rng_ << 5;
-    return static_cast<float>(rng_ >> 8) / 16777216.0f;
+// xorshift32: small, fast and the same everywhere.
+std::uint32_t nextRandom(std::uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
 }
 
-Synth& Synth::add(const Note& n) {
+float unitRandom(std::uint32_t& state) { return static_cast<float>(nextRandom(state) >> 8) / 16777216.0f; }
+
+void addNote(std::vector<float>& samples, const Note& n, std::uint32_t noiseState) {
     const auto first = static_cast<std::ptrdiff_t>(std::lround(n.start * kAudioSampleRate));
     const auto count = static_cast<std::ptrdiff_t>(std::lround(n.duration * kAudioSampleRate));
-    if (count <= 0) return *this;
+    if (count <= 0) return;
     const float f0 = std::max(1.0f, n.frequency);
     const float c0 = std::max(10.0f, n.cutoff);
     // Exponential sweeps as a constant ratio per sample.
@@ -87,7 +87,7 @@ Synth& Synth::add(const Note& n) {
         const float t = static_cast<float>(k) / kAudioSampleRate;
         float fk = static_cast<float>(freq);
         if (n.vibratoDepth != 0.0f) fk *= std::exp2(n.vibratoDepth / 12.0f * std::sin(kTwoPi * n.vibratoRate * t));
-        const float noise = n.wave == Waveform::Noise ? random() * 2.0f - 1.0f : 0.0f;
+        const float noise = n.wave == Waveform::Noise ? unitRandom(noiseState) * 2.0f - 1.0f : 0.0f;
         float x = wave(n.wave, phase, noise);
         phase += fk / kAudioSampleRate;
         phase -= std::floor(phase);
@@ -98,44 +98,84 @@ Synth& Synth::add(const Note& n) {
         float level = n.gain * n.envelope.at(t, n.duration);
         if (n.tremoloDepth != 0.0f) level *= 1.0f - n.tremoloDepth * 0.5f * (1.0f - std::cos(kTwoPi * n.tremoloRate * t));
         const std::ptrdiff_t at = first + k;
-        if (at >= 0 && at < static_cast<std::ptrdiff_t>(samples_.size())) samples_[static_cast<std::size_t>(at)] += x * level;
+        if (at >= 0 && at < static_cast<std::ptrdiff_t>(samples.size())) samples[static_cast<std::size_t>(at)] += x * level;
         freq *= freqStep;
         cut *= cutStep;
     }
+}
+
+// The tail fades out over the start as the start fades in, so what follows the last kept sample
+// is the tail's own continuation.
+void foldLoop(std::vector<float>& samples, std::size_t fade, bool equalPower) {
+    if (fade == 0 || fade * 2 > samples.size()) return;
+    const std::size_t keep = samples.size() - fade;
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(fade);
+        const float in = equalPower ? std::sin(a * std::numbers::pi_v<float> * 0.5f) : a;
+        const float out = equalPower ? std::cos(a * std::numbers::pi_v<float> * 0.5f) : 1.0f - a;
+        samples[i] = samples[i] * in + samples[keep + i] * out;
+    }
+    samples.resize(keep);
+}
+
+}  // namespace
+
+Synth::Synth(float seconds, std::uint32_t seed)
+    : bufferFrames_(std::max<std::size_t>(1, static_cast<std::size_t>(std::max(0.0f, seconds) * kAudioSampleRate))),
+      frames_(bufferFrames_),
+      rng_(seed ? seed : 1u) {}
+
+float Synth::random() { return unitRandom(rng_); }
+
+Synth& Synth::add(const Note& n) {
+    // Each noise note draws from its own stream, seeded from the synth's: the score's random
+    // draws do not depend on how long the noise before them lasted.
+    const std::uint32_t noiseSeed = n.wave == Waveform::Noise ? (nextRandom(rng_) | 1u) : 1u;
+    steps_.emplace_back(NoteStep{n, noiseSeed});
     return *this;
 }
 
 Synth& Synth::filter(FilterKind kind, float cutoff, float resonance) {
-    Svf svf;
-    svf.tune(cutoff, resonance);
-    for (float& s : samples_) s = svf.step(s, kind);
+    steps_.emplace_back(FilterStep{kind, cutoff, resonance});
     return *this;
 }
 
 Synth& Synth::makeLoopable(float seconds, bool equalPower) {
     const auto fade = static_cast<std::size_t>(std::max(0.0f, seconds) * kAudioSampleRate);
-    if (fade == 0 || fade * 2 > samples_.size()) return *this;
-    const std::size_t keep = samples_.size() - fade;
-    // The tail fades out over the start as the start fades in, so what follows the last kept
-    // sample is the tail's own continuation.
-    for (std::size_t i = 0; i < fade; ++i) {
-        const float a = static_cast<float>(i) / static_cast<float>(fade);
-        const float in = equalPower ? std::sin(a * std::numbers::pi_v<float> * 0.5f) : a;
-        const float out = equalPower ? std::cos(a * std::numbers::pi_v<float> * 0.5f) : 1.0f - a;
-        samples_[i] = samples_[i] * in + samples_[keep + i] * out;
-    }
-    samples_.resize(keep);
+    if (fade == 0 || fade * 2 > frames_) return *this;
+    frames_ -= fade;
+    steps_.emplace_back(LoopStep{fade, equalPower});
     return *this;
 }
 
 Synth& Synth::normalize(float peak) {
-    float m = 0.0f;
-    for (float s : samples_) m = std::max(m, std::abs(s));
-    if (m > 0.0f)
-        for (float& s : samples_) s *= peak / m;
+    steps_.emplace_back(NormalizeStep{peak});
     return *this;
 }
 
-AudioClipPtr Synth::clip(std::string name) const { return makeClip(std::move(name), samples_); }
+std::vector<float> Synth::samples() const {
+    std::vector<float> out(bufferFrames_, 0.0f);
+    for (const Step& step : steps_) {
+        if (const auto* n = std::get_if<NoteStep>(&step)) {
+            addNote(out, n->note, n->noiseSeed);
+        } else if (const auto* f = std::get_if<FilterStep>(&step)) {
+            Svf svf;
+            svf.tune(f->cutoff, f->resonance);
+            for (float& s : out) s = svf.step(s, f->kind);
+        } else if (const auto* l = std::get_if<LoopStep>(&step)) {
+            foldLoop(out, l->fade, l->equalPower);
+        } else if (const auto* p = std::get_if<NormalizeStep>(&step)) {
+            float m = 0.0f;
+            for (float s : out) m = std::max(m, std::abs(s));
+            if (m > 0.0f)
+                for (float& s : out) s *= p->peak / m;
+        }
+    }
+    return out;
+}
+
+AudioClipPtr Synth::clip(std::string name) const {
+    return makeLazyClip(std::move(name), frames_, [score = *this] { return score.samples(); });
+}
 
 }  // namespace sky

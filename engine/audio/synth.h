@@ -1,10 +1,12 @@
 #pragma once
 // Synth: a small offline synthesiser that lays notes (tones or noise, with envelopes, pitch and
-// filter sweeps) into a buffer and turns it into a clip. Deterministic: the same notes and seed
-// give the same samples on every run.
+// filter sweeps) into a buffer and turns it into a clip. It keeps the score and renders it only
+// when the samples are wanted, so a clip's length is known at once and its samples cost nothing
+// until it is first heard. Deterministic: the same notes and seed give the same samples on every
+// run.
 #include <cstdint>
-#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -93,12 +95,34 @@ public:
     /// scatter notes).
     float random();
 
-    std::span<const float> samples() const { return samples_; }
-    /// The buffer as a shared clip.
+    /// How many samples the sound has after every step so far.
+    std::size_t frames() const { return frames_; }
+    /// Renders the sound now.
+    std::vector<float> samples() const;
+    /// The sound as a shared clip, rendered on its first use.
     AudioClipPtr clip(std::string name) const;
 
 private:
-    std::vector<float> samples_;
+    struct NoteStep {
+        Note note;
+        std::uint32_t noiseSeed;
+    };
+    struct FilterStep {
+        FilterKind kind;
+        float cutoff, resonance;
+    };
+    struct LoopStep {
+        std::size_t fade;
+        bool equalPower;
+    };
+    struct NormalizeStep {
+        float peak;
+    };
+    using Step = std::variant<NoteStep, FilterStep, LoopStep, NormalizeStep>;
+
+    std::size_t bufferFrames_;
+    std::size_t frames_;
+    std::vector<Step> steps_;
     std::uint32_t rng_;
 };
 

@@ -8,6 +8,8 @@ class btCollisionShape;
 class btCompoundShape;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+class btTransform;
+class btVector3;
 
 namespace sky {
 

@@ -133,6 +133,9 @@ private:
     std::uint64_t id_ = 0;             // per physics world, in registration order (sorts contacts)
     std::uint64_t syncedVersion_ = ~0ull;
     std::uint64_t syncedReparentings_ = ~0ull;  // the world's count when body_ was last checked
+    // Its version less its body's when localPos_ was found: the same again, only the body (or
+    // something above it) moved, and the pose in the body frame stands.
+    std::uint64_t syncedBelowBody_ = ~0ull;
     int slot_ = -1;                    // index in the world's static list or the body's lists
     float thickness_ = 0.0f;
     bool moveQueued_ = false;          // a static whose transform moved since the last step

@@ -227,6 +227,7 @@ void PhysicsWorld::placeCollider(Collider& c) {
         const glm::quat inv = glm::conjugate(fr);
         c.localPos_ = inv * (wp - fp);
         c.localRot_ = glm::normalize(inv * wr);
+        c.syncedBelowBody_ = t.version() - b->transform().version();
     }
     if (c.object_) {
         c.object_->setWorldTransform(detail::toBt(wp, wr));
@@ -601,7 +602,12 @@ PhysicsWorld::SyncResult PhysicsWorld::syncCollider(Collider& c) {
         c.syncedReparentings_ = world_.reparentings();
     }
     c.syncedVersion_ = v;
-    if (reshaped || absScale(c.transform()) != c.appliedScale_) {
+    const bool rescaled = absScale(c.transform()) != c.appliedScale_;
+    // A shape carried by its body as the body moves keeps its place in the body's compound: the
+    // body's steps and moves would otherwise re-place every child, and re-weigh the body, each step.
+    if (!reshaped && !rescaled && c.body_ && !c.appliedTrigger_ && v - c.body_->transform().version() == c.syncedBelowBody_)
+        return SyncResult::Kept;
+    if (reshaped || rescaled) {
         buildShape(c);
         if (c.object_) {
             c.object_->setCollisionShape(c.shape_.get());
@@ -629,7 +635,16 @@ void PhysicsWorld::syncTransforms() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         RigidBody& b = *bodies_[i];
         applySettings(b);
-        if (b.transform().version() != b.syncedVersion_) teleport(b);
+        const bool moved = b.transform().version() != b.syncedVersion_;
+        if (moved) teleport(b);
+        if (b.appliedKinematic_) {
+            // A kinematic body only moves when code moves it (its Bullet velocity stays zero): left
+            // where it is, it sleeps as a static collider does, and Bullet skips its bounds and its
+            // kinematic bookkeeping; moved, it is awake for good again.
+            btRigidBody* rb = b.bt();
+            if (moved) rb->forceActivationState(DISABLE_DEACTIVATION);
+            else if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ISLAND_SLEEPING);
+        }
         for (Collider* c : b.shapes_) sync(c);
         for (Collider* c : b.triggers_) sync(c);
         if (b.compoundDirty_) rebuildCompound(b);
@@ -741,6 +756,31 @@ void PhysicsWorld::physicsStep(float dt) {
     contacts_->dispatch();
 }
 
+bool PhysicsWorld::sweepMayHit(const RigidBody& b, const btTransform& before, const btTransform& now) const {
+    // The box of every swept shape at both ends, grown by what the body's turn may sweep out:
+    // with nothing else in it, no shape of the body can meet anything on the way.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    btScalar reach = 0;
+    const auto add = [&](const Collider& c) {
+        if (!c.sweepable() || !c.shape_ || !c.shape_->isConvex()) return;
+        const btTransform local = detail::toBt(c.localPos_, c.localRot_);
+        btVector3 a, z;
+        for (const btTransform& at : {before * local, now * local}) {
+            c.shape_->getAabb(at, a, z);
+            lo.setMin(a);
+            hi.setMax(z);
+        }
+        reach = std::max(reach, c.shape_->getAngularMotionDisc() + local.getOrigin().length());
+    };
+    for (const Collider* c : b.shapes_) add(*c);
+    for (const Collider* c : b.triggers_) add(*c);
+    if (lo.x() > hi.x()) return false;  // nothing to sweep
+    const glm::quat turn = glm::conjugate(b.prevFrameRot_) * detail::toGlm(now.getRotation());
+    const btScalar angle = 2 * std::acos(std::clamp(std::abs(turn.w) / glm::length(turn), 0.0f, 1.0f));
+    const btScalar grow = 2 * reach * angle + btScalar(0.1);
+    return anythingIn(lo - btVector3(grow, grow, grow), hi + btVector3(grow, grow, grow), &b);
+}
+
 void PhysicsWorld::sweepFastBodies() {
     crossings_.clear();
     std::vector<SweepCollector::Hit> hits;
@@ -754,6 +794,7 @@ void PhysicsWorld::sweepFastBodies() {
         if (d <= b->ccdThreshold_) continue;
         const glm::vec3 dir = delta / d;
         const btTransform before = detail::toBt(b->prevFramePos_, b->prevFrameRot_);
+        if (!sweepMayHit(*b, before, now)) continue;
         float block = 1.0f;
         struct Crossing {
             Collider* self;
@@ -852,6 +893,21 @@ float PhysicsWorld::rayLength(glm::vec3 origin, glm::vec3 dir, float maxDistance
         else if (dir[a] < 0.0f) exit = std::min(exit, (lo[a] - origin[a]) / dir[a]);
     }
     return std::isfinite(exit) ? std::clamp(exit + 1.0f, 0.0f, kMaxRayLength) : kMaxRayLength;
+}
+
+bool PhysicsWorld::anythingIn(const btVector3& lo, const btVector3& hi, const RigidBody* self) const {
+    struct Any : btBroadphaseAabbCallback {
+        const RigidBody* self;
+        bool found = false;
+        explicit Any(const RigidBody* s) : self(s) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* h = detail::handleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!h || !self || h->body != self) found = true;
+            return !found;
+        }
+    } any(self);
+    broadphase_->aabbTest(lo, hi, any);
+    return any.found;
 }
 
 void PhysicsWorld::castRay(glm::vec3 origin, glm::vec3 dir, float length, std::uint32_t mask, bool triggers,

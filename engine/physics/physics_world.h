@@ -147,6 +147,10 @@ private:
     void teleport(RigidBody& b);
     static void frameFromObject(const RigidBody& b, glm::vec3& pos, glm::quat& rot);
     float rayLength(glm::vec3 origin, glm::vec3 dir, float maxDistance) const;
+    /// Whether any collider but `self`'s has bounds overlapping the box: when none does, no ray
+    /// or sweep inside the box can hit anything, and it need not be cast.
+    bool anythingIn(const btVector3& lo, const btVector3& hi, const RigidBody* self) const;
+    bool sweepMayHit(const RigidBody& b, const btTransform& before, const btTransform& now) const;
     void castRay(glm::vec3 origin, glm::vec3 dir, float length, std::uint32_t mask, bool triggers, bool all,
                  const RigidBody* ignore, std::vector<RaycastHit>& out) const;
     void applyDrag(float dt);

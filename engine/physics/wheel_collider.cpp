@@ -73,12 +73,45 @@ void WheelCollider::worldPose(glm::vec3& position, glm::quat& rotation) const {
                glm::angleAxis(spin_, glm::vec3(1, 0, 0));
 }
 
+bool WheelCollider::validSize() const {
+    return radius > 0.0f && suspensionDistance >= 0.0f && std::isfinite(radius + suspensionDistance);
+}
+
+void WheelCollider::lift() {
+    grounded_ = false;
+    load_ = 0.0f;
+    compression_ = 0.0f;
+    hit_ = WheelHit{};
+}
+
+bool WheelCollider::groundNear(const RigidBody& body) {
+    // One look at the box round all the wheels' rays: a body in the air, with nothing else in
+    // it, needs none of them cast. A body on its wheels last step is asked the rays straight away.
+    for (const WheelCollider* w : body.wheels_)
+        if (w->grounded_) return true;
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    const PhysicsWorld* physics = nullptr;
+    for (const WheelCollider* w : body.wheels_) {
+        if (!w->isActiveAndEnabled()) continue;
+        if (!w->physics_ || !w->validSize()) return true;  // probe() reports it
+        physics = w->physics_;
+        const Transform& t = w->transform();
+        const btVector3 from = detail::toBt(t.transformPoint(w->center));
+        const btVector3 to = from - detail::toBt(t.up()) * (w->suspensionDistance + w->radius);
+        lo.setMin(from);
+        lo.setMin(to);
+        hi.setMax(from);
+        hi.setMax(to);
+    }
+    return physics && physics->anythingIn(lo, hi, &body);
+}
+
 bool WheelCollider::probe() {
     grounded_ = false;
     load_ = 0.0f;
     compression_ = 0.0f;
     if (!physics_) return false;
-    if (!(radius > 0.0f) || !(suspensionDistance >= 0.0f) || !std::isfinite(radius + suspensionDistance)) {
+    if (!validSize()) {
         if (!stiffnessLogged_) logError("WheelCollider on {}: radius and suspension distance must be positive", object().path());
         stiffnessLogged_ = true;
         return false;
@@ -88,7 +121,7 @@ bool WheelCollider::probe() {
     std::vector<RaycastHit>& hits = physics_->rayHits_;  // the world's scratch: no allocation a step
     physics_->castRay(t.transformPoint(center), -t.up(), len, kAllLayers, false, false, body_, hits);
     if (hits.empty()) {
-        hit_ = WheelHit{};
+        lift();
         return false;
     }
     grounded_ = true;
@@ -201,6 +234,11 @@ void WheelCollider::stepBody(RigidBody& body, float dt) {
         rb->activate(true);
     }
     int grounded = 0;
+    if (!groundNear(body)) {
+        for (WheelCollider* w : body.wheels_)
+            if (w->isActiveAndEnabled()) w->lift();
+        return;
+    }
     for (WheelCollider* w : body.wheels_)
         if (w->isActiveAndEnabled() && w->probe()) ++grounded;
     if (grounded == 0) return;

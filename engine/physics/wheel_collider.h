@@ -93,6 +93,11 @@ private:
     static void stepBody(RigidBody& body, float dt);
     /// Casts the wheel's ray; updates grounded_, hit_ and compression_.
     bool probe();
+    /// Off the ground: what a ray that hits nothing leaves.
+    void lift();
+    bool validSize() const;
+    /// Whether anything but the body could lie under any of its wheels.
+    static bool groundNear(const RigidBody& body);
     /// Suspension force for this step (newtons along the wheel's up), kept stable for light bodies.
     float suspensionForce(float dt, int groundedWheels);
     /// Works out the drive, brake, rolling resistance and sideways grip impulse (kept in grip_);

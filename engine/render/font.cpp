@@ -1,17 +1,43 @@
 #include "engine/render/font.h"
 
+#include <atomic>
 #include <cmath>
+#include <optional>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <stb_truetype.h>
+#include <thread>
 
 #include "engine/core/log.h"
 
 namespace sky {
 
+// One glyph's distance field, not yet in the atlas.
+struct GlyphField {
+    int index = 0;
+    int width = 0, height = 0, xoff = 0, yoff = 0;
+    std::vector<unsigned char> pixels;
+};
+
 struct Font::Impl {
-    stbtt_fontinfo info{};
+    stbtt_fontinfo info{};  // only read after loading: fields can be made on any thread
+    std::mutex guard;
+    std::unordered_map<char32_t, GlyphField> prepared;  // made by `helper`, taken by glyph()
+    std::thread helper;
+    bool helperStarted = false;
+    std::atomic<bool> stop{false};
+
+    GlyphField field(char32_t cp, float scale, int padding) const {
+        GlyphField f;
+        f.index = stbtt_FindGlyphIndex(&info, int(cp));
+        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, f.index, padding, 128, 128.0f / float(padding), &f.width,
+                                               &f.height, &f.xoff, &f.yoff);
+        if (sdf && f.width > 0 && f.height > 0) f.pixels.assign(sdf, sdf + std::size_t(f.width) * std::size_t(f.height));
+        if (sdf) stbtt_FreeSDF(sdf, nullptr);
+        return f;
+    }
 };
 
 char32_t nextCodepoint(std::string_view s, std::size_t& i) {
@@ -58,20 +84,49 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file) {
     return f;
 }
 
-Font::~Font() = default;
+Font::~Font() {
+    if (impl_ && impl_->helper.joinable()) {
+        impl_->stop = true;
+        impl_->helper.join();
+    }
+}
+
+void Font::prepareInBackground(std::u32string codepoints) {
+#ifdef __EMSCRIPTEN__
+    (void)codepoints;
+#else
+    if (impl_->helperStarted) return;
+    impl_->helperStarted = true;
+    impl_->helper = std::thread([impl = impl_.get(), scale = scale_, cps = std::move(codepoints)] {
+        for (const char32_t cp : cps) {
+            if (impl->stop) return;
+            GlyphField f = impl->field(cp, scale, kPadding);
+            const std::lock_guard lock(impl->guard);
+            impl->prepared.emplace(cp, std::move(f));
+        }
+    });
+#endif
+}
 
 const Font::Glyph& Font::glyph(char32_t cp) {
     if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
+    std::optional<GlyphField> ready;
+    if (impl_->helperStarted) {
+        const std::lock_guard lock(impl_->guard);
+        if (auto it = impl_->prepared.find(cp); it != impl_->prepared.end()) {
+            ready = std::move(it->second);
+            impl_->prepared.erase(it);
+        }
+    }
+    const GlyphField field = ready ? std::move(*ready) : impl_->field(cp, scale_, kPadding);
     Glyph g;
-    const stbtt_fontinfo& info = impl_->info;
-    const int index = stbtt_FindGlyphIndex(&info, int(cp));
-    g.index = index;
+    g.index = field.index;
     int adv = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
+    stbtt_GetGlyphHMetrics(&impl_->info, field.index, &adv, &lsb);
     g.advance = float(adv) * scale_;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale_, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
-    if (sdf && w > 0 && h > 0) {
+    const int w = field.width, h = field.height, xoff = field.xoff, yoff = field.yoff;
+    const unsigned char* sdf = field.pixels.data();
+    if (!field.pixels.empty()) {
         if (shelfX_ + w + 1 > kAtlasSize) {  // next shelf
             shelfX_ = 1;
             shelfY_ += shelfH_ + 1;
@@ -96,7 +151,6 @@ const Font::Glyph& Font::glyph(char32_t cp) {
             ++version_;
         }
     }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return glyphs_.emplace(cp, g).first->second;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,10 @@ public:
 
     /// The glyph for `cp`, rasterised into the atlas on first use (missing glyphs use the face's fallback).
     const Glyph& glyph(char32_t cp);
+    /// Rasterises the glyphs of `codepoints` on a thread of its own, so that glyph() only has to
+    /// place them in the atlas (the first screens' text, readied while the window opens). Once per
+    /// font; nothing where there are no threads.
+    void prepareInBackground(std::u32string codepoints);
     /// Extra advance between two code points, base pixels (looked up once per pair).
     float kerning(char32_t a, char32_t b);
     /// Pixel size the atlas is made at; glyph metrics scale by size / baseSize().

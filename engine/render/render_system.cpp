@@ -468,7 +468,7 @@ void RenderSystem::countStats(const RenderFrame& f) {
 }
 
 void RenderSystem::render() {
-    if (backend_->discardsFrames()) {
+    if (!drawFrames || backend_->discardsFrames()) {
         stats_ = {};
         overlay_.clear();
         return;

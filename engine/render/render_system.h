@@ -68,6 +68,10 @@ public:
     int shadowMapSize = 2048;
 
     RenderBackend& backend() { return *backend_; }
+    /// False while the world runs frames nobody will see (a start's steps through the menus before
+    /// the window shows anything): they are neither collected nor drawn.
+    bool drawFrames = true;
+
     /// Swaps the backend (null puts back a NullRenderBackend).
     void setBackend(std::unique_ptr<RenderBackend> b);
     /// The backend as its concrete type, or null.

@@ -60,12 +60,16 @@ float AeroplaneController::airPlaneSpeed() const {
     return rb ? glm::length(rb->velocity()) : 0.0f;
 }
 
-bool AeroplaneController::probe(const char* tag) const {
+const sky::Object* AeroplaneController::objectBelow() const {
     const auto* physics = world().system<sky::PhysicsWorld>();
-    if (!physics || !groundRayCaster) return false;
+    if (!physics || !groundRayCaster) return nullptr;
     sky::RaycastHit hit;
-    if (!physics->raycast(groundRayCaster->transform().position(), -transform().up(), hit, kProbeLength)) return false;
-    const sky::Object* o = hit.object();
+    if (!physics->raycast(groundRayCaster->transform().position(), -transform().up(), hit, kProbeLength)) return nullptr;
+    return hit.object();
+}
+
+bool AeroplaneController::probe(const char* tag) const {
+    const sky::Object* o = stepProbed_ ? stepBelow_ : objectBelow();
     return o && o->compareTag(tag);
 }
 
@@ -75,6 +79,8 @@ bool AeroplaneController::isOnWater() const { return probe("Water"); }
 
 void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput, float throttleInput, bool airBrakes) {
     ClampInputs(rollInput, pitchInput, yawInput, throttleInput, airBrakes);
+    stepBelow_ = objectBelow();
+    stepProbed_ = true;
     CalculateRollAndPitchAngles();
     CalculateForwardSpeed();
     ControlThrottle();
@@ -87,6 +93,7 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
     exitButton();
     waterCrash();
     airAndGround();
+    stepProbed_ = false;
     if (sky::RigidBody* rb = body()) rb->useGravity = ForwardSpeed < kGravityOffSpeed || isOnGround;
 }
 

@@ -99,6 +99,7 @@ private:
     void waterCrash();
     void airAndGround();
     bool probe(const char* tag) const;
+    const sky::Object* objectBelow() const;
     sky::RigidBody* body();
 
     float m_OriginalDrag = 0.0f;
@@ -106,6 +107,10 @@ private:
     float m_AeroFactor = 0.0f;
     bool m_Immobilized = false;
     bool cached_ = false;
+    // Within Move: what the ground probe found. Nothing moves in the physics world during Move,
+    // so its three questions (runway? water?) share one ray.
+    bool stepProbed_ = false;
+    const sky::Object* stepBelow_ = nullptr;
     // Reading the attitude on past the vertical (see CalculateRollAndPitchAngles).
     static constexpr float kVerticalPassCos = 0.866f;  // the nose moved less than 30 degrees
     bool pastVertical_ = false;

@@ -14,6 +14,7 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/AeroplaneUserControl4Axis.h"
 #include "game/aircraft/JoystickManager.h"
+#include "game/aircraft/PlaneParts.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/gameplay/GameManager.h"
@@ -113,10 +114,10 @@ void RotateParts::throwPilot() {
 }
 
 void RotateParts::breakModel() {
-    if (object().childCount() == 0) return;
-    sky::Object* model = object().child(0);
+    const PlaneParts* plane = getComponent<PlaneParts>();
+    if (!plane || !plane->model) return;
     std::uint32_t n = 0;
-    for (const auto& piece : model->children()) {
+    for (const auto& piece : plane->model->children()) {
         // A fixed scatter by the piece's place in the model, weighted toward the charred end.
         const float ash = static_cast<float>(((++n * 2654435761u) >> 8) & 0xffffu) / 65535.0f;
         const glm::vec4 burnt = glm::mix(burntColor, burntAshColor, ash * ash);
@@ -130,7 +131,8 @@ void RotateParts::breakModel() {
             body.mass = kBodyDebrisMass;
             body.addForce(glm::vec3(0.0f, jetExplosionForce, 0.0f), sky::ForceMode::Impulse);
         }
-        if (auto* r = piece->getComponent<sky::Renderer>()) {
+        // The piece and what hangs from it (control surfaces, gear legs) burn alike.
+        for (sky::Renderer* r : piece->getComponentsInChildren<sky::Renderer>()) {
             for (sky::Material* m : r->materials()) {
                 m->setFloat("_Metallic", 0.0f);
                 m->setFloat("_Glossiness", burntGlossiness);
@@ -146,7 +148,7 @@ void RotateParts::ExplodeTheJet() {
     if (gm) gm->LevelGotFailed = true;
     jetExploded = true;
 
-    if (sky::Object* colliders = object().find("Colliders")) colliders->setActive(false);
+    if (const PlaneParts* parts = getComponent<PlaneParts>(); parts && parts->colliders) parts->colliders->setActive(false);
     throwPilot();
     if (gm && gm->jetExplosion)
         world().instantiate(gm->jetExplosion, transform().position() + glm::vec3(0.0f, 5.0f, 0.0f),
@@ -172,9 +174,7 @@ void RotateParts::ExplodeTheJet() {
 
     invoke("delayForLevelFailed", kFailDelay);
 
-    sky::Object* lights = object().find("Lights");
-    if (!lights) lights = object().find("Parent/Lights");
-    if (lights) lights->setActive(false);
+    if (const PlaneParts* parts = getComponent<PlaneParts>(); parts && parts->lights) parts->lights->setActive(false);
 }
 
 void RotateParts::delayForLevelFailed() {

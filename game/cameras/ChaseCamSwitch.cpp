@@ -9,10 +9,8 @@ bool ChaseCamSwitch::chaseShown() const { return chaseCam && chaseCam->activeSel
 void ChaseCamSwitch::onFrame() {
     const GameManager* gm = GameManager::instance.get();
     if (!gm || !chaseCam) return;
-    if (!orbitLens_ && gm->oribitCam && gm->oribitCam->childCount() > 0)
-        orbitLens_ = gm->oribitCam->child(0)->getComponent<sky::Camera>();
     if (!chase_) chase_ = chaseCam->getComponent<AirCraftCam>();
-    sky::Camera* orbit = orbitLens_.get();
+    sky::Camera* orbit = orbitLens.get();
     // Only a plane flown by the player: the landing shot and the menus keep their own cameras.
     const bool flying = gm->oribitCam && gm->oribitCam->activeInHierarchy() && gm->activeJet &&
                         gm->activeJet->activeInHierarchy() && !gm->dummyForLandSpawned;
@@ -29,6 +27,7 @@ void ChaseCamSwitch::onFrame() {
 
 void ChaseCamSwitch::describe(sky::Describer& d) {
     SKY_REF(d, chaseCam);
+    SKY_REF(d, orbitLens);
     d.field("chaseSelected", chaseSelected);
     d.op("SwitchCamera", &ChaseCamSwitch::SwitchCamera);
 }

@@ -15,6 +15,8 @@ class ChaseCamSwitch : public sky::Component {
 public:
     /// The chase camera's object (a Camera and an AirCraftCam).
     sky::Ref<sky::Object> chaseCam;
+    /// The orbit camera's lens: switched off while the chase camera has the screen.
+    sky::Ref<sky::Camera> orbitLens;
     /// The player picked the chase camera.
     bool chaseSelected = false;
 
@@ -27,6 +29,5 @@ public:
     void describe(sky::Describer& d) override;
 
 private:
-    sky::Ref<sky::Camera> orbitLens_;  // the orbit camera's lens, looked up once it exists
     sky::Ref<AirCraftCam> chase_;
 };

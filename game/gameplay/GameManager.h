@@ -21,6 +21,7 @@ class Animator;
 class CutScenePlayer;
 }  // namespace sky
 class CameraMultiTarget;
+class CourseParts;
 
 class GameManager : public sky::Component {
     SKY_COMPONENT(GameManager)
@@ -75,6 +76,8 @@ public:
     sky::Ref<sky::Object> oribitCam;
     /// The framing camera of oribitCam (on its child "Camera"): what the flight and landing shots frame.
     sky::Ref<CameraMultiTarget> orbitFraming;
+    /// The confetti under it, started when a quick level is completed.
+    sky::Ref<sky::Object> orbitConfetti;
     sky::Ref<sky::Object> dummyPlaneCam;
     sky::Ref<sky::Object> canvasUI;
     sky::Ref<sky::Object> canvasPlane;
@@ -145,12 +148,14 @@ public:
     void describeOutcome(sky::Describer& d);
 
     sky::Ref<sky::Object> levelCompletePanel;  // child 0: story layout, child 1: quick-level layout
+    sky::Ref<sky::Object> levelCompStoryLayout, levelCompQuickLayout;  // those two layouts
     sky::Ref<sky::Object> levelFailedPanel;
     sky::Ref<sky::Text> levelFailedReasonText;
     sky::Ref<sky::Text> levelCompCheckListText;
     sky::Ref<sky::Text> levelCompGetStarText;
     sky::Ref<sky::Text> levelCompCoinsText;
     sky::Ref<sky::Object> levelCompStars;  // three star images as children 0, 1, 2
+    std::vector<sky::Ref<sky::Image>> levelCompStarImages;  // those images, first star first
     sky::Ref<sky::Text> smallLevelRewardText;
     sky::Ref<sky::Text> starCollectedText;  // the mission star line of the task list ("1/1" once taken)
     sky::Ref<sky::Object> PrelevelComplete;  // the short completion banner before the quick-level panel
@@ -203,7 +208,7 @@ public:
     // ---- confirming the character (GameManager_selection.cpp) -----------------------------
     /// The character models, in the menu's order; the chosen one goes under the pilot's child 0.
     std::vector<sky::Ref<sky::Object>> characters;
-    /// The quick-level courses: child i is quick level i, its child "JetPos" the plane's start.
+    /// The quick-level courses: child i is quick level i, its CourseParts the start, rings and the rest.
     sky::Ref<sky::Object> smallLevelsParent;
     std::vector<sky::Ref<sky::Object>> stuffToHideForSmallLevelsMode;
     /// Starts the play with character `num`: a quick level's plane, or the pilot on the airport.
@@ -238,6 +243,9 @@ public:
     void openPlaneSelection();
     /// The cockpit checklist back to "No" and "0/1"; the mission task list shown or not.
     void resetChecklist(bool tasksShown);
+    /// The environment stars not yet taken: during a mission only the level's own (another's
+    /// would count as its third), else all.
+    void showStars(bool mission);
     void showUnlocked(int num);
     /// Stores plane `num` as owned (saved at once) and shows it so when it is the plane on show.
     void grantPlane(int num);
@@ -337,9 +345,11 @@ public:
     /// The hand hint once the engine runs (the per-frame step 4 in a quick level).
     void smallLevelHandHint();
     /// The AI racers of a race, waiting at their starts on their paths.
-    void spawnRacers(sky::Object& course);
+    void spawnRacers(const CourseParts& course);
     /// The course of quick level levelNum, or nullptr.
     sky::Object* currentCourse() const;
+    /// Its parts, or nullptr (no course, or one content built without them).
+    CourseParts* courseParts() const;
     /// A racer got to the finish first: "Opponent Has Won The Race! Try Again".
     void raceLost();
     void describeQuickLevels(sky::Describer& d);

@@ -13,6 +13,7 @@
 #include "engine/storage/preference_store.h"
 #include "engine/ui/text.h"
 #include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/PlaneParts.h"
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/cameras/CreateTargetLineOnMap.h"
 #include "game/menus/MenuScript.h"
@@ -150,8 +151,11 @@ void GameManager::PlaneActivation(int num, sky::Ref<sky::Object> pos, bool hasCu
     if (pos) plane.transform().setPositionAndRotation(pos->transform().position(), pos->transform().rotation());
 
     activePlaneLights.clear();
-    if (sky::Object* lights = plane.find("Lights"))
-        for (std::size_t i = 0; i < 3 && i < lights->childCount(); ++i) activePlaneLights.emplace_back(lights->child(i));
+    if (const PlaneParts* parts = plane.getComponent<PlaneParts>(); parts && parts->lights)
+        for (const auto& lamp : parts->lights->children()) {
+            if (activePlaneLights.size() == 3) break;
+            activePlaneLights.emplace_back(*lamp);
+        }
 
     if (canvasUI) canvasUI->setActive(false);
     if (Player) Player->setActive(false);
@@ -221,6 +225,7 @@ void GameManager::describeCore(sky::Describer& d) {
     SKY_REF(d, Player);
     SKY_REF(d, oribitCam);
     SKY_REF(d, orbitFraming);
+    SKY_REF(d, orbitConfetti);
     SKY_REF(d, canvasPlane);
     SKY_REF(d, EnterExitAeroplaneBtn);
     SKY_REF(d, holdForImg);

@@ -168,16 +168,13 @@ void GameManager::CalculateLevelCompStats() {
         setText(levelCompGetStarText, "No");
     }
 
-    if (levelCompStars) {
-        auto hideStar = [this](std::size_t i) {
-            if (levelCompStars->childCount() <= i) return;
-            if (auto* img = levelCompStars->child(i)->getComponent<sky::Image>()) img->setEnabled(false);
-        };
-        if (levelCompStarsEarned == 2) hideStar(2);
-        if (levelCompStarsEarned <= 1) {
-            hideStar(1);
-            hideStar(2);
-        }
+    auto hideStar = [this](std::size_t i) {
+        if (i < levelCompStarImages.size() && levelCompStarImages[i]) levelCompStarImages[i]->setEnabled(false);
+    };
+    if (levelCompStarsEarned == 2) hideStar(2);
+    if (levelCompStarsEarned <= 1) {
+        hideStar(1);
+        hideStar(2);
     }
 
     auto& prefs = world().prefs();
@@ -234,10 +231,8 @@ void GameManager::ActiveCompletePanelLater() {
 
 void GameManager::ActiveCompletePanelLaterAction() {
     setActive(levelCompletePanel, true);
-    if (levelCompletePanel && levelCompletePanel->childCount() >= 2) {
-        levelCompletePanel->child(0)->setActive(false);
-        levelCompletePanel->child(1)->setActive(true);
-    }
+    setActive(levelCompStoryLayout, false);
+    setActive(levelCompQuickLayout, true);
     // The coin sound starts first, so a reward the counter shows at once also stops it at once.
     startSequence(PlayCoinsSound());
     startSequence(CompRewardEffect());
@@ -282,12 +277,15 @@ void GameManager::describeOutcome(sky::Describer& d) {
     d.field("rewardCountSnap", rewardCountSnap);
     d.field("coinsSoundInterval", coinsSoundInterval);
     SKY_REF(d, levelCompletePanel);
+    SKY_REF(d, levelCompStoryLayout);
+    SKY_REF(d, levelCompQuickLayout);
     SKY_REF(d, levelFailedPanel);
     SKY_REF(d, levelFailedReasonText);
     SKY_REF(d, levelCompCheckListText);
     SKY_REF(d, levelCompGetStarText);
     SKY_REF(d, levelCompCoinsText);
     SKY_REF(d, levelCompStars);
+    SKY_REF(d, levelCompStarImages);
     SKY_REF(d, smallLevelRewardText);
     d.field("starCollectedText", starCollectedText);
     d.op("LevelComplete", &GameManager::LevelComplete);

@@ -13,9 +13,11 @@
 #include "engine/storage/preference_store.h"
 #include "engine/ui/text.h"
 #include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/PlaneParts.h"
 #include "game/aircraft/PropellerManager.h"
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/characters/TypingEffect.h"
+#include "game/gameplay/CourseParts.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/SpeedReadout.h"
 #include "game/gameplay/QuickLevelRules.h"
@@ -47,11 +49,6 @@ sky::Object* childAt(sky::Object* o, int i) {
     return o && i >= 0 && static_cast<std::size_t>(i) < o->childCount() ? o->child(static_cast<std::size_t>(i)) : nullptr;
 }
 
-// The cut-scene object of quick level `level`, or nullptr when the level has none.
-sky::Object* cutSceneOf(const sky::Ref<sky::Object>& scenes, int level) {
-    return scenes ? childAt(childAt(scenes.get(), 0), level) : nullptr;
-}
-
 void playHand(const sky::Ref<sky::Object>& hand) {
     if (!hand) return;
     hand->setActive(true);
@@ -62,12 +59,18 @@ void playHand(const sky::Ref<sky::Object>& hand) {
 
 sky::Object* GameManager::currentCourse() const { return smallLevelsParent ? childAt(smallLevelsParent.get(), levelNum) : nullptr; }
 
+CourseParts* GameManager::courseParts() const {
+    sky::Object* course = currentCourse();
+    return course ? course->getComponent<CourseParts>() : nullptr;
+}
+
 void GameManager::ActivePlaneForSmallLevel() {
     const quick::LevelRules& rules = quick::rules(levelNum);
     for (const auto& o : stuffToHideForSmallLevelsMode) setActive(o, false);
     if (MenuScript* ms = MenuScript::instance.get()) setActive(ms->pauseBtn, true);
     sky::Object* course = currentCourse();
-    if (!course) {
+    CourseParts* parts = courseParts();
+    if (!parts) {
         sky::logError("quick level {}: the scene has no course for it ({} courses)", levelNum,
                       smallLevelsParent ? smallLevelsParent->childCount() : 0);
         return;
@@ -77,9 +80,9 @@ void GameManager::ActivePlaneForSmallLevel() {
         timeSpent = quick::kTimerSeconds;
         if (sky::Object* box = smallLevelText ? smallLevelText->object().parent() : nullptr) box->setActive(true);
     }
-    sky::Object* start = course->find("JetPos");
+    sky::Object* start = parts->jetPos.get();
     if (!start || planeNum < 0 || planeNum >= static_cast<int>(Planes.size()) || !Planes[planeNum]) {
-        sky::logError("quick level {}: no \"JetPos\" on its course, or no plane {}", levelNum, planeNum);
+        sky::logError("quick level {}: no start (jetPos) on its course, or no plane {}", levelNum, planeNum);
         return;
     }
     setActive(dummyPlaneCam, false);
@@ -90,17 +93,16 @@ void GameManager::ActivePlaneForSmallLevel() {
     sky::Object& plane = *activeJet;
     if (auto* ac = plane.getComponent<AeroplaneController>()) ac->m_MaxEnginePower *= rules.powerFactor;
     activePlayer = activeJet;
-    sky::Object* holder = plane.find("Parent");
+    const PlaneParts* planeParts = plane.getComponent<PlaneParts>();
+    sky::Object* holder = planeParts ? planeParts->holder.get() : nullptr;
     if (holder) jetChildPos = holder->transform().localPosition();
 
-    sky::Object* scene = cutSceneOf(smallLevelCutScenes, levelNum);
-    auto* player = scene ? scene->getComponent<sky::CutScenePlayer>() : nullptr;
-    if (scene && !player) sky::logError("quick level {}: its cut-scene object has no CutScenePlayer", levelNum);
+    sky::CutScenePlayer* player = parts->cutScene.get();
     PlaneActivation(planeNum, sky::Ref<sky::Object>(*start), player != nullptr);
     if (player) {
         cutSceneListener = player->listenStopped([this](sky::CutScenePlayer& p) { CutSceneFinished(p); });
         setActive(smallLevelCutScenes, true);
-        scene->setActive(true);
+        player->object().setActive(true);
     }
     setActive(EnterExitAeroplaneBtn, false);
     course->setActive(true);
@@ -116,10 +118,10 @@ void GameManager::ActivePlaneForSmallLevel() {
             engine->speed = quick::kHeldPropellerSpeed;
             engine->startRotation = true;
         }
-        if (sky::Object* lights = plane.find("Lights"); lights && holder) lights->setParent(holder);
+        if (sky::Object* lights = planeParts ? planeParts->lights.get() : nullptr; lights && holder) lights->setParent(holder);
         if (!player && animator) animator->setLayerWeight(1, 1.0f);
         if (auto* rb = plane.getComponent<sky::RigidBody>()) rb->constraints = sky::Freeze::Position;
-        if (rules.racerSpeed > 0.0f) spawnRacers(*course);
+        if (rules.racerSpeed > 0.0f) spawnRacers(*parts);
     }
     // The clock of the reward starts with the plane on its course, not at the level button.
     smalllevelCompTime = 0.0f;
@@ -128,22 +130,19 @@ void GameManager::ActivePlaneForSmallLevel() {
     if (auto* engine = plane.getComponent<sky::AudioSource>()) engine->play();
 }
 
-void GameManager::spawnRacers(sky::Object& course) {
+void GameManager::spawnRacers(const CourseParts& course) {
     opponentPlane.clear();
-    sky::Object* starts = course.find("OpponentPos");
-    sky::Object* paths = course.find("RacePath");
-    if (!starts) {
-        sky::logError("quick level {}: a race needs \"OpponentPos\" on its course", levelNum);
+    if (course.racerStarts.empty()) {
+        sky::logError("quick level {}: a race needs its racers' starts (\"OpponentPos\") on its course", levelNum);
         return;
     }
     // One line for each kind of content error, however many racers it hits.
     bool loggedPath = false, loggedModel = false, loggedAnimator = false;
-    for (std::size_t j = 0; j < starts->childCount(); ++j) {
-        sky::Object* at = starts->child(j);
-        sky::Object* pathObj = paths && j < paths->childCount() ? paths->child(j) : nullptr;
-        sky::Ref<sky::Spline> path = pathObj ? pathObj->getComponent<sky::Spline>() : nullptr;
-        if (!path) {
-            if (!std::exchange(loggedPath, true)) sky::logError("quick level {}: racer {} has no path under \"RacePath\"", levelNum, j);
+    for (std::size_t j = 0; j < course.racerStarts.size(); ++j) {
+        sky::Object* at = course.racerStarts[j].get();
+        sky::Ref<sky::Spline> path = j < course.racerPaths.size() ? course.racerPaths[j] : nullptr;
+        if (!at || !path) {
+            if (!std::exchange(loggedPath, true)) sky::logError("quick level {}: racer {} has no start or no path (\"RacePath\")", levelNum, j);
             continue;
         }
         const int a = world().random().range(quick::kFirstRacerModel, quick::kLastRacerModel + 1);
@@ -230,7 +229,8 @@ void GameManager::ThrottleValue(float val) {
         rb->constraints = sky::Freeze::None;
         rb->wakeUp();
     }
-    if (sky::Object* holder = plane.find("Parent")) holder->transform().setLocalPosition(jetChildPos);
+    if (const PlaneParts* parts = plane.getComponent<PlaneParts>(); parts && parts->holder)
+        parts->holder->transform().setLocalPosition(jetChildPos);
     for (const auto& racer : opponentPlane)
         if (auto* f = racer ? racer->getComponent<PathFollower>() : nullptr) f->speed = rules.racerSpeed;
 }
@@ -256,8 +256,7 @@ void GameManager::LevelCompleteSmallLevelsMode() {
     }
     levelFinished = true;
     CalculateSmallLevelCompStats();
-    if (orbitFraming)
-        if (sky::Object* confetti = orbitFraming->object().find("Confetti")) confetti->setActive(true);
+    setActive(orbitConfetti, true);
     if (quick::rules(levelNum).landing) {
         timeDelayToShowPanel = quick::kPanelDelayAfterLanding;
         spawnDummyPlaneForLanding = true;

@@ -22,6 +22,7 @@
 #include "game/menus/MenuScript.h"
 #include "game/monetisation/AdsController.h"
 #include "game/objectives/CheckDistancce.h"
+#include "game/objectives/StarCollect.h"
 #include "game/progress/DataPersistance.h"
 #include "platform/ads/ad_network.h"
 #include "platform/character/character_controller.h"
@@ -153,6 +154,19 @@ void GameManager::resetChecklist(bool tasksShown) {
     gameplay::setText(lightsOnText, "No");
 }
 
+void GameManager::showStars(bool mission) {
+    if (!StarsInEnv) return;
+    DataPersistance* store = DataPersistance::instance.get();
+    const int own = mission ? storyRules().starSlot : -1;
+    for (std::size_t i = 0; i < StarsInEnv->childCount(); ++i) {
+        sky::Object& star = *StarsInEnv->child(i);
+        const StarCollect* c = star.getComponent<StarCollect>();
+        const int slot = c && c->slot() >= 0 ? c->slot() : static_cast<int>(i);
+        const bool taken = store && store->Load(slot) == 1;
+        star.setActive(!taken && (!mission || slot == own));
+    }
+}
+
 void GameManager::GetUiClick(const std::string& name) {
     const bool mission = name == "Mission";
     if (!mission && name != "FreeFlight") return;
@@ -171,6 +185,7 @@ void GameManager::GetUiClick(const std::string& name) {
     // No leaving the plane during a mission.
     gameplay::setButtonShown(EnterExitAeroplaneBtn, !mission);
     resetChecklist(mission);
+    showStars(mission);
     // The level's star stays taken once it is: a replay counts it, or a pilot who took it on a
     // flight that missed the checklist could never earn three stars.
     if (DataPersistance* store = DataPersistance::instance.get();
@@ -274,6 +289,7 @@ void GameManager::ClosePlaneSelection() {
     setActive(PlayerCam, true);
     setActive(dummyPlaneCam, false);
     isMissionFlight = false;
+    showStars(false);
     if (levelNum >= 0 && levelNum < static_cast<int>(levelStartGO.size()) && levelStartGO[levelNum]) {
         sky::Object& marker = *levelStartGO[levelNum];
         for (std::size_t i = 0; i < marker.childCount(); ++i) marker.child(i)->setActive(true);

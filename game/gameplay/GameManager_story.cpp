@@ -11,11 +11,13 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/aircraft/PlaneParts.h"
 #include "game/cameras/CameraMultiTarget.h"
 #include "game/cameras/CreateTargetLineOnMap.h"
 #include "game/cameras/FollowPlayerCustomMap.h"
 #include "game/characters/ShowInstruction.h"
 #include "game/characters/TypingEffect.h"
+#include "game/gameplay/CourseParts.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/gameplay_util.h"
 #include "game/menus/MenuScript.h"
@@ -137,17 +139,12 @@ sky::Sequence GameManager::LevelTime(float levelTime) {
 void GameManager::ReadyAiPlane(sky::Object& plane, sky::Ref<sky::Spline> route, float speed) {
     // The follower holds the root at its fixed roll; the children turn back so the model sits level.
     for (const auto& c : plane.children()) c->transform().setLocalEulerAngles({0.0f, 0.0f, -PathFollower::kHeldRoll});
-    for (std::size_t i : {std::size_t(1), std::size_t(2)})
-        if (i < plane.childCount()) plane.child(i)->setActive(false);
     auto& follower = plane.addComponent<PathFollower>();
     follower.pathSource = route;
     follower.isF16 = true;
     follower.speed = speed;
     follower.endBehaviour = sky::PathEnd::Stop;
-    if (plane.childCount() > 0 && plane.child(0)->childCount() > 1) {
-        plane.child(0)->child(0)->setActive(true);
-        plane.child(0)->child(1)->setActive(false);
-    }
+    if (auto* parts = plane.getComponent<PlaneModelParts>()) parts->showFlying();
 }
 
 void GameManager::storyFrame(float dt) {
@@ -185,14 +182,13 @@ void GameManager::storyFrame(float dt) {
         return;
     }
     sky::Ref<sky::Spline> route;
-    // A course's landing shot is its own (row 0 on its "LandingPath"), not a story level's row.
+    // A course's landing shot is its own (row 0, beside its landing path), not a story level's row.
     PlaneLandingStats* shots = getComponent<PlaneLandingStats>();
     int shotRow = onGoingLevel;
     if (isSmallLevelsMode) {
-        sky::Object* course = currentCourse();
-        sky::Object* p = course ? course->find("LandingPath") : nullptr;
-        if (p) route = p->getComponent<sky::Spline>();
-        shots = p ? p->getComponent<PlaneLandingStats>() : nullptr;
+        const CourseParts* course = courseParts();
+        if (course) route = course->landingPath;
+        shots = route ? route->object().getComponent<PlaneLandingStats>() : nullptr;
         shotRow = 0;
     } else if (onGoingLevel >= 0 && onGoingLevel < static_cast<int>(path.size())) {
         route = path[onGoingLevel];
@@ -208,12 +204,12 @@ void GameManager::storyFrame(float dt) {
     ReadyAiPlane(copy, route, landingCopySpeed);
     copy.tag = "Player";
     CameraMultiTarget* cam = orbitFraming.get();
-    if (cam && copy.childCount() > 0) {
+    if (const auto* parts = copy.getComponent<PlaneModelParts>(); cam && parts && parts->model) {
         if (cam->Targets.empty()) cam->Targets.resize(1);
-        cam->Targets[0] = copy.child(0);
+        cam->Targets[0] = parts->model;
     }
-    // The gear that failed stays up on the copy.
-    if (!isSmallLevelsMode && storyRules(onGoingLevel).gearFailure() && copy.childCount() > 0 && copy.child(0)->childCount() > 2) copy.child(0)->child(2)->setActive(false);
+    // The copy flies in its flying pose, which has neither gear nor trails: a gear that failed
+    // stays up on it, and no trail follows it onto the runway.
     if (cam && shots)
         if (const auto* row = shots->row(shotRow)) {
             cam->externalYawVal = row->camPos1;
@@ -222,8 +218,6 @@ void GameManager::storyFrame(float dt) {
     invoke("DelayForCam", 0.1f);
     activePlayer->setActive(false);
     copy.setActive(true);
-    if (copy.childCount() > 0)
-        if (sky::Object* trails = copy.child(0)->find("Trails")) trails->setActive(false);
 }
 
 void GameManager::describeStory(sky::Describer& d) {

@@ -10,6 +10,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/gameplay_util.h"
 #include "game/menus/MenuScript.h"
+#include "game/objectives/CarDisCheck.h"
 #include "game/objectives/CheckDistancce.h"
 #include "game/objectives/MoveOnPoints.h"
 #include "game/objectives/PlayerCollision.h"
@@ -21,8 +22,7 @@ using gameplay::setActive;
 namespace {
 
 void setGlow(const sky::Ref<sky::Object>& car, bool on) {
-    if (car)
-        if (sky::Object* glow = car->find("GlowCircle")) glow->setActive(on);
+    if (const auto* check = car ? car->getComponent<CarDisCheck>() : nullptr; check && check->glowCircle) check->glowCircle->setActive(on);
 }
 
 void setPitch(const sky::Ref<sky::Object>& o, float pitch) {
@@ -153,6 +153,7 @@ void GameManager::ExitFromPlane() {
     setActive(playerControls, true);
     setActive(canvasPlane, false);
     isMissionFlight = false;
+    showStars(false);
     if (levelNum >= 0 && levelNum < static_cast<int>(levelStartGO.size()) && levelStartGO[levelNum]) {
         sky::Object& marker = *levelStartGO[levelNum];
         for (std::size_t i = 0; i < marker.childCount(); ++i) marker.child(i)->setActive(true);

@@ -42,15 +42,24 @@ void PlayerSettings::onStart() { Apply(); }
 
 // The room changes with the window or the phone's rotation.
 void PlayerSettings::onFrame() {
-    if (hudScale() != laidOutScale_) layOut();
+    if (hudScale() != laidOutScale_ || portraitNow() != laidOutPortrait_) layOut();
 }
 
 float PlayerSettings::hudScale() const {
     const float k = float(value(kHudScale)) / 100.0f;
     const sky::Canvas* c = hudCanvas.get();
     if (!c || k <= 1.0f || !(hudFullHeight > hudBaseHeight)) return k;
-    const float room = std::clamp((c->layoutRect().size.y - hudBaseHeight) / (hudFullHeight - hudBaseHeight), 0.0f, 1.0f);
+    const glm::vec2 size = c->layoutRect().size;
+    float room = std::clamp((size.y - hudBaseHeight) / (hudFullHeight - hudBaseHeight), 0.0f, 1.0f);
+    if (hudFullWidth > hudBaseWidth) room = std::min(room, std::clamp((size.x - hudBaseWidth) / (hudFullWidth - hudBaseWidth), 0.0f, 1.0f));
     return 1.0f + (k - 1.0f) * room;
+}
+
+bool PlayerSettings::portraitNow() const {
+    const sky::Canvas* c = hudCanvas.get();
+    if (!c) return false;
+    const glm::vec2 size = c->layoutRect().size;
+    return size.x < size.y;
 }
 
 void PlayerSettings::onDestroy() {
@@ -116,27 +125,35 @@ void PlayerSettings::showOnPanel(const Setting& s) {
 
 void PlayerSettings::layOut() {
     if (layout_.empty()) {
-        for (const auto* list : {&handed, &scaled, &widened})
-            for (const auto& r : *list) {
-                sky::RectTransform* rt = r.get();
-                if (!rt || std::any_of(layout_.begin(), layout_.end(), [rt](const Placement& p) { return p.rect.get() == rt; }))
-                    continue;
-                layout_.push_back({r, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
-                                   listed(handed, rt), listed(scaled, rt), listed(widened, rt)});
-            }
+        auto record = [this](const sky::Ref<sky::RectTransform>& r) {
+            sky::RectTransform* rt = r.get();
+            if (!rt || std::any_of(layout_.begin(), layout_.end(), [rt](const Placement& p) { return p.rect.get() == rt; }))
+                return;
+            layout_.push_back({r, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
+                               listed(handed, rt), listed(scaled, rt), listed(widened, rt), listed(carried, rt)});
+        };
+        for (const auto* list : {&handed, &scaled, &widened, &carried})
+            for (const auto& r : *list) record(r);
+        for (const PortraitPlace& up : portrait) record(up.rect);
+        for (Placement& p : layout_)
+            for (std::size_t i = 0; i < portrait.size(); ++i)
+                if (portrait[i].rect.get() == p.rect.get()) p.upright = int(i);
     }
     const float k = hudScale();
     laidOutScale_ = k;
+    laidOutPortrait_ = portraitNow();
     const bool left = value(kLeftHanded) != 0;
     for (const Placement& p : layout_) {
         sky::RectTransform* rt = p.rect.get();
         if (!rt) continue;
-        rt->anchorMin = p.anchorMin;
-        rt->anchorMax = p.anchorMax;
-        rt->pivot = p.pivot;
+        const PortraitPlace* up =
+            laidOutPortrait_ && p.upright >= 0 && std::size_t(p.upright) < portrait.size() ? &portrait[std::size_t(p.upright)] : nullptr;
+        rt->anchorMin = up ? up->anchor : p.anchorMin;
+        rt->anchorMax = up ? up->anchor : p.anchorMax;
+        rt->pivot = up ? up->pivot : p.pivot;
         const glm::vec2 grow = k <= 0.0f ? glm::vec2(1.0f) : p.scaled ? glm::vec2(k) : p.widened ? glm::vec2(k, 1.0f) : glm::vec2(1.0f);
-        rt->anchoredPosition = p.position * grow;
-        rt->sizeDelta = p.size * grow;
+        rt->anchoredPosition = (up ? up->position : p.position) * (p.carried && k > 0.0f ? glm::vec2(k) : grow);
+        rt->sizeDelta = (up ? up->size : p.size) * grow;
         if (left && p.handed) mirror(*rt);
     }
 }
@@ -184,10 +201,13 @@ void PlayerSettings::describe(sky::Describer& d) {
     SKY_REF(d, handed);
     SKY_REF(d, scaled);
     SKY_REF(d, widened);
+    SKY_REF(d, carried);
     SKY_REF(d, camera);
     SKY_REF(d, hudCanvas);
     d.field("hudBaseHeight", hudBaseHeight);
     d.field("hudFullHeight", hudFullHeight);
+    d.field("hudBaseWidth", hudBaseWidth);
+    d.field("hudFullWidth", hudFullWidth);
     d.op("SetValue", &PlayerSettings::SetValue);
     d.op("ResetToDefaults", &PlayerSettings::ResetToDefaults);
     d.op("Apply", &PlayerSettings::Apply);

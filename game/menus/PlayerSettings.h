@@ -61,6 +61,7 @@ public:
     std::vector<sky::Ref<sky::RectTransform>> handed;     // HUD widgets mirrored for a left hand
     std::vector<sky::Ref<sky::RectTransform>> scaled;     // HUD controls sized by the HUD scale
     std::vector<sky::Ref<sky::RectTransform>> widened;    // grown across only (a slider keeps its travel)
+    std::vector<sky::Ref<sky::RectTransform>> carried;    // moved with the scaled controls, keeping their size
     sky::Ref<ChaseCamSwitch> camera;                      // the flight camera's chooser
     /// The HUD's canvas and the room its scale needs (canvas units of laid-out height): at or under
     /// `hudBaseHeight` the HUD keeps its own size, from `hudFullHeight` on the chosen scale applies
@@ -68,6 +69,17 @@ public:
     sky::Ref<sky::Canvas> hudCanvas;
     float hudBaseHeight = 0.0f;
     float hudFullHeight = 0.0f;
+    /// The same across (laid-out width): the room the HUD's bottom row needs to grow (0: none).
+    float hudBaseWidth = 0.0f;
+    float hudFullWidth = 0.0f;
+    /// Where HUD widgets stand while the HUD's canvas is taller than wide (a portrait window or
+    /// phone), in place of where content built them; the HUD scale and the left hand apply to
+    /// these as to the built ones.
+    struct PortraitPlace {
+        sky::Ref<sky::RectTransform> rect;
+        glm::vec2 anchor, pivot, position, size;
+    };
+    std::vector<PortraitPlace> portrait;
     /// The softest response curve (exponent) at StickCurve 100; 1 is linear.
     float maxCurveExponent = 3.0f;
 
@@ -85,6 +97,8 @@ public:
     void Apply();
     /// The HUD scale that applies on this screen now (the setting, as far as there is room).
     float hudScale() const;
+    /// The HUD's canvas is laid out taller than wide.
+    bool portraitNow() const;
 
     void onCreate() override;
     void onStart() override;
@@ -98,7 +112,8 @@ private:
     struct Placement {
         sky::Ref<sky::RectTransform> rect;
         glm::vec2 anchorMin, anchorMax, pivot, position, size;
-        bool handed = false, scaled = false, widened = false;
+        bool handed = false, scaled = false, widened = false, carried = false;
+        int upright = -1;  // its entry in `portrait`, if it has one
     };
     void load();
     void save(const Setting& s);
@@ -107,4 +122,5 @@ private:
     Setting* find(std::string_view key);
     std::vector<Placement> layout_;
     float laidOutScale_ = 0.0f;
+    bool laidOutPortrait_ = false;
 };

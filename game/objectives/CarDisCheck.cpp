@@ -53,6 +53,7 @@ void CarDisCheck::describe(sky::Describer& d) {
     SKY_REF(d, RightElbow);
     SKY_REF(d, RightHand);
     SKY_REF(d, playerStandPos);
+    SKY_REF(d, glowCircle);
     d.field("dis", dis);
     d.field("playOnce", playOnce);
 }

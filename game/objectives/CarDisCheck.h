@@ -22,6 +22,8 @@ public:
     sky::Ref<sky::Object> wayPoints;
     sky::Ref<sky::Object> LeftElbow, LeftHand, RightElbow, RightHand;
     sky::Ref<sky::Object> playerStandPos;
+    /// The ground marker shown while the car is free ("GlowCircle").
+    sky::Ref<sky::Object> glowCircle;
     std::vector<PlayerStats> characters;  // in character order (GameManager.charIndex)
     float dis = 0.0f;
     bool playOnce = false;

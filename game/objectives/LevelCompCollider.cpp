@@ -173,13 +173,13 @@ void LevelCompCollider::landingReaction() {
 
 void LevelCompCollider::walkOff(sky::Object* p, bool group) {
     GameManager& gm = *GameManager::instance;
-    sky::Object* points = object().find("Waypoints");
-    if (!p || !points || points->childCount() == 0) {
-        sky::logError("{}: no passenger or no \"Waypoints\" to walk off along", object().path());
+    EditorPath* points = walkOffPath.get();
+    if (!p || !points || points->path_objs.empty() || !points->path_objs[0]) {
+        sky::logError("{}: no passenger or no walk-off path (\"Waypoints\") to walk off along", object().path());
         invoke("levelCompCall", kWalkOffDelay);
         return;
     }
-    p->transform().setPosition(points->child(0)->transform().position());
+    p->transform().setPosition(points->path_objs[0]->transform().position());
     if (CameraMultiTarget* cam = framingCamera(gm))
         if (auto* stats = gm.getComponent<PlaneLandingStats>())
             if (const auto* row = stats->row(gm.onGoingLevel)) {
@@ -195,7 +195,7 @@ void LevelCompCollider::walkOff(sky::Object* p, bool group) {
         anim->setBool("Walk", true);
     }
     if (auto* mover = p->getComponent<MovePathScript>()) {
-        mover->PathFollow = points->getComponent<EditorPath>();
+        mover->PathFollow = walkOffPath;
         mover->startMoving = true;
     }
     invoke("levelCompCall", kWalkOffDelay);
@@ -220,6 +220,7 @@ void LevelCompCollider::CloseIns() {
 void LevelCompCollider::describe(sky::Describer& d) {
     d.field("showSpeedReduceWarning", showSpeedReduceWarning);
     SKY_REF(d, approachGate);
+    SKY_FIELD(d, walkOffPath);
     d.field("delay", delay);
     d.field("playOnce", playOnce);
     d.field("showStopIns", showStopIns);

@@ -9,6 +9,7 @@
 namespace sky {
 class Collider;
 }
+class EditorPath;
 
 class LevelCompCollider : public sky::Component {
     SKY_COMPONENT(LevelCompCollider)
@@ -41,6 +42,9 @@ public:
     /// The drawn gate in the air that starts the landing when flown through (set in content). The
     /// guide line and the destination sign lead to it while it shows.
     sky::Ref<sky::Object> approachGate;
+    /// The passenger's walk-off from the landed plane (the zone's "Waypoints", set in content);
+    /// unset on a zone nobody walks off at.
+    sky::Ref<EditorPath> walkOffPath;
 
     void onFrame() override;
     void onTriggerEnter(sky::Collider& other) override;
@@ -62,7 +66,7 @@ private:
     // The plane stopped outside the zone: take off again, the zone is this far.
     void stoppedCheck(float dt);
     void landingReaction();
-    // Puts passenger `p` at the zone's first waypoint and walks it along the zone's "Waypoints".
+    // Puts passenger `p` at the zone's first waypoint and walks it along walkOffPath.
     void walkOff(sky::Object* p, bool group);
     float delay = 0.0f;
     bool playOnce = false;

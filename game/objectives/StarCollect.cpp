@@ -10,8 +10,9 @@
 #include "game/progress/DataPersistance.h"
 
 void StarCollect::onStart() {
+    slot_ = object().siblingIndex();
     DataPersistance* store = DataPersistance::instance.get();
-    if (store && store->Load(object().siblingIndex()) == 1) object().setActive(false);
+    if (store && store->Load(slot_) == 1) object().setActive(false);
 }
 
 void StarCollect::fireworks() {
@@ -43,7 +44,7 @@ void StarCollect::onTriggerEnter(sky::Collider& other) {
     fireworks();
     // Only a star the record file has a slot for is counted: one it cannot remember would show
     // again next run and pay again.
-    const int slot = object().siblingIndex();
+    const int slot = slot_ >= 0 ? slot_ : object().siblingIndex();
     DataPersistance* store = DataPersistance::instance.get();
     if (store && store->holdsSlot(slot)) {
         store->SaveData(slot, 1);

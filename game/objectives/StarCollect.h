@@ -13,9 +13,13 @@ public:
     void onStart() override;
     void onTriggerEnter(sky::Collider& other) override;
     void describe(sky::Describer& d) override;
+    /// Its slot in the record: its sibling index at the scene's start (a star taken before it
+    /// leaves StarsInEnv and would shift it).
+    int slot() const { return slot_; }
 
 private:
     void fireworks();
     bool playOnce = false;
     bool loggedNoFireworks_ = false;
+    int slot_ = -1;
 };

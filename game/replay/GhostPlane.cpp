@@ -9,6 +9,7 @@
 #include "engine/storage/preference_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/aircraft/PlaneParts.h"
 #include "game/aircraft/RotatePropeller.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/PlayerSettings.h"
@@ -71,10 +72,10 @@ void GhostPlane::spawn() {
     const sky::Random random = world().random();
     sky::Object& copy = world().instantiate(gm.planesDummy[static_cast<std::size_t>(track_->plane)], &holder);
     world().random() = random;
-    for (std::size_t i = 1; i < copy.childCount(); ++i) copy.child(i)->setActive(false);
-    if (copy.childCount() > 0 && copy.child(0)->childCount() > 1) {
-        copy.child(0)->child(0)->setActive(true);
-        copy.child(0)->child(1)->setActive(false);
+    if (auto* parts = copy.getComponent<PlaneModelParts>()) {
+        for (const auto& part : copy.children())
+            if (part.get() != parts->model.get()) part->setActive(false);
+        parts->showFlying();
     }
     strip(copy, opacity);
     ghost = holder;

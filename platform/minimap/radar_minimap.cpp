@@ -55,7 +55,9 @@ void RadarMinimap::onAfterFrame() {
         bool show = m.isActiveAndEnabled() && !m.hidden && mapPoint(m.transform().position(), at);
         if (show) {
             const glm::vec3 d = m.transform().position() - player->transform().position();
-            show = std::hypot(d.x, d.z) <= radarDistance;
+            const float far = std::hypot(d.x, d.z);
+            if (far > radarDistance && m.pinToRim) at *= radarDistance / far;
+            else show = far <= radarDistance;
         }
         if (show && e.iconRect) e.iconRect->anchoredPosition = at;
         if (e.icon->activeSelf() != show) e.icon->setActive(show);
@@ -91,6 +93,7 @@ void MinimapMarker::describe(Describer& d) {
     d.field("sprite", sprite);
     d.field("size", size);
     d.field("hidden", hidden);
+    d.field("pinToRim", pinToRim);
     d.op("HideMarker", &MinimapMarker::HideMarker);
 }
 

@@ -2,7 +2,8 @@
 // The round radar minimap: a UI widget that keeps an icon for each marked world object, placed
 // around the followed player at the map's scale and turned with the player's heading, the way a
 // top-down camera under the same widget sees the ground. Markers sit on the objects; each starts
-// hidden and shows while it is enabled and within `radarDistance` of the player.
+// hidden and shows while it is enabled and within `radarDistance` of the player (or, pinned to the
+// rim, on the rim beyond it).
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     float size = 26.0f;
     /// Set by HideMarker: the icon stays hidden for good.
     bool hidden = false;
+    /// Out of range the icon rides the map's rim, the way the object lies, instead of hiding
+    /// (a pointer to what the player must find next).
+    bool pinToRim = false;
 
     /// Hides this marker's icon.
     void HideMarker() { hidden = true; }

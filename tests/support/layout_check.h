@@ -33,7 +33,20 @@ inline const Screen kScreens[] = {
     {"16:9 window 1280x720", {1280, 720}, 1.0f},   {"16:9 phone 1920x1080", {1920, 1080}, 2.625f},
     {"19.5:9 phone 2340x1080", {2340, 1080}, 2.625f}, {"19.5:9 window 1560x720", {1560, 720}, 1.0f},
     {"4:3 tablet 2048x1536", {2048, 1536}, 2.0f},  {"4:3 window 960x720", {960, 720}, 1.0f},
-    {"small window 640x360", {640, 360}, 1.0f},
+    {"small window 640x360", {640, 360}, 1.0f},   {"phone browser 844x390", {844, 390}, 1.0f},
+};
+
+/// Portrait screens: a window and a tablet upright lay the flight HUD out upright; phones upright
+/// are asked to turn (`covered`).
+struct PortraitScreen {
+    Screen screen;
+    bool covered;
+};
+inline const PortraitScreen kPortraitScreens[] = {
+    {{"portrait window 720x1280", {720, 1280}, 1.0f}, false},
+    {{"portrait tablet 1536x2048", {1536, 2048}, 2.0f}, false},
+    {{"portrait phone 1170x2532", {1170, 2532}, 3.0f}, true},
+    {{"narrow portrait phone 1080x2400", {1080, 2400}, 3.0f}, true},
 };
 
 inline constexpr float kMinTouchDp = 48.0f;
@@ -226,6 +239,7 @@ inline void showOn(sky::World& world, const Screen& screen) {
     world.input().screenSize = screen.pixels;
     world.input().pixelsPerDp = screen.pixelsPerDp;
     world.frame(1.0f / 60.0f);
+    world.frame(1.0f / 60.0f);  // what follows the screen's shape (a cover, the HUD's places) settles
 }
 
 }  // namespace skytest

@@ -1,6 +1,8 @@
 // The browser build's figures (make bench-web): the game's own time per frame of the airport in a
-// free flight in headless Chromium at 844x390 and 1280x720 (Chromium's 60 Hz cap lifted where its
-// flags allow), the cold start of the page to its first frame, and the bytes a phone downloads
+// free flight at Low (the level the native figure draws at) in Chromium at 844x390 and 1280x720,
+// the 60 Hz cap lifted by its flags: headless on SwiftShader, and, given a display (make bench-web
+// runs this under Xvfb), in a window on Mesa's software rasteriser, the one the native figure
+// uses; then the cold start of the page to its first frame and the bytes a phone downloads
 // gzipped. Prints one line per figure; the native figures come from skyport_bench beside it.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -8,27 +10,38 @@ import zlib from 'node:zlib';
 import { launch, startServer, sleep, until, expectGame, dist } from './harness.mjs';
 
 const site = await startServer();
-const browser = await launch(['--disable-gpu-vsync', '--disable-frame-rate-limit']);
-const figures = [];
-const report = (name, value, unit, note = '') => {
-  figures.push({ name, value, unit });
-  console.log(`${name.padEnd(34)} ${value.toFixed(2).padStart(9)} ${unit}${note ? `  (${note})` : ''}`);
-};
+const uncapped = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
+const browser = await launch(uncapped);
+const report = (name, value, unit, note = '') =>
+  console.log(`${name.padEnd(40)} ${value.toFixed(2).padStart(9)} ${unit}${note ? `  (${note})` : ''}`);
+const median = (xs) => xs.sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-try {
+// The median of five 2-second windows of the game's frame time, and the animation frames a second.
+async function frames(b, name) {
   for (const [width, height] of [[844, 390], [1280, 720]]) {
-    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+    const context = await b.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
     const page = await context.newPage();
-    await page.goto(`${site.url}?args=${encodeURIComponent('--start free-flight')}`);
+    await page.goto(`${site.url}?args=${encodeURIComponent('--start free-flight --pref Settings.Graphics=1')}`);
     await expectGame(page, 'expect /canvasPlane active == true', 120000);
     await sleep(3000);  // glyphs and meshes reach the GPU
-    await page.evaluate(() => window.skyport.frameMs());
-    const t0 = await page.evaluate(() => performance.now());
-    const frames0 = await page.evaluate(() => new Promise((r) => { let n = 0; const end = performance.now() + 5000;
-      const tick = () => { n++; if (performance.now() < end) requestAnimationFrame(tick); else r(n); }; requestAnimationFrame(tick); }));
-    const secs = ((await page.evaluate(() => performance.now())) - t0) / 1000;
-    report(`web frame ${width}x${height}`, await page.evaluate(() => window.skyport.frameMs()), 'ms', `${(frames0 / secs).toFixed(0)} animation frames/s`);
+    const ms = [], rates = [];
+    for (let i = 0; i < 5; i++) {
+      await page.evaluate(() => window.skyport.frameMs());
+      rates.push(await page.evaluate(() => new Promise((r) => { let n = 0; const t0 = performance.now();
+        const tick = () => { n++; const t = performance.now() - t0; if (t < 2000) requestAnimationFrame(tick); else r(n / t * 1000); };
+        requestAnimationFrame(tick); })));
+      ms.push(await page.evaluate(() => window.skyport.frameMs()));
+    }
+    report(`web frame ${width}x${height}, ${name}`, median(ms), 'ms', `${median(rates).toFixed(0)} animation frames/s`);
     await context.close();
+  }
+}
+
+try {
+  await frames(browser, 'SwiftShader');
+  if (process.env.DISPLAY) {
+    const mesa = await launch(uncapped, { onDisplay: true });
+    try { await frames(mesa, 'Mesa'); } finally { await mesa.close(); }
   }
 
   const cold = [];

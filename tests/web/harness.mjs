@@ -21,10 +21,13 @@ function findChromium() {
 }
 
 // The browser: its own empty profile each launch, no calls home (the machine may have no network).
-export async function launch(extraArgs = []) {
+// WebGL 2 on SwiftShader, headless; `onDisplay` instead draws with the display's GL (Mesa's
+// software rasteriser under Xvfb), in a window there.
+export async function launch(extraArgs = [], { onDisplay = false } = {}) {
+  const gl = onDisplay ? ['--use-angle=gl', '--ozone-platform=x11'] : ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
   return chromium.launch({
-    executablePath: findChromium(), headless: true,
-    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+    executablePath: findChromium(), headless: !onDisplay,
+    args: [...gl, '--ignore-gpu-blocklist',
       '--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-sync',
       '--disable-quic', ...extraArgs],
   });

@@ -63,7 +63,7 @@ TEST_F(Guidance, InstructionLineTypesReadablyWithItsSound) {
     const auto* radio = MenuScript::instance.get()->controlTower->getComponent<ControlTowerVoices>();
     ASSERT_NE(radio, nullptr);
     ASSERT_EQ(radio->voices.size(), 3u) << "three tower voices";
-    for (const auto& v : radio->voices) EXPECT_TRUE(v && !v->samples.empty());
+    for (const auto& v : radio->voices) EXPECT_TRUE(v && !v->empty());
     EXPECT_FALSE(radio->delay.empty());
     EXPECT_TRUE(radio->object().isChildOf(*gm().canvasPlane)) << "the radio talks while a plane is flown";
     EXPECT_TRUE(radio->object().activeSelf());

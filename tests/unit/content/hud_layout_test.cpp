@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "content/free_flight.h"
 #include "content/scenes.h"
@@ -10,6 +11,8 @@
 #include "content/panels/ads_controller.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -219,9 +222,48 @@ const View kPages[] = {
      kPanelBanners},
 };
 
-// What `view` shows wrong on each screen of kScreens, one line each; `leftHanded`: with the
-// left-handed layout set, as a player who chose it meets every view.
-std::vector<std::string> problemsOf(const View& view, bool leftHanded = false) {
+// Where the flown plane lies on the screen (pixels, x, y, w, h; origin bottom-left), as the main
+// camera frames it; nothing when no plane is flown.
+std::optional<glm::vec4> planeOnScreen(sky::World& world, int plane) {
+    GameManager& gm = *GameManager::instance;
+    sky::Camera* cam = sky::Camera::main(world);
+    if (plane == kMenu || !cam || std::size_t(plane) >= gm.Planes.size() || !gm.Planes[std::size_t(plane)]) return {};
+    sky::Bounds box;
+    for (const sky::MeshRenderer* r : gm.Planes[std::size_t(plane)]->getComponentsInChildren<sky::MeshRenderer>())
+        if (r->isActiveAndEnabled() && !r->worldBounds().empty())
+            for (int c = 0; c < 8; ++c) {
+                const sky::Bounds& b = r->worldBounds();
+                const glm::vec3 corner{c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z};
+                const glm::vec3 at = cam->worldToScreenPoint(corner);
+                if (at.z > 0.0f) box.add(at);
+            }
+    if (box.empty()) return {};
+    return glm::vec4{box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y};
+}
+
+// The instruction line over the plane (the flight cameras frame it in the middle of the screen).
+std::optional<std::string> instructionOverPlane(sky::World& world, int plane) {
+    const sky::Text* ins = MenuScript::instance->insText.get();
+    if (!ins || !ins->object().parent()->activeInHierarchy()) return {};
+    // The camera settles on the new screen's shape first.
+    for (int i = 0; i < 30; ++i) world.frame(1.0f / 60.0f);
+    const std::optional<glm::vec4> p = planeOnScreen(world, plane);
+    const sky::Object& box = *ins->object().parent();
+    const sky::Canvas* canvas = sky::canvasOf(box);
+    if (!p || !canvas) return {};
+    const sky::Rect r = box.getComponent<sky::RectTransform>()->rect();
+    const float k = canvas->scaleFactor();
+    const glm::vec4 px{r.min.x * k, r.min.y * k, r.size.x * k, r.size.y * k};
+    const float dx = std::min(px.x + px.z, p->x + p->z) - std::max(px.x, p->x);
+    const float dy = std::min(px.y + px.w, p->y + p->w) - std::max(px.y, p->y);
+    if (dx <= 0.0f || dy <= 0.0f) return {};
+    return fmt::format("the instruction line ({:.0f},{:.0f} {:.0f}x{:.0f}) covers the plane ({:.0f},{:.0f} {:.0f}x{:.0f})", px.x, px.y,
+                       px.z, px.w, p->x, p->y, p->z, p->w);
+}
+
+// What `view` shows wrong on each screen of kScreens (and kPortraitScreens with `portrait`), one
+// line each; `leftHanded`: with the left-handed layout set, as a player who chose it meets every view.
+std::vector<std::string> problemsOf(const View& view, bool leftHanded = false, bool portrait = false) {
     std::vector<std::string> out;
     skytest::ScratchDir dir;
     sky::World world{sky::WorldConfig{dir.path()}};
@@ -242,10 +284,18 @@ std::vector<std::string> problemsOf(const View& view, bool leftHanded = false) {
     for (int i = 0; i < 2; ++i) world.frame(1.0f / 60.0f);
     sky::FontSet fonts;
     if (!fonts.regular()) return {"no font"};
-    for (const skytest::Screen& screen : skytest::kScreens) {
+    std::vector<skytest::PortraitScreen> screens;
+    for (const skytest::Screen& s : skytest::kScreens) screens.push_back({s, false});
+    if (portrait) screens.insert(screens.end(), std::begin(skytest::kPortraitScreens), std::end(skytest::kPortraitScreens));
+    const sky::Object* cover = world.find("/canvasTurnSideways/Page");
+    for (const auto& [screen, covered] : screens) {
         skytest::showOn(world, screen);
+        if (!cover || cover->activeInHierarchy() != covered)
+            out.push_back(fmt::format("{} on {}: the turn-sideways page is {}", view.name, screen.name, covered ? "not shown" : "shown"));
         for (const std::string& problem : skytest::layoutProblems(world, *fonts.regular()))
             out.push_back(fmt::format("{} on {}: {}", view.name, screen.name, problem));
+        if (covered) continue;
+        if (auto over = instructionOverPlane(world, view.plane)) out.push_back(fmt::format("{} on {}: {}", view.name, screen.name, *over));
     }
     return out;
 }
@@ -253,7 +303,7 @@ std::vector<std::string> problemsOf(const View& view, bool leftHanded = false) {
 struct HudLayout : ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(HudLayout, FitsEveryScreen) {
-    for (const std::string& problem : problemsOf(kViews[GetParam()])) ADD_FAILURE() << problem;
+    for (const std::string& problem : problemsOf(kViews[GetParam()], false, true)) ADD_FAILURE() << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, HudLayout, ::testing::Range<std::size_t>(0, std::size(kViews)));
@@ -261,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Views, HudLayout, ::testing::Range<std::size_t>(0, std:
 struct LargestHudLayout : ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(LargestHudLayout, FitsEveryScreen) {
-    for (const std::string& problem : problemsOf(kLargestHudViews[GetParam()])) ADD_FAILURE() << problem;
+    for (const std::string& problem : problemsOf(kLargestHudViews[GetParam()], false, true)) ADD_FAILURE() << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, LargestHudLayout, ::testing::Range<std::size_t>(0, std::size(kLargestHudViews)));
@@ -271,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Views, LargestHudLayout, ::testing::Range<std::size_t>(
 struct HandedLayout : ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(HandedLayout, MirroredFitsEveryScreen) {
-    for (const std::string& problem : problemsOf(kViews[GetParam()], true)) ADD_FAILURE() << "left-handed " << problem;
+    for (const std::string& problem : problemsOf(kViews[GetParam()], true, true)) ADD_FAILURE() << "left-handed " << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, HandedLayout, ::testing::Range<std::size_t>(0, std::size(kViews)));

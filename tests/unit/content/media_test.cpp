@@ -24,14 +24,14 @@ TEST(StockSounds, EveryOneIsAudibleBoundedAndRepeatable) {
         EXPECT_LT(c->length(), name == "pause-music" ? 20.0f : 4.0f) << name;  // cues are short; the music loops
         float peak = 0.0f;
         double energy = 0.0;
-        for (float x : c->samples) {
+        for (float x : c->samples()) {
             ASSERT_TRUE(std::isfinite(x)) << name;
             peak = std::max(peak, std::abs(x));
             energy += x * x;
         }
         EXPECT_LE(peak, 1.0f) << name;
-        EXPECT_GT(std::sqrt(energy / c->samples.size()), 0.02) << name << " is nearly silent";
-        EXPECT_EQ(synthesiseStockSound(name)->samples, c->samples) << name << " differs between runs";
+        EXPECT_GT(std::sqrt(energy / c->frames()), 0.02) << name << " is nearly silent";
+        EXPECT_EQ(synthesiseStockSound(name)->samples(), c->samples()) << name << " differs between runs";
         EXPECT_EQ(makeStockSound(name), c) << name << " is synthesised again instead of shared";
     }
 }
@@ -39,7 +39,7 @@ TEST(StockSounds, EveryOneIsAudibleBoundedAndRepeatable) {
 TEST(StockSounds, LoopsJoinWithoutAClick) {
     for (const char* name : {"engine-loop", "wind", "rain", "typing", "pause-music"}) {
         const auto c = content::stockSound(name);
-        const auto& s = c->samples;
+        const auto& s = c->samples();
         // The jump from the last sample back to the first is no bigger than the clip's usual steps.
         std::vector<float> steps;
         for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));

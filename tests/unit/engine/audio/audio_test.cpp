@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <thread>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -161,7 +162,11 @@ TEST_F(Mixing, EndsOrLoopsAndPitchChangesTheRate) {
 // With nobody listening (the headless game), nothing is mixed but sounds move on and end as heard.
 TEST_F(Mixing, UnheardSoundStillEndsAndLoopsOnTime) {
     dev.mix = false;
-    auto& once = source("Once", ramp(100));
+    int renders = 0;  // a lazy clip: its length is enough to play it unheard
+    auto& once = source("Once", makeLazyClip("lazy", 100, [&renders] {
+                            ++renders;
+                            return std::vector<float>(100, 0.5f);
+                        }));
     once.play();
     auto& looped = source("Loop", ramp(100));
     looped.loop = true;
@@ -178,6 +183,7 @@ TEST_F(Mixing, UnheardSoundStillEndsAndLoopsOnTime) {
     EXPECT_FALSE(once.isPlaying());
     EXPECT_TRUE(looped.isPlaying());
     EXPECT_EQ(dev.framesSubmitted(), 100u);
+    EXPECT_EQ(renders, 0);
 }
 
 TEST_F(Mixing, GlobalPauseHoldsSourcesExceptThoseThatIgnoreIt) {
@@ -357,6 +363,23 @@ TEST(Synth, EnvelopesTonesAndDeterminism) {
     b.add(n);
     EXPECT_NEAR(crossings(b.samples()), 288, 6);  // 200 * (2 - 1) / ln 2
 
+    // The score is rendered when the samples are first wanted, once, whichever thread asks; its
+    // length is known before (a loop's fold included), and a render of another length is cut or
+    // padded to it.
+    Synth looped(0.5f, 3);
+    looped.add(noise(0.0f, 0.5f, 0.5f, FilterKind::LowPass, 800.0f)).makeLoopable(0.1f).normalize();
+    const AudioClipPtr clip = looped.clip("looped");
+    EXPECT_EQ(clip->frames(), std::size_t(0.4f * kAudioSampleRate));
+    std::vector<float> first;
+    std::thread other([&] { first = clip->samples(); });
+    const std::vector<float>& second = clip->samples();
+    other.join();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second, looped.samples());
+    EXPECT_EQ(second.size(), clip->frames());
+    EXPECT_EQ(makeLazyClip("short", 10, [] { return std::vector<float>(4, 1.0f); })->samples(),
+              std::vector<float>({1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
+
     // The bank: a recipe runs once, its clip is shared; an unknown name is one log line.
     int runs = 0;
     registerStockSound("test-ping", [&runs] {
@@ -369,7 +392,7 @@ TEST(Synth, EnvelopesTonesAndDeterminism) {
     ASSERT_TRUE(ping);
     EXPECT_EQ(makeStockSound("test-ping"), ping);
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(synthesiseStockSound("test-ping")->samples, ping->samples);
+    EXPECT_EQ(synthesiseStockSound("test-ping")->samples(), ping->samples());
     EXPECT_EQ(runs, 2);
     const auto names = stockSoundNames();
     EXPECT_NE(std::ranges::find(names, "test-ping"), names.end());

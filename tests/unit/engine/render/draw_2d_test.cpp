@@ -37,6 +37,26 @@ TEST(Font, MeasuresAndRasterisesGlyphsOnDemand) {
     EXPECT_GE(log.count(LogLevel::Error), 1);
 }
 
+// Glyphs readied on another thread land in the atlas exactly as glyphs rasterised on first use,
+// whether the helper got to them first or not.
+TEST(Font, GlyphsPreparedInTheBackgroundMatchGlyphsMadeOnDemand) {
+    FontSet plain, readied;
+    Font* a = plain.regular();
+    Font* b = readied.regular();
+    ASSERT_TRUE(a && b);
+    b->prepareInBackground(U"Skyport 0123456789");
+    const std::string text = "Skyport 2027, take-off";  // partly outside what was readied
+    EXPECT_EQ(b->measure(text, 30), a->measure(text, 30));
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = nextCodepoint(text, i);
+        const Font::Glyph &ga = a->glyph(cp), &gb = b->glyph(cp);
+        EXPECT_EQ(ga.uv0, gb.uv0);
+        EXPECT_EQ(ga.size, gb.size);
+        EXPECT_EQ(ga.offset, gb.offset);
+    }
+    EXPECT_EQ(a->atlas(), b->atlas());
+}
+
 TEST(DrawList2D, NestedClipsIntersectAndSplitCommands) {
     DrawList2D d;
     d.rect({0, 0, 100, 100}, {1, 0, 0, 1}, 8);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/narrow_screen_cover.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -156,4 +157,41 @@ TEST_F(Layout, MinimumDpPerUnitAndSafeArea) {
     expectRect(rt.rect(), {1280 - 60 - 12 - 100, 10 + 12}, {100, 64});
     c.useSafeArea = false;
     expectRect(rt.rect(), {1180, 0}, {100, 64});
+}
+
+// A phone held upright is covered and its game time held; turned back, or on a window or tablet
+// wide enough upright, the game shows and time runs as it did (a pause stays a pause).
+TEST_F(Layout, NarrowUprightScreenIsCoveredAndTimeHeld) {
+    sky::Object& page = widget("Page", {640, 360}, {1280, 720});
+    page.setActive(false);
+    auto& cover = canvas.addComponent<sky::NarrowScreenCover>();
+    cover.cover = page;
+    cover.minUprightWidthDp = 600.0f;
+    struct Case {
+        glm::vec2 screen;
+        float pixelsPerDp;
+        float timeScaleBefore;
+        bool covered;
+    };
+    const Case cases[] = {
+        {{1170, 2532}, 3.0f, 1.0f, true},    // a phone upright
+        {{2532, 1170}, 3.0f, 1.0f, false},   // the same phone turned
+        {{720, 1280}, 1.0f, 1.0f, false},    // a window upright, 720 dp across
+        {{1536, 2048}, 2.0f, 1.0f, false},   // a tablet upright, 768 dp across
+        {{390, 844}, 1.0f, 0.0f, true},      // paused, then held upright
+    };
+    for (const Case& c : cases) {
+        world.time().timeScale = c.timeScaleBefore;
+        world.input().screenSize = c.screen;
+        world.input().pixelsPerDp = c.pixelsPerDp;
+        frame();
+        EXPECT_EQ(cover.covering(), c.covered) << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(page.activeSelf(), c.covered);
+        EXPECT_EQ(world.time().timeScale, c.covered ? 0.0f : c.timeScaleBefore);
+        world.input().screenSize = {1280, 720};
+        world.input().pixelsPerDp = 1.0f;
+        frame();
+        EXPECT_FALSE(cover.covering());
+        EXPECT_EQ(world.time().timeScale, c.timeScaleBefore) << "time given back as it was";
+    }
 }

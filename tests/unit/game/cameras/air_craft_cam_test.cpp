@@ -150,6 +150,7 @@ TEST(ChaseCamSwitchTest, PickedCameraTakesTheScreenOnlyWhileAPlaneIsFlown) {
     auto& chase = chaseObj.addComponent<AirCraftCam>();
     chaseObj.setActive(false);
     choice.chaseCam = &chaseObj;
+    choice.orbitLens = &orbitLens;
     root.setActive(true);
     gm.oribitCam = &orbitRig;
     gm.activeJet = &plane;

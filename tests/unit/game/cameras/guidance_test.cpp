@@ -210,6 +210,17 @@ TEST_F(Guidance, RadarIconsMatchTheMapCameraAndHideByRule) {
         EXPECT_NEAR(onMap.x, (seen.x - 0.5f) * 200, 0.05f) << "yaw " << c.yaw;
         EXPECT_NEAR(onMap.y, (seen.y - 0.5f) * 200, 0.05f) << "yaw " << c.yaw;
     }
+    // Pinned to the rim, a far one shows on the rim the way it lies.
+    marker.pinToRim = true;
+    plane.transform().setPosition({0, 80, 0});
+    plane.transform().setEulerAngles({0, 0, 0});
+    zone.transform().setPosition({0, 0, 1200});
+    frames(1);
+    ASSERT_EQ(radar.visibleIcons(), 1);
+    const auto* rimIcon = mini.child(0)->getComponent<sky::RectTransform>();
+    EXPECT_NEAR(rimIcon->anchoredPosition.x, 0.0f, 0.05f);
+    EXPECT_NEAR(rimIcon->anchoredPosition.y, 100.0f, 0.05f);  // the rim, straight ahead
+    marker.pinToRim = false;
     zone.transform().setPosition({50, 0, 50});
     marker.setEnabled(false);
     frames(1);

@@ -44,13 +44,14 @@ inline void buildOutcomeScene(sky::World& w) {
     auto& gm = gmRoot.addComponent<GameManager>();
     auto& complete = child(w, "LevelCompletePanel", gmRoot, false);
     auto& story = child(w, "Story", complete);
-    child(w, "Quick", complete, false);
+    gm.levelCompStoryLayout = story;
+    gm.levelCompQuickLayout = child(w, "Quick", complete, false);
     gm.levelCompletePanel = complete;
     gm.levelCompCheckListText = child(w, "CheckList", story).addComponent<sky::Text>();
     gm.levelCompGetStarText = child(w, "GetStar", story).addComponent<sky::Text>();
     gm.levelCompCoinsText = child(w, "Coins", story).addComponent<sky::Text>();
     auto& stars = child(w, "Stars", story);
-    for (int i = 0; i < 3; ++i) child(w, "Star", stars).addComponent<sky::Image>();
+    for (int i = 0; i < 3; ++i) gm.levelCompStarImages.emplace_back(child(w, "Star", stars).addComponent<sky::Image>());
     gm.levelCompStars = stars;
     gm.smallLevelRewardText = child(w, "Reward", *complete.child(1)).addComponent<sky::Text>();
     auto& failed = child(w, "LevelFailedPanel", gmRoot, false);

@@ -157,6 +157,34 @@ TEST_F(Stars, ASavedStarIsHiddenAtTheNextStart) {
     EXPECT_FALSE(again.activeSelf());
 }
 
+TEST_F(Stars, AStarKeepsItsSlotWhenAnEarlierOneIsTaken) {
+    take(0);
+    s.frame();  // star 0 leaves StarsInEnv: star 2 is now its second child
+    take(1);
+    EXPECT_EQ(DataPersistance::instance->Load(1), 0);
+    EXPECT_TRUE(s.log.contains("star 2 has no slot"));
+}
+
+TEST_F(Stars, AMissionShowsOnlyItsLevelsStarNotYetTaken) {
+    s.gm->storyLevelRules.resize(1);
+    s.gm->storyLevelRules[0].starSlot = 1;
+    s.gm->levelNum = 0;
+    const auto shown = [&] {
+        std::string out;
+        for (std::size_t i = 0; i < stars->childCount(); ++i) out += stars->child(i)->activeSelf() ? '1' : '0';
+        return out;
+    };
+    s.gm->showStars(true);
+    EXPECT_EQ(shown(), "010");  // another level's star would count as this one's third
+    s.gm->showStars(false);
+    EXPECT_EQ(shown(), "111");
+    DataPersistance::instance->SaveData(1, 1);
+    s.gm->showStars(true);
+    EXPECT_EQ(shown(), "000");
+    s.gm->showStars(false);
+    EXPECT_EQ(shown(), "101");
+}
+
 struct Escort : ::testing::Test {
     skytest::ObjectivesWorld s;
     sky::Object* jet = nullptr;

@@ -145,7 +145,8 @@ struct Zone : ::testing::Test {
         zone = &z.addComponent<LevelCompCollider>();
         sky::Object& points = s.world.createObject("Waypoints", &z);
         s.world.createObject("Waypoint0", &points).transform().setLocalPosition({5.0f, 0.0f, 0.0f});
-        points.addComponent<EditorPath>().collectPoints();
+        zone->walkOffPath = points.addComponent<EditorPath>();
+        zone->walkOffPath->collectPoints();
         passenger = &s.world.createObject("Passenger");
         passenger->addComponent<TranslateObject>();
         passenger->addComponent<MovePathScript>();

@@ -1,12 +1,14 @@
 #pragma once
 // A small flying field for the aircraft tests: ground and water, the controllers the flight model
-// talks to, the on-screen stick and throttle, and a box-shaped plane with the children the aircraft
-// components look up.
+// talks to, the on-screen stick and throttle, and a box-shaped plane fitted and wired by the same
+// content code as every flyable plane, with its own small tuning.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
+#include "content/planes/plane_models.h"
+#include "content/planes/planes.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -177,35 +179,19 @@ private:
         body->addComponent<sky::MeshRenderer>(mesh, std::make_shared<sky::Material>("Paint", glm::vec4(1, 0, 0, 1)));
         auto& wing = w.createObject("Wing", &model);
         wing.addComponent<sky::MeshRenderer>(sky::meshes::box({8, 0.2f, 1}), std::make_shared<sky::Material>("Paint"));
-        auto& colliders = w.createObject("Colliders", plane);
-        colliders.tag = "PlaneColliders";
-        colliders.addComponent<sky::BoxCollider>(glm::vec3(1, 1, 4));
-        auto& lights = w.createObject("Lights", plane);
-        for (int i = 0; i < 3; ++i) w.createObject("Light" + std::to_string(i), &lights);
-        auto& probe = w.createObject("GroundRayCaster", plane);
-        probe.transform().setLocalPosition({0, -0.45f, 0});
-        auto& spawn = w.createObject("PlayerSpawnPos", plane);
-        spawn.transform().setLocalPosition({-3, -0.5f, 0});
-        auto& trails = w.createObject("Trails", plane);
-        auto& smoke = w.createObject("EngineSmoke", plane);
-        auto& black = w.createObject("BlackSmoke", plane);
-        trails.setActive(false);
-        smoke.setActive(false);
-        black.setActive(false);
-
-        ac = &plane->addComponent<AeroplaneController>();
+        content::PlaneModel box;
+        box.colliders = {{glm::vec3(0.0f), glm::vec3(1, 1, 4)}};
+        box.groundProbe = {0, -0.45f, 0};
+        box.pilotSpawn = {-3, -0.5f, 0};
+        const content::PlaneRig rig = content::wirePlane(*plane, content::fitPlane(*plane, model, box));
+        ac = &rig.flight;
         ac->takeOffSpeed = kTakeOff;
         ac->speedMulitplier = 0.1f;
-        ac->groundRayCaster = probe;
-        ac->playerSpawnPos = spawn;
-        ac->Trails = trails;
-        ac->engineSmoke = smoke;
-        ac->blackSmoke = black;
-        parts = &plane->addComponent<RotateParts>();
+        parts = &rig.parts;
         parts->canTyersFold = retractable;
         parts->jetExplosionForce = 100.0f;
         parts->ragDollExplosionForce = 5.0f;
-        engine = &plane->addComponent<PropellerManager>();
+        engine = &rig.engine;
         if (withInput) plane->addComponent<AeroplaneUserControl4Axis>();
         rb->setPosition({0, 1.0f, 0});
         gm->activeJet = plane;
