@@ -132,7 +132,7 @@ void RotateParts::breakModel() {
             body.addForce(glm::vec3(0.0f, jetExplosionForce, 0.0f), sky::ForceMode::Impulse);
         }
         // The piece and what hangs from it (control surfaces, gear legs) burn alike.
-        for (sky::Renderer* r : piece->getComponentsInChildren<sky::Renderer>()) {
+        for (sky::Renderer* r : piece->getComponentsInChildren<sky::Renderer>(true)) {
             for (sky::Material* m : r->materials()) {
                 m->setFloat("_Metallic", 0.0f);
                 m->setFloat("_Glossiness", burntGlossiness);
