@@ -109,7 +109,6 @@ public:
     float rivalSpeed = 60.0f;         // player: a plane seen moving faster than this on a course is a rival
     float groundReading = 15.0f;      // player: a readout below this at the start is on the ground
     float extendSeconds = 6.0f;       // player: flown on at most this long to make room for a turn
-    float ringSearchSeconds = 20.0f;  // player: no ring found in this long, the course's finish is flown at
     float coursePaceFactor = 2.0f;    // player: a course without a rival or a clock at most this times take-off speed
     float timerMargin = 4.0f;         // player: a timed course's ring is made with this many seconds left
     float starReach = 500.0f;         // player: a star ahead nearer than this is flown through,
@@ -193,14 +192,14 @@ private:
     void playerFly(PlayerState& s, const ScreenView& v, const Plane& p, float cruise);
     void playerTower(PlayerState& s, const ScreenView& v, const Plane& p);
     PlayerAim guidedAim(const ScreenView& v, const Plane& p) const;
-    PlayerAim courseAim(PlayerState& s, const ScreenView& v, const Plane& p) const;
+    static PlayerAim courseAim(const ScreenView& v, const Plane& p);
     static const ScreenView::Thing* nearestSeen(const ScreenView& v, glm::vec3 at, std::initializer_list<const char*> looks, float within);
     // A star ahead near the way (behind an escort, between rings, before a still aim) takes the aim.
     void playerStar(PlayerState& s, const ScreenView& v, const Plane& p, PlayerAim& aim, bool escort) const;
     bool starOnTheWay(const PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, bool escort, glm::vec3 to) const;
-    void lookForRing(PlayerState& s, const ScreenView& v, const Plane& p, float cruise);
+    void lookForRing(PlayerState& s, const Plane& p, float cruise);
     void circleForRunway(PlayerState& s, const Plane& p, std::optional<glm::vec3> zone, float cruise);
-    float playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, glm::vec3 aim);
+    float playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim);
     void flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& aim, float cruise, bool zoneInSight);
     // A guide line's end that moves is an escort: its smoothed course and pace, updated; false
     // while it does not move. playerEscort flies behind it (with a landing zone in sight at least

@@ -3,8 +3,9 @@
 // the checklist rows that read "No", tries the throttle and else holds the engine button until its
 // countdown goes, rolls with the stick back until the plane lifts (learning the take-off speed),
 // and then flies at what it sees: the ring or the approach gate nearest the guide line's end, else
-// that end itself (an escort when it moves), else a course's drawn ring, with a star ahead on the
-// way taken on the side; a runway it is told to wait for is circled until the tower clears it.
+// that end itself (an escort when it moves, followed behind); on a course the ring drawn or shown
+// on the minimap, then the finish, paced by the clock and the turns; a star ahead by the way is
+// taken on the side; a runway it is told to wait for is circled until the tower clears it.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -95,12 +96,10 @@ struct Autopilot::PlayerState : ModeState {
     std::string typing;              // ... and as it is being typed
     double typingSince = 0.0;
     glm::vec3 ringAt{0.0f}, ringAxis{0.0f};  // the last ring or gate aimed at, and its axis
-    double seenAt = -1e9;                    // ... when it was last in view
     glm::vec3 guideLast{0.0f};               // the guide line's end the frame before
     double guideMovedAt = 0.0;               // ... when it last moved
     bool starChosen = false;                 // flying at a star, this one
     glm::vec3 starAt{0.0f};
-    double lookingSince = -1.0;              // looking round for the next ring since (-1: not)
 };
 
 // What to fly at this frame: a point, the axis of the ring or gate there, and what it is.
@@ -318,7 +317,7 @@ bool Autopilot::playerRoll(PlayerState& s, const Plane& p) {
 
 void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, float cruise) {
     playerTower(s, v, p);
-    PlayerAim aim = v.guideEnd ? guidedAim(v, p) : courseAim(s, v, p);
+    PlayerAim aim = v.guideEnd ? guidedAim(v, p) : courseAim(v, p);
     // A guide line's end that moves is an escort to follow.
     const bool guided = v.guideEnd && aim.what == "guide line's end";
     if (!guided) s.escortKnown = false;
@@ -329,7 +328,7 @@ void Autopilot::playerFly(PlayerState& s, const ScreenView& v, const Plane& p, f
         s.ringAt = *aim.at;
     }
     if (!aim.at && glm::length(s.ringAxis) > 0.5f) {
-        lookForRing(s, v, p, cruise);
+        lookForRing(s, p, cruise);
         return;
     }
     if (aim.what != s.lastAim && !(s.escorting && escort && aim.what != "Star")) {
@@ -378,11 +377,10 @@ Autopilot::PlayerAim Autopilot::guidedAim(const ScreenView& v, const Plane& p) c
     return {glm::vec3(v.guideEnd->x, p.position.y - p.height + safeHeight, v.guideEnd->z), glm::vec3(0.0f), "guide line's end"};
 }
 
-Autopilot::PlayerAim Autopilot::courseAim(PlayerState& s, const ScreenView& v, const Plane& p) const {
+Autopilot::PlayerAim Autopilot::courseAim(const ScreenView& v, const Plane& p) {
     // A course without a guide line: its next ring is the one drawn (one at a time), else where
     // the minimap shows it (on its rim when far: that way, at the plane's height); once no ring
     // shows, the finish, drawn or on the map.
-    (void)s;
     if (const ScreenView::Thing* t = nearestSeen(v, p.position, {"Ring"}, 1e9f)) return {t->position, t->facing, t->look};
     const auto onMap = [&](const char* sprite) -> const ScreenView::Marker* {
         const ScreenView::Marker* best = nullptr;
@@ -460,14 +458,11 @@ bool Autopilot::starOnTheWay(const PlayerState& s, const ScreenView& v, const Pl
     return v.time - s.guideMovedAt > 3.0 && flat(to) < flat(toAim) - 100.0f;
 }
 
-void Autopilot::lookForRing(PlayerState& s, const ScreenView& v, const Plane& p, float cruise) {
+void Autopilot::lookForRing(PlayerState& s, const Plane& p, float cruise) {
     // Out of sight, the next ring lies the way the last one faced; nothing there yet, the
     // plane circles and looks round. Either way clear of the hills.
     const glm::vec3 ahead = s.ringAt + s.ringAxis * 600.0f;
-    if (s.lastAim != "way the last ring faced") {
-        event("player: looking for the next ring");
-        s.lookingSince = v.time;
-    }
+    if (s.lastAim != "way the last ring faced") event("player: looking for the next ring");
     s.lastAim = "way the last ring faced";
     const bool there = flat(ahead - p.position) < 200.0f;
     hold(p, there ? p.track + 40.0f : bearing(ahead - p.position), safeHeight, cruise, maxBank);
@@ -485,10 +480,11 @@ void Autopilot::circleForRunway(PlayerState& s, const Plane& p, std::optional<gl
     hands(s);
 }
 
-float Autopilot::playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, glm::vec3 aim) {
+float Autopilot::playerCourseSpeed(PlayerState& s, const ScreenView& v, const Plane& p, const PlayerAim& target) {
     // A course: from the first sight of a rival plane nearer the next ring than this one, a
     // race flown at full speed. A plane slower than a racer (parked, or traffic round the
     // airport) is no rival.
+    const glm::vec3 aim = *target.at;
     const float mine = glm::distance(p.position, aim);
     const float dt = static_cast<float>(v.time - s.planesBeforeAt);
     std::vector<glm::vec3> planes;
@@ -508,8 +504,9 @@ float Autopilot::playerCourseSpeed(PlayerState& s, const ScreenView& v, const Pl
     s.planesBeforeAt = v.time;
     if (s.racing) return raceSpeed;
     // The leg from the last ring to this one: the next is likely as near, and may lie well off
-    // to the side, so the leg is flown slowly enough to turn a right angle in its length.
-    if (glm::distance(aim, s.legTo) > 30.0f) {
+    // to the side, so the leg is flown slowly enough to turn a right angle in its length. (A
+    // ring known from the map alone is not yet where it is drawn: the leg waits for the sight.)
+    if (target.what != "map marker" && glm::distance(aim, s.legTo) > 30.0f) {
         s.legLength = s.legKnown ? glm::distance(aim, s.legTo) : 1e9f;
         s.legTo = aim;
         s.legKnown = true;
@@ -533,7 +530,7 @@ void Autopilot::flyAtAim(PlayerState& s, const ScreenView& v, const Plane& p, co
         point -= axis * std::min(0.35f * flat(to), 300.0f);
     }
     float speed = cruise;
-    if (!v.guideEnd) speed = playerCourseSpeed(s, v, p, *aim.at);
+    if (!v.guideEnd) speed = playerCourseSpeed(s, v, p, aim);
     else if (aim.what == "Ring") speed = p.takeOff + ringMargin;  // slow, for the tightest turns between rings
     if (aim.speed > 0.0f) speed = aim.speed;
     if (zoneInSight) speed = std::max(speed, p.takeOff + 3.0f);

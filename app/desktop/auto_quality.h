@@ -1,6 +1,6 @@
 #pragma once
-// The graphics level while the player's setting is Auto: High from the start, Low for the rest of
-// the run once High is seen not to hold the frame rate. Judged over windows of frames after a
+// The graphics level while the player's setting is Auto: High from the start (Low from the start on
+// a software rasteriser), Low for the rest of the run once High is seen not to hold the frame rate. Judged over windows of frames after a
 // warm-up (the first frames build shaders and meshes), so one hitch never counts.
 #include "engine/render/render_settings.h"
 
@@ -15,6 +15,8 @@ public:
     float slowFrameSeconds = 1.0f / 52.0f;
     float slowShare = 0.25f;
 
+    /// Gives High up before the first frame (a software rasteriser, which is known not to hold it).
+    void startLow() { level_ = sky::GraphicsQuality::Low; }
     /// Counts a frame of `seconds` (real time) and returns the level to draw the next one at.
     sky::GraphicsQuality addFrame(float seconds);
     sky::GraphicsQuality level() const { return level_; }

@@ -138,6 +138,13 @@ int runDesktop(sky::World& world, const DesktopOptions& options) {
     // One frame at a time: the desktop loops over step(), the browser calls it from its animation
     // frames (it must return to the page between frames).
     FrameLoop loop{world, options, *window, gl, *rs, probe, audio, sound ? &*sound : nullptr, stats, devices};
+    // In play on a software rasteriser, Auto starts at Low: High would be given up within seconds
+    // (and its shadow map and edge pass built for the first frame only to be dropped).
+    if (loop.judging && window->software()) {
+        loop.autoQuality.startLow();
+        rs->autoQuality = sky::GraphicsQuality::Low;
+        sky::logInfo("graphics: a software rasteriser draws this window; Auto starts at low quality");
+    }
     setPageWorld(&world);
 #ifdef __EMSCRIPTEN__
     // Saying the loss is handled (true) is what lets the browser give the context back.

@@ -45,7 +45,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = std::string("asked for OpenGL ES 3.0, the driver gave ") + (version ? version : "no version");
         return nullptr;
     }
-    sky::logDebug("GL context: {}", version ? version : "?");
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* renderer = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    const std::string_view r = renderer ? renderer : "";
+    w->software_ = r.find("llvmpipe") != r.npos || r.find("softpipe") != r.npos || r.find("SwiftShader") != r.npos ||
+                   r.find("Software Rasterizer") != r.npos;
+    sky::logDebug("GL context: {} ({})", version ? version : "?", renderer ? renderer : "?");
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive when offered
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     return w;

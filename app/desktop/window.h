@@ -38,6 +38,8 @@ public:
     /// Shows the drawn frame.
     void swap();
     bool isEs() const { return es_; }
+    /// Whether the context draws on the CPU (a software rasteriser such as Mesa's llvmpipe).
+    bool software() const { return software_; }
     SDL_Window* handle() const { return window_; }
 
 private:
@@ -46,6 +48,7 @@ private:
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool es_ = false;
+    bool software_ = false;
 };
 
 }  // namespace app

@@ -42,7 +42,6 @@ const sky::Color kEngineOff{1.0f, 0.0f, 0.0f, 1.0f};
 // Corners of the canvas.
 constexpr glm::vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
 
-
 // A control anchored at a corner of `parent` (its pivot on that corner), moved by `offset`.
 sky::Object& corner(sky::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
     sky::Object& o = node(parent, name, anchor, size, offset);

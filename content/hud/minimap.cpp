@@ -21,6 +21,7 @@ using ui::node;
 
 const sky::Color kRim{1.0f, 1.0f, 1.0f, 0.85f};
 const sky::Color kFrame{0.05f, 0.08f, 0.12f, 0.85f};
+const sky::Color kBigMapDimmer{0.0f, 0.0f, 0.0f, 0.45f};  // the HUD stays in view, dimmed, behind the open map
 
 // A map camera: a rig that follows the active player at `height`, its camera looking straight
 // down into `texture`, redrawn every `frameInterval` frames. The minimap's rig turns with the player's heading; the big map's keeps north up.
@@ -79,16 +80,19 @@ void buildMaps(sky::World& world, GameManager& gm) {
     image(rim, kRim, "ring").raycastTarget = false;
     image(node(mini, "PlayerArrow", {0.5f, 0.5f}, {26, 26}), ui::kWhite, "icon/up").raycastTarget = false;
 
-    // The big map, north up, over the middle of the screen, in its frame; a tap closes it again.
-    sky::Object& bigMap = node(canvas, "MapBig", {0.5f, 0.5f}, {t.bigMapSize + 12.0f, t.bigMapSize + 48.0f});
-    image(bigMap, kFrame, "panel");
+    // The big map, north up, over the middle of the dimmed screen, in its frame; a tap anywhere
+    // closes it again. The dimmer reaches past the safe area to the screen's edges.
+    sky::Object& bigMap = ui::filled(canvas, "MapBig", -t.bigMapBleed);
+    image(bigMap, kBigMapDimmer);
     bigMap.addComponent<sky::Button>().onClick.bind(gm, "OnMapClick");
-    sky::Object& bigPicture = node(bigMap, "Picture", {0.5f, 1.0f}, {t.bigMapSize, t.bigMapSize}, {0.0f, -t.bigMapSize * 0.5f - 6.0f});
+    sky::Object& frame = node(bigMap, "Frame", {0.5f, 0.5f}, {t.bigMapSize + 12.0f, t.bigMapSize + 48.0f});
+    image(frame, kFrame, "panel").raycastTarget = false;
+    sky::Object& bigPicture = node(frame, "Picture", {0.5f, 1.0f}, {t.bigMapSize, t.bigMapSize}, {0.0f, -t.bigMapSize * 0.5f - 6.0f});
     image(bigPicture, ui::kWhite, "bigmap").raycastTarget = false;
     // The big map stays centred on the player, north up: the player is the ringed dot in its middle.
     image(node(bigPicture, "Player", {0.5f, 0.5f}, {30, 30}), ui::kWhite, "ring").raycastTarget = false;
     image(node(bigPicture, "PlayerDot", {0.5f, 0.5f}, {12, 12}), ui::kWhite, "circle").raycastTarget = false;
-    ui::label(node(bigMap, "Hint", {0.5f, 0.0f}, {t.bigMapSize, 36.0f}, {0.0f, 21.0f}), "Tap the map to close it", 24);
+    ui::label(node(frame, "Hint", {0.5f, 0.0f}, {t.bigMapSize, 36.0f}, {0.0f, 21.0f}), "Tap the map to close it", 24);
     bigMap.setActive(false);
     canvas.setActive(false);
 

@@ -34,6 +34,7 @@ struct MapTuning {
     /// Big map: world units from its centre to the top edge, and its on-screen size.
     float bigMapHalfSize = 1400.0f;
     float bigMapSize = 400.0f;  // with its frame, inside the smallest screen's 456 units
+    float bigMapBleed = 160.0f;  // its dimmer reaches past the safe area to the screen's edges
     int bigTextureSize = 512;
     /// Map cameras look down from here (above the guide line at 1000).
     float cameraHeight = 1100.0f;

@@ -1,6 +1,7 @@
 #pragma once
 // World: owns the scene (root objects and everything below), the frame loop, time, timed sequences,
 // delayed calls, scene loading, the random source, the preference store and the engine systems.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -221,7 +223,9 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;  // after the lock: its last save runs while it is held
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<std::unique_ptr<Object>> roots_;  // after systems_: objects go first on teardown
-    std::map<std::type_index, WorldSystem*> systemByType_;
+    // A few dozen at most, looked up many times a frame: a scan comparing type_info addresses beats
+    // a map ordered by mangled names (a string compare per node).
+    std::vector<std::pair<const std::type_info*, WorldSystem*>> systemByType_;
     std::map<int, SceneEntry> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
@@ -254,7 +258,9 @@ T* World::findComponent() const {
 template <class S>
 S& World::addSystem(std::unique_ptr<S> s) {
     S& ref = *s;
-    systemByType_[std::type_index(typeid(S))] = s.get();
+    const auto same = std::find_if(systemByType_.begin(), systemByType_.end(), [](const auto& e) { return *e.first == typeid(S); });
+    if (same != systemByType_.end()) same->second = s.get();
+    else systemByType_.emplace_back(&typeid(S), s.get());
     systems_.push_back(std::move(s));
     destroyWatchers_.clear();
     return ref;
@@ -262,8 +268,11 @@ S& World::addSystem(std::unique_ptr<S> s) {
 
 template <class S>
 S* World::system() const {
-    auto it = systemByType_.find(std::type_index(typeid(S)));
-    return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
+    for (const auto& [type, s] : systemByType_)
+        if (type == &typeid(S)) return static_cast<S*>(s);
+    for (const auto& [type, s] : systemByType_)  // one type named twice (across shared libraries)
+        if (*type == typeid(S)) return static_cast<S*>(s);
+    return nullptr;
 }
 
 }  // namespace sky

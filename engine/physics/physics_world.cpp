@@ -605,7 +605,8 @@ PhysicsWorld::SyncResult PhysicsWorld::syncCollider(Collider& c) {
     const bool rescaled = absScale(c.transform()) != c.appliedScale_;
     // A shape carried by its body as the body moves keeps its place in the body's compound: the
     // body's steps and moves would otherwise re-place every child, and re-weigh the body, each step.
-    if (!reshaped && !rescaled && c.body_ && !c.appliedTrigger_ && v - c.body_->transform().version() == c.syncedBelowBody_)
+    // (Only the step's pass over the bodies syncs a body's colliders: its synced version is current.)
+    if (!reshaped && !rescaled && c.body_ && !c.appliedTrigger_ && v - c.body_->syncedVersion_ == c.syncedBelowBody_)
         return SyncResult::Kept;
     if (reshaped || rescaled) {
         buildShape(c);

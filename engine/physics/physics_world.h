@@ -21,6 +21,7 @@
 #include "engine/core/system.h"
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
+#include "engine/physics/bullet_fwd.h"
 
 class btCollisionObject;
 class btBroadphaseInterface;
@@ -28,6 +29,8 @@ class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
+class btTransform;
+class btVector3;
 
 namespace sky {
 

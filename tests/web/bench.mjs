@@ -1,5 +1,5 @@
-// The browser build's figures (make bench-web): the game's own time per frame of the airport in a
-// free flight at Low (the level the native figure draws at) in Chromium at 844x390 and 1280x720,
+// The browser build's figures (make bench-web): the game's own time per frame of the airport in
+// flight (the built-in pilot's circuit, --demo) at Low (the level the native figure draws at) in Chromium at 844x390 and 1280x720,
 // the 60 Hz cap lifted by its flags: headless on SwiftShader, and, given a display (make bench-web
 // runs this under Xvfb), in a window on Mesa's software rasteriser, the one the native figure
 // uses; then the cold start of the page to its first frame and the bytes a phone downloads
@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launch, startServer, sleep, until, expectGame, dist } from './harness.mjs';
+import { launch, startServer, until, expectGame, dist } from './harness.mjs';
 
 const site = await startServer();
 const uncapped = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
@@ -21,9 +21,8 @@ async function frames(b, name) {
   for (const [width, height] of [[844, 390], [1280, 720]]) {
     const context = await b.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
     const page = await context.newPage();
-    await page.goto(`${site.url}?args=${encodeURIComponent('--start free-flight --pref Settings.Graphics=1')}`);
-    await expectGame(page, 'expect /canvasPlane active == true', 120000);
-    await sleep(3000);  // glyphs and meshes reach the GPU
+    await page.goto(`${site.url}?args=${encodeURIComponent('--demo --pref Settings.Graphics=1')}`);
+    await expectGame(page, 'expect /GameManager>GameManager.activeJet AeroplaneController.Altitude > 10', 300000);
     const ms = [], rates = [];
     for (let i = 0; i < 5; i++) {
       await page.evaluate(() => window.skyport.frameMs());

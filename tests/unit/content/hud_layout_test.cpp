@@ -131,6 +131,13 @@ const View kViews[] = {
          gm.tutorialHand->setActive(true);
          gm.smallLevelText->object().parent()->setActive(true);
      }},
+    {"plane HUD with the big map open, the tower talking, in a timed mission", 3,
+     [](GameManager& gm) {
+         MenuScript::instance->controlTower->setActive(true);
+         gm.RemainingTimeText->object().parent()->setActive(true);
+         gm.OnMapClick();
+         EXPECT_TRUE(gm.mapBigBtn->activeInHierarchy());
+     }},
     {"level failed panel", 2, [](GameManager& gm) { gm.levelFailedPanel->setActive(true); }, kPanelBanners},
     {"level complete panel", 2, [](GameManager& gm) { gm.levelCompletePanel->setActive(true); }, kPanelBanners},
     {"loading screen", kMenu, [](GameManager&) { MenuScript::instance->loadingScreen->setActive(true); }, kPanelBanners},

@@ -126,6 +126,35 @@ TEST_F(PhysicsTest, CompoundCollidersFollowMovedChildren) {
     EXPECT_EQ(arm.getComponent<BoxCollider>()->attachedRigidBody(), &rb);
 }
 
+TEST_F(PhysicsTest, ShapesFollowTheirBodyInFlightAndTheirOwnMovesWithinIt) {
+    // A falling body's child shape rides with it; moved within the body as it falls, it is found
+    // at its new place. A kinematic body left at rest a long while still answers where it is moved.
+    Object& crate = dynamicBox("Crate", {0, 50, 0});
+    body(crate).useGravity = false;
+    body(crate).setVelocity({10, 0, 0});
+    Object& fin = object("Fin", {0, 0, 3}, &crate);
+    fin.addComponent<BoxCollider>(glm::vec3(1.0f));
+    Object& post = dynamicBox("Post", {-20, 0, 0});
+    body(post).isKinematic = true;
+    steps(100);  // 2 s: the crate flew 20 m; the post has rested
+    const auto hit = [&](glm::vec3 from) {
+        RaycastHit h;
+        return physics.raycast(from, {0, -1, 0}, h, 10.0f) ? h.object() : nullptr;
+    };
+    const glm::vec3 at = crate.transform().position();
+    EXPECT_NEAR(at.x, 20.0f, 0.5f);
+    EXPECT_EQ(hit(at + glm::vec3(0, 5, 3)), &fin);
+    fin.transform().setLocalPosition({0, 0, -3});
+    steps(1);
+    const glm::vec3 now = crate.transform().position();
+    EXPECT_EQ(hit(now + glm::vec3(0, 5, -3)), &fin);
+    EXPECT_EQ(hit(now + glm::vec3(0, 5, 3)), nullptr);
+    post.transform().setPosition({-20, 0, 30});
+    steps(1);
+    EXPECT_EQ(hit({-20, 5, 30}), &post);
+    EXPECT_EQ(hit({-20, 5, 0}), nullptr);
+}
+
 TEST_F(PhysicsTest, CompoundChildrenKeepTheirOwnLayersAndTriggers) {
     Object& plane = object("Plane", {0, 0, 0});
     plane.addComponent<RigidBody>().isKinematic = true;
