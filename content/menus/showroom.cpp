@@ -24,8 +24,8 @@ struct ShowroomTuning {
     float fieldOfView;
     float dragDegreesPerUnit;  // a drag across free screen turns the figure: 0.1 unit a mouse pixel
 };
-constexpr ShowroomTuning kShowroom{{-200.0f, 0.06f, -202.5f}, 0.0f, {-200.0f, 1.6f, -207.5f},
-                                   {-201.4f, 1.2f, -202.5f}, 45.0f, 6.0f};
+constexpr ShowroomTuning kShowroom{{-200.0f, 0.06f, -201.5f}, 180.0f, {-200.0f, 1.6f, -207.5f},
+                                   {-201.4f, 1.0f, -202.5f}, 45.0f, 6.0f};
 
 }  // namespace
 

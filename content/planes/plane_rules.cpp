@@ -24,7 +24,12 @@ void addAiBody(sky::Object& root, int index) {
     body.useGravity = false;
     sky::Object& colliders = root.world().createObject("Colliders", &root);
     colliders.tag = "PlaneColliders";
-    for (const auto& b : planeModel(index).colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
+    const PlaneModel& pm = planeModel(index);
+    for (const auto& b : pm.colliders) colliders.addComponent<sky::BoxCollider>(b.size, b.center);
+    // A standing plane's wheels stop a walker or the car too (the flyable plane rolls on wheel
+    // colliders instead).
+    for (const auto& w : pm.wheels)
+        colliders.addComponent<sky::BoxCollider>(glm::vec3(w.radius, 2.0f * w.radius, 2.0f * w.radius), w.centre);
     root.addComponent<CollisionWithWaterDummyPlane>();
 }
 

@@ -40,12 +40,14 @@ namespace {
 constexpr float kGravity = 9.81f;
 // One step of a control surface; 35 steps make a full deflection of 14 degrees.
 constexpr float kSurfaceStep = 0.4f;
-// Burnt debris: charcoal that still shows its shading, with a dull sheen on its edges.
+// Burnt debris: scorched metal from charred brown to ash grey, piece by piece, dark enough to read
+// as burnt but lit enough to show its shape and shading, with a dull sheen on its edges.
 struct BurntLook {
     glm::vec4 color;
+    glm::vec4 ash;
     float glossiness;
 };
-constexpr BurntLook kBurnt{{0.075f, 0.068f, 0.062f, 1.0f}, 0.35f};
+constexpr BurntLook kBurnt{{0.2f, 0.16f, 0.13f, 1.0f}, {0.46f, 0.44f, 0.42f, 1.0f}, 0.3f};
 
 // Nose-wheel steering from the stick on the ground: full angle at a standstill, half at halfSpeed.
 struct GroundSteer {
@@ -311,6 +313,7 @@ void tuneMovingParts(RotateParts& parts, const PlaneTuning& t, const Airframe& a
     parts.jetExplosionForce = t.jetExplosionForce;
     parts.burntColor = kBurnt.color;
     parts.burntGlossiness = kBurnt.glossiness;
+    parts.burntAshColor = kBurnt.ash;
 }
 
 sky::MeshPtr ragdollFigure(glm::vec4 suit) {
@@ -490,10 +493,10 @@ sky::Template explosionTemplate() {
         auto& s = smoke.addComponent<sky::ParticleSystem>(sky::ParticlePreset::Smoke);
         // Dark where it leaves the fire, greyer and thinner as it climbs and spreads; the wind of
         // its own heat carries it up.
-        s.startColor = {0.12f, 0.11f, 0.1f, 0.8f};
-        s.endColor = {0.45f, 0.45f, 0.46f, 0.0f};
+        s.startColor = {0.2f, 0.185f, 0.17f, 0.62f};
+        s.endColor = {0.62f, 0.62f, 0.64f, 0.0f};
         s.looping = true;
-        s.emissionRate = 14.0f;
+        s.emissionRate = 11.0f;
         s.startSize = {1.5f, 2.5f};
         s.endSizeScale = 5.0f;
         s.startLifetime = {5.0f, 7.0f};

@@ -28,6 +28,7 @@
 #include "game/objectives/MovePathScript.h"
 #include "game/objectives/PathFollower.h"
 #include "game/objectives/PlaneLandingStats.h"
+#include "game/objectives/RunwayZone.h"
 #include "game/objectives/TranslateObject.h"
 #include "platform/minimap/radar_minimap.h"
 #include "engine/core/saturate.h"
@@ -232,8 +233,9 @@ void buildZone(sky::World& world, GameManager& gm, sky::Object& zones, const sky
     sky::Object& zone = world.createObject(fmt::format("LevelEnd{}", i), &zones);
     zone.transform().setPosition(ground(row.zone));
     const bool walkOff = row.passengers != Passengers::None;
+    sky::Object* gateParent = nullptr;  // the zone itself
     if (row.runwayPlane) {
-        // Busy: red and sounding until the runway is clear; then child 0, green, shows.
+        // Busy: red and sounding until the runway is clear; then the green look shows.
         sky::Object& cleared = world.createObject("Cleared", &zone);
         cleared.addComponent<sky::MeshRenderer>(zoneMesh, glowing("ZoneClear", kZoneColour, true));
         cleared.setActive(false);
@@ -243,12 +245,13 @@ void buildZone(sky::World& world, GameManager& gm, sky::Object& zones, const sky
         siren.clip = stockSound("beep");
         siren.loop = true;
         placeSound(siren, kSirenRange);
+        zone.addComponent<RunwayZone>().clearedLook = cleared;
+        gateParent = &cleared;  // the gate shows with the clearance
     } else {
         sky::Object& paint = world.createObject("Paint", &zone);
         paint.addComponent<sky::MeshRenderer>(zoneMesh, glowing("Zone", kZoneColour, true));
     }
-    // On the runway level the gate shows with the clearance (the zone's first child).
-    fitZone(world, zone, row.approachHeading, walkOff, row.runwayPlane ? zone.child(0) : nullptr);
+    fitZone(world, zone, row.approachHeading, walkOff, gateParent);
     auto& mark = addMapMarker(zone, MapMarkerKind::LandingZone, gm);
     if (row.waterLanding || row.rescue != Rescue::None) mark.setEnabled(false);  // the set-up shows it
     zone.setActive(false);

@@ -215,7 +215,7 @@ void buildCarCamera(sky::World& world, sky::Object& car, GameManager& gm) {
     sky::Object& lens = world.createObject("Camera", &rig);
     lens.tag = "MainCamera";
     addScreenCamera(lens).farClipPlane = 6000.0f;
-    world.createObject("Effects", &lens);  // child 0: where effects in view are put
+    gm.carCamEffects = world.createObject("Effects", &lens);
     rig.setActive(false);
     gm.carCamRig = rig;
 }

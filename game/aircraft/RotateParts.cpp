@@ -1,5 +1,7 @@
 #include "game/aircraft/RotateParts.h"
 
+#include <cstdint>
+
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
@@ -114,7 +116,11 @@ void RotateParts::throwPilot() {
 void RotateParts::breakModel() {
     const PlaneParts* plane = getComponent<PlaneParts>();
     if (!plane || !plane->model) return;
+    std::uint32_t n = 0;
     for (const auto& piece : plane->model->children()) {
+        // A fixed scatter by the piece's place in the model, weighted toward the charred end.
+        const float ash = static_cast<float>(((++n * 2654435761u) >> 8) & 0xffffu) / 65535.0f;
+        const glm::vec4 burnt = glm::mix(burntColor, burntAshColor, ash * ash);
         // The debris collides as the hull of what it shows.
         std::vector<glm::vec3> hull;
         if (const auto* mr = piece->getComponent<sky::MeshRenderer>(); mr && mr->mesh)
@@ -125,11 +131,12 @@ void RotateParts::breakModel() {
             body.mass = kBodyDebrisMass;
             body.addForce(glm::vec3(0.0f, jetExplosionForce, 0.0f), sky::ForceMode::Impulse);
         }
-        if (auto* r = piece->getComponent<sky::Renderer>()) {
+        // The piece and what hangs from it (control surfaces, gear legs) burn alike.
+        for (sky::Renderer* r : piece->getComponentsInChildren<sky::Renderer>(true)) {
             for (sky::Material* m : r->materials()) {
                 m->setFloat("_Metallic", 0.0f);
                 m->setFloat("_Glossiness", burntGlossiness);
-                m->color = burntColor;
+                m->color = burnt;
             }
         }
     }
@@ -184,6 +191,7 @@ void RotateParts::describe(sky::Describer& d) {
     d.field("postiveAngle", postiveAngle);
     d.field("burntColor", burntColor);
     d.field("burntGlossiness", burntGlossiness);
+    d.field("burntAshColor", burntAshColor);
     d.field("negativeAngle", negativeAngle);
     d.field("positiveHorizontalAngle", positiveHorizontalAngle);
     d.field("negativeHorizontalAngle", negativeHorizontalAngle);

@@ -41,6 +41,9 @@ public:
     /// charred look that still shows its shading and edges).
     glm::vec4 burntColor{0.0f, 0.0f, 0.0f, 1.0f};
     float burntGlossiness = 0.0f;
+    /// Each piece lands somewhere between burntColor and this (the same for every crash), so a
+    /// wreck reads as charred metal and ash rather than one flat silhouette.
+    glm::vec4 burntAshColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool jetExploded = false;
 
     void OpenCloseTyres();

@@ -256,6 +256,8 @@ public:
     // ---- vehicle changes (GameManager_vehicles.cpp) ----------------------------------------
     /// The car package's camera rig and controls canvas.
     sky::Ref<sky::Object> carCamRig;
+    /// Its lens's "Effects": where effects in view of the car camera are put.
+    sky::Ref<sky::Object> carCamEffects;
     sky::Ref<sky::Object> carControlsCanvas;
     /// A drive or free flight longer than this (units) pays; one coin per distancePerCoin units.
     float distanceRewardMinimum = 100.0f;

@@ -24,6 +24,7 @@
 #include "game/objectives/DistanceChecker.h"
 #include "game/objectives/PathFollower.h"
 #include "game/objectives/PlaneLandingStats.h"
+#include "game/objectives/RunwayZone.h"
 #include "game/objectives/TranslateObject.h"
 #include "game/objectives/objective_rules.h"
 #include "platform/minimap/radar_minimap.h"
@@ -164,7 +165,7 @@ void GameManager::storyFrame(float dt) {
                 runLevel6DisCheckOnce = true;
                 showInstruction("Ok, it is your turn to land. Go landing",
                                 "<color=#15FF00>Ok,</color> it is your turn to land. Go <color=orange>landing</color>");
-                if (zone.childCount() > 0) zone.child(0)->setActive(true);
+                if (auto* looks = zone.getComponent<RunwayZone>()) setActive(looks->clearedLook, true);
                 objectives::guideToZone(zone);  // the approach gate shows now
             }
         }

@@ -188,6 +188,7 @@ void GameManager::PointerUpDelay() {
 void GameManager::describeVehicles(sky::Describer& d) {
     SKY_REF(d, EnterExitBtn);
     SKY_REF(d, carCamRig);
+    SKY_REF(d, carCamEffects);
     SKY_REF(d, carControlsCanvas);
     d.field("nearestMission", nearestMission);
     d.field("distanceRewardMinimum", distanceRewardMinimum);

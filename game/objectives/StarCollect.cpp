@@ -21,14 +21,13 @@ void StarCollect::fireworks() {
         objectives::contentErrorOnce(loggedNoFireworks_, object(), "GameManager.FireWorks is empty");
         return;
     }
-    sky::Object* rig = nullptr;
-    if (gm->oribitCam && gm->oribitCam->activeInHierarchy()) rig = gm->oribitCam.get();
-    else if (gm->carCamRig && gm->carCamRig->activeInHierarchy()) rig = gm->carCamRig.get();
-    else if (gm->PlayerCam) rig = gm->PlayerCam.get();
-    if (!rig) return;
-    sky::Object* camera = rig->find("Camera");
-    if (!camera) camera = rig;
-    sky::Object* anchor = camera->childCount() > 0 ? camera->child(0) : camera;
+    // In front of the camera that shows: the orbit rig's confetti, the car camera's effects or
+    // the pilot's view.
+    sky::Object* anchor = nullptr;
+    if (gm->oribitCam && gm->oribitCam->activeInHierarchy()) anchor = gm->orbitConfetti.get();
+    else if (gm->carCamRig && gm->carCamRig->activeInHierarchy()) anchor = gm->carCamEffects.get();
+    else anchor = gm->PlayerCam.get();
+    if (!anchor) return;
     const int pick = world().random().range(0, static_cast<int>(gm->FireWorks.size()));
     if (const sky::Template& tpl = gm->FireWorks[static_cast<std::size_t>(pick)]) {
         sky::Object& burst = world().instantiate(tpl, anchor);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/objectives/objective_templates.h"
+#include "content/planes/plane_models.h"
 #include "content/planes/plane_table.h"
 #include "content/progress_stores.h"
 #include "content/scenes.h"
@@ -62,14 +63,15 @@ TEST_F(Objectives, PlanesAreThePlayersAndCarryTheCrashRules) {
         EXPECT_EQ(crash->takeOffSpeed, p.getComponent<AeroplaneController>()->takeOffSpeed);
         EXPECT_NE(p.getComponent<CollisionForGround>(), nullptr);
 
-        // The AI / display model: a kinematic body, the plane's boxes, and the splash rule.
+        // The AI / display model: a kinematic body, the plane's boxes and one per wheel (the
+        // flyable plane rolls on wheel colliders instead), and the splash rule.
         sky::Object& ai = world.instantiate(gm().planesDummy[i]);
         auto* body = ai.getComponent<sky::RigidBody>();
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->isKinematic);
         ASSERT_NE(ai.find("Colliders"), nullptr);
         EXPECT_EQ(ai.find("Colliders")->getComponents<sky::BoxCollider>().size(),
-                  p.find("Colliders")->getComponents<sky::BoxCollider>().size());
+                  p.find("Colliders")->getComponents<sky::BoxCollider>().size() + content::planeModel(static_cast<int>(i)).wheels.size());
         EXPECT_NE(ai.getComponent<CollisionWithWaterDummyPlane>(), nullptr);
         world.destroy(ai);
     }

@@ -64,9 +64,15 @@ TEST(SharedMesh, PlanesOfAKindShareGeometryAndABurntOneKeepsItsLookToItself) {
 
     auto* parts = flyable.getComponent<RotateParts>();
     parts->ExplodeTheJet();
-    EXPECT_EQ(flown->sharedMaterial()->color, parts->burntColor);
+    // Charred: somewhere between the burnt colour and ash, never black and never the paint.
+    const glm::vec4 burnt = flown->sharedMaterial()->color;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GE(burnt[c], parts->burntColor[c]);
+        EXPECT_LE(burnt[c], parts->burntAshColor[c]);
+    }
+    EXPECT_GT(burnt.r + burnt.g + burnt.b, 0.3f);
     EXPECT_EQ(shown->sharedMaterial()->color, paint);
-    EXPECT_NE(paint, parts->burntColor);
+    EXPECT_NE(paint, burnt);
     EXPECT_EQ(flown->mesh, shown->mesh);
 }
 

@@ -136,6 +136,7 @@ TEST_F(Stars, FireworksBurstInFrontOfTheCameraOrAreAContentError) {
     s.gm->FireWorks = {sky::makeTemplate("Burst", [](sky::Object&) {})};
     sky::Object& camera = *s.gm->oribitCam->find("Camera");
     sky::Object& anchor = s.world.createObject("Confetti", &camera);
+    s.gm->orbitConfetti = anchor;
     take(1);
     sky::Object* burst = anchor.find("Burst(Clone)");
     ASSERT_NE(burst, nullptr);

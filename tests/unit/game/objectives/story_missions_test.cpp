@@ -11,6 +11,7 @@
 #include "game/objectives/LevelCompCollider.h"
 #include "game/objectives/MovePathScript.h"
 #include "game/objectives/PathFollower.h"
+#include "game/objectives/RunwayZone.h"
 #include "game/objectives/TranslateObject.h"
 #include "objectives_fixture.h"
 
@@ -256,6 +257,7 @@ TEST(StoryFrame, RunwayClearanceOnlyInTheRunwayMission) {
     sky::Object& zone = s.world.createObject("LevelEnd5");
     sky::Object& cleared = s.world.createObject("Cleared", &zone);
     cleared.setActive(false);
+    zone.addComponent<RunwayZone>().clearedLook = cleared;
     sky::Object& runwayPlane = s.world.createObject("RunwayPlane");
     runwayPlane.transform().setPosition({151.0f, 0.0f, 0.0f});
     s.gm->levelEndPos.assign(6, sky::Ref<sky::Object>());
