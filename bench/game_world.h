@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <ctime>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -40,6 +41,13 @@ struct GameWorld {
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 };
+
+/// CPU seconds of the calling thread: a benchmark's own work, not what other processes take.
+inline double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 /// Frames until `done` holds, at most `seconds` of game time; whether it held.
 inline bool runUntil(sky::World& w, float seconds, const std::function<bool()>& done) {

@@ -15,15 +15,10 @@
 namespace {
 
 using bench::runUntil;
+using bench::threadSeconds;
 
 constexpr float kLevelLimit = 600.0f;  // game seconds a level may take before the run counts as broken
 constexpr int kSmokeFrames = 60;       // the smoke run only checks the level starts and flies
-
-double threadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // Starts the level and engages the pilot as its scenario does; "" or why it could not.
 std::string begin(sky::World& w, bool story, int level) {

@@ -29,12 +29,6 @@ constexpr std::array<int, 3> kPlaneCounts{10, 50, 200};
 constexpr int kMarkers = 50;
 constexpr int kFramesPerTurn = 600;  // 10 s of game time per count and round
 
-double threadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 // Plane i's loop: a ring round the airport of its own radius and height, so no two ever meet.
 std::vector<glm::vec3> loop(int i) {
     const float radius = 800.0f + 15.0f * static_cast<float>(i % 40), height = 150.0f + 25.0f * static_cast<float>(i / 40);
@@ -102,9 +96,9 @@ void BM_SceneScaling(benchmark::State& state) {
         for (std::size_t c = 0; c < kPlaneCounts.size(); ++c) {
             for (int i = 0; i < static_cast<int>(planes.size()); ++i) planes[i]->setActive(i < kPlaneCounts[c]);
             for (int i = 0; i < 30; ++i) w.frame(bench::kFrame);  // the switch settles, untimed
-            const double t0 = threadSeconds();
+            const double t0 = bench::threadSeconds();
             for (int i = 0; i < frames; ++i) w.frame(bench::kFrame);
-            seconds[c] += threadSeconds() - t0;
+            seconds[c] += bench::threadSeconds() - t0;
         }
         ++turns;
     }
