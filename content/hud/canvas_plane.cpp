@@ -232,12 +232,14 @@ void buildChecklist(sky::Object& canvas, GameManager& gm, PlaneHud& hud) {
         }
     }
     // The mission's task line under the checklist: the level's star, "1/1" once taken (shown in
-    // missions only; the checklist folding leaves it where it is).
-    sky::Object& tasks = corner(canvas, "MissionTasks", kTopLeft, {backing, L.button.y}, {0, -(listSize.y + L.gap)});
+    // missions only; the checklist folding leaves it where it is). Nothing to touch, so it is a
+    // thin line: on the shortest screen it must end above the stick.
+    const float taskH = L.taskLine;
+    sky::Object& tasks = corner(canvas, "MissionTasks", kTopLeft, {backing, taskH}, {0, -(listSize.y + L.rowGap)});
     image(tasks, kPanel, kHudPanel).raycastTarget = false;
-    label(node(tasks, "Caption", {0.0f, 0.5f}, {L.captionWidth, L.button.y}, {L.pad + L.captionWidth * 0.5f, 0}), "Star", 20,
+    label(node(tasks, "Caption", {0.0f, 0.5f}, {L.captionWidth, taskH}, {L.pad + L.captionWidth * 0.5f, 0}), "Star", 20,
           sky::TextAnchor::MiddleLeft);
-    auto& starLine = label(node(tasks, "Value", {0.0f, 0.5f}, {L.valueWidth, L.button.y},
+    auto& starLine = label(node(tasks, "Value", {0.0f, 0.5f}, {L.valueWidth, taskH},
                                 {L.pad + L.captionWidth + L.valueWidth * 0.5f, 0}),
                            "0/1", 20, sky::TextAnchor::MiddleLeft, kGoldText);
     tasks.setActive(false);
