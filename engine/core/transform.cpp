@@ -30,9 +30,14 @@ void Transform::invalidate() {
 }
 
 std::uint64_t Transform::version() const {
-    std::uint64_t v = version_;
-    for (const Object* o = owner_->parent_; o; o = o->parent_) v += o->transform_.version_;
-    return v;
+    // A clean pose's chain is clean and any change above would have staled it: its total is current.
+    std::uint64_t v = 0;
+    const Transform* t = this;
+    for (; t->dirty_; t = &t->owner_->parent_->transform_) {
+        v += t->version_;
+        if (!t->owner_->parent_) return v;
+    }
+    return v + t->worldVersion_;
 }
 
 void Transform::setWatcher(TransformWatcher* w) {
@@ -56,7 +61,9 @@ void Transform::refresh() const {
     world_ = compose(localPos_, localRot_, localScale_);
     worldRot_ = localRot_;
     unscaled_ = localScale_ == glm::vec3(1.0f);
+    worldVersion_ = version_;
     if (p) {
+        worldVersion_ += p->worldVersion_;
         world_ = p->world_ * world_;
         worldRot_ = p->worldRot_ * localRot_;
         unscaled_ = unscaled_ && p->unscaled_;

@@ -112,6 +112,7 @@ private:
     mutable bool unscaled_ = true;
     mutable bool dirty_ = true;
     std::uint64_t version_ = 0;  // this pose's own changes
+    mutable std::uint64_t worldVersion_ = 0;  // version() as of the last refresh
     TransformWatcher* watcher_ = nullptr;
     int watchedBelow_ = 0;  // watched transforms here and below
 };

@@ -526,6 +526,16 @@ void PhysicsWorld::recordVersions(RigidBody& b) {
     for (Collider* c : b.triggers_) c->syncedVersion_ = c->transform().version();
 }
 
+void PhysicsWorld::carryVersions(RigidBody& b) {
+    // A move of the body (or above it) grows every shape's version by what it grew the body's: one
+    // walk up the chain instead of one per shape, and a shape code moved meanwhile stays out of step.
+    const std::uint64_t v = b.transform().version(), grown = v - b.syncedVersion_;
+    b.syncedVersion_ = v;
+    if (grown == 0) return;
+    for (Collider* c : b.shapes_) c->syncedVersion_ += grown;
+    for (Collider* c : b.triggers_) c->syncedVersion_ += grown;
+}
+
 void PhysicsWorld::applySettings(RigidBody& b) {
     btRigidBody* rb = b.bt();
     if (!rb) return;
@@ -852,7 +862,7 @@ void PhysicsWorld::writeBack() {
             dynamics_->updateSingleAabb(c->object_.get());
         }
     }
-    for (RigidBody* b : bodies_) recordVersions(*b);
+    for (RigidBody* b : bodies_) carryVersions(*b);
 }
 
 // ---- interpolation ---------------------------------------------------------------------------
@@ -874,7 +884,7 @@ void PhysicsWorld::beginFrame() {
         b->showingInterpolated_ = false;
         if (b->transform().version() != b->syncedVersion_) continue;  // code moved it: that wins
         b->transform().setPositionAndRotation(b->interpTo_, b->interpToRot_);
-        recordVersions(*b);
+        carryVersions(*b);
     }
 }
 

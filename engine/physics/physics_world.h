@@ -160,6 +160,8 @@ private:
     void sweepFastBodies();
     void writeBack();
     void recordVersions(RigidBody& b);
+    // After the layer moved the body itself: its shapes' versions grew by as much as the body's.
+    void carryVersions(RigidBody& b);
     void sortBodies();
     void rebalance();
 

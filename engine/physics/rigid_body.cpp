@@ -49,7 +49,7 @@ void RigidBody::onFrame() {
     const glm::vec3 p = glm::mix(interpFrom_, interpTo_, a);
     const glm::quat q = glm::slerp(interpFromRot_, interpToRot_, a);
     transform().setPositionAndRotation(p, q);
-    physics_->recordVersions(*this);
+    physics_->carryVersions(*this);
     showingInterpolated_ = true;
 }
 
