@@ -57,7 +57,7 @@ bool startFreeFlight(sky::World& world, int plane, std::string& why) {
     if (gm->gearOnBtn) {
         gm->gearOnBtn->setActive(true);
         const auto* parts = planes[plane]->getComponent<RotateParts>();
-        if (gm->gearOnBtn->childCount() > 0) gm->gearOnBtn->child(0)->setActive(parts && parts->canTyersFold);
+        if (gm->gearFoldsMark) gm->gearFoldsMark->setActive(parts && parts->canTyersFold);
     }
     if (gm->gearOffBtn) gm->gearOffBtn->setActive(false);
     if (auto* engine = planes[plane]->getComponent<sky::AudioSource>()) engine->play();

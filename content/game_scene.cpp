@@ -215,7 +215,7 @@ void buildGameScene(sky::World& world, const std::vector<StoryLevel>& storyRows)
     placeRunwayStarts(world, airport);
     buildMenus(world, gm, menu, outcome);
     buildPlaneSelection(world, gm, menu);
-    placeParkedPlanes(world);
+    placeParkedPlanes(world, gm);
     buildCar(world, gm, kCarParking, kCarParkingYaw);
     addCameraChoiceToPause(world, menu);
     addGhostSwitchToPause(menu, ghost);

@@ -12,8 +12,7 @@ void DemoTour::beginFrame() {
     GameManager* gm = GameManager::instance.get();
     if (!gm || step_ == Step::Done || pilot_.engaged()) return;
     const double now = world_.time().time;
-    auto go = [&](const char* mode, std::string_view target, Step next) {
-        sky::Object* o = findAnywhere(world_, target);
+    auto goTo = [&](const char* mode, sky::Object* o, std::string_view target, Step next) {
         const std::string why = o ? pilot_.engage(mode, o) : "no " + std::string(target);
         if (!why.empty()) {
             sky::logDebug("demo: {}", why);  // not ready yet: tried again next frame
@@ -22,12 +21,11 @@ void DemoTour::beginFrame() {
         step_ = next;
         since_ = now;
     };
+    auto go = [&](const char* mode, std::string_view target, Step next) { goTo(mode, findAnywhere(world_, target), target, next); };
     switch (step_) {
-        case Step::ToPlane: {
-            sky::Object* parked = findAnywhere(world_, "ParkedPlanes");
-            if (parked && parked->childCount() > 0) go("walk-to", parked->child(0)->name, Step::AtPlane);
+        case Step::ToPlane:
+            if (!gm->parkedPlanes.empty()) goTo("walk-to", gm->parkedPlanes.front().get(), "parked plane", Step::AtPlane);
             return;
-        }
         case Step::AtPlane:
             if (now - since_ >= pauseAtPlane) go("walk-to", "AirportCar", Step::ToCar);
             return;

@@ -127,14 +127,16 @@ void buildFlightControls(sky::Object& canvas, GameManager& gm, JoystickManager& 
     auto& countdown = label(node(hold, "Countdown", {0.5f, 0.0f}, {L.holdFor.x, 44}, {0, 26}), "3", 34);
     hold.setActive(false);
 
-    // Gear and brake, left of the engine. The shown gear button tells the gear's state; child 0
-    // of "GearOn" marks a folding gear (a fixed gear shows the button disabled, see PlaneHud).
+    // Gear and brake, left of the engine. The shown gear button tells the gear's state; its
+    // "Retractable" mark shows a folding gear (a fixed gear shows the button disabled, see PlaneHud).
     const float leftOfEngine = enginePos.x - L.engine - L.gap;
     sky::Object& gearOn = corner(canvas, "GearOn", kBottomRight, L.wideButton, {leftOfEngine, L.wideButton.y + L.gap});
     image(gearOn, kButton, kHudPill);
     auto& gearOnBtn = gearOn.addComponent<sky::Button>();
-    image(node(gearOn, "Retractable", {1.0f, 1.0f}, {14, 14}, {-16, -14}), {0.2f, 0.9f, 0.3f, 1.0f}, kCircle).raycastTarget = false;
-    label(filled(gearOn, "Text", 6), "GEAR DOWN", 18);
+    sky::Object& foldsMark = node(gearOn, "Retractable", {1.0f, 1.0f}, {14, 14}, {-16, -14});
+    image(foldsMark, {0.2f, 0.9f, 0.3f, 1.0f}, kCircle).raycastTarget = false;
+    sky::Object& gearCaption = filled(gearOn, "Text", 6);
+    label(gearCaption, "GEAR DOWN", 18);
     gearOnBtn.onClick.bind(gm, "ChangeGears");
     gearOn.addComponent<sky::ActionBinding>("Gear");
     sky::Object& gearOff = corner(canvas, "GearOff", kBottomRight, L.wideButton, {leftOfEngine, L.wideButton.y + L.gap});
@@ -165,6 +167,8 @@ void buildFlightControls(sky::Object& canvas, GameManager& gm, JoystickManager& 
     gm.holdForImg = &hold;
     gm.enginebtnDownText = &countdown;
     gm.gearOnBtn = &gearOn;
+    gm.gearFoldsMark = &foldsMark;
+    hud.gearCaption = &gearCaption;
     gm.gearOffBtn = &gearOff;
     gm.EnterExitAeroplaneBtn = &exitBtn;
     joysticks.variableJoyStick = &joy;
@@ -228,12 +232,14 @@ void buildChecklist(sky::Object& canvas, GameManager& gm, PlaneHud& hud) {
         }
     }
     // The mission's task line under the checklist: the level's star, "1/1" once taken (shown in
-    // missions only; the checklist folding leaves it where it is).
-    sky::Object& tasks = corner(canvas, "MissionTasks", kTopLeft, {backing, L.button.y}, {0, -(listSize.y + L.gap)});
+    // missions only; the checklist folding leaves it where it is). Nothing to touch, so it is a
+    // thin line: on the shortest screen it must end above the stick.
+    const float taskH = L.taskLine;
+    sky::Object& tasks = corner(canvas, "MissionTasks", kTopLeft, {backing, taskH}, {0, -(listSize.y + L.rowGap)});
     image(tasks, kPanel, kHudPanel).raycastTarget = false;
-    label(node(tasks, "Caption", {0.0f, 0.5f}, {L.captionWidth, L.button.y}, {L.pad + L.captionWidth * 0.5f, 0}), "Star", 20,
+    label(node(tasks, "Caption", {0.0f, 0.5f}, {L.captionWidth, taskH}, {L.pad + L.captionWidth * 0.5f, 0}), "Star", 20,
           sky::TextAnchor::MiddleLeft);
-    auto& starLine = label(node(tasks, "Value", {0.0f, 0.5f}, {L.valueWidth, L.button.y},
+    auto& starLine = label(node(tasks, "Value", {0.0f, 0.5f}, {L.valueWidth, taskH},
                                 {L.pad + L.captionWidth + L.valueWidth * 0.5f, 0}),
                            "0/1", 20, sky::TextAnchor::MiddleLeft, kGoldText);
     tasks.setActive(false);

@@ -44,6 +44,7 @@ struct HudLayout {
     float captionWidth = 95.0f;  // "Seat belt" and room to breathe before its state
     float lampGap = 4.0f;        // between the four lamp switches (each stays a 48 dp target)
     float valueWidth = 40.0f;
+    float taskLine = 40.0f;  // the mission's task line under the checklist (nothing on it to touch)
     // The instruction line sits along the bottom edge in the gap between the stick and the
     // engine's block of buttons: below the plane, which the flight cameras keep in the middle of
     // the screen. On a portrait screen that gap is too narrow: it stands above the stick (at its

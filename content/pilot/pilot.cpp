@@ -71,7 +71,8 @@ void placePilot(sky::World& world, GameManager& gm) {
     player.tag = "Player";
     player.layer = sky::kIgnoreRaycastLayer;  // its own probes look past it
     if (spawn) player.transform().setPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
-    sky::Object& holder = world.createObject("Model", &player);  // child 0: the model holder
+    sky::Object& holder = world.createObject("Model", &player);
+    gm.playerModelHolder = holder;
     for (int i = 0; i < kCharacterCount; ++i) {
         sky::Object& model = buildCharacterModel(world, i, &holder);
         auto& hands = model.addComponent<Animhandler>();
@@ -123,11 +124,12 @@ sky::Object& placeParkedPlane(sky::World& world, sky::Object* parent, int plane,
     return o;
 }
 
-void placeParkedPlanes(sky::World& world) {
+void placeParkedPlanes(sky::World& world, GameManager& gm) {
     const AirportLayout& a = kAirportLayout;
     sky::Object& parked = world.createObject("ParkedPlanes");
     for (int i = 0; i < kPlaneCount && i < static_cast<int>(a.parkingZ.size()); ++i)
-        placeParkedPlane(world, &parked, i, {a.parkingX, a.apronTop, a.parkingZ[static_cast<std::size_t>(i)]}, 90.0f);
+        gm.parkedPlanes.emplace_back(
+            placeParkedPlane(world, &parked, i, {a.parkingX, a.apronTop, a.parkingZ[static_cast<std::size_t>(i)]}, 90.0f));
 }
 
 }  // namespace content

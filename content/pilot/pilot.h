@@ -36,6 +36,6 @@ void buildPlaneSelection(sky::World& world, GameManager& gm, MenuScript& ms);
 /// A parked plane offering plane `plane`, standing on the ground at `at` facing `yaw` degrees.
 sky::Object& placeParkedPlane(sky::World& world, sky::Object* parent, int plane, glm::vec3 at, float yaw);
 /// One parked plane per parking spot of the apron, plane i on spot i.
-void placeParkedPlanes(sky::World& world);
+void placeParkedPlanes(sky::World& world, GameManager& gm);
 
 }  // namespace content

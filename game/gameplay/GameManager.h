@@ -71,6 +71,8 @@ public:
 
     // ---- scene references (set in content) -------------------------------------------------
     sky::Ref<sky::Object> Player;
+    /// The pilot's "Model": the chosen character is put under it.
+    sky::Ref<sky::Object> playerModelHolder;
     sky::Ref<sky::Object> playerControls;
     sky::Ref<sky::Object> PlayerCam;
     sky::Ref<sky::Object> oribitCam;
@@ -142,7 +144,7 @@ public:
     sky::Sequence PlayCoinsSound();
     /// Plays `MenuScript.winSound2` once.
     void secondWinSound();
-    /// Shows the best stars of story level i on child i of `levelsOnMap` (as before the first frame).
+    /// Shows the best stars of story level i on child i of `levelsOnMap` (its `MapLevelStars`).
     void refreshMapStars();
     /// Lists the outcome's fields and named operations; describe() calls it.
     void describeOutcome(sky::Describer& d);
@@ -172,11 +174,15 @@ public:
     sky::Ref<sky::Object> lightsOnText;
     sky::Ref<sky::Object> missionTasks;
     sky::Ref<sky::Object> gearOnBtn;
+    /// The mark on the gear button that shows the plane's gear folds.
+    sky::Ref<sky::Object> gearFoldsMark;
     sky::Ref<sky::Object> gearOffBtn;
     sky::Ref<sky::Object> orthoCam1;
     sky::Ref<sky::Object> orthoCam2;
     sky::Ref<sky::Object> mapBigBtn;
     std::vector<sky::Ref<sky::Object>> objectsToHide;
+    /// Images switched off while the big map shows (their objects stay active).
+    std::vector<sky::Ref<sky::Object>> bigMapHiddenImages;
     sky::Ref<sky::Object> level5WaterComp;
 
     void FastenSeatBelt();
@@ -206,8 +212,10 @@ public:
     void describeObjectives(sky::Describer& d);
 
     // ---- confirming the character (GameManager_selection.cpp) -----------------------------
-    /// The character models, in the menu's order; the chosen one goes under the pilot's child 0.
+    /// The character models, in the menu's order; the chosen one goes under `playerModelHolder`.
     std::vector<sky::Ref<sky::Object>> characters;
+    /// The planes standing on the apron, one per parking spot in the spots' order.
+    std::vector<sky::Ref<sky::Object>> parkedPlanes;
     /// The quick-level courses: child i is quick level i, its CourseParts the start, rings and the rest.
     sky::Ref<sky::Object> smallLevelsParent;
     std::vector<sky::Ref<sky::Object>> stuffToHideForSmallLevelsMode;

@@ -99,12 +99,10 @@ void GameManager::OnMapClick() {
         if (orthoCam2 && orthoCam1) orthoCam2->setActive(!orthoCam1->activeSelf());
         toggle(mapBigBtn);
         const bool bigMap = orthoCam2 && orthoCam2->activeSelf();
-        for (const auto& o : objectsToHide) {
-            if (!o) continue;
-            o->setActive(!bigMap);
-            if ((o->name == "Left" || o->name == "Right") && o->childCount() > 0)
-                if (auto* img = o->child(0)->getComponent<sky::Image>()) img->setEnabled(!bigMap);
-        }
+        for (const auto& o : objectsToHide)
+            if (o) o->setActive(!bigMap);
+        for (const auto& o : bigMapHiddenImages)
+            if (auto* img = o ? o->getComponent<sky::Image>() : nullptr) img->setEnabled(!bigMap);
         if (levelsOnMap) levelsOnMap->setActive(bigMap);
     }
     playOnce(*this, &MenuScript::wooshClip);
@@ -139,6 +137,8 @@ void GameManager::describeCockpit(sky::Describer& d) {
     SKY_REF(d, doorsText);
     SKY_REF(d, lightsOnText);
     SKY_REF(d, gearOnBtn);
+    SKY_REF(d, gearFoldsMark);
+    d.field("bigMapHiddenImages", bigMapHiddenImages);
     SKY_REF(d, gearOffBtn);
     d.op("FastenSeatBelt", &GameManager::FastenSeatBelt);
     d.op("DoorsClosed", &GameManager::DoorsClosed);

@@ -223,6 +223,7 @@ void GameManager::describeCore(sky::Describer& d) {
     d.field("inAir", inAir);
     d.field("charIndex", charIndex);
     SKY_REF(d, Player);
+    SKY_REF(d, playerModelHolder);
     SKY_REF(d, oribitCam);
     SKY_REF(d, orbitFraming);
     SKY_REF(d, orbitConfetti);

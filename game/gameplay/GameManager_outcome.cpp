@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/MapLevelStars.h"
 #include "game/menus/MenuScript.h"
 #include "game/monetisation/AdsController.h"
 #include "game/monetisation/AnalyticsEvents.h"
@@ -212,12 +213,10 @@ void GameManager::refreshMapStars() {
     auto* best = DataPersistanceForLevelCompStars::instance.get();
     if (!best) return;
     for (std::size_t i = 0; i < levelsOnMap->childCount(); ++i) {
-        sky::Object* level = levelsOnMap->child(i);
-        const int n = std::min<int>(best->Load(static_cast<int>(i)), static_cast<int>(level->childCount()));
-        for (int s = 0; s < n; ++s) {
-            sky::Object* slot = level->child(static_cast<std::size_t>(s));
-            if (slot->childCount() > 0) slot->child(0)->setActive(true);
-        }
+        const auto* stars = levelsOnMap->child(i)->getComponent<MapLevelStars>();
+        if (!stars) continue;
+        const int n = std::min<int>(best->Load(static_cast<int>(i)), static_cast<int>(stars->filledStars.size()));
+        for (int s = 0; s < n; ++s) setActive(stars->filledStars[static_cast<std::size_t>(s)], true);
     }
 }
 

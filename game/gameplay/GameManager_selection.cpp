@@ -49,7 +49,7 @@ void GameManager::SelectCharacter(int num) {
         return;
     }
     for (const auto& c : characters) setActive(c, false);
-    sky::Object* holder = Player && Player->childCount() > 0 ? Player->child(0) : nullptr;
+    sky::Object* holder = playerModelHolder.get();
     sky::Object& model = *characters[num];
     if (holder) {
         while (holder->childCount() > 0) holder->child(holder->childCount() - 1)->setParent(nullptr);
@@ -57,7 +57,7 @@ void GameManager::SelectCharacter(int num) {
         model.transform().setLocalPosition({0.0f, 0.0f, 0.0f});
         model.transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     } else {
-        sky::logError("SelectCharacter: the pilot has no model holder (child 0)");
+        sky::logError("SelectCharacter: the pilot has no model holder (playerModelHolder)");
     }
     playerAnimator = model.getComponent<sky::Animator>();
     if (auto* controller = Player ? Player->getComponent<sky::CharacterController>() : nullptr) {
@@ -331,9 +331,9 @@ void GameManager::SelectPlane() {
     }
     setActive(gearOnBtn, true);
     setActive(gearOffBtn, false);
-    if (gearOnBtn && gearOnBtn->childCount() > 0) {
+    if (gearFoldsMark) {
         const auto* parts = activeJet->getComponent<RotateParts>();
-        gearOnBtn->child(0)->setActive(parts && parts->canTyersFold);
+        gearFoldsMark->setActive(parts && parts->canTyersFold);
     }
     gameplay::playOnce(*this, &MenuScript::wooshClip);
     if (auto* engine = activeJet->getComponent<sky::AudioSource>()) engine->play();
@@ -349,6 +349,7 @@ void GameManager::setPlayerCapsule(bool on) {
 
 void GameManager::describeSelection(sky::Describer& d) {
     SKY_REF(d, characters);
+    d.field("parkedPlanes", parkedPlanes);
     SKY_REF(d, playerControls);
     SKY_REF(d, PlayerCam);
     SKY_REF(d, map);

@@ -5,16 +5,6 @@
 #include "game/aircraft/RotateParts.h"
 #include "game/gameplay/GameManager.h"
 
-namespace {
-
-sky::Text* captionOf(sky::Object& button) {
-    for (std::size_t i = 0; i < button.childCount(); ++i)
-        if (auto* t = button.child(i)->getComponent<sky::Text>()) return t;
-    return nullptr;
-}
-
-}  // namespace
-
 void PlaneHud::showGearFor(sky::Object& plane) {
     GameManager* gm = GameManager::instance.get();
     gearShownFor_ = &plane;
@@ -22,7 +12,7 @@ void PlaneHud::showGearFor(sky::Object& plane) {
     const auto* parts = plane.getComponent<RotateParts>();
     const bool folds = parts && parts->canTyersFold;
     if (auto* b = gm->gearOnBtn->getComponent<sky::Button>()) b->interactable = folds;
-    if (sky::Text* t = captionOf(*gm->gearOnBtn)) {
+    if (sky::Text* t = gearCaption ? gearCaption->getComponent<sky::Text>() : nullptr) {
         if (gearCaption_.empty()) gearCaption_ = t->text;
         t->text = folds || fixedGearCaption.empty() ? gearCaption_ : fixedGearCaption;
     }
@@ -65,6 +55,7 @@ void PlaneHud::describe(sky::Describer& d) {
     d.field("checklistTab", checklistTab);
     d.field("checklistSwitches", checklistSwitches);
     SKY_REF(d, startCardPlay);
+    SKY_REF(d, gearCaption);
     d.field("fixedGearCaption", fixedGearCaption);
     d.op("OpenChecklist", &PlaneHud::OpenChecklist);
 }

@@ -20,6 +20,8 @@ public:
     std::vector<sky::Ref<sky::Object>> checklistSwitches;
     /// The start card's "Play" button, which closes it.
     sky::Ref<sky::Object> startCardPlay;
+    /// The gear button's caption (a Text).
+    sky::Ref<sky::Object> gearCaption;
     /// Caption of the gear button on a plane whose gear does not fold.
     std::string fixedGearCaption;
 

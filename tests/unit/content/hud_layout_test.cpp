@@ -95,8 +95,9 @@ const View kViews[] = {
     {"plane HUD at the start, fixed gear", 0, [](GameManager&) {}},
     {"plane HUD at rest, exit button shown", 1, [](GameManager& gm) { gm.EnterExitAeroplaneBtn->setActive(true); }},
     {"plane HUD holding the engine button", 4, [](GameManager& gm) { gm.holdForImg->setActive(true); }},
-    {"plane HUD at rest: checklist open, instruction, exit button shown", 1,
+    {"plane HUD at rest in a mission: checklist open, task line, instruction, exit button shown", 1,
      [](GameManager& gm) {
+         gm.missionTasks->setActive(true);
          showInstruction(gm);
          gm.EnterExitAeroplaneBtn->setActive(true);
      }},

@@ -103,8 +103,10 @@ TEST_F(Cockpit, MapButtonOnlySoundsWhileTheMapIsHidden) {
     EXPECT_TRUE(cam1.activeSelf());
     map.setActive(true);
     auto& left = f.world.createObject("Left");
-    f.world.createObject("Arrow", &left).addComponent<sky::Image>();
+    auto& arrow = f.world.createObject("Arrow", &left);
+    arrow.addComponent<sky::Image>();
     gm.objectsToHide = {left};
+    gm.bigMapHiddenImages = {arrow};
     auto& icons = f.world.createObject("LevelsOnMap");
     icons.setActive(false);
     gm.levelsOnMap = icons;

@@ -7,6 +7,7 @@
 #include "engine/storage/preference_store.h"
 #include "engine/ui/image.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/MapLevelStars.h"
 #include "game/menus/MenuScript.h"
 #include "game/progress/DataPersistanceForLevelCompStars.h"
 #include "support/ads_world.h"
@@ -64,7 +65,8 @@ inline void buildOutcomeScene(sky::World& w) {
     auto& map = child(w, "LevelsOnMap", gmRoot);
     for (int i = 0; i < kStoryLevels; ++i) {
         auto& level = child(w, "Level", map);
-        for (int s = 0; s < 3; ++s) child(w, "Filled", child(w, "Slot", level), false);
+        auto& stars = level.addComponent<MapLevelStars>();
+        for (int s = 0; s < 3; ++s) stars.filledStars.emplace_back(child(w, "Filled", child(w, "Slot", level), false));
         gm.levelEndPos.push_back(child(w, "End", gmRoot));
     }
     gm.levelsOnMap = map;
