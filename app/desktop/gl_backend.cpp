@@ -293,6 +293,7 @@ struct GlRenderBackend::Impl {
     SceneTarget scene;
     Program edges;
     bool sceneFailed = false;  // said once; frames are then drawn straight to the window
+    bool shadowFailed = false;  // the depth program does not build: said once, no shadows
     GLuint screenFbo = 0;     // where this frame's screen passes draw
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
@@ -354,14 +355,27 @@ struct GlRenderBackend::Impl {
         return it->second.id ? &it->second : nullptr;
     }
 
+    // A program only High draws with, linked when High first needs it: a software rasteriser
+    // starts at Low, and every program linked before the first frame delays it. False (and not
+    // tried again) when it does not build; link() has said why.
+    bool linkWhenFirstUsed(Program& p, bool& failed, const char* vs, const char* fs, const char* name) {
+        if (p.id) return true;
+        if (failed) return false;
+        if (!link(p, es, vs, fs, name)) {
+            if (p.id) glDeleteProgram(p.id);
+            p.id = 0;
+            failed = true;
+        }
+        return !failed;
+    }
+
     bool init(bool gles) {
         es = gles;
-        // The plainest and the fullest variants, so a shader that does not build fails here.
+        // The plainest and the fullest unshadowed variants, so a shader that does not build fails
+        // here; the shadowed ones, the depth pass and the edge pass are High's, linked when first used.
         const Material lit("Lit", glm::vec4(1.0f));
-        if (!variant(meshPrograms, 0, true) || !variant(meshPrograms, meshVariant(lit, true, true, false, true), true) ||
-            !variant(meshPrograms, meshVariant(lit, true, true, true, true), true) ||
-            !link(shadowDepth, es, shaders::kShadowVs, shaders::kShadowFs, "shadow depth") ||
-            !link(edges, es, shaders::kEdgeVs, shaders::kEdgeFs, "edge smoothing") ||
+        if (!variant(meshPrograms, 0, true) || !variant(meshPrograms, meshVariant(lit, true, true, false, false), true) ||
+            !variant(meshPrograms, meshVariant(lit, true, true, true, false), true) ||
             !variant(skyPrograms, 0, false) || !variant(skyPrograms, 7, false) ||
             !link(particle, es, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
             !link(line, es, shaders::kLineVs, shaders::kLineFs, "line") ||
@@ -372,8 +386,6 @@ struct GlRenderBackend::Impl {
             return false;
         glUseProgram(particle.id);
         glUniform1i(particle.u("uNoise"), kNoiseUnit);
-        glUseProgram(shadowDepth.id);
-        glUniform1i(shadowDepth.u("uInstances"), kInstanceUnit);
         glGenVertexArrays(1, &emptyVao);
         glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
         glGenTextures(1, &instanceTex);
@@ -729,6 +741,13 @@ struct GlRenderBackend::Impl {
     // culled: the map holds their far sides, so a lit surface never shadows itself, and the ground
     // (a surface facing the sun) costs nothing here.
     bool drawShadowMap(const ShadowView& s) {
+        const bool fresh = !shadowDepth.id;
+        if (!linkWhenFirstUsed(shadowDepth, shadowFailed, shaders::kShadowVs, shaders::kShadowFs, "shadow depth"))
+            return false;
+        if (fresh) {
+            glUseProgram(shadowDepth.id);
+            glUniform1i(shadowDepth.u("uInstances"), kInstanceUnit);
+        }
         if (!ensureShadowMap(s.size)) return false;
         instances.clear();
         for (const DrawItem& d : s.casters) instances.push_back(d.model);
@@ -933,6 +952,7 @@ struct GlRenderBackend::Impl {
     // At High the screen's passes draw into the scene texture; false draws straight to the window.
     bool beginScene(glm::ivec2 screen) {
         if (sceneFailed) return false;
+        if (!linkWhenFirstUsed(edges, sceneFailed, shaders::kEdgeVs, shaders::kEdgeFs, "edge smoothing")) return false;
         if (!scene.ensure(screen)) {
             logError("a {}x{} picture cannot be drawn off screen; edges stay jagged", screen.x, screen.y);
             sceneFailed = true;

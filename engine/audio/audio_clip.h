@@ -1,8 +1,8 @@
 #pragma once
 // AudioClip: a sound as mono float samples at the mixer's rate. Clips are immutable and shared.
 // A clip may be made lazily: its length is known from the start (a source that nobody hears still
-// advances and ends on time), its samples are rendered on their first use, once, by whichever
-// thread asks first.
+// advances and ends on time), its samples are rendered on their first use by whichever thread
+// asks first, and may be dropped again once the sound library holds a copy.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -36,14 +36,24 @@ public:
     bool empty() const { return frames_ == 0; }
     /// Length in seconds.
     float length() const { return static_cast<float>(frames_) / kAudioSampleRate; }
-    /// Mono samples in [-1, 1] at kAudioSampleRate (rendered now when the clip is lazy and this
-    /// is the first call; safe from several threads).
+    /// Mono samples in [-1, 1] at kAudioSampleRate (rendered now when the clip is lazy and they
+    /// are not made yet; safe from several threads).
     const std::vector<float>& samples() const;
+    /// Frees a lazy clip's samples once a copy is held elsewhere (the sound library's buffer);
+    /// samples() renders them again if they are wanted after all. A clip made of given samples
+    /// has nothing to make them again from and keeps them. No other thread may be reading them.
+    void dropSamples() const;
+    /// Renders a lazy clip's samples ahead of their first use, unless they are made or dropped.
+    void prepare() const;
 
 private:
+    void make() const;
+
     std::size_t frames_;
-    mutable Render render_;
-    mutable std::once_flag rendered_;
+    Render render_;
+    mutable std::mutex guard_;
+    enum class Made { Not, Yes, Dropped };
+    mutable Made made_ = Made::Not;
     mutable std::vector<float> samples_;
 };
 

@@ -61,7 +61,7 @@ AudioClipPtr synthesiseStockSound(std::string_view name) {
 
 void renderStockSounds() {
     for (const std::string& name : stockSoundNames())
-        if (const AudioClipPtr clip = makeStockSound(name)) (void)clip->samples();
+        if (const AudioClipPtr clip = makeStockSound(name)) clip->prepare();
 }
 
 AudioClipPtr makeStockSound(std::string_view name) {

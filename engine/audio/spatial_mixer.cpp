@@ -132,6 +132,8 @@ unsigned SpatialMixer::bufferFor(const AudioClipPtr& clip) {
         alDeleteBuffers(1, &id);
         return 0;
     }
+    // OpenAL keeps its own copy, and the buffer lives as long as the clip may play again.
+    clip->dropSamples();
     buffers_.emplace(clip.get(), Buffer{clip, id});
     return id;
 }

@@ -380,6 +380,25 @@ TEST(Synth, EnvelopesTonesAndDeterminism) {
     EXPECT_EQ(makeLazyClip("short", 10, [] { return std::vector<float>(4, 1.0f); })->samples(),
               std::vector<float>({1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
 
+    // Dropped once the sound library holds a copy: frees them, a later want renders them again,
+    // and readying the stock sounds ahead does not bring them back. Given samples are kept.
+    int renders = 0;
+    const AudioClipPtr lazy = makeLazyClip("lazy", 3, [&renders] {
+        ++renders;
+        return std::vector<float>(3, 0.5f);
+    });
+    lazy->prepare();
+    lazy->prepare();
+    EXPECT_EQ(renders, 1);
+    lazy->dropSamples();
+    lazy->prepare();
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(lazy->samples(), std::vector<float>(3, 0.5f));
+    EXPECT_EQ(renders, 2);
+    const AudioClipPtr given = makeClip("given", {0.25f, 0.5f});
+    given->dropSamples();
+    EXPECT_EQ(given->samples(), std::vector<float>({0.25f, 0.5f}));
+
     // The bank: a recipe runs once, its clip is shared; an unknown name is one log line.
     int runs = 0;
     registerStockSound("test-ping", [&runs] {
