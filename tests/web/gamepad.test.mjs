@@ -42,6 +42,13 @@ test('a standard gamepad starts the engine, opens the throttle by its trigger an
   await page.goto(`${site.url}?args=${encodeURIComponent('--start free-flight --plane 0')}`);
   await expectGame(page, 'expect /canvasPlane active == true', 90000);
   await page.evaluate(() => window.testPad.plug());
+  // A player presses after plugging in: let the game's frames take the new pad up first (a press
+  // already down when the pad is first seen is its resting state, not a press).
+  await page.evaluate(() => new Promise((done) => {
+    let frames = 3;
+    const next = () => (--frames ? requestAnimationFrame(next) : done());
+    requestAnimationFrame(next);
+  }));
   const pad = (what, i, v) => page.evaluate(([w, i, v]) => window.testPad[w](i, v), [what, i, v]);
 
   await pad('button', A, 1);

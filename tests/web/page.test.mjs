@@ -92,9 +92,9 @@ test('a page sent to the background pauses the flight; a phone held upright is a
     document.dispatchEvent(new Event('visibilitychange'));
   });
   await expectGame(page, 'expect /canvasPause/pausePanel active == true', 20000);
-  assert.equal(await page.isVisible('#turn'), false);
+  await expectGame(page, 'expect /canvasTurnSideways/Page active == false', 1000);
   await page.setViewportSize({ width: 390, height: 844 });
-  assert.equal(await page.isVisible('#turn'), true);
+  await expectGame(page, 'expect /canvasTurnSideways/Page active == true', 20000);
   assert.deepEqual(problems, []);
   await context.close();
 });
